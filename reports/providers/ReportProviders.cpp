@@ -10,6 +10,7 @@
 #include "reports/providers/singleentry/CashDeskReports.h"
 #include "reports/providers/singleentry/InternalDocumentReports.h"
 #include "reports/providers/singleentry/PaymentOrderReports.h"
+#include "reports/providers/singleentry/PostingChecks.h"
 #include "reports/providers/singleentry/ReceivablesReports.h"
 #include "reports/providers/stock/InvoiceReports.h"
 
@@ -28,4 +29,5 @@ void RegisterReportTypes()
     RegisterInternalDocumentReports();
     RegisterPaymentOrderReports();
     RegisterAgendaChecks();
+    RegisterPostingChecks();
 }

@@ -4,6 +4,7 @@
 #include "platform/db/TDatabase.h"
 #include "stock/DataModS.h"
 #include "platform/report/TReportModel.h"
+#include "reports/providers/singleentry/PostingChecks.h"
 #include "reports/providers/singleentry/ReceivablesReports.h"
 #include "tests/reports/providers/LedgerCompany.h"
 #include "tests/reports/providers/ProviderTestSupport.h"
@@ -315,6 +316,71 @@ TEST_F(SingleEntryReports, TheCashDeskChecksListUnpostedVouchersAndRepeatedSymbo
             EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")), c.Fields), c.Rows);
         }
     });
+}
+
+// The posting check of the cash desk in March: a single-entry voucher with two journal lines, one with
+// none; and an amount that differs from its lines by 0.001 (not by 0.00005).
+TEST_F(SingleEntryReports, ThePostingCheckListsFaultyPostingsAndAmountsThatDifferFromTheJournal)
+{
+    inCompany("J", [&] {
+        prepareCompany();
+        TDatabase &db = *dmS().dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM CDENIK"));
+        const struct
+        {
+            int Poradi;
+            const char *Doklad;
+            double Celkem;
+        } lines[] = {{1, "PO0003", 1210.00005}, {2, "PO0004", 400}, {3, "PO0004", 84.001}};
+        for (const auto &l : lines)
+            db.ExecSQL(QStringLiteral("INSERT INTO CDENIK (Poradi, DoklRada, DoklCislo, Klic, Doklad, KdyUcPripad, Celkem) "
+                                      "VALUES (?, 'PO', ?, 1, ?, ?, ?)"),
+                       {l.Poradi, QString::fromLatin1(l.Doklad).mid(2), QString::fromLatin1(l.Doklad), QDate(2026, 3, 5), l.Celkem});
+        writeDefinition("Pokladna", "00500SS@Kontrola zaúčtování.txt", 2020, "taPokladna", "KdyUcPripad");
+        TPreparedRun run;
+        TReportRec *report = prepare("Pokladna", "00500SS@Kontrola zaúčtování.txt", run);
+        ASSERT_NE(report, nullptr);
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        ASSERT_TRUE(run.Ok) << lastMessage(messages).toStdString();
+        EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")),
+                         {QStringLiteral("Doklad"), QStringLiteral("Castka"), QStringLiteral("Chyba")}),
+                  (QStringList{QStringLiteral("PO0004 484 Chyba při zaúčtování záznamu."),
+                               QStringLiteral("PK0003 50 Chyba při mazání záznamu."),
+                               QStringLiteral("PO0004 484 Částka v prvotní evidenci neodpovídá částce v deníku")}));
+    });
+}
+
+// The posting rules by posting mode, posted flag and number of journal lines.
+TEST(PostingCheck, TheFaultsOfADocumentsPostingFollowItsModeFlagAndLines)
+{
+    const struct
+    {
+        const char *Name, *Mode, *Posted;
+        int Lines;
+        bool DoubleEntry;
+        QStringList Faults;
+    } cases[] = {
+        {"single entry posted on two lines", "A", "A", 2, false, {QStringLiteral("Chyba při zaúčtování záznamu.")}},
+        {"double entry posted on two lines", "A", "A", 2, true, {}},
+        {"posted without lines", "A", "A", 0, true, {QStringLiteral("Chyba při mazání záznamu.")}},
+        {"single entry posted on one line", "A", "A", 1, false, {}},
+        {"automatic not posted with a line", "A", "N", 1, false, {QStringLiteral("Chyba při zaúčtování záznamu.")}},
+        {"automatic not posted with lines", "A", "N", 3, false, {QStringLiteral("Chyba při rozúčtování záznamu.")}},
+        {"automatic removed without lines", "A", "R", 0, false, {QStringLiteral("Chyba při mazání záznamu.")}},
+        {"manual posted with lines", "N", "A", 2, true, {QStringLiteral("Chyba při rozúčtování záznamu.")}},
+        {"manual posted without lines", "N", "A", 0, false, {QStringLiteral("Chyba při odúčtování záznamu.")}},
+        {"manual not posted with a line", "N", "N", 1, false, {QStringLiteral("Chyba při zaúčtování záznamu.")}},
+        {"manual marked without lines", "N", "M", 0, false, {QStringLiteral("Chyba při mazání záznamu.")}},
+        {"summary item", "S", "A", 0, false, {}},
+        // An unknown mode is told alone: no rule of the table matches it.
+        {"unknown mode", "X", "A", 0, false, {QStringLiteral("Chybný způsob účtování \"X\"")}},
+        {"unknown flag", "A", "Q", 0, false, {QStringLiteral("Chybné účtování \"Q\"")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(PostingFaults(QString::fromLatin1(c.Mode), QString::fromLatin1(c.Posted), c.Lines, c.DoubleEntry),
+                  c.Faults);
+    }
 }
 
 // The caption of the receivables' lists by their exact title, for a firm and for a household.
