@@ -626,6 +626,32 @@ TEST_F(InvoiceWindow, ANewReceivedInvoiceHasItsDatesAndDueDate)
     });
 }
 
+// A received invoice's first item is offered the warehouse "00000" only where the company has one of that
+// code; in a company with other warehouses the user chooses.
+TEST_F(InvoiceWindow, AReceivedItemIsOfferedOnlyAnExistingWarehouse)
+{
+    struct Row
+    {
+        const char *name;
+        const char *secondSklad;
+        const char *offered;
+    } rows[] = {{"no warehouse 00000", "VD", ""}, {"a warehouse 00000", "00000", "00000"}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        inCompany("P", [&] {
+            TdmS &dm = dmS();
+            prepareInvoicing(dm);
+            dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SSKLADY (Sklad, Nazev) VALUES (?, 'Druhý')"),
+                              {QString::fromLatin1(row.secondSklad)});
+            TfmSFaktury *form = openInvoiceWindow("TfmSPrijateDokl");
+            ASSERT_TRUE(form);
+            EXPECT_EQ(form->DefaultSklad(), QString::fromLatin1(row.offered));
+            form->Close();
+            QCoreApplication::processEvents();
+        });
+    }
+}
+
 struct ItemChoiceCase
 {
     const char *name;

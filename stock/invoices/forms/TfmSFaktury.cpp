@@ -1,5 +1,7 @@
 #include "stock/invoices/forms/TfmSFaktury.h"
 
+#include "stock/StockReaders.h"
+
 #include "stock/invoices/forms/InvoiceItemChoices.h"
 #include "stock/invoices/forms/InvoiceTextsPage.h"
 #include "stock/invoices/InvoiceHeaderRules.h"
@@ -251,12 +253,15 @@ QString TfmSFaktury::RememberedDruh() const
     return m_memory.Default(QStringLiteral("Druh"), false).value_or(QVariant()).toString();
 }
 
-// The warehouse of a new item: the only one the company has, else the one last entered.
+// The warehouse of a new item: the only one the company has, else the one last entered while it exists
+// (the received invoices' first start remembers "00000", which a company need not have).
 QString TfmSFaktury::DefaultSklad() const
 {
     if (m_stock.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SSKLADY")).toInt() == 1)
         return m_stock.dbS()->SelectValue(QStringLiteral("SELECT Sklad FROM SSKLADY")).toString();
-    return m_memory.Default(QStringLiteral("Sklad"), true).value_or(QVariant()).toString();
+    const QString remembered = m_memory.Default(QStringLiteral("Sklad"), true).value_or(QVariant()).toString();
+    TStockRecord sklad;
+    return !remembered.isEmpty() && GetSklad(m_stock, remembered, sklad) ? remembered : QString();
 }
 
 // The designations of the marked invoices in the order they were marked, or of the current one; the
