@@ -6,12 +6,15 @@
 #include "ledger/DataModL.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/report/TReportModel.h"
+#include "platform/sys/Exception.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/ReportsIni.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
 #include "reports/providers/accounting/AccountingSteps.h"
 #include "reports/providers/singleentry/AgendaReportSteps.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -87,9 +90,15 @@ TSqlText openItemsCondition(TOpenItems kind, const QDate &today)
     return {};
 }
 
+// The definition's own order goes between the series and the issue date; it may name fields only.
 QString listOrder(const TrppInfo &info)
 {
     const QString extra = info.OrderBy.trimmed();
+    static const QRegularExpression fieldList(
+        QStringLiteral("^[A-Za-z_]\\w*(\\s+(ASC|DESC))?(\\s*,\\s*[A-Za-z_]\\w*(\\s+(ASC|DESC))?)*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!extra.isEmpty() && !fieldList.match(extra).hasMatch())
+        throw Exception(QStringLiteral("Řazení \"%1\" z definice sestavy nelze použít, smí obsahovat jen názvy polí.").arg(extra));
     return QStringLiteral("Mena,DoklSRada,") + (extra.isEmpty() ? QString() : extra + u',') +
            QStringLiteral("KdyVystaveno");
 }

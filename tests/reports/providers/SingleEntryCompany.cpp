@@ -270,7 +270,7 @@ TReportRec *SingleEntryCompany::prepare(const char *group, const char *file, TPr
 }
 
 void SingleEntryCompany::writeDefinition(const char *folder, const char *file, int typ, const char *table,
-                                         const char *periodField)
+                                         const char *periodField, const char *orderBy)
 {
     const TReportEnvironment env = ProgramReportEnvironment();
     const QString dir = QDir(env.ReportsDir).filePath(QStringLiteral("Ucetnictvi/") + QString::fromLatin1(folder));
@@ -278,9 +278,10 @@ void SingleEntryCompany::writeDefinition(const char *folder, const char *file, i
     QFile out(QDir(dir).filePath(QString::fromUtf8(file)));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     const QString text = QStringLiteral("[Nastaveni]\nTyp=%1\nZdrojOznacenychZaznamu=%2\nZdrojProObdobi=%2\n\n"
-                                        "[Data1]\nZdroj=Datamodul\nTabulky=%2\n\n[Data2]\nZdroj=Sestava%1\n\n"
+                                        "[Data1]\nZdroj=Datamodul\nTabulky=%2\n\n[Data2]\nZdroj=Sestava%1\n%4\n"
                                         "[Obdobi]\n%3=OdDo\n")
                              .arg(typ)
-                             .arg(QString::fromLatin1(table), QString::fromLatin1(periodField));
+                             .arg(QString::fromLatin1(table), QString::fromLatin1(periodField),
+                                  orderBy ? QStringLiteral("OrderBy=") + QString::fromUtf8(orderBy) + u'\n' : QString());
     out.write(ToCp1250(text));
 }

@@ -27,6 +27,8 @@ protected:
     // Prepares the definition `file` of the group folder `group` for the period; the caller ends the run.
     TReportRec *prepare(const char *group, const char *file, TPreparedRun &run, const QDate &from = QDate(2026, 3, 1),
                         const QDate &to = QDate(2026, 3, 31));
-    // Writes a definition of report type `typ` without a template into the group's folder.
-    void writeDefinition(const char *folder, const char *file, int typ, const char *table, const char *periodField);
+    // Writes a definition of report type `typ` without a template into the group's folder; `orderBy`, when
+    // given, is its own order.
+    void writeDefinition(const char *folder, const char *file, int typ, const char *table, const char *periodField,
+                         const char *orderBy = nullptr);
 };

@@ -1,5 +1,10 @@
 #include "tests/reports/providers/SingleEntryCompany.h"
 
+#include "app/dataforms/QFAbsDbNvg.h"
+#include "ledger/DataModL.h"
+#include "ledger/forms/LedgerForms.h"
+#include "platform/ui/TObjectTree.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDatabase.h"
 #include "stock/DataModS.h"
@@ -48,6 +53,35 @@ TEST_F(SingleEntryReports, TheCashBookCarriesTheSumsBeforeThePeriodForwardPerSer
                                QStringLiteral("PO 05.03.2026 PO0003 P  1210"),
                                QStringLiteral("PO 12.03.2026 PO0004 V  484")}));
         ExpectGolden(golden("pokladni-kniha.txt"), PrintedText(run).toUtf8());
+    });
+}
+
+// The series chosen in the cash-desk window restricts the book, its carried-forward rows too, and names
+// itself in the selection text.
+TEST_F(SingleEntryReports, TheSeriesChosenInTheCashDeskWindowRestrictsTheBook)
+{
+    inCompany("J", [&] {
+        prepareCompany();
+        dmL().taDoklRady->Refresh();
+        OpenLForm(QStringLiteral("TfmCPokladna"));
+        auto *form = qobject_cast<TfmAbsDbNvg *>(FindLForm(QStringLiteral("TfmCPokladna")));
+        ASSERT_NE(form, nullptr);
+        auto close = qScopeGuard([&] { delete form; });
+        QTreeWidgetItem *series = nullptr;
+        for (QTreeWidgetItem *node : form->twNavig->AllNodes())
+            if (node->text(0).startsWith(QStringLiteral("PO ")))
+                series = node;
+        ASSERT_NE(series, nullptr);
+        form->twNavig->setCurrentItem(series);
+        TPreparedRun run;
+        TReportRec *report = prepare("Pokladna", "00100SS@79@Pokladní kniha.txt", run);
+        ASSERT_NE(report, nullptr);
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        ASSERT_TRUE(run.Ok) << lastMessage(messages).toStdString();
+        EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")), {QStringLiteral("Doklad"), QStringLiteral("Prevod")}),
+                  (QStringList{QStringLiteral(" převod"), QStringLiteral(" převod"), QStringLiteral("PO0003 "),
+                               QStringLiteral("PO0004 ")}));
+        EXPECT_EQ(report->SelectionText(), QStringLiteral("Všechny záznamy\r\nObdobí od 01.03.2026\r\nDokladová řada PO "));
     });
 }
 
@@ -186,6 +220,34 @@ TEST_F(SingleEntryReports, TheReceivablesListsShowTheOpenItemsTheirTitleNames)
             if (c.Golden)
                 ExpectGolden(golden(c.Golden), PrintedText(run).toUtf8());
         }
+    });
+}
+
+// The list's own order from its definition: field names go between the series and the issue date;
+// anything else is refused before a statement is made.
+TEST_F(SingleEntryReports, TheDefinitionsOwnOrderOfTheReceivablesMayNameFieldsOnly)
+{
+    inCompany("J", [&] {
+        prepareCompany();
+        writeDefinition("PohledavkyZavazky", "00800SS@Neuhrazené podle textu.txt", 2700, "taPZ", "KdyVystaveno",
+                        "Text DESC");
+        writeDefinition("PohledavkyZavazky", "00900SS@Neuhrazené s příkazem.txt", 2700, "taPZ", "KdyVystaveno",
+                        "Text; DELETE FROM CPZ");
+        TPreparedRun run;
+        TReportRec *report = prepare("PohledavkyZavazky", "00800SS@Neuhrazené podle textu.txt", run);
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(run.Ok) << lastMessage(messages).toStdString();
+        EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")), {QStringLiteral("DokladS")}),
+                  (QStringList{QStringLiteral("FP0002"), QStringLiteral("FP0001"), QStringLiteral("FV0002"),
+                               QStringLiteral("FV0003")}));
+        report->EndPrepare();
+        report = prepare("PohledavkyZavazky", "00900SS@Neuhrazené s příkazem.txt", run);
+        ASSERT_NE(report, nullptr);
+        report->EndPrepare();
+        EXPECT_FALSE(run.Ok);
+        EXPECT_EQ(lastMessage(messages),
+                  QStringLiteral("Řazení \"Text; DELETE FROM CPZ\" z definice sestavy nelze použít, smí obsahovat jen názvy polí."));
+        EXPECT_EQ(dmS().dbS()->ExecSQL(QStringLiteral("UPDATE CPZ SET Text = Text")), 7);
     });
 }
 
