@@ -5,8 +5,11 @@
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TQuery.h"
+#include "platform/db/TTable.h"
 #include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCallbacks.h"
+#include "reports/framework/ReportLookups.h"
+#include "reports/framework/ReportWorkTables.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
 #include "reports/providers/accounting/AccountingSteps.h"
@@ -92,17 +95,25 @@ TSqlText Sql(const QString &text)
     return {text, {}};
 }
 
-TSqlText BookSql(const TSqlText &rows, const TBookConditions &book, const TBookStatement &statement)
+TSqlText BookSql(TrppInfo &info, const TSqlText &rows, const TBookConditions &book, const TBookStatement &statement)
 {
-    TSqlText sql = Sql(QStringLiteral("SELECT ") + statement.Columns + QStringLiteral(" FROM ("));
-    sql.append(rows).append(QStringLiteral(") t1")).append(WhereClause(book.Period));
+    // The book is gathered in a work table of the run with its columns' own types, which a union of the
+    // two selects would not keep on every engine.
+    TReportWorkTables &tables = info.Report->WorkTables();
+    const QString workRef = tables.SqlName(tables.Create(QStringLiteral("Kniha"), statement.Fields));
+    TQuery writer(&tables.Database());
+    TSqlText period = Sql(QStringLiteral("INSERT INTO ") + workRef + QStringLiteral(" SELECT ") + statement.Columns +
+                          QStringLiteral(" FROM ("));
+    period.append(rows).append(QStringLiteral(") t1")).append(WhereClause(book.Period));
+    ExecSqlText(writer, period);
     if (book.Before.isEmpty())
-        return sql;
-    sql.append(QStringLiteral(" UNION ALL SELECT ") + statement.Carried + QStringLiteral(" FROM ("));
-    sql.append(rows).append(QStringLiteral(") t1")).append(WhereClause(book.Before));
-    sql.append(QStringLiteral(" GROUP BY ") + statement.GroupBy + QStringLiteral(" HAVING ") + statement.Having +
-               QStringLiteral(" ORDER BY ") + statement.Order);
-    return sql;
+        return Sql(QStringLiteral("SELECT * FROM ") + workRef);
+    TSqlText carried = Sql(QStringLiteral("INSERT INTO ") + workRef + QStringLiteral(" SELECT ") + statement.Carried +
+                           QStringLiteral(" FROM ("));
+    carried.append(rows).append(QStringLiteral(") t1")).append(WhereClause(book.Before));
+    carried.append(QStringLiteral(" GROUP BY ") + statement.GroupBy + QStringLiteral(" HAVING ") + statement.Having);
+    ExecSqlText(writer, carried);
+    return Sql(QStringLiteral("SELECT * FROM ") + workRef + QStringLiteral(" ORDER BY ") + statement.Order);
 }
 
 TSqlText CountedInDevelopment(TdmC &dm)

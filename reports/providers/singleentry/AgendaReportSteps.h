@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/util/SqlText.h"
+#include "platform/db/TFieldDefs.h"
 
 #include <QString>
 
@@ -59,13 +60,14 @@ struct TBookConditions
 TBookConditions BookConditions(TrppInfo &info, const char *form, const QString &dateField);
 
 // A book: `columns` of the rows of the period, then (with a first day) `carried` of the rows before it
-// grouped by `groupBy`, a group whose totals `having` finds zero dropped, both ordered by `order`.
-// Without a first day the rows of the period alone, unordered.
+// grouped by `groupBy`, a group whose totals `having` finds zero dropped, both ordered by `order`;
+// gathered in a work table of the run. Without a first day the rows of the period alone, unordered.
 struct TBookStatement
 {
+    TFieldDefs Fields; // the book's columns, in the order of both selects
     QString Columns, Carried, GroupBy, Having, Order;
 };
-TSqlText BookSql(const TSqlText &rows, const TBookConditions &book, const TBookStatement &statement);
+TSqlText BookSql(TrppInfo &info, const TSqlText &rows, const TBookConditions &book, const TBookStatement &statement);
 
 // What the developments of income and expenses count: not the rows of the company's opening-balance
 // kind (rows without a kind count) and, in a single-entry company, not those of a cash-book column of

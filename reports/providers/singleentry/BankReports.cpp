@@ -57,15 +57,25 @@ bool PrepareBankBook(TrppInfo &info)
         return false;
     const TBookConditions book = BookConditions(info, kBankForm, QStringLiteral("KdyVystaveno"));
     TBookStatement statement;
-    statement.Columns = QStringLiteral("KdyVystaveno, Doklad, DoklRada, RadaNazev, CAST('' AS CHAR(10)) AS Prevod, "
+    statement.Fields.Add(QStringLiteral("KdyVystaveno"), ftDate, 0);
+    statement.Fields.Add(QStringLiteral("Doklad"), ftString, 12);
+    statement.Fields.Add(QStringLiteral("DoklRada"), ftString, 5);
+    statement.Fields.Add(QStringLiteral("RadaNazev"), ftString, 30);
+    statement.Fields.Add(QStringLiteral("Prevod"), ftString, 10);
+    statement.Fields.Add(QStringLiteral("CelkemKredit"), ftFloat, 0);
+    statement.Fields.Add(QStringLiteral("CelkemDebet"), ftFloat, 0);
+    statement.Fields.Add(QStringLiteral("PocetPolozek"), ftFloat, 0);
+    statement.Fields.Add(QStringLiteral("Poznamka"), ftString, 30);
+    statement.Fields.Add(QStringLiteral("Mena"), ftString, 3);
+    statement.Columns = QStringLiteral("KdyVystaveno, Doklad, DoklRada, RadaNazev, CAST('' AS TEXT(10)) AS Prevod, "
                                        "CelkemKredit, CelkemDebet, PocetPolozek, Poznamka, Mena");
-    statement.Carried = QStringLiteral("CAST(NULL AS DATE), CAST('' AS CHAR(12)), DoklRada, RadaNazev, "
-                                       "CAST('převod' AS CHAR(10)), SUM(CelkemKredit), SUM(CelkemDebet), "
-                                       "AVG(PocetPolozek), CAST('' AS CHAR(30)), Mena");
+    statement.Carried = QStringLiteral("CAST(NULL AS DATE TEXT), CAST('' AS TEXT(12)), DoklRada, RadaNazev, "
+                                       "CAST('převod' AS TEXT(10)), SUM(CelkemKredit), SUM(CelkemDebet), "
+                                       "AVG(PocetPolozek), CAST('' AS TEXT(30)), Mena");
     statement.GroupBy = QStringLiteral("DoklRada, RadaNazev, Mena");
     statement.Having = QStringLiteral("((SUM(CelkemKredit)<>0)OR(SUM(CelkemDebet)<>0))");
     statement.Order = QStringLiteral("DoklRada, KdyVystaveno, Mena");
-    if (!OpenReportQuery(info, *query, BookSql(statements(), book, statement)))
+    if (!OpenReportQuery(info, *query, BookSql(info, statements(), book, statement)))
         return false;
     SetPZReportLoaded(info);
     return true;

@@ -30,18 +30,34 @@ bool PrepareCashBook(TrppInfo &info, bool byNumber)
         return false;
     const TBookConditions book = BookConditions(info, kCashForm, QStringLiteral("KdyUcPripad"));
     TBookStatement statement;
+    statement.Fields.Add(QStringLiteral("KdyUcPripad"), ftDate, 0);
+    statement.Fields.Add(QStringLiteral("DoklRada"), ftString, 5);
+    statement.Fields.Add(QStringLiteral("RadaNazev"), ftString, 30);
+    statement.Fields.Add(QStringLiteral("DoklCislo"), ftString, 11);
+    statement.Fields.Add(QStringLiteral("Doklad"), ftString, 12);
+    statement.Fields.Add(QStringLiteral("DokladS"), ftString, 12);
+    statement.Fields.Add(QStringLiteral("Druh"), ftString, 5);
+    statement.Fields.Add(QStringLiteral("Text"), ftString, 40);
+    statement.Fields.Add(QStringLiteral("Firma"), ftString, 10);
+    statement.Fields.Add(QStringLiteral("FirmaNazev"), ftString, 50);
+    statement.Fields.Add(QStringLiteral("FirmaJmeno"), ftString, 30);
+    statement.Fields.Add(QStringLiteral("SmerPlatby"), ftString, 1);
+    statement.Fields.Add(QStringLiteral("Prevod"), ftString, 10);
+    statement.Fields.Add(QStringLiteral("CastkaVlastni"), ftFloat, 0);
+    statement.Fields.Add(QStringLiteral("Castka"), ftFloat, 0);
+    statement.Fields.Add(QStringLiteral("Mena"), ftString, 3);
     statement.Columns = QStringLiteral("KdyUcPripad, DoklRada, RadaNazev, DoklCislo, Doklad, DokladS, Druh, Text, Firma, "
-                                       "FirmaNazev, FirmaJmeno, SmerPlatby, CAST('' AS CHAR(10)) AS Prevod, "
+                                       "FirmaNazev, FirmaJmeno, SmerPlatby, CAST('' AS TEXT(10)) AS Prevod, "
                                        "CastkaVlastni, Castka, Mena");
-    statement.Carried = QStringLiteral("CAST(NULL AS DATE), DoklRada, RadaNazev, CAST('' AS CHAR(11)), CAST('' AS CHAR(12)), "
-                                       "CAST('' AS CHAR(12)), CAST('' AS CHAR(5)), CAST('' AS CHAR(40)), "
-                                       "CAST('' AS CHAR(10)), CAST('' AS CHAR(50)), CAST('' AS CHAR(30)), SmerPlatby, "
-                                       "CAST('převod' AS CHAR(10)), SUM(CastkaVlastni), SUM(Castka), Mena");
+    statement.Carried = QStringLiteral("CAST(NULL AS DATE TEXT), DoklRada, RadaNazev, CAST('' AS TEXT(11)), CAST('' AS TEXT(12)), "
+                                       "CAST('' AS TEXT(12)), CAST('' AS TEXT(5)), CAST('' AS TEXT(40)), "
+                                       "CAST('' AS TEXT(10)), CAST('' AS TEXT(50)), CAST('' AS TEXT(30)), SmerPlatby, "
+                                       "CAST('převod' AS TEXT(10)), SUM(CastkaVlastni), SUM(Castka), Mena");
     statement.GroupBy = QStringLiteral("DoklRada, Mena, SmerPlatby, RadaNazev");
     statement.Having = QStringLiteral("(SUM(CastkaVlastni)<>0)");
     statement.Order = byNumber ? QStringLiteral("DoklRada, DoklCislo, KdyUcPripad")
                                : QStringLiteral("DoklRada, KdyUcPripad, DoklCislo");
-    if (!OpenReportQuery(info, *query, BookSql(cashVouchers(), book, statement)))
+    if (!OpenReportQuery(info, *query, BookSql(info, cashVouchers(), book, statement)))
         return false;
     SetStdReportLoaded(info);
     return true;
@@ -54,14 +70,20 @@ bool PrepareCashSeriesSummary(TrppInfo &info)
         return false;
     const TBookConditions book = BookConditions(info, kCashForm, QStringLiteral("KdyUcPripad"));
     TBookStatement statement;
-    statement.Columns = QStringLiteral("KdyUcPripad, DoklRada, RadaNazev, SmerPlatby, CAST('' AS CHAR(10)) AS Prevod, "
+    statement.Fields.Add(QStringLiteral("KdyUcPripad"), ftDate, 0);
+    statement.Fields.Add(QStringLiteral("DoklRada"), ftString, 5);
+    statement.Fields.Add(QStringLiteral("RadaNazev"), ftString, 30);
+    statement.Fields.Add(QStringLiteral("SmerPlatby"), ftString, 1);
+    statement.Fields.Add(QStringLiteral("Prevod"), ftString, 10);
+    statement.Fields.Add(QStringLiteral("CastkaVlastni"), ftFloat, 0);
+    statement.Columns = QStringLiteral("KdyUcPripad, DoklRada, RadaNazev, SmerPlatby, CAST('' AS TEXT(10)) AS Prevod, "
                                        "CastkaVlastni");
-    statement.Carried = QStringLiteral("CAST(NULL AS DATE), DoklRada, RadaNazev, SmerPlatby, CAST('převod' AS CHAR(10)), "
+    statement.Carried = QStringLiteral("CAST(NULL AS DATE TEXT), DoklRada, RadaNazev, SmerPlatby, CAST('převod' AS TEXT(10)), "
                                        "SUM(CastkaVlastni)");
     statement.GroupBy = QStringLiteral("DoklRada, SmerPlatby, RadaNazev");
     statement.Having = QStringLiteral("(SUM(CastkaVlastni)<>0)");
     statement.Order = QStringLiteral("DoklRada, KdyUcPripad, SmerPlatby");
-    if (!OpenReportQuery(info, *query, BookSql(cashVouchers(), book, statement)))
+    if (!OpenReportQuery(info, *query, BookSql(info, cashVouchers(), book, statement)))
         return false;
     SetStdReportLoaded(info);
     return true;

@@ -67,7 +67,7 @@ TSqlText amountsSql(TCheckedAgenda agenda)
 {
     const TPostedAgenda a = postedAgenda(agenda);
     const QString denik = AgendaTable(QStringLiteral("CDENIK"));
-    const QString message = QStringLiteral("CAST('") + kAmountMessage + QStringLiteral("' AS CHAR(80))");
+    const QString message = QStringLiteral("CAST('") + kAmountMessage + QStringLiteral("' AS TEXT(80))");
     const QString differs = QStringLiteral(" WHERE ((d.Castka - d.Denik > 0.0001) OR (d.Castka - d.Denik < -0.0001))");
     if (agenda == TCheckedAgenda::Bank)
         return Sql(QStringLiteral("SELECT Datum, Doklad, Text, Castka, ") + message +
