@@ -70,8 +70,8 @@ TSqlText amountsSql(TCheckedAgenda agenda)
     const QString message = QStringLiteral("CAST('") + kAmountMessage + QStringLiteral("' AS TEXT(80))");
     const QString differs = QStringLiteral(" WHERE ((d.Castka - d.Denik > 0.0001) OR (d.Castka - d.Denik < -0.0001))");
     if (agenda == TCheckedAgenda::Bank)
-        return Sql(QStringLiteral("SELECT Datum, Doklad, Text, Castka, ") + message +
-                   QStringLiteral(" FROM (SELECT tBH.KdyVystaveno AS Datum, tBH.Doklad AS Doklad, tB.Text AS Text, "
+        return Sql(QStringLiteral("SELECT Datum, Doklad, Popis, Castka, ") + message +
+                   QStringLiteral(" FROM (SELECT tBH.KdyVystaveno AS Datum, tBH.Doklad AS Doklad, tB.Text AS Popis, "
                                   "tB.CastkaVlastni AS Castka, (SELECT SUM(tD.Celkem) FROM ") +
                    denik +
                    QStringLiteral(" tD WHERE tD.DoklRada=tB.DoklRada AND tD.DoklCislo=tB.DoklCislo AND tD.Klic=tB.Klic) "
@@ -79,8 +79,9 @@ TSqlText amountsSql(TCheckedAgenda agenda)
                    AgendaTable(QStringLiteral("CBANKAP")) + QStringLiteral(" tB LEFT OUTER JOIN ") +
                    AgendaTable(QStringLiteral("CBANKA")) +
                    QStringLiteral(" tBH ON (tB.DoklRada=tBH.DoklRada) AND (tB.DoklCislo=tBH.DoklCislo)) d") + differs);
-    return Sql(QStringLiteral("SELECT Datum, Doklad, Text, Castka, ") + message +
-               QStringLiteral(" FROM (SELECT tP.%1 AS Datum, tP.%2 AS Doklad, tP.Text AS Text, tP.%3 AS Castka, "
+    // "Text" would read as a type after AS: the inner name is Popis.
+    return Sql(QStringLiteral("SELECT Datum, Doklad, Popis, Castka, ") + message +
+               QStringLiteral(" FROM (SELECT tP.%1 AS Datum, tP.%2 AS Doklad, tP.Text AS Popis, tP.%3 AS Castka, "
                               "tS.Celkem AS Denik FROM ")
                    .arg(a.Date, a.Doklad, a.Amount) +
                AgendaTable(a.Table) + QStringLiteral(" tP INNER JOIN (SELECT Doklad, SUM(Celkem) AS Celkem FROM ") +
