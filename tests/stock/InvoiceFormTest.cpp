@@ -662,6 +662,47 @@ TEST_F(InvoiceWindow, TheReceivedRoundingIsTypedBesideItsCurrency)
     });
 }
 
+// F12 on the recipient's postcode offers the municipalities; the chosen one gives the postcode and the
+// town, also where the postcode has several.
+TEST_F(InvoiceWindow, ARecipientsPostcodeIsChosenWithItsTown)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        TFTable &h = *dm.taVydaneFaktH;
+        ASSERT_EQ(h.State(), dsInsert);
+        const InvoiceKeys keys{*form};
+        auto *partner = form->findChild<TTabSet *>(QStringLiteral("TabSetPartner"));
+        ASSERT_TRUE(partner);
+        partner->setCurrentIndex(1); // "Příjemce"
+        QCoreApplication::processEvents();
+        TFDBEdit *psc = keys.edit("fedPrijemcePSC");
+        ASSERT_TRUE(psc && psc->isVisible());
+        psc->setFocus();
+        QTest::keyClick(psc, Qt::Key_F12);
+        QCoreApplication::processEvents();
+        TfmAbsMdiData *obce = form->ChosenForm();
+        ASSERT_TRUE(obce);
+        TDataSet *list = obce->MainDataSet();
+        ASSERT_TRUE(list);
+        // a municipality that is not the main post office's of its postcode
+        ASSERT_TRUE(list->Locate(QStringLiteral("PSC;Obec"), QVariantList{QStringLiteral("60200"),
+                                                                          QStringLiteral("Veveří")}))
+            << "no such municipality in the installed list";
+        obce->EndChoice(TfmAbsMdiData::ChoiceConfirmed);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(h.FieldByName(QStringLiteral("PrijemcePSC"))->AsString(), QStringLiteral("60200"));
+        EXPECT_EQ(h.FieldByName(QStringLiteral("PrijemceMisto"))->AsString(), QStringLiteral("Veveří"));
+        h.Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
 // A received invoice's first item is offered the warehouse "00000" only where the company has one of that
 // code; in a company with other warehouses the user chooses.
 TEST_F(InvoiceWindow, AReceivedItemIsOfferedOnlyAnExistingWarehouse)

@@ -324,8 +324,10 @@ void TfmSFaktury::NotifyAfterScroll(TDataSet &dataSet)
     TfmCDoklad::NotifyAfterScroll(dataSet);
     UpdateFieldLocks();
     showItemCurrency();
-    if (&dataSet == &Header())
+    if (&dataSet == &Header()) {
         loadTexts();
+        showRoundingCurrency();
+    }
 }
 
 // The items of an invoice in a foreign currency show their prices and amounts in that currency, as its
@@ -347,6 +349,35 @@ void TfmSFaktury::showItemCurrency()
         columns.Move(columns.Add(QString::fromLatin1(foreign ? invoice : own), column.Title, column.Width), index);
         columns.EndUpdate();
     }
+}
+
+namespace {
+
+// A postcode field of the header and the town field its choice fills.
+QString townOfPostcodeField(const TField &field)
+{
+    if (field.FieldName() == u"FirmaPSC")
+        return QStringLiteral("FirmaMisto");
+    if (field.FieldName() == u"PrijemcePSC")
+        return QStringLiteral("PrijemceMisto");
+    return {};
+}
+
+} // namespace
+
+bool TfmSFaktury::GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const
+{
+    if (field.DataSet() != &Header() || townOfPostcodeField(field).isEmpty())
+        return TfmCDoklad::GetLookupTarget(field, formName, keyFields);
+    formName = QStringLiteral("TfmGObce");
+    keyFields = QStringLiteral("PSC;Obec");
+    return true;
+}
+
+QString TfmSFaktury::LookupTargetFields(const TField &field) const
+{
+    const QString town = field.DataSet() == &Header() ? townOfPostcodeField(field) : QString();
+    return town.isEmpty() ? TfmCDoklad::LookupTargetFields(field) : field.FieldName() + u';' + town;
 }
 
 // The received invoice's rounding is typed in the document's currency: the company's when none is named.
