@@ -1207,8 +1207,8 @@ TEST_P(InvoiceEnterPath, EnterGoesWhereTheEntryContinues)
 INSTANTIATE_TEST_SUITE_P(Rows, InvoiceEnterPath, testing::ValuesIn(enterRows),
                          [](const testing::TestParamInfo<TEnterRow> &info) { return std::string(info.param.name); });
 
-// The items of an invoice in euros show and take their prices in euros, as the invoice's totals are;
-// the items of all invoices show crowns.
+// The items of an invoice in euros show and take their prices in euros, as the invoice's total is, and
+// their base and VAT in crowns, as its VAT table is; the items of all invoices show crowns.
 TEST_F(InvoiceWindow, AForeignInvoicesItemsShowTheirPricesInItsCurrency)
 {
     inCompany("P", [&] {
@@ -1229,8 +1229,8 @@ TEST_F(InvoiceWindow, AForeignInvoicesItemsShowTheirPricesInItsCurrency)
             return QString();
         };
         EXPECT_EQ(fieldAt(QStringLiteral("Cena")), QStringLiteral("JednCenaC"));
-        EXPECT_EQ(fieldAt(QStringLiteral("Bez DPH")), QStringLiteral("ZakladDPHC"));
-        EXPECT_EQ(fieldAt(QStringLiteral("DPH")), QStringLiteral("CelkemDPHC"));
+        EXPECT_EQ(fieldAt(QStringLiteral("Bez DPH")), QStringLiteral("ZakladDPH"));
+        EXPECT_EQ(fieldAt(QStringLiteral("DPH")), QStringLiteral("CelkemDPH"));
         for (int i = 0; i < columns.Count(); ++i)
             EXPECT_TRUE(dmG().FindFieldInfo(dm.taVydaneFaktP->TableName(), columns.Items(i).FieldName))
                 << "the status bar names " << columns.Items(i).FieldName.toStdString() << " by its label";
@@ -1242,6 +1242,7 @@ TEST_F(InvoiceWindow, AForeignInvoicesItemsShowTheirPricesInItsCurrency)
         QTest::keyClick(form->FDBGrid2, Qt::Key_F9);
         ASSERT_EQ(items.State(), dsBrowse);
         EXPECT_DOUBLE_EQ(items.FieldByName(QStringLiteral("JednCena"))->AsFloat(), 125) << "in crowns at 25";
+        EXPECT_FALSE(items.FieldByName(QStringLiteral("ZakladDPH"))->IsNull()) << "the base column is not empty";
 
         ASSERT_TRUE(form->TabChange(3));
         EXPECT_EQ(fieldAt(QStringLiteral("Cena")), QStringLiteral("JednCena"));

@@ -330,16 +330,16 @@ void TfmSFaktury::NotifyAfterScroll(TDataSet &dataSet)
     }
 }
 
-// The items of an invoice in a foreign currency show their prices and amounts in that currency, as its
-// totals are; the items of all invoices, in many currencies, show them in the company's.
+// The items of an invoice in a foreign currency show their prices in that currency, as its total is; their
+// base and VAT stay in the company's, as the invoice's VAT table is (no rule keeps an item's base in the
+// invoice currency). The items of all invoices, in many currencies, show the company's.
 void TfmSFaktury::showItemCurrency()
 {
     const TInvoiceReactions *reactions = m_stock.InvoiceReactions(Received());
     const bool foreign = reactions && Header().Active() && !Header().IsEmpty() && !(Tab1() == 1 && Tab2() == 2) &&
                          reactions->Context().Foreign();
     TGridColumns &columns = FDBGrid2->Columns();
-    for (const auto &[own, invoice] : {std::pair{"JednCena", "JednCenaC"}, std::pair{"ZakladDPH", "ZakladDPHC"},
-                                       std::pair{"CelkemDPH", "CelkemDPHC"}}) {
+    for (const auto &[own, invoice] : {std::pair{"JednCena", "JednCenaC"}}) {
         const int index = columns.IndexOf(QString::fromLatin1(foreign ? own : invoice));
         if (index < 0)
             continue;
