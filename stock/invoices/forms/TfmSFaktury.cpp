@@ -288,11 +288,8 @@ QStringList TfmSFaktury::MarkedOrCurrent()
 void TfmSFaktury::NotifyDataChange(TDataSource &sender, TField *field)
 {
     TfmCDoklad::NotifyDataChange(sender, field);
-    if (!field) {
-        if (sender.DataSet() == &Header())
-            showRoundingCurrency();
+    if (!field)
         return;
-    }
     if (field->DataSet() == &Header()) {
         m_memory.Capture(*field, false);
         if (field->FieldName() == u"PocetPolozek")
@@ -383,9 +380,10 @@ QString TfmSFaktury::LookupTargetFields(const TField &field) const
 // The received invoice's rounding is typed in the document's currency: the company's when none is named.
 void TfmSFaktury::showRoundingCurrency()
 {
-    if (!m_roundingCurrency)
+    // nothing to name while a company switch has the tables closed
+    if (!m_roundingCurrency || !Header().Active() || !m_stock.dmL().taFirma->Active())
         return;
-    const QString mena = Header().Active() ? Header().FieldByName(QStringLiteral("Mena"))->AsString() : QString();
+    const QString mena = Header().FieldByName(QStringLiteral("Mena"))->AsString();
     m_roundingCurrency->SetCaption(mena.isEmpty() ? GetFirmaMena(m_stock) : mena);
 }
 
