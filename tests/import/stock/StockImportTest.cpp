@@ -283,3 +283,127 @@ TEST_F(StockImport, OldWarehousesAndMovementTypes)
         EXPECT_THROW(ImportCiselnikPohybu(dm, dTypy, 9, {}, 1, none, protocol), EVuvoDataError);
     });
 }
+
+namespace {
+
+// The price-list file of the DOS generation as the catalogue and data versions lay it out.
+TVuvoTestFile oldPriceListFile(int catalogue, int dataVersion)
+{
+    const auto a = [](const char *name, int size) { return TVuvoTestField{QString::fromUtf8(name), TVuvoKind::A, size}; };
+    const auto f = [](const char *name) { return TVuvoTestField{QString::fromUtf8(name), TVuvoKind::F, 9, 2}; };
+    const auto b = [](const char *name) { return TVuvoTestField{QString::fromUtf8(name), TVuvoKind::B}; };
+    std::vector<TVuvoTestField> layout{a("Číslo", 15), a(catalogue >= 9 ? "ČárovýKód" : "Čárový_kód", 13),
+                                       a("Název", 30), a("Jednotka", 5), a("SazbaDPH", 2), a("Typ_Zásoby", 1),
+                                       a("Dodavatel", 10), f("Množství")};
+    if (catalogue == 13)
+        layout.insert(layout.end(), {a("ZárukaMěs", 5), a("Dod_Číslo", 10), f("JednHmot")});
+    if (dataVersion < 7)
+        layout.insert(layout.end(), {a("Klasifikace", 10), f("Nákupní_Cena"), f("Prodejní_Cena"), f("Prodejní_CenaD1"),
+                                     f("Prodejní_CenaD2"), f("Prodejní_CenaD3"), f("Prodejní_CenaD4"), f("Skladová_Cena"),
+                                     f("Cena_Na_Pokladně"), f("ZaokrCeny_Pokl"), b("ZaokrPokl_Nahoru"),
+                                     f("ZaokrCeny_Prod"), b("ZaokrProd_Nahoru"), f("Minimální_Množ")});
+    else
+        layout.insert(layout.end(), {a("Klasif", 10), f("NákupCena"), f("ProCena"), f("Prodejní_CenaD1"),
+                                     f("Prodejní_CenaD2"), f("Prodejní_CenaD3"), f("Prodejní_CenaD4"), f("SkladCena"),
+                                     f("CenaNa_Pok"), f("ZaoCenPokl"), b("ZaoUp_Pokl"), f("ZaoCenProd"), b("ZaoUp_Prod"),
+                                     f("MinimMnož")});
+    return TVuvoTestFile(layout, true);
+}
+
+QVariantMap oldCard(int dataVersion, const char *cislo, const char *dph, double mnozstvi, double skladova)
+{
+    const bool od7 = dataVersion >= 7;
+    return {{QStringLiteral("Číslo"), QString::fromLatin1(cislo)},
+            {QStringLiteral("ČárovýKód"), QStringLiteral("859%1").arg(QString::fromLatin1(cislo))},
+            {QStringLiteral("Čárový_kód"), QStringLiteral("859%1").arg(QString::fromLatin1(cislo))},
+            {QStringLiteral("Název"), QStringLiteral("Karta %1").arg(QString::fromLatin1(cislo))},
+            {QStringLiteral("Jednotka"), QStringLiteral("ks")},
+            {QStringLiteral("SazbaDPH"), QString::fromLatin1(dph)},
+            {QStringLiteral("Typ_Zásoby"), QStringLiteral("Z")},
+            {QStringLiteral("Množství"), mnozstvi},
+            {QStringLiteral("ZárukaMěs"), QStringLiteral("24")},
+            {QStringLiteral("JednHmot"), 1.25},
+            {od7 ? QStringLiteral("NákupCena") : QStringLiteral("Nákupní_Cena"), 7.0},
+            {od7 ? QStringLiteral("ProCena") : QStringLiteral("Prodejní_Cena"), 9.0},
+            {QStringLiteral("Prodejní_CenaD1"), 8.5},
+            {od7 ? QStringLiteral("SkladCena") : QStringLiteral("Skladová_Cena"), skladova},
+            {od7 ? QStringLiteral("ZaoCenProd") : QStringLiteral("ZaokrCeny_Prod"), 1.0},
+            {od7 ? QStringLiteral("ZaoUp_Pokl") : QStringLiteral("ZaokrPokl_Nahoru"), true}};
+}
+
+} // namespace
+
+// The price list of each warehouse from its own folder: a warehouse without a file is passed over, one whose
+// code leads out of the old data folder and one whose file is damaged are named, the VAT texts give today's
+// rates, the fields follow the versions, and each warehouse's stock comes in as its own receipt.
+TEST_F(StockImport, OldPriceListsOfEveryWarehouse)
+{
+    struct Case
+    {
+        const char *name;
+        int catalogue, dataVersion;
+        QString card; // the first card: bar code, warranty, weight, purchase and selling price, D1, rounding
+    } cases[] = {
+        {"catalogue 8, data before 7: no weight, no D1 price", 8, 6, QStringLiteral("8591   7 9  -1 true")},
+        {"catalogue 13, data 7", 13, 7, QStringLiteral("8591 24 1.25 7 9 8.5 -1 true")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        inCompany("P", [&] {
+            TdmS &dm = dmS();
+            dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM SSKLADY"));
+            dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM SCENIK"));
+            dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SSKLADY (Sklad, Nazev) VALUES ('00001', 'a'), ('00002', 'b'), "
+                                             "('/../..', 'c'), ('00004', 'd')"));
+            QTemporaryDir dir;
+            const QString data = dir.filePath(QStringLiteral("DATA"));
+            for (const char *sub : {"DATA/S00001", "DATA/S00004", "SCENIK.000"})
+                QDir(dir.path()).mkpath(QString::fromLatin1(sub));
+            TVuvoTestFile file = oldPriceListFile(c.catalogue, c.dataVersion);
+            file.Append(oldCard(c.dataVersion, "1", "22", 4, 3));
+            file.Append(oldCard(c.dataVersion, "2", " 5", 0, 6));
+            file.Append(oldCard(c.dataVersion, "3", "0", 1, 2));
+            file.Append(oldCard(c.dataVersion, "1", "22", 1, 1)); // the same card again
+            file.Write(data + QStringLiteral("/S00001/SCENIK.000"));
+            file.Write(data + QStringLiteral("/S00004/SCENIK.000"), 9); // damaged: the header counts 9 records
+
+            TVuvoData reader(data + QStringLiteral("/S00001"), QStringLiteral("SCENIK.000"), true);
+            file.AddLayoutTo(reader);
+            TImportCounts counts;
+            TImportProtocol protocol;
+            QStringList told;
+            EXPECT_TRUE(ImportCeniku(dm, reader, c.catalogue, c.dataVersion, data,
+                                     [&](int position, int total, const QString &) {
+                                         told << QStringLiteral("%1/%2").arg(position).arg(total);
+                                         return true;
+                                     },
+                                     2, counts, protocol));
+            EXPECT_EQ(told, (QStringList{QStringLiteral("2/4"), QStringLiteral("4/4")}));
+            const QStringList rates = importRates().split(u'/');
+            EXPECT_EQ(importCards(dm),
+                      (QStringList{QStringLiteral("00001 1 Z Karta 1 4 3 %1 %1").arg(rates[0]),
+                                   QStringLiteral("00001 2 Z Karta 2 0 0 %1 %1").arg(rates[1]),
+                                   QStringLiteral("00001 3 Z Karta 3 1 2 0 0")}));
+            EXPECT_EQ(importRows(dm, QStringLiteral("SELECT CarovyKod, ZarukaProdej, HmotnostKg, NakupniCena, ProdejniCena, "
+                                                    "CenaD1, PocetMistZ, ZaokrNahoruMC FROM SCENIK WHERE "
+                                                    "PolozkaSkladu = '1'")),
+                      QStringList{c.card});
+            EXPECT_EQ(counts.Preneseno, 3);
+            EXPECT_EQ(counts.Nepreneseno, 3);
+            ASSERT_EQ(counts.Neprenesene.size(), 3);
+            EXPECT_EQ(counts.Neprenesene[0], // the warehouses come in the order of their codes
+                      QStringLiteral("Ceník skladu /../.. nebyl přenesen: jeho cesta vede mimo složku dat."));
+            EXPECT_TRUE(counts.Neprenesene[1].startsWith(QStringLiteral("Záznam 4 (00001/1) nebyl přenesen: ")));
+            EXPECT_EQ(counts.Neprenesene[2],
+                      QStringLiteral("Soubor %1 nelze přečíst.").arg(data + QStringLiteral("/S00004/SCENIK.000")));
+            EXPECT_EQ(protocol.first(), QStringLiteral("Ceníky"));
+            EXPECT_EQ(protocol.mid(protocol.size() - 3),
+                      (QStringList{QStringLiteral("přeneseno záznamů: 3"), QStringLiteral("chyb: 3"),
+                                   QStringLiteral("nepřeneseno: 3")}));
+            const QStringList receipts = importReceipts(dm);
+            ASSERT_EQ(receipts.size(), 1);
+            EXPECT_TRUE(receipts[0].startsWith(QStringLiteral("Počáteční stav zboží | 00001 1 4 3 ")));
+            EXPECT_TRUE(receipts[0].contains(QStringLiteral(" | 00001 3 1 2 ")));
+        });
+    }
+}
