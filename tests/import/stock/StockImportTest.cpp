@@ -1,4 +1,5 @@
 #include "import/stock/StockImport.h"
+#include "import/stock/StockImportRuns.h"
 
 #include "import/vuvo/VuvoData.h"
 
@@ -13,6 +14,7 @@
 #include "platform/db/TQuery.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -404,6 +406,46 @@ TEST_F(StockImport, OldPriceListsOfEveryWarehouse)
             ASSERT_EQ(receipts.size(), 1);
             EXPECT_TRUE(receipts[0].startsWith(QStringLiteral("Počáteční stav zboží | 00001 1 4 3 ")));
             EXPECT_TRUE(receipts[0].contains(QStringLiteral(" | 00001 3 1 2 ")));
+        });
+    }
+}
+
+// The whole run of Vexo's stock: the default warehouses and series first, a missing file named and passed
+// over, and a stop that ends the run before the next file.
+TEST_F(StockImport, TheVexoRunInItsOrder)
+{
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped in the goods" : "to the end");
+        inCompany("P", [&] {
+            TdmS &dm = dmS();
+            QTemporaryDir dir;
+            TVuvoTestFile zbozi = vexoFile(), vyrobky = vexoFile();
+            zbozi.Append(vexoCard("1", "Mouka", 2, 10, "19", "Z"));
+            vyrobky.Append(vexoCard("3", "Chléb", 1, 5, "05", "S"));
+            zbozi.Write(dir.filePath(QStringLiteral("ZBOZI")));
+            vyrobky.Write(dir.filePath(QStringLiteral("VYROBKY")));
+            const TVuvoOpener open = [&](const QString &table) -> std::unique_ptr<TVuvoData> {
+                auto data = std::make_unique<TVuvoData>(dir.path(), table, true);
+                vexoFile().AddLayoutTo(*data);
+                data->SetActive(true);
+                return data;
+            };
+            TImportProtocol protocol;
+            QStringList files;
+            const bool done = ImportSkladuVexo(dm, open,
+                                               [&](int, int, const QString &file) {
+                                                   files << QFileInfo(file).fileName();
+                                                   return !stop;
+                                               },
+                                               protocol);
+            EXPECT_EQ(done, !stop);
+            EXPECT_EQ(files, stop ? QStringList{"ZBOZI"} : (QStringList{"ZBOZI", "VYROBKY"}));
+            EXPECT_EQ(importRows(dm, QStringLiteral("SELECT Sklad FROM SSKLADY ORDER BY Sklad")),
+                      (QStringList{"00001", "00002", "00003"}));
+            EXPECT_EQ(importRows(dm, QStringLiteral("SELECT Sklad, PolozkaSkladu FROM SCENIK ORDER BY Sklad")),
+                      stop ? QStringList{"00001 1"} : (QStringList{"00001 1", "00003 3"}));
+            EXPECT_EQ(protocol.contains(QStringLiteral("Soubor MATERIAL nelze otevřít.")), !stop);
+            EXPECT_EQ(importReceipts(dm).size(), stop ? 0 : 2);
         });
     }
 }
