@@ -544,9 +544,11 @@ bool ImportCeniku(TdmS &dm, TVuvoData &data, int verzeKatalogu, int verzeDat, co
                         if (verze13) {
                             row.append({{QStringLiteral("ZarukaProdej"), f(QStringLiteral("ZárukaMěs")).AsTrimString()},
                                         {QStringLiteral("HmotnostKg"), f(QStringLiteral("JednHmot")).AsFloat()}});
+                        }
+                        // the supplier's number: of catalogue 13 and of data version 7 alike, one field
+                        if (verze13 || verzeDat >= 7)
                             if (const TVuvoField *dodCislo = data.FindField(QStringLiteral("Dod_Číslo")))
                                 row.append({QStringLiteral("ObjednCislo"), dodCislo->AsTrimString()});
-                        }
                         if (verzeDat >= 7) {
                             QList<const TVuvoField *> ceny;
                             for (int i = 1; i <= 4; ++i)
@@ -555,8 +557,6 @@ bool ImportCeniku(TdmS &dm, TVuvoData &data, int verzeKatalogu, int verzeDat, co
                             if (ceny.size() == 4)
                                 for (int i = 0; i < 4; ++i)
                                     row.append({QStringLiteral("CenaD%1").arg(i + 1), ceny.at(i)->AsFloat()});
-                            if (const TVuvoField *dodCislo = data.FindField(QStringLiteral("DOD_Číslo")))
-                                row.append({QStringLiteral("ObjednCislo"), dodCislo->AsTrimString()});
                         }
                         if (writeImportRow(db, cenik, row, importRecordName(data, sklad + QLatin1Char('/') + polozka),
                                            counts, protocol) &&

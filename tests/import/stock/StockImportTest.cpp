@@ -325,6 +325,7 @@ QVariantMap oldCard(int dataVersion, const char *cislo, const char *dph, double 
             {QStringLiteral("Množství"), mnozstvi},
             {QStringLiteral("ZárukaMěs"), QStringLiteral("24")},
             {QStringLiteral("JednHmot"), 1.25},
+            {QStringLiteral("Dod_Číslo"), QStringLiteral("D-%1").arg(QString::fromLatin1(cislo))},
             {od7 ? QStringLiteral("NákupCena") : QStringLiteral("Nákupní_Cena"), 7.0},
             {od7 ? QStringLiteral("ProCena") : QStringLiteral("Prodejní_Cena"), 9.0},
             {QStringLiteral("Prodejní_CenaD1"), 8.5},
@@ -344,10 +345,10 @@ TEST_F(StockImport, OldPriceListsOfEveryWarehouse)
     {
         const char *name;
         int catalogue, dataVersion;
-        QString card; // the first card: bar code, warranty, weight, purchase and selling price, D1, rounding
+        QString card; // the first card: bar code, warranty, weight, purchase and selling price, D1, rounding, supplier's number
     } cases[] = {
-        {"catalogue 8, data before 7: no weight, no D1 price", 8, 6, QStringLiteral("8591   7 9  -1 true")},
-        {"catalogue 13, data 7", 13, 7, QStringLiteral("8591 24 1.25 7 9 8.5 -1 true")},
+        {"catalogue 8, data before 7: no weight, no D1 price", 8, 6, QStringLiteral("8591   7 9  -1 true ")},
+        {"catalogue 13, data 7", 13, 7, QStringLiteral("8591 24 1.25 7 9 8.5 -1 true D-1")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,11 +388,11 @@ TEST_F(StockImport, OldPriceListsOfEveryWarehouse)
                                    QStringLiteral("00001 2 Z Karta 2 0 0 %1 %1").arg(rates[1]),
                                    QStringLiteral("00001 3 Z Karta 3 1 2 0 0")}));
             EXPECT_EQ(importRows(dm, QStringLiteral("SELECT CarovyKod, ZarukaProdej, HmotnostKg, NakupniCena, ProdejniCena, "
-                                                    "CenaD1, PocetMistZ, ZaokrNahoruMC FROM SCENIK WHERE "
+                                                    "CenaD1, PocetMistZ, ZaokrNahoruMC, ObjednCislo FROM SCENIK WHERE "
                                                     "PolozkaSkladu = '1'")),
                       QStringList{c.card});
             EXPECT_EQ(counts.Preneseno, 3);
-            EXPECT_EQ(counts.Nepreneseno, 3);
+            EXPECT_EQ(counts.Nepreneseno, 3) << counts.Neprenesene.join(QLatin1Char('\n')).toStdString();
             ASSERT_EQ(counts.Neprenesene.size(), 3);
             EXPECT_EQ(counts.Neprenesene[0], // the warehouses come in the order of their codes
                       QStringLiteral("Ceník skladu /../.. nebyl přenesen: jeho cesta vede mimo složku dat."));
