@@ -45,9 +45,8 @@ QString vuvoMemoPath(const QString &path)
     if (!ext.isEmpty())
         for (int i = 1; i <= 2; ++i)
             memoExt += i < ext.size() ? ext.at(i) : QLatin1Char('0');
-    const QString base = info.completeBaseName().isEmpty() && ext.isEmpty() ? info.fileName() : info.completeBaseName();
     const QString dir = path.left(path.size() - info.fileName().size());
-    return dir + base + QLatin1Char('.') + memoExt;
+    return dir + info.completeBaseName() + QLatin1Char('.') + memoExt;
 }
 
 qint32 vuvoLe32(const char *p)
