@@ -565,6 +565,8 @@ TEST_F(DataClosing, AChangeOfTheKindKilledInTheMiddleLeavesTheCompanyAsItWas)
 // leaves), the closing run again stores the kind and does not change the data a second time.
 TEST_F(DataClosing, AChangeWhoseKindWasNotStoredIsFinishedWhenRunAgain)
 {
+    if (TestServer::Active())
+        GTEST_SKIP() << "the company list is made to refuse by a trigger of the local files";
     inCompany("J", [&] {
         seedPostedDocuments(*accounting().dbS());
         TYearEndSteps(accounting()).Begin(kD);
