@@ -172,11 +172,11 @@ bool DoplnitUctyZeSablony(TdmL &dm, const QStringList &ucty, const QString &temp
     return added;
 }
 
-void CopyTableFromNova(TTable &table, bool fromSpolecne, const QString &dataFolder)
+void CopyTableFromNova(TTable &table, const QString &typOrganizace, const QString &dataFolder)
 {
     HourglassScope hourglass;
     std::unique_ptr<TTable> target = CreateTableClone(table, dataFolder);
-    TemplateTable nova(ledgerTablesOf(fromSpolecne ? GetNovaSpolecneDir() : GetNovaTypeDir(kTypPodvojne)),
+    TemplateTable nova(ledgerTablesOf(typOrganizace.isEmpty() ? GetNovaSpolecneDir() : GetNovaTypeDir(typOrganizace)),
                        table.TableName());
     try {
         TUnitOfWork unit(*target->Database());

@@ -27,9 +27,9 @@ bool DoplnitUcty(TdmL &dm, int rok, const QString &dataFolder = {});
 // account added over analytic accounts already there gets their count and sums, as the chart keeps them.
 bool DoplnitUctyZeSablony(TdmL &dm, const QStringList &ucty, const QString &templateFolder,
                           const QString &dataFolder = {});
-// Replaces all rows of the table in the data folder by those of the same table in the template: the
-// common one, or that of double-entry books.
-void CopyTableFromNova(TTable &table, bool fromSpolecne, const QString &dataFolder = {});
+// Replaces all rows of the table in the data folder by those of the same table in the template: that of
+// the kind of books TypOrganizace, or the common one when it is empty. One unit of work (joining one open).
+void CopyTableFromNova(TTable &table, const QString &typOrganizace, const QString &dataFolder = {});
 // Adds the template's VAT types the company lacks and resets the return lines, names, groups and
 // counter-accounts of those it has; its own VAT accounts and other settings stay. The template is that of
 // the company's kind of books. True when the template held a type. Needs the right to edit every VAT

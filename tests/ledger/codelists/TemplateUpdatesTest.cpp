@@ -143,7 +143,7 @@ TEST_F(TemplateUpdates, ReplacingAListByItsTemplateDropsTheOwnRows)
                                     QString(QStringLiteral("Třída ") + QString::fromLatin1(trida))});
     }
     storeRow(QStringLiteral("LTRIDY.DB"), {{QStringLiteral("Trida"), QStringLiteral("9")}});
-    CopyTableFromNova(*dm->taTridy, false);
+    CopyTableFromNova(*dm->taTridy, QStringLiteral("P"));
     EXPECT_EQ(dm->dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM LTRIDY")).toInt(), 2);
     EXPECT_EQ(dm->dbS()->SelectValue(QStringLiteral("SELECT Nazev FROM LTRIDY WHERE Trida = '1'")).toString(),
               QStringLiteral("Třída 1"));
