@@ -2,6 +2,7 @@
 
 #include "reports/framework/ReportTypes.h"
 #include "reports/providers/accounting/AccountReports.h"
+#include "reports/providers/accounting/AnalyticLedger.h"
 #include "reports/providers/accounting/JournalReports.h"
 #include "reports/providers/accounting/LedgerReports.h"
 #include "reports/providers/accounting/StatementReports.h"
@@ -13,6 +14,7 @@ void RegisterReportTypes()
         return;
     RegisterJournalReports();
     RegisterLedgerReports();
+    RegisterAnalyticLedger();
     RegisterAccountReports();
     RegisterStatementReports();
     RegisterInvoiceReports();
