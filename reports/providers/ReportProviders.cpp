@@ -2,8 +2,10 @@
 
 #include "reports/framework/ReportTypes.h"
 #include "reports/providers/accounting/AccountReports.h"
+#include "reports/providers/accounting/FinancialOverview.h"
 #include "reports/providers/accounting/JournalReports.h"
 #include "reports/providers/accounting/LedgerReports.h"
+#include "reports/providers/accounting/SingleEntryStatements.h"
 #include "reports/providers/accounting/StatementReports.h"
 #include "reports/providers/stock/InvoiceReports.h"
 
@@ -15,5 +17,7 @@ void RegisterReportTypes()
     RegisterLedgerReports();
     RegisterAccountReports();
     RegisterStatementReports();
+    RegisterSingleEntryStatements();
+    RegisterFinancialOverview();
     RegisterInvoiceReports();
 }
