@@ -326,6 +326,7 @@ TEST_F(SingleEntryStatements, TheStatementOfIncomeAndExpensesOfTheYear)
                                QStringLiteral("VpvProvRezie 1200"), QStringLiteral("VpvUzavUprVyd 250")}));
         ExpectGolden(QStringLiteral("tests/reports/providers/golden/vykaz-o-prijmech-a-vydajich.txt"),
                      PrintedText(run).toUtf8());
+        EXPECT_EQ(workTables().size(), before.size() + 2) << "the cash book and the figures' row while it runs";
         end.dismiss();
         report->EndPrepare();
         EXPECT_EQ(workTables(), before) << "the cash book by columns goes with the run";
@@ -403,6 +404,22 @@ TEST_F(SingleEntryStatements, TheFinancialOverviewAtADate)
         end.dismiss();
         report->EndPrepare();
         EXPECT_EQ(workTables(), before);
+    });
+}
+
+// An overview without a date is of today.
+TEST_F(SingleEntryStatements, AnOverviewWithoutADateIsOfToday)
+{
+    inCompany("J", [&] {
+        writeBooks();
+        TPreparedRun run;
+        TReportRec *report = prepareFor("Ucetnictvi", kPrehled, QDate(), QDate(), run);
+        ASSERT_NE(report, nullptr);
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        ASSERT_TRUE(run.Ok);
+        TDataSet &row = *run.DataSets.at(QStringLiteral("dsAux"));
+        EXPECT_EQ(row.FieldByName(QStringLiteral("DatumDo"))->AsDateTime().date(), QDate::currentDate());
+        EXPECT_TRUE(PrintedText(run).contains(QDate::currentDate().toString(QStringLiteral("'k 'dd.MM.yyyy"))));
     });
 }
 
