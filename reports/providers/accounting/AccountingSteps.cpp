@@ -20,6 +20,18 @@
 
 namespace {
 
+// The period the balances dialog confirmed, as the selection text names it.
+QString balancesPeriodText(const QDate &from, const QDate &to)
+{
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    if (from.isValid() && to.isValid())
+        return QStringLiteral("Období %1 až %2").arg(from.toString(format), to.toString(format));
+    if (from.isValid())
+        return QStringLiteral("Období od %1").arg(from.toString(format));
+    if (to.isValid())
+        return QStringLiteral("Období do %1").arg(to.toString(format));
+    return {};
+}
 
 } // namespace
 
@@ -47,24 +59,12 @@ TFTable *PeriodBalances(TrppInfo &info, TdmC &dm, TBalancesRange range)
         return nullptr;
     if ((from != info.DatumOd || to != info.DatumDo) && (info.Rozsah == 0 || info.Rozsah == 3))
         info.PodminkaVyberu = info.PodminkaVyberu.section(QStringLiteral("\r\n"), 0, 0) + QStringLiteral("\r\n") +
-                              PeriodText(from, to);
+                              balancesPeriodText(from, to);
     info.DatumOd = from;
     info.DatumDo = to;
     TFTable *table = balances.get();
     info.Report->AddQuery(std::move(balances), info.Report->Zdroj() + QStringLiteral("Rozvrh"));
     return table;
-}
-
-QString PeriodText(const QDate &from, const QDate &to)
-{
-    const QString format = QStringLiteral("dd.MM.yyyy");
-    if (from.isValid() && to.isValid())
-        return QStringLiteral("Období %1 až %2").arg(from.toString(format), to.toString(format));
-    if (from.isValid())
-        return QStringLiteral("Období od %1").arg(from.toString(format));
-    if (to.isValid())
-        return QStringLiteral("Období do %1").arg(to.toString(format));
-    return {};
 }
 
 TSqlText KdyUcPripadBounds(const QDate &from, const QDate &to)

@@ -31,10 +31,6 @@ enum class TBalancesRange
 // run; none when the user cancelled.
 TFTable *PeriodBalances(TrppInfo &info, TdmC &dm, TBalancesRange range);
 
-// "Období 01.01.2026 až 31.12.2026", "Období od …", "Období do …", empty without dates: the period as the
-// selection text names it.
-QString PeriodText(const QDate &from, const QDate &to);
-
 // (KdyUcPripad>=from) and (KdyUcPripad<=to) with bound values; an invalid bound is left out.
 TSqlText KdyUcPripadBounds(const QDate &from, const QDate &to);
 

@@ -46,12 +46,8 @@ bool openFiguresRow(TrppInfo &info, TQuery &query, const char *baseName, const T
     return true;
 }
 
-// The statement's query; the selection text names the period the figures are of.
 TQuery *statementQuery(TrppInfo &info, const TReportEnvironment &env)
 {
-    const QString period = PeriodText(info.DatumOd, info.DatumDo);
-    if (!period.isEmpty())
-        info.PodminkaVyberu = info.PodminkaVyberu.section(QStringLiteral("\r\n"), 0, 0) + QStringLiteral("\r\n") + period;
     return CreateAuxQuery(info.Report->Zdroj(), *info.Report, env.Database ? env.Database() : nullptr);
 }
 

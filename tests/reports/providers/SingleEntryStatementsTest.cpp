@@ -355,8 +355,8 @@ TEST_F(SingleEntryStatements, AStoppedCashBookPrintsNothingAndLeavesNoTable)
     });
 }
 
-// The overview at 31 March 2026: a claim due on the day is overdue and due soon alike; cash and bank take
-// every voucher; direct cash sales leave out the opening balance, payments of claims and the column of
+// The overview at 31 March 2026, of the documents booked up to that day: a claim due on the day is overdue
+// and due soon alike; direct cash sales leave out the opening balance, payments of claims and the column of
 // type X; invoice sales count no advance and no pro-forma invoice (they have their own figures), a claim
 // of no document type counts, a cancelled one does not.
 TEST_F(SingleEntryStatements, TheFinancialOverviewAtADate)
@@ -371,17 +371,17 @@ TEST_F(SingleEntryStatements, TheFinancialOverviewAtADate)
         ASSERT_TRUE(run.Ok) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
         EXPECT_EQ(namedRow(*run.DataSets.at(QStringLiteral("dsAux"))),
                   (QStringList{
-                      QStringLiteral("pohCelkem 4300"),  // FV0003 3 000 (advance taken), FV0009 700, FV0010 600
+                      QStringLiteral("pohCelkem 1300"),  // FV0009 700 (300 paid before booking), FV0010 600
                       QStringLiteral("pohPoSpl 600"),    // FV0010 due on the day
                       QStringLiteral("pohSplBrzy 1300"), // FV0010 and FV0009 due on 5 April
                       QStringLiteral("zavCelkem 2500"),
                       QStringLiteral("zavPoSpl 2500"),
                       QStringLiteral("zavSplBrzy 0"),
                       QStringLiteral("poklVyd 500"),
-                      QStringLiteral("poklPrij 21559"),
+                      QStringLiteral("poklPrij 20410"),
                       QStringLiteral("poklValVyd 0"),
                       QStringLiteral("poklValPrij 2500"),
-                      QStringLiteral("bankaVyd 9200"),
+                      QStringLiteral("bankaVyd 1200"),  // the payable paid in June is later
                       QStringLiteral("bankaPrij 53000"),
                       QStringLiteral("bankaDevVyd 1200"),
                       QStringLiteral("bankaDevPrij 0"),
