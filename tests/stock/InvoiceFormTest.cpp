@@ -3,6 +3,8 @@
 
 #include "stock/DataModS.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
+#include "lib/controls/FLabel.h"
+#include "stock/FirmaGetters.h"
 #include "stock/invoices/forms/InvoiceTextsPage.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
@@ -624,6 +626,66 @@ TEST_F(InvoiceWindow, ANewReceivedInvoiceHasItsDatesAndDueDate)
         form->Close();
         QCoreApplication::processEvents();
     });
+}
+
+// A received invoice's rounding is typed under the supplier, beside the document's currency, and moves
+// the total of an invoice without items.
+TEST_F(InvoiceWindow, TheReceivedRoundingIsTypedBesideItsCurrency)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada = 'FP'"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, Mena, Ucet, PristiCislo) "
+                                  "VALUES ('FP', 'Přijaté', 'PF', 'F', '', '321000', '1')"));
+        dm.dmL().taDoklRady->Refresh();
+        TfmSFaktury *form = openInvoiceWindow("TfmSPrijateDokl");
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FP")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        TFTable &h = *dm.taPrijateFaktH;
+        ASSERT_EQ(h.State(), dsInsert);
+        auto *currency = form->findChild<TFLabel *>(QStringLiteral("laZaokrouhleniMena"));
+        ASSERT_TRUE(currency);
+        EXPECT_EQ(currency->Caption(), GetFirmaMena(dm));
+        const InvoiceKeys keys{*form};
+        const double before = h.FieldByName(QStringLiteral("CelkemVlastni"))->AsFloat();
+        keys.type("fedZaokrouhleni", QStringLiteral("0") + QLocale().decimalPoint() + QStringLiteral("4"));
+        EXPECT_DOUBLE_EQ(h.FieldByName(QStringLiteral("Zaokrouhleni"))->AsFloat(), 0.4);
+        EXPECT_NEAR(h.FieldByName(QStringLiteral("CelkemVlastni"))->AsFloat(), before + 0.4, 1e-9);
+        h.FieldByName(QStringLiteral("Mena"))->SetAsString(QStringLiteral("EUR"));
+        EXPECT_EQ(currency->Caption(), QStringLiteral("EUR"));
+        h.Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// A received invoice's first item is offered the warehouse "00000" only where the company has one of that
+// code; in a company with other warehouses the user chooses.
+TEST_F(InvoiceWindow, AReceivedItemIsOfferedOnlyAnExistingWarehouse)
+{
+    struct Row
+    {
+        const char *name;
+        const char *secondSklad;
+        const char *offered;
+    } rows[] = {{"no warehouse 00000", "VD", ""}, {"a warehouse 00000", "00000", "00000"}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        inCompany("P", [&] {
+            TdmS &dm = dmS();
+            prepareInvoicing(dm);
+            dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SSKLADY (Sklad, Nazev) VALUES (?, 'Druhý')"),
+                              {QString::fromLatin1(row.secondSklad)});
+            TfmSFaktury *form = openInvoiceWindow("TfmSPrijateDokl");
+            ASSERT_TRUE(form);
+            EXPECT_EQ(form->DefaultSklad(), QString::fromLatin1(row.offered));
+            form->Close();
+            QCoreApplication::processEvents();
+        });
+    }
 }
 
 struct ItemChoiceCase
