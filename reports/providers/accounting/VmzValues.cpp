@@ -11,7 +11,6 @@
 #include <QHash>
 
 #include <optional>
-
 #include <vector>
 
 namespace {
@@ -73,9 +72,12 @@ std::optional<double> openAmount(const TClaim &claim, double paid, double paidOw
 
 double CashBalance(TDatabase &db, const QString &table, bool atStart, const QDate &date, const QString &druhPS)
 {
+    // Without a kind of opening balances no voucher is one (an empty kind would take every voucher
+    // without a kind).
+    const bool openings = !druhPS.trimmed().isEmpty();
     const TSqlText opening = boundCondition(QStringLiteral("(Druh="), druhPS);
     if (atStart && !date.isValid())
-        return sumOf(db, table, opening);
+        return openings ? sumOf(db, table, opening) : 0.0;
     TSqlText dated;
     if (date.isValid())
         dated = boundCondition(atStart ? QStringLiteral("(KdyUcPripad<") : QStringLiteral("(KdyUcPripad<="), date);
@@ -84,7 +86,7 @@ double CashBalance(TDatabase &db, const QString &table, bool atStart, const QDat
                              QStringLiteral("and"), dated);
     };
     double balance = sumOf(db, table, direction("P")) - sumOf(db, table, direction("V"));
-    if (atStart)
+    if (atStart && openings)
         balance += sumOf(db, table,
                          JoinCondition(opening, QStringLiteral("and"), boundCondition(QStringLiteral("(KdyUcPripad>="), date)));
     return balance;

@@ -294,15 +294,32 @@ TEST_F(SingleEntryStatements, TheStatementOfAssetsAndLiabilitiesOfTheYear)
     });
 }
 
-// Cash at the start of a period without a start date: the opening balances alone, counted once.
-TEST_F(SingleEntryStatements, CashWithoutAStartDateIsTheOpeningBalanceOnce)
+// Cash at the start of a period without a start date: the opening balances alone, counted once; the end
+// without a date: every voucher. Without a kind of opening balances no voucher is one.
+TEST_F(SingleEntryStatements, CashAtTheStartCountsTheOpeningBalancesOnce)
 {
     inCompany("J", [&] {
         writeBooks();
         TDatabase &db = *dmS().dbS();
-        EXPECT_EQ(CashBalance(db, QStringLiteral("CPOKL"), true, QDate(), QStringLiteral("PS")), 10000);
-        EXPECT_EQ(CashBalance(db, QStringLiteral("CBANKAP"), true, QDate(), QStringLiteral("PS")), 50000);
-        EXPECT_EQ(CashBalance(db, QStringLiteral("CPOKL"), false, QDate(), QStringLiteral("PS")), 21059);
+        const struct
+        {
+            const char *Name, *Table;
+            bool AtStart;
+            QDate Date;
+            const char *DruhPS;
+            double Balance;
+        } cases[] = {
+            {"cash, no start date", "CPOKL", true, QDate(), "PS", 10000},
+            {"bank, no start date", "CBANKAP", true, QDate(), "PS", 50000},
+            {"cash, no end date", "CPOKL", false, QDate(), "PS", 21059},
+            {"cash at the start of the year", "CPOKL", true, QDate(2026, 1, 1), "PS", 12000},
+            {"no kind of opening balances", "CPOKL", true, QDate(2026, 1, 1), "", 2000},
+            {"no kind, no start date", "CPOKL", true, QDate(), "", 0},
+        };
+        for (const auto &c : cases)
+            EXPECT_EQ(CashBalance(db, QString::fromLatin1(c.Table), c.AtStart, c.Date, QString::fromLatin1(c.DruhPS)),
+                      c.Balance)
+                << c.Name;
     });
 }
 
