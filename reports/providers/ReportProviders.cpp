@@ -3,8 +3,10 @@
 #include "reports/framework/ReportTypes.h"
 #include "reports/providers/accounting/AccountReports.h"
 #include "reports/providers/accounting/AnalyticLedger.h"
+#include "reports/providers/accounting/FinancialOverview.h"
 #include "reports/providers/accounting/JournalReports.h"
 #include "reports/providers/accounting/LedgerReports.h"
+#include "reports/providers/accounting/SingleEntryStatements.h"
 #include "reports/providers/accounting/StatementReports.h"
 #include "reports/providers/stock/InvoiceReports.h"
 
@@ -17,5 +19,7 @@ void RegisterReportTypes()
     RegisterAnalyticLedger();
     RegisterAccountReports();
     RegisterStatementReports();
+    RegisterSingleEntryStatements();
+    RegisterFinancialOverview();
     RegisterInvoiceReports();
 }
