@@ -26,6 +26,7 @@
 #include "platform/report/TPreparedReport.h"
 #include "platform/report/TReportEngine.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageService.h"
 #include "reports/framework/TfmPreview.h"
 
 #include <QAction>

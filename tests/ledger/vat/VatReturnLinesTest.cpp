@@ -144,7 +144,7 @@ TEST(InstalledVatTypes, NameOnlyLinesOfTheCurrentForm)
                     continue;
                 const bool tax = column.startsWith(QStringLiteral("ERadekDan"));
                 EXPECT_TRUE((tax ? lines.Dan : lines.Zaklad).Lines().contains(cols[i]))
-                    << (kind + u' ' + cols[0] + u' ' + column + u'=' + cols[i]).toStdString();
+                    << QString(kind + u' ' + cols[0] + u' ' + column + u'=' + cols[i]).toStdString();
                 ++checked;
             }
         }
