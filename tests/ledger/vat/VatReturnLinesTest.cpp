@@ -197,7 +197,7 @@ TEST(VatReturnOlderLayout, ValuesOfTheFormsOwnEditor)
     lines.Zaklad.AddHodnota(QStringLiteral("451"), -10.5);
     lines.BezCastek = false;
     TVatFormCompany c = pekarna();
-    c.POBox = QStringLiteral("P.O.Box 7");
+    c.POBox = QStringLiteral("7");
     const QStringList values =
         WriteDataPriznaniStare(lines, c, {QDate(2003, 3, 1), QDate(2003, 3, 31)}, QDate(2003, 4, 20));
     ExpectGolden(QStringLiteral("tests/ledger/vat/golden/PriznaniStare11.txt"), values.join(u'\n').toUtf8() + '\n');
