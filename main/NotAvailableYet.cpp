@@ -19,8 +19,4 @@ void RegisterNotAvailableYet()
                                 QStringLiteral("Seznamy elektronického obchodu zatím nejsou k dispozici."));
         return nullptr;
     };
-    TStockFormServices::AktualizaceDleFaktur = [](TForm &) {
-        ShowNotAvailableYet(QStringLiteral("Skladové operace"),
-                            QStringLiteral("Aktualizace pohybů podle faktur zatím není k dispozici."));
-    };
 }

@@ -11,6 +11,7 @@
 #include "data/PostingRoutines.h"
 #include "data/maintenance/UdrzbaModules.h"
 #include "exchange/bank/ImportCommands.h"
+#include "closing/RegisterClosing.h"
 #include "exchange/bank/RegisterPaymentOrderExport.h"
 #include "exchange/csv/RegisterCsvWizards.h"
 #include "exchange/datev/DatevExport.h"
@@ -81,6 +82,7 @@ void RegisterProgram()
     RegisterPayroll();
     RegisterAssets();
     RegisterOffice();
+    RegisterClosing();
     // The VAT return hands its forms to the tax-form manager.
     VatTaxFormFromData = [](const QString &valueText) { CreateTskpFromData(valueText); };
     VatTskpsOfYear = [](int year) {

@@ -23,6 +23,10 @@ public:
     TFTable *taTskp = nullptr;
     TFTable *taPosta = nullptr; // kept for its folder, never opened
 
+    // Set while the readings window is open: the readings' type and end states are checked as they are
+    // typed.
+    bool ReadingsTypedInWindow = false;
+
     // Opens the tables, then brings the key generators of the tax-form register, the trips and the readings up to
     // the tables' highest keys (a missing generator is made).
     void OpenTables() override;

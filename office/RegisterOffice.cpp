@@ -1,6 +1,7 @@
 #include "office/RegisterOffice.h"
 
 #include "office/DataModK.h"
+#include "office/forms/OfficeForms.h"
 #include "office/forms/TfmKTiskopisy.h"
 #include "office/incometax/IncomeTaxReturn.h"
 #include "office/settings/TfmLFirmaKancelar.h"
@@ -20,6 +21,7 @@ void RegisterOffice()
     RegisterAgenda(
         QStringLiteral("TfmKTiskopisy"), [] { OpenKTiskopisy(); }, TRestorePlace{101});
     RegisterCommand(QStringLiteral("GenerateIncomeTaxReturn"), [](const QString &) { GenerateIncomeTaxReturn(); });
+    RegisterOfficeForms();
 }
 
 void UnregisterOffice()
@@ -28,4 +30,5 @@ void UnregisterOffice()
     FirmaPageFactories().Unregister(QStringLiteral("TfmLFirmaKancelar"));
     UnregisterAgenda(QStringLiteral("TfmKTiskopisy"));
     UnregisterCommand(QStringLiteral("GenerateIncomeTaxReturn"));
+    UnregisterOfficeForms();
 }

@@ -136,12 +136,9 @@ void TfmShowRTF::Print(QPrinter &printer)
 
 void TfmShowRTF::PrintToCurrentPrinter()
 {
-    if (!HasPrinter()) {
-        ShowErrorMsg(QString(), QStringLiteral("Není nainstalována žádná tiskárna."));
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    Print(printer);
+    QString error;
+    if (!PrintTextDocument(*RichEdit1->document(), Caption(), error))
+        ShowErrorMsg(QString(), error);
 }
 
 void TfmShowRTF::Send()

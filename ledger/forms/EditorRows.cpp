@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-TEditorRows::TEditorRows(QGroupBox *group, TDataSource *source)
+TEditorRows::TEditorRows(QWidget *group, TDataSource *source)
     : m_group(group)
     , m_source(source)
     , m_layout(new QGridLayout(group))

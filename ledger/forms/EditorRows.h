@@ -18,12 +18,12 @@ class TFDBCheckBox;
 class TFDBEdit;
 class TField;
 
-// Labelled rows of data edits in a group of a record editor: a caption on the left, the row's edits
-// beside it.
+// Labelled rows of data edits in a group of a record editor (or in a page of one): a caption on the
+// left, the row's edits beside it.
 class TEditorRows
 {
 public:
-    TEditorRows(QGroupBox *group, TDataSource *source);
+    TEditorRows(QWidget *group, TDataSource *source);
 
     // Edits (object name, field) of the fields the data set has, in a row behind the caption; the
     // caption's mnemonic focuses the first of them.
@@ -42,7 +42,7 @@ private:
     TFDBEdit *boundEdit(QWidget *parent, const char *name, const char *fieldName);
     void addCaption(const QString &caption, const QList<QWidget *> &controls);
 
-    QGroupBox *m_group;
+    QWidget *m_group;
     TDataSource *m_source;
     QGridLayout *m_layout;
     int m_row = 0;

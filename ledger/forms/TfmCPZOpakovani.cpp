@@ -7,6 +7,7 @@
 #include "ledger/PZRules.h"
 #include "ledger/WaitCursor.h"
 
+#include "app/dialogs/RepetitionKeys.h"
 #include "app/dialogs/TfmLOpakovani.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/EditValueText.h"
@@ -16,34 +17,7 @@
 #include "platform/ui/TPanelStatusBar.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QProgressBar>
-
-namespace {
-
-// While the copies are written every key is swallowed; Esc asks for the end after the current copy.
-class TOpakovaniKeys : public QObject
-{
-public:
-    TOpakovaniKeys() { qApp->installEventFilter(this); }
-    ~TOpakovaniKeys() override { qApp->removeEventFilter(this); }
-    bool Preruseno() const { return m_preruseno; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-            return QObject::eventFilter(watched, event);
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-            m_preruseno = true;
-        return true;
-    }
-
-private:
-    bool m_preruseno = false;
-};
-
-} // namespace
 
 void TfmCPZ::OpakovaniZaznamu()
 {
@@ -94,7 +68,7 @@ void TfmCPZ::OpakovaniZaznamu()
     }
 
     TWaitCursor wait;
-    TOpakovaniKeys keys;
+    TRepetitionKeys keys;
     const int panel = StatusBar1->PanelCount() - 1;
     ProgressBar1->setRange(0, int(dates.size()));
     ProgressBar1->setValue(0);

@@ -1,27 +1,16 @@
 #include "ledger/vat/ZazPvReport.h"
 
+#include "reports/framework/OwnReportTemplates.h"
+
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TQuery.h"
-#include "platform/report/ReportErrors.h"
-#include "platform/report/ReportTemplateFile.h"
 #include "platform/report/TPreparedReport.h"
 #include "platform/report/TReportEngine.h"
 
-#include <QDir>
-#include <QFile>
-
 TReport LoadVatReportTemplate(const QString &reportsDir, const QString &fileName)
 {
-    const QString path = QDir(reportsDir).filePath(fileName);
-    if (!QFile::exists(path)) {
-        QDir().mkpath(reportsDir);
-        QFile shipped(QStringLiteral(":/vat/") + fileName);
-        if (!shipped.exists() || !shipped.copy(path))
-            throw EReportError(QStringLiteral("Sestava %1 nebyla nalezena.").arg(path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    }
-    return ReportTemplateFile::Load(path);
+    return LoadOwnReportTemplate(reportsDir, fileName, QStringLiteral(":/vat"));
 }
 
 namespace {

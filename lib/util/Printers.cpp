@@ -1,6 +1,8 @@
 #include "lib/util/Printers.h"
 
+#include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextDocument>
 
 QString GetCurrentPrinterName()
 {
@@ -23,4 +25,20 @@ QString GetPrinterNameByIndex(int index)
 int GetPrinterIndex(const QString &name)
 {
     return int(QPrinterInfo::availablePrinterNames().indexOf(name));
+}
+
+bool PrintTextDocument(const QTextDocument &document, const QString &title, QString &error)
+{
+    if (!HasPrinter()) {
+        error = QStringLiteral("Není nainstalována žádná tiskárna.");
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(title);
+    document.print(&printer);
+    if (printer.printerState() == QPrinter::Error) {
+        error = QStringLiteral("Tisk %1 se nezdařil.").arg(title);
+        return false;
+    }
+    return true;
 }

@@ -2,8 +2,13 @@
 
 #include <QString>
 
+class QTextDocument;
+
 // The printers the system offers; the current printer is the system's default one.
 QString GetCurrentPrinterName();
 bool HasPrinter();
 QString GetPrinterNameByIndex(int index);
 int GetPrinterIndex(const QString &name);
+// Prints the text on the current printer without a dialog, the title naming the print job; false with the
+// reason when there is no printer or the printer fails.
+bool PrintTextDocument(const QTextDocument &document, const QString &title, QString &error);

@@ -141,6 +141,20 @@ void takeOverType(TdmK &dm, TDataSet &t)
     FieldOf(t, "PocStavSnizena").SetAsFloat(type->PoslStavSniz);
 }
 
+// While the readings window is open a wrong type or an end state below the start is refused as it is
+// typed: the field keeps its value and the errors are shown.
+void validateTyped(TdmK &dm, TField &f)
+{
+    if (!dm.ReadingsTypedInWindow || f.IsNull() || f.AsString().isEmpty())
+        return;
+    TCheckLists &lists = SharedCheckLists();
+    lists.Clear();
+    if (!CheckSpotrebyErrors(dm, lists.Errors, &f))
+        return;
+    ShowNesrovnalostiList(kSpotreby, lists.Errors);
+    Abort();
+}
+
 void hookReadings(TdmK &dm)
 {
     TFTable &t = *dm.taSpotreby;
@@ -153,6 +167,8 @@ void hookReadings(TdmK &dm)
                        {"caRozdil", ftFloat}, {"caJednotka", ftString, 5}});
     };
     t.AfterOpen = [&dm, spotrebaOld](TDataSet &ds) {
+        for (const char *name : {"Spotreba", "KonStav", "KonStavSnizena"})
+            FieldOf(ds, name).OnValidate = [&dm](TField &f) { validateTyped(dm, f); };
         FieldOf(ds, "Spotreba").OnChange = [&dm, spotrebaOld](TField &f) {
             TDataSet &reading = *f.DataSet();
             if (reading.State() == dsInsert) {

@@ -2,6 +2,7 @@
 
 #include "office/DataModK.h"
 #include "office/editor/TskpPdfFolder.h"
+#include "office/editor/VykazItems.h"
 #include "office/forms/TfmKTiskopisy.h"
 #include "office/print/TfmPrintTskpDlg.h"
 #include "office/tskp/KnownTskps.h"
@@ -11,8 +12,10 @@
 #include "office/tskp/TskpXml.h"
 
 #include "app/ColorValues.h"
+#include "app/calculator/TfmKalkulacka.h"
 #include "app/MainSettings.h"
 #include "app/QFMain.h"
+#include "data/DataModG.h"
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
 #include "data/company/CompanyObjects.h"
@@ -22,12 +25,21 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "ledger/CsvFields.h"
+#include "ledger/DataModL.h"
+#include "ledger/EditRoutines.h"
+#include "ledger/statements/UcRozvrh.h"
+#include "ledger/statements/Vykaz.h"
 #include "lib/controls/FCheckBox.h"
 #include "lib/controls/FEdit.h"
+#include "lib/controls/FKalendarDlg.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/CzechLetters.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/GuardedCall.h"
+#include "lib/util/Printers.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/Hourglass.h"
@@ -46,9 +58,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSet>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -86,6 +100,32 @@ TMainSettings programSettings()
     return TMainSettings();
 }
 
+// The open company's ledger module, which keeps the standard texts and the statements; null without one.
+TdmL *openLedgerOfEditor()
+{
+    auto *dm = DmGExists() ? dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L)) : nullptr;
+    return IsFirmaOpen() && dm && dm->IsConnected() ? dm : nullptr;
+}
+
+TdmL &ledgerOfEditor()
+{
+    TdmL *dm = openLedgerOfEditor();
+    if (!dm)
+        throw Exception(QStringLiteral("Není otevřena žádná firma."));
+    return *dm;
+}
+
+// The print button at the right under a text page.
+QPushButton *addTextPrintButton(QWidget *page, const char *name, const QString &caption, const QString &hint)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    QPushButton *button = NamedButton(page, name, caption, hint);
+    row->addWidget(button);
+    static_cast<QVBoxLayout *>(page->layout())->addLayout(row);
+    return button;
+}
+
 void setStrikeOut(QWidget *widget, bool on)
 {
     QFont font = widget->font();
@@ -100,6 +140,13 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
 {
     setObjectName(QStringLiteral("fmKAbsTskp"));
     OpenDocument = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    SendMail = [](const QString &path, QString &error) {
+        // the user's client shows the message: the recipient is left for the user to fill in
+        return SendMapiMail(QStringLiteral("@"), QString(), QString(), {path}, true, error);
+    };
+    PrintText = [](const QTextDocument &document, const QString &title, QString &error) {
+        return PrintTextDocument(document, title, error);
+    };
 
     auto *root = new QHBoxLayout(ClientArea());
     root->setContentsMargins(0, 0, 0, 0);
@@ -203,7 +250,7 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     FScrollBoxPrilohy = qobject_cast<QScrollArea *>(attachment->parentWidget()->parentWidget());
     auto *attachmentLabel = new QLabel(
         QStringLiteral("&Zde můžete zadat informace, které tvoří součást tiskopisu, ale pro které ve formuláři chybí "
-                       "řádek nebo tabulka."),
+                       "řádek nebo tabulka. Přílohu vytisknete tlačítkem 'Tisk přílohy' vpravo dole."),
         attachment);
     attachmentLabel->setWordWrap(true);
     rePrilohy = new QTextEdit(attachment);
@@ -212,12 +259,15 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     attachmentLabel->setBuddy(rePrilohy);
     attachment->layout()->addWidget(attachmentLabel);
     attachment->layout()->addWidget(rePrilohy);
+    btTiskPrilohy = addTextPrintButton(attachment, "btTiskPrilohy", QStringLiteral("Ti&sk přílohy"),
+                                       QStringLiteral("Vytiskne přílohu na tiskárnu (bez náhledu)"));
 
     QWidget *notes = NewPage("FScrollBoxPoznamky");
     FScrollBoxPoznamky = qobject_cast<QScrollArea *>(notes->parentWidget()->parentWidget());
     auto *notesLabel = new QLabel(
         QStringLiteral("&Zde můžete zadat libovolné poznámky k tiskopisu, které nejsou jeho součástí ani přílohou, "
-                       "ale které chcete mít s tiskopisem uložené."),
+                       "ale které chcete mít s tiskopisem uložené. Poznámky vytisknete tlačítkem 'Tisk poznámek' "
+                       "vpravo dole."),
         notes);
     notesLabel->setWordWrap(true);
     rePoznamky = new QTextEdit(notes);
@@ -226,12 +276,19 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     notesLabel->setBuddy(rePoznamky);
     notes->layout()->addWidget(notesLabel);
     notes->layout()->addWidget(rePoznamky);
+    btTiskPoznamky = addTextPrintButton(notes, "btTiskPoznamky", QStringLiteral("Ti&sk poznámek"),
+                                        QStringLiteral("Vytiskne pozanámky na tiskárnu (bez náhledu)"));
 
     pmFunkce = new QMenu(this);
     pmFunkce->setObjectName(QStringLiteral("pmFunkce"));
-    miOpenPDF = pmFunkce->addAction(QStringLiteral("Otevřít v &PDF"));
+    miOpenPDF = pmFunkce->addAction(QStringLiteral("&Zobrazit v PDF"));
     miOpenPDF->setObjectName(QStringLiteral("miOpenPDF"));
     miOpenPDF->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    miSendViaEmailWithPDF = pmFunkce->addAction(QStringLiteral("&Odeslat e-mailem v PDF"));
+    miSendViaEmailWithPDF->setObjectName(QStringLiteral("miSendViaEmailWithPDF"));
+    // shown when the menu opens on a form with PDF templates
+    miOpenPDF->setVisible(false);
+    miSendViaEmailWithPDF->setVisible(false);
     pmFunkce->addSeparator();
     miExport = pmFunkce->addAction(QStringLiteral("&Export"));
     miExport->setObjectName(QStringLiteral("miExport"));
@@ -259,6 +316,9 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     });
     connect(btTisk, &QPushButton::clicked, this, [this] { RunGuarded([this] { PrintWithDialog(); }); });
     connect(miOpenPDF, &QAction::triggered, this, [this] { RunGuarded([this] { OpenPdf(); }); });
+    connect(miSendViaEmailWithPDF, &QAction::triggered, this, [this] { RunGuarded([this] { SendPdfByEmail(); }); });
+    connect(btTiskPrilohy, &QPushButton::clicked, this, [this] { RunGuarded([this] { PrintAttachment(); }); });
+    connect(btTiskPoznamky, &QPushButton::clicked, this, [this] { RunGuarded([this] { PrintNotes(); }); });
     connect(miExport, &QAction::triggered, this, [this] { RunGuarded([this] { ExportXml(); }); });
     connect(miImport, &QAction::triggered, this, [this] { RunGuarded([this] { ImportXml(); }); });
     connect(miInformace, &QAction::triggered, this, [this] { ShowTimes(); });
@@ -489,6 +549,19 @@ void TfmKAbsTskp::wireItems()
             if (sbtCalculateEnabled->isChecked() && !m_readOnly && !m_loading)
                 Recalculate();
         });
+    }
+    // A text item is completed from the standard texts while typed, and what Enter confirms is added to them.
+    for (TFEdit *box : valueBoxes()) {
+        if (box->EditValueType() != evtText)
+            continue;
+        connect(box, &QLineEdit::textChanged, this, [this, box] {
+            if (TdmL *dm = openLedgerOfEditor(); dm && !m_readOnly)
+                RunGuarded([dm, box] { AutoCompleteEditText(*dm, *box); });
+        });
+        box->OnKeyEnterPress = [this, box](QWidget *, QWidget *&) {
+            if (TdmL *dm = openLedgerOfEditor(); dm && !m_readOnly)
+                RunGuarded([dm, box] { AddEditTextToTexty(*dm, *box); });
+        };
     }
     for (TFCheckBox *tick : ticks())
         connect(tick, &QCheckBox::toggled, this, [this, tick](bool on) {
@@ -804,8 +877,10 @@ void TfmKAbsTskp::ApplyFormAccess()
 {
     TfmAbsMdiData::ApplyFormAccess();
     const bool print = hasRight(frPrint);
-    btTisk->setVisible(print);
-    btTisk->setEnabled(print);
+    for (QPushButton *button : {btTisk, btTiskPrilohy}) {
+        button->setVisible(print);
+        button->setEnabled(print);
+    }
     if (m_klic != 0 && !hasRight(frChange)) {
         m_discard = true;
         QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
@@ -930,6 +1005,15 @@ void TfmKAbsTskp::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
         btFunkce->click();
         key = 0;
         return;
+    case Qt::Key_F12:
+    case Qt::Key_F5:
+    case Qt::Key_Up:
+        // F12, Ctrl+F5 and Ctrl+Up: the field assistant
+        if ((key == Qt::Key_F12 || ctrl) && ExecFieldAssist()) {
+            key = 0;
+            return;
+        }
+        break;
     default:
         break;
     }
@@ -944,6 +1028,7 @@ void TfmKAbsTskp::preparePopup()
     QString name;
     GetPdfTemplates(templates, name);
     miOpenPDF->setVisible(!name.isEmpty());
+    miSendViaEmailWithPDF->setVisible(!name.isEmpty());
     miExport->setVisible(hasRight(frExport));
     miExport->setEnabled(hasRight(frExport));
     miImport->setVisible(hasRight(frImport));
@@ -985,6 +1070,7 @@ TTskpPdfOptions TfmKAbsTskp::pdfOptions() const
     options.UserFontColor = IntToColor(settings.DKfoCl);
     if (settings.SL)
         options.FooterText = QStringLiteral("Vytvořeno v programu Tovrel - www.tovrel.cz");
+    options.RemoveBackground = settings.OB;
     options.Title = RemoveDiacritics(Caption());
     options.Now = QDateTime::currentDateTime();
     return options;
@@ -1044,6 +1130,34 @@ void TfmKAbsTskp::OpenPdf()
     if (HasUnsavedChanges() && !SaveCommand())
         return;
     handPdfToUser(*this, MakePdf());
+}
+
+void TfmKAbsTskp::SendPdfByEmail()
+{
+    const QString path = MakePdf();
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!SendMail(path, error))
+        ShowErrorMsg(Caption(), error);
+}
+
+void TfmKAbsTskp::printText(QTextEdit *text, const QString &what)
+{
+    QString error;
+    if (!PrintText(*text->document(), m_tskp.Nazev + QStringLiteral(" - ") + what, error))
+        ShowErrorMsg(Caption(), error);
+}
+
+void TfmKAbsTskp::PrintAttachment()
+{
+    if (hasRight(frPrint))
+        printText(rePrilohy, QStringLiteral("textová příloha"));
+}
+
+void TfmKAbsTskp::PrintNotes()
+{
+    printText(rePoznamky, QStringLiteral("poznámky"));
 }
 
 void TfmKAbsTskp::PrintWithDialog()
@@ -1147,4 +1261,108 @@ void TfmKAbsTskp::ImportXml()
         }
     ShowErrorMsg(Caption(), QStringLiteral("Soubor %1\nneobsahuje tiskopis %2.\n\nImport nebyl proveden.")
                                 .arg(file, m_tskp.Nazev));
+}
+
+// ---- field assistants ----
+
+TFEdit *TfmKAbsTskp::activeValueBox() const
+{
+    auto *box = qobject_cast<TFEdit *>(ActiveControl());
+    return box && paMain->isAncestorOf(box) ? box : nullptr;
+}
+
+bool TfmKAbsTskp::canWriteInto(const TFEdit &box) const
+{
+    return !m_readOnly && box.isEnabled() && !box.isReadOnly();
+}
+
+bool TfmKAbsTskp::ExecFieldAssist()
+{
+    TFEdit *box = activeValueBox();
+    if (!box)
+        return false;
+    // the box's highlight is off while a dialog stands over it
+    const bool frame = box->Frame();
+    box->SetFrame(false);
+    const QPointer<TFEdit> guard(box);
+    bool done = true;
+    switch (box->EditValueType()) {
+    case evtFloat:
+        calculatorAssist(*box);
+        break;
+    case evtDate:
+        DateAssist(*box);
+        break;
+    default:
+        done = OpenLookupForField();
+        break;
+    }
+    if (guard)
+        guard->SetFrame(frame);
+    return done;
+}
+
+void TfmKAbsTskp::calculatorAssist(TFEdit &box)
+{
+    double result = 0;
+    if (ShowKalkulacka(result, box.GetAsFloat()) == 1 && canWriteInto(box))
+        box.SetAsFloat(result);
+}
+
+void TfmKAbsTskp::DateAssist(TFEdit &box)
+{
+    QDate date = box.GetAsDate();
+    if (!date.isValid())
+        date = QDate::currentDate();
+    if (ShowKalendarDlg(date, QStringLiteral("Datum"), box.mapToGlobal(QPoint(0, box.height()))) && canWriteInto(box))
+        box.SetAsDate(date);
+}
+
+TfmAbsMdiData *TfmKAbsTskp::OpenLookupSource()
+{
+    TFEdit *box = activeValueBox();
+    if (!box || box->EditValueType() != evtText)
+        return nullptr;
+    bool wasOpen = false;
+    bool known = false;
+    auto *chosen = qobject_cast<TfmAbsMdiData *>(OpenAgendaForm(QStringLiteral("TfmLTexty"), wasOpen, known, true));
+    if (!chosen)
+        return nullptr;
+    m_lookupRequester = box;
+    SetLookupState(chosen, !wasOpen, QStringLiteral("Text"), box->text());
+    return chosen;
+}
+
+void TfmKAbsTskp::ApplyLookupSelection()
+{
+    const QPointer<TFEdit> box = std::exchange(m_lookupRequester, nullptr);
+    TfmAbsMdiData *chosen = ChosenForm();
+    if (!box || !chosen || !chosen->MainDataSet() || !canWriteInto(*box))
+        return;
+    box->setText(chosen->MainDataSet()->FieldByName(QStringLiteral("Text"))->AsString());
+}
+
+// ---- a financial statement ----
+
+void TfmKAbsTskp::FillFromVykaz(const QString &statementId, bool thousands)
+{
+    TdmL &dm = ledgerOfEditor();
+    // the values stored by the statement's last computation are read; nothing is computed here
+    const TUcRozvrh noBalances;
+    const TVykaz vykaz(*dm.dbS(), noBalances, statementId, thousands);
+    QStringList inputs;
+    QSet<QString> items;
+    for (TFEdit *box : valueBoxes()) {
+        items.insert(box->objectName());
+        if (widgetTag(box) == kInput)
+            inputs.append(box->objectName());
+    }
+    for (const TVykazItemValue &given : VykazItemValues(vykaz, inputs, items)) {
+        TFEdit *box = paMain->findChild<TFEdit *>(given.Item);
+        if (box->EditValueType() == evtFloat && !given.Value.IsString())
+            box->SetAsFloat(given.Value.ToReal());
+        else
+            box->setText(given.Value.ToText());
+    }
+    updateModified();
 }

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QVariantList>
 
 #include <functional>
@@ -22,6 +23,7 @@ class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class QTextDocument;
 class QTextEdit;
 class QToolButton;
 class QTreeWidget;
@@ -70,6 +72,13 @@ public:
     void PrintWithDialog();
     // The stored form as a PDF opened in the system's program for it (saved first when changed).
     void OpenPdf();
+    // The stored form as a PDF handed to the user's mail client (as stored: a change is not saved first).
+    void SendPdfByEmail();
+    // The attachment or the notes on the printer, without a preview.
+    void PrintAttachment();
+    void PrintNotes();
+    // Input items named after the rows of a financial statement take the values last computed for it.
+    void FillFromVykaz(const QString &statementId, bool thousands);
     // Writes the stored form's PDF of the pages (none: all) into a new file of the work folder; empty
     // when the editor has no templates. Failures are thrown.
     QString MakePdf(const std::optional<QList<int>> &pages = std::nullopt, int copies = 1);
@@ -80,6 +89,13 @@ public:
     void ImportXml();
     void ShowTimes();
 
+    // Field assistants of the active value box: the calculator for a number, the calendar for a date,
+    // the standard texts for a text.
+    bool ExecFieldAssist() override;
+    TfmAbsMdiData *OpenLookupSource() override;
+    void ApplyLookupSelection() override;
+    void DateAssist(TFEdit &box);
+
     void NextPage();
     void PriorPage();
     void FirstPage();
@@ -88,6 +104,10 @@ public:
     // How a finished PDF reaches the user; tests put their own here. False when the system has no
     // program for it.
     std::function<bool(const QString &path)> OpenDocument;
+    // Hands the PDF to the user's mail client; false with the client's error.
+    std::function<bool(const QString &path, QString &error)> SendMail;
+    // Prints a text on the program's printer; false with the reason.
+    std::function<bool(const QTextDocument &document, const QString &title, QString &error)> PrintText;
 
     QWidget *paLeft = nullptr;
     QTreeWidget *twNavig = nullptr;
@@ -110,8 +130,11 @@ public:
     TFCheckBox *ckOpravne = nullptr;
     QTextEdit *rePrilohy = nullptr;
     QTextEdit *rePoznamky = nullptr;
+    QPushButton *btTiskPrilohy = nullptr;
+    QPushButton *btTiskPoznamky = nullptr;
     QMenu *pmFunkce = nullptr;
     QAction *miOpenPDF = nullptr;
+    QAction *miSendViaEmailWithPDF = nullptr;
     QAction *miExport = nullptr;
     QAction *miImport = nullptr;
     QAction *miInformace = nullptr;
@@ -185,6 +208,10 @@ private:
     bool hasRight(int right) const;
     TTskpPdfOptions pdfOptions() const;
     void preparePopup();
+    TFEdit *activeValueBox() const;
+    bool canWriteInto(const TFEdit &box) const;
+    void calculatorAssist(TFEdit &box);
+    void printText(QTextEdit *text, const QString &what);
 
     TTskp m_tskp;
     int m_klic = 0;
@@ -210,4 +237,5 @@ private:
     QDateTime m_editStart;
     double m_editDays = 0;
     QWidget *m_firstContent = nullptr;
+    QPointer<TFEdit> m_lookupRequester; // the value box that asked for a standard text
 };

@@ -78,6 +78,8 @@ void FillTskpPdf(const QStringList &templatePaths, const TTskpBody &body, const 
             order += once;
         pdf.KeepPages(order);
     }
+    if (options.RemoveBackground)
+        pdf.RemoveBackgroundColor();
     pdf.SetInfo(QStringLiteral("Producer"), QString());
     pdf.SetInfo(QStringLiteral("Author"), QString());
     pdf.SetInfo(QStringLiteral("Creator"), QString());

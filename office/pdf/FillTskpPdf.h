@@ -21,6 +21,8 @@ struct TTskpPdfOptions
     QColor UserFontColor = Qt::black;
     // "Zobrazit reklamní text na tiskopisu": the program's line at the foot of every page.
     QString FooterText;
+    // "Odstranit barvu pozadí tiskopisu v PDF": the templates' tinted areas print on white.
+    bool RemoveBackground = false;
     QString Title;
     QDateTime Now;
 };

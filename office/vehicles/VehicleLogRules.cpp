@@ -113,15 +113,6 @@ void checkBeforeStore(const QString &caption, bool alwaysShow, const std::functi
         Abort();
 }
 
-// The trip's vehicles get their figures again after the trip's write, before its unit commits.
-void keepVehicleFigures(TdmK &dm, const QStringList &vehicles)
-{
-    KeepRunningFigures(*dm.taJizdy,
-                       {*dm.taAuta, "Vozidlo", kKnihaJizd, kVozidla,
-                        [&dm](const QString &vozidlo) { RebuildVehicleFigures(dm, vozidlo); }},
-                       vehicles);
-}
-
 void setOdometerFromDistance(TDataSet &t)
 {
     FieldOf(t, "KonStavTachometru")
@@ -300,13 +291,13 @@ void hookTrips(TdmK &dm)
             kKnihaJizd, false, [&dm](TCheckList &errors) { return CheckJizdyErrors(dm, errors, nullptr); },
             [&dm](TCheckList &warnings) { return CheckJizdyWarnings(dm, dm.Ledger(), warnings, nullptr); });
         TdmK::InitNullFields(ds);
-        keepVehicleFigures(dm, {edit->VozidloOld, FieldText(ds, "Vozidlo")});
+        KeepTripVehicleFigures(dm, {edit->VozidloOld, FieldText(ds, "Vozidlo")});
     };
     t.AfterPost = [&dm](TDataSet &) { ShowRunningFigures(*dm.taAuta); };
     t.BeforeDelete = [&dm, &company](TDataSet &ds) {
         company.RequireFull(kEntityKnihaJizd);
         refuseWithUnsavedLists(dm);
-        keepVehicleFigures(dm, {FieldText(ds, "Vozidlo")});
+        KeepTripVehicleFigures(dm, {FieldText(ds, "Vozidlo")});
     };
     t.AfterDelete = [&dm](TDataSet &) { ShowRunningFigures(*dm.taAuta); };
     t.OnIsInDTInterval = [&dm](TFTable &table, bool &isIn) {
@@ -334,6 +325,14 @@ void hookRoutes(TdmK &dm)
 }
 
 } // namespace
+
+void KeepTripVehicleFigures(TdmK &dm, const QStringList &vehicles)
+{
+    KeepRunningFigures(*dm.taJizdy,
+                       {*dm.taAuta, "Vozidlo", kKnihaJizd, kVozidla,
+                        [&dm](const QString &vozidlo) { RebuildVehicleFigures(dm, vozidlo); }},
+                       vehicles);
+}
 
 void HookVehicleLog(TdmK &dm)
 {

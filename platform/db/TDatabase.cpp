@@ -413,12 +413,13 @@ TLockManager *TDatabase::LockManager(const QString &folder)
     if (folder.isEmpty() || isMemory(folder))
         return nullptr;
     const QString clean = CleanFolderPath(folder);
+    // A folder with a session of ours keeps its locks for the session's length: asked around every
+    // record write, the disk is looked at only for a folder met the first time.
+    if (const auto it = m_lockManagers.find(clean); it != m_lockManagers.end())
+        return it->second.get();
     if (!writable(clean))
         return nullptr; // nobody writes there, so there is nothing to lock
-    auto it = m_lockManagers.find(clean);
-    if (it == m_lockManagers.end())
-        it = m_lockManagers.emplace(clean, std::make_unique<TLockManager>(clean, m_userName)).first;
-    return it->second.get();
+    return m_lockManagers.emplace(clean, std::make_unique<TLockManager>(clean, m_userName)).first->second.get();
 }
 
 void TDatabase::SetUserName(const QString &name)

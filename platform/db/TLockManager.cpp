@@ -17,6 +17,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -49,17 +52,68 @@ QString processStartTime(qint64 pid)
     return QString::fromLatin1(fields.at(19));
 }
 
-// A prepared statement that is finalised when it goes out of scope.
+} // namespace
+
+// The statements of the lock table, prepared once on the connection: a lock is taken and given back
+// around every record write. A statement in use is taken out, so that a nested use of the same text
+// prepares one of its own.
+class TLockManager::KeptStatements
+{
+public:
+    ~KeptStatements() { clear(); }
+
+    sqlite3_stmt *take(sqlite3 *db, const char *sql)
+    {
+        if (const auto it = m_statements.find(sql); it != m_statements.end()) {
+            sqlite3_stmt *kept = it->second;
+            m_statements.erase(it);
+            return kept;
+        }
+        sqlite3_stmt *prepared = nullptr;
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(prepared);
+            return nullptr;
+        }
+        return prepared;
+    }
+
+    // Reset and kept for the next use of its text.
+    void giveBack(const char *sql, sqlite3_stmt *statement)
+    {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (!m_statements.emplace(sql, statement).second)
+            sqlite3_finalize(statement);
+    }
+
+    // Before the connection closes.
+    void clear()
+    {
+        for (const auto &[sql, statement] : m_statements)
+            sqlite3_finalize(statement);
+        m_statements.clear();
+    }
+
+private:
+    std::unordered_map<std::string_view, sqlite3_stmt *> m_statements;
+};
+
+namespace {
+
+// A statement of the lock table, reset and given back when it goes out of scope.
 class Statement
 {
 public:
-    Statement(sqlite3 *db, const char *sql)
+    Statement(sqlite3 *db, TLockManager::KeptStatements &kept, const char *sql)
         : m_db(db)
+        , m_kept(kept)
+        , m_sql(sql)
+        , m_stmt(kept.take(db, sql))
     {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+        if (!m_stmt)
             throwError();
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    ~Statement() { m_kept.giveBack(m_sql, m_stmt); }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
@@ -102,7 +156,9 @@ private:
     }
 
     sqlite3 *m_db;
-    sqlite3_stmt *m_stmt = nullptr;
+    TLockManager::KeptStatements &m_kept;
+    const char *m_sql;
+    sqlite3_stmt *m_stmt;
 };
 
 // BEGIN IMMEDIATE takes SQLite's write lock at once, so every check and change of the locks is
@@ -110,11 +166,12 @@ private:
 class WriteTransaction
 {
 public:
-    explicit WriteTransaction(sqlite3 *db)
+    WriteTransaction(sqlite3 *db, TLockManager::KeptStatements &kept)
         : m_db(db)
+        , m_kept(kept)
     {
-        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            if ((sqlite3_errcode(db) & 0xff) == SQLITE_BUSY)
+        if (const int rc = run("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+            if ((rc & 0xff) == SQLITE_BUSY)
                 throw EDBEngineError(
                     DbErrorCode::TableInUse,
                     QStringLiteral("Databáze %1 je právě používána")
@@ -127,15 +184,15 @@ public:
     }
     ~WriteTransaction()
     {
-        if (!m_done)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!m_done && sqlite3_get_autocommit(m_db) == 0)
+            run("ROLLBACK");
     }
     WriteTransaction(const WriteTransaction &) = delete;
     WriteTransaction &operator=(const WriteTransaction &) = delete;
 
     void commit()
     {
-        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (run("COMMIT") != SQLITE_OK)
             throw EDBEngineError(
                 DbErrorCode::EngineFailure,
                 QStringLiteral("Zámky dat nelze uložit: %1").arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
@@ -143,7 +200,19 @@ public:
     }
 
 private:
+    // The engine's answer, SQLITE_OK for a statement run to its end.
+    int run(const char *sql)
+    {
+        sqlite3_stmt *statement = m_kept.take(m_db, sql);
+        if (!statement)
+            return sqlite3_errcode(m_db);
+        const int rc = sqlite3_step(statement);
+        m_kept.giveBack(sql, statement);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
     sqlite3 *m_db;
+    TLockManager::KeptStatements &m_kept;
     bool m_done = false;
 };
 
@@ -161,6 +230,7 @@ struct flock sessionByte(short type, qint64 session)
 
 TLockManager::TLockManager(const QString &folder, const QString &userName)
     : m_folder(QDir::cleanPath(folder))
+    , m_kept(std::make_unique<KeptStatements>())
 {
     m_self.station = QSysInfo::machineHostName();
     m_self.userName = userName;
@@ -182,7 +252,7 @@ TLockManager::TLockManager(const QString &folder, const QString &userName)
     } catch (...) {
         if (m_sessionFile >= 0)
             ::close(m_sessionFile);
-        sqlite3_close_v2(m_db);
+        closeLockFile();
         throw;
     }
 }
@@ -192,15 +262,15 @@ TLockManager::~TLockManager()
     if (m_server)
         return;
     try {
-        WriteTransaction tx(m_db);
-        Statement(m_db, "DELETE FROM tovrel_locks WHERE session = ?").bind(1, m_self.id).step();
-        Statement(m_db, "DELETE FROM tovrel_sessions WHERE id = ?").bind(1, m_self.id).step();
+        WriteTransaction tx(m_db, *m_kept);
+        Statement(m_db, *m_kept, "DELETE FROM tovrel_locks WHERE session = ?").bind(1, m_self.id).step();
+        Statement(m_db, *m_kept, "DELETE FROM tovrel_sessions WHERE id = ?").bind(1, m_self.id).step();
         tx.commit();
     } catch (const EDBEngineError &) {
         // Left-over rows of this session are purged as dead by the next process.
     }
     ::close(m_sessionFile);
-    sqlite3_close_v2(m_db);
+    closeLockFile();
 }
 
 void TLockManager::fail(const QString &what) const
@@ -236,9 +306,15 @@ bool TLockManager::openLockFile()
     const int code = sqlite3_errcode(m_db) & 0xff;
     if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT)
         fail(QStringLiteral("Nelze připravit tabulku zámků"));
+    closeLockFile();
+    return false;
+}
+
+void TLockManager::closeLockFile()
+{
+    m_kept->clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
-    return false;
 }
 
 // The lock file holds only the state of running programs: with none of them left it is made anew.
@@ -275,9 +351,9 @@ void TLockManager::rebuildLockFile()
 // the open file (not the process), so the operating system drops it when the process dies.
 void TLockManager::registerSession()
 {
-    WriteTransaction tx(m_db);
+    WriteTransaction tx(m_db, *m_kept);
     purgeDeadSessions();
-    Statement insert(m_db, "INSERT INTO tovrel_sessions (station, user_name, pid, started) VALUES (?, ?, ?, ?)");
+    Statement insert(m_db, *m_kept, "INSERT INTO tovrel_sessions (station, user_name, pid, started) VALUES (?, ?, ?, ?)");
     insert.bind(1, m_self.station).bind(2, m_self.userName).bind(3, m_self.pid).bind(4, m_self.started).step();
     m_self.id = sqlite3_last_insert_rowid(m_db);
     struct flock lock = sessionByte(F_WRLCK, m_self.id);
@@ -304,22 +380,25 @@ QList<TLockManager::Session> TLockManager::otherSessions() const
     if (m_server)
         return m_server->otherSessions();
     QList<Session> sessions;
-    Statement query(m_db, "SELECT id, station, user_name, pid, started FROM tovrel_sessions WHERE id <> ? ORDER BY id");
+    Statement query(m_db, *m_kept, "SELECT id, station, user_name, pid, started FROM tovrel_sessions WHERE id <> ? ORDER BY id");
     query.bind(1, m_self.id);
     while (query.step())
         sessions.append({query.integer(0), query.text(1), query.text(2), query.integer(3), query.text(4)});
     return sessions;
 }
 
+// Run when a session is registered and when another session's lock stands in the way: a lock of a
+// dead session decides nothing, so the process states are read only where they could change an answer,
+// not around every record write.
 void TLockManager::purgeDeadSessions()
 {
     for (const Session &s : otherSessions()) {
         if (isAlive(s))
             continue;
-        Statement(m_db, "DELETE FROM tovrel_locks WHERE session = ?").bind(1, s.id).step();
-        Statement(m_db, "DELETE FROM tovrel_sessions WHERE id = ?").bind(1, s.id).step();
+        Statement(m_db, *m_kept, "DELETE FROM tovrel_locks WHERE session = ?").bind(1, s.id).step();
+        Statement(m_db, *m_kept, "DELETE FROM tovrel_sessions WHERE id = ?").bind(1, s.id).step();
     }
-    Statement(m_db, "DELETE FROM tovrel_locks WHERE session NOT IN (SELECT id FROM tovrel_sessions)").step();
+    Statement(m_db, *m_kept, "DELETE FROM tovrel_locks WHERE session NOT IN (SELECT id FROM tovrel_sessions)").step();
 }
 
 void TLockManager::acquireTable(const QString &table, bool exclusive)
@@ -327,23 +406,30 @@ void TLockManager::acquireTable(const QString &table, bool exclusive)
     if (m_server)
         return m_server->acquireTable(table, exclusive);
     const QString key = LockTableKey(table);
-    WriteTransaction tx(m_db);
-    purgeDeadSessions();
+    WriteTransaction tx(m_db, *m_kept);
     // An exclusive open conflicts with any use of the table by others, a shared one only with an
     // exclusive holder.
-    Statement holder(m_db, "SELECT s.user_name FROM tovrel_locks l JOIN tovrel_sessions s ON s.id = l.session"
-                           " WHERE l.table_name = ? AND l.session <> ? AND (l.kind = ? OR ?) LIMIT 1");
-    holder.bind(1, key).bind(2, m_self.id).bind(3, qint64(LockKind::ExclusiveTable)).bind(4, qint64(exclusive));
-    if (holder.step()) {
+    const auto holderName = [&]() -> std::optional<QString> {
+        Statement holder(m_db, *m_kept,
+                         "SELECT s.user_name FROM tovrel_locks l JOIN tovrel_sessions s ON s.id = l.session"
+                         " WHERE l.table_name = ? AND l.session <> ? AND (l.kind = ? OR ?) LIMIT 1");
+        holder.bind(1, key).bind(2, m_self.id).bind(3, qint64(LockKind::ExclusiveTable)).bind(4, qint64(exclusive));
+        return holder.step() ? std::optional(holder.text(0)) : std::nullopt;
+    };
+    std::optional<QString> holder = holderName();
+    if (holder) {
+        purgeDeadSessions();
+        holder = holderName();
+    }
+    if (holder) {
         if (exclusive)
-            throw EDBEngineError(
-                DbErrorCode::TableInUse,
-                QStringLiteral("Tabulka %1 je používána jiným uživatelem: %2").arg(table, holder.text(0)));
+            throw EDBEngineError(DbErrorCode::TableInUse,
+                                 QStringLiteral("Tabulka %1 je používána jiným uživatelem: %2").arg(table, *holder));
         throw EDBEngineError(
             DbErrorCode::FileLocked,
-            QStringLiteral("Tabulka %1 je výhradně otevřena jiným uživatelem: %2").arg(table, holder.text(0)));
+            QStringLiteral("Tabulka %1 je výhradně otevřena jiným uživatelem: %2").arg(table, *holder));
     }
-    Statement(m_db, "INSERT INTO tovrel_locks (session, table_name, kind) VALUES (?, ?, ?)")
+    Statement(m_db, *m_kept, "INSERT INTO tovrel_locks (session, table_name, kind) VALUES (?, ?, ?)")
         .bind(1, m_self.id)
         .bind(2, key)
         .bind(3, qint64(exclusive ? LockKind::ExclusiveTable : LockKind::SharedTable))
@@ -356,7 +442,7 @@ void TLockManager::releaseTable(const QString &table, bool exclusive)
 {
     if (m_server)
         return m_server->releaseTable(table, exclusive);
-    Statement(m_db, "DELETE FROM tovrel_locks WHERE rowid = (SELECT rowid FROM tovrel_locks"
+    Statement(m_db, *m_kept, "DELETE FROM tovrel_locks WHERE rowid = (SELECT rowid FROM tovrel_locks"
                     " WHERE session = ? AND table_name = ? AND kind = ? LIMIT 1)")
         .bind(1, m_self.id)
         .bind(2, LockTableKey(table))
@@ -369,18 +455,30 @@ void TLockManager::lockRecord(const QString &table, const QString &recordKey)
     if (m_server)
         return m_server->lockRecord(table, recordKey);
     const QString key = LockTableKey(table);
-    WriteTransaction tx(m_db);
-    purgeDeadSessions();
-    Statement holder(m_db,
-                     "SELECT l.session, s.user_name FROM tovrel_locks l JOIN tovrel_sessions s ON s.id = l.session"
-                     " WHERE l.table_name = ? AND l.record_key = ? AND l.kind = ? LIMIT 1");
-    holder.bind(1, key).bind(2, recordKey).bind(3, qint64(LockKind::Record));
-    if (holder.step()) {
-        if (holder.integer(0) != m_self.id)
-            throw EDBEngineError::recordLocked(table, holder.text(1));
+    WriteTransaction tx(m_db, *m_kept);
+    struct Holder
+    {
+        qint64 session;
+        QString userName;
+    };
+    const auto recordHolder = [&]() -> std::optional<Holder> {
+        Statement holder(m_db, *m_kept,
+                         "SELECT l.session, s.user_name FROM tovrel_locks l JOIN tovrel_sessions s ON s.id = l.session"
+                         " WHERE l.table_name = ? AND l.record_key = ? AND l.kind = ? LIMIT 1");
+        holder.bind(1, key).bind(2, recordKey).bind(3, qint64(LockKind::Record));
+        return holder.step() ? std::optional(Holder{holder.integer(0), holder.text(1)}) : std::nullopt;
+    };
+    std::optional<Holder> holder = recordHolder();
+    if (holder && holder->session != m_self.id) {
+        purgeDeadSessions();
+        holder = recordHolder();
+    }
+    if (holder) {
+        if (holder->session != m_self.id)
+            throw EDBEngineError::recordLocked(table, holder->userName);
         return; // already ours
     }
-    Statement(m_db, "INSERT INTO tovrel_locks (session, table_name, record_key, kind) VALUES (?, ?, ?, ?)")
+    Statement(m_db, *m_kept, "INSERT INTO tovrel_locks (session, table_name, record_key, kind) VALUES (?, ?, ?, ?)")
         .bind(1, m_self.id)
         .bind(2, key)
         .bind(3, recordKey)
@@ -393,7 +491,7 @@ void TLockManager::unlockRecord(const QString &table, const QString &recordKey)
 {
     if (m_server)
         return m_server->unlockRecord(table, recordKey);
-    Statement(m_db, "DELETE FROM tovrel_locks WHERE session = ? AND table_name = ? AND record_key = ? AND kind = ?")
+    Statement(m_db, *m_kept, "DELETE FROM tovrel_locks WHERE session = ? AND table_name = ? AND record_key = ? AND kind = ?")
         .bind(1, m_self.id)
         .bind(2, LockTableKey(table))
         .bind(3, recordKey)
@@ -408,7 +506,7 @@ void TLockManager::setUserName(const QString &userName)
         m_self.userName = userName;
         return;
     }
-    Statement(m_db, "UPDATE tovrel_sessions SET user_name = ? WHERE id = ?")
+    Statement(m_db, *m_kept, "UPDATE tovrel_sessions SET user_name = ? WHERE id = ?")
         .bind(1, userName)
         .bind(2, m_self.id)
         .step();

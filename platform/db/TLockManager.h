@@ -51,9 +51,12 @@ public:
         QString started; // the process's start time, to tell a reused process id apart
     };
 
+    class KeptStatements; // the lock table's statements, prepared once
+
 private:
     void open();
     bool openLockFile();
+    void closeLockFile();
     void rebuildLockFile();
     void registerSession();
     void purgeDeadSessions();
@@ -64,6 +67,7 @@ private:
     QString m_folder;
     Session m_self;
     std::unique_ptr<ServerLocks> m_server;
+    std::unique_ptr<KeptStatements> m_kept;
     sqlite3 *m_db = nullptr;
     TBusyWait m_busy;
     int m_sessionFile = -1;

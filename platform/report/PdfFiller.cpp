@@ -3,20 +3,26 @@
 
 #include "platform/report/PdfFiller.h"
 
+#include "platform/report/PdfBackground.h"
+
 #include "platform/sys/Cp1250Codec.h"
 #include "platform/sys/Exception.h"
 
+#include <qpdf/Buffer.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <QFile>
 #include <QHash>
 #include <QList>
 
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -107,6 +113,65 @@ QPDFObjectHandle fontObject(QPDF &pdf, const QString &baseFont)
     throw Exception(QStringLiteral("%1\n%2").arg(what, QString::fromLocal8Bit(e.what())));
 }
 
+// The colour spaces a resources dictionary names, with their component counts where a colour of theirs
+// can be judged.
+TPdfColorSpaces colorSpacesOf(QPDFObjectHandle resources)
+{
+    TPdfColorSpaces spaces;
+    if (!resources.isDictionary())
+        return spaces;
+    QPDFObjectHandle named = resources.getKey("/ColorSpace");
+    if (!named.isDictionary())
+        return spaces;
+    for (const std::string &key : named.getKeys()) {
+        QPDFObjectHandle space = named.getKey(key);
+        int components = 0;
+        QString kind;
+        if (space.isName())
+            kind = QString::fromStdString(space.getName());
+        else if (space.isArray() && space.getArrayNItems() > 0 && space.getArrayItem(0).isName())
+            kind = QString::fromStdString(space.getArrayItem(0).getName());
+        if (kind == QLatin1String("/DeviceGray") || kind == QLatin1String("/CalGray"))
+            components = 1;
+        else if (kind == QLatin1String("/DeviceRGB") || kind == QLatin1String("/CalRGB"))
+            components = 3;
+        else if (kind == QLatin1String("/DeviceCMYK"))
+            components = 4;
+        else if (kind == QLatin1String("/ICCBased") && space.getArrayNItems() > 1 && space.getArrayItem(1).isStream()) {
+            QPDFObjectHandle n = space.getArrayItem(1).getDict().getKey("/N");
+            components = n.isInteger() ? int(n.getIntValue()) : 0;
+        }
+        if (components == 1 || components == 3 || components == 4)
+            spaces.insert(QByteArray::fromStdString(key), components);
+    }
+    return spaces;
+}
+
+QByteArray streamText(QPDFObjectHandle stream)
+{
+    std::shared_ptr<Buffer> data = stream.getStreamData();
+    return QByteArray(reinterpret_cast<const char *>(data->getBuffer()), qsizetype(data->getSize()));
+}
+
+// The page's contents and the forms it draws, without their background tints; a form drawn on several
+// pages is changed once.
+void removeBackgroundOf(QPDF &pdf, QPDFPageObjectHelper &page, std::set<QPDFObjGen> &formsDone)
+{
+    std::string content;
+    Pl_String sink("page contents", nullptr, content);
+    page.pipeContents(&sink);
+    const QByteArray filtered =
+        WithoutBackgroundFills(QByteArray::fromStdString(content), colorSpacesOf(page.getAttribute("/Resources", false)));
+    page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, filtered.toStdString()));
+    page.forEachFormXObject(true, [&](QPDFObjectHandle &form, QPDFObjectHandle &, const std::string &) {
+        if (!formsDone.insert(form.getObjGen()).second)
+            return;
+        const QByteArray formFiltered =
+            WithoutBackgroundFills(streamText(form), colorSpacesOf(form.getDict().getKey("/Resources")));
+        form.replaceStreamData(formFiltered.toStdString(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    });
+}
+
 } // namespace
 
 double StandardFontTextWidth(const QString &font, const QString &text)
@@ -126,6 +191,7 @@ struct TPdfFiller::Impl
     std::vector<std::unique_ptr<QPDF>> files;
     std::vector<QByteArray> buffers; // the files' bytes, read by their QPDF until the document is written
     std::optional<QList<int>> order;
+    bool removeBackground = false;
     std::vector<QPDFPageObjectHelper> pages;
     std::map<int, QByteArray> contents; // page index → operators written onto it
     std::map<QString, QPDFObjectHandle> fonts;
@@ -184,6 +250,7 @@ void TPdfFiller::Load(const QString &path)
     d->pages.clear();
     d->contents.clear();
     d->fonts.clear();
+    d->removeBackground = false;
     d->files.push_back(d->open(path));
     QPDF &pdf = *d->files.back();
     if (pdf.isEncrypted())
@@ -285,6 +352,12 @@ void TPdfFiller::WriteText(double y, double x, const QString &text)
     ops += pdfNumber(left) + ' ' + pdfNumber(r.lly + y) + " Td <" + bytes.toHex() + "> Tj ET\n";
 }
 
+void TPdfFiller::RemoveBackgroundColor()
+{
+    d->document();
+    d->removeBackground = true;
+}
+
 void TPdfFiller::KeepPages(const QList<int> &pages)
 {
     for (int page : pages)
@@ -312,6 +385,12 @@ void TPdfFiller::Save(const QString &path)
 {
     QPDF &pdf = d->document();
     try {
+        if (d->removeBackground) {
+            std::set<QPDFObjGen> formsDone;
+            for (QPDFPageObjectHelper &page : d->pages)
+                removeBackgroundOf(pdf, page, formsDone);
+            d->removeBackground = false;
+        }
         for (const auto &[index, ops] : d->contents) {
             QPDFPageObjectHelper &page = d->pages.at(size_t(index));
             QPDFObjectHandle resources = page.getObjectHandle().getKey("/Resources");

@@ -42,6 +42,9 @@ public:
     // The text with its base line y points above the bottom and starting (or, aligned right, ending) x
     // points from the left of the selected page's box.
     void WriteText(double y, double x, const QString &text);
+    // The light tints under the drawing of the template pages are left unpainted when the document is
+    // written: the form prints on white.
+    void RemoveBackgroundColor();
     // The document is written with these pages in this order (a page may come more than once).
     void KeepPages(const QList<int> &pages);
     // The document information: "Title", "Author", "Creator", "Producer", the dates as given.

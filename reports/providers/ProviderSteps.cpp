@@ -2,6 +2,7 @@
 
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
+#include "platform/sys/Exception.h"
 #include "reports/framework/ReportCallbacks.h"
 #include "reports/framework/TReportRec.h"
 
@@ -28,4 +29,12 @@ void SetZauctReportLoaded(TrppInfo &info, int reportType)
         ApplyReportLogoAndLabels(report, loaded, companyLogoFile());
         ApplyPostingBands(reportType, loaded);
     };
+}
+
+QString CompanyTableRef(const TReportEnvironment &env, const QString &name)
+{
+    const QString ref = env.ResolveTable ? env.ResolveTable(name) : QString();
+    if (ref.isEmpty())
+        throw Exception(QStringLiteral("Tabulka %1 není otevřena, sestavu nelze připravit.").arg(name));
+    return ref;
 }

@@ -1,7 +1,10 @@
 #include "reports/providers/ReportProviders.h"
 
 #include "reports/framework/ReportTypes.h"
+#include "reports/providers/accounting/AccountReports.h"
 #include "reports/providers/accounting/JournalReports.h"
+#include "reports/providers/accounting/LedgerReports.h"
+#include "reports/providers/accounting/StatementReports.h"
 #include "reports/providers/stock/InvoiceReports.h"
 
 void RegisterReportTypes()
@@ -9,5 +12,8 @@ void RegisterReportTypes()
     if (ReportTypes().Find(2800))
         return;
     RegisterJournalReports();
+    RegisterLedgerReports();
+    RegisterAccountReports();
+    RegisterStatementReports();
     RegisterInvoiceReports();
 }

@@ -2,8 +2,10 @@
 
 #include "stock/DataModS.h"
 #include "stock/forms/IntrastatCommands.h"
+#include "stock/forms/SklOperInvoiceUpdate.h"
 #include "stock/forms/StockCodeListWindows.h"
 #include "stock/forms/TfmIntrastat.h"
+#include "stock/forms/TfmSIntrastatPruv.h"
 #include "stock/forms/TfmSSkladyAPruv.h"
 #include "stock/forms/TfmSCenik.h"
 #include "stock/forms/TfmSObjednavky.h"
@@ -87,6 +89,8 @@ const struct
     {"TfmSVyrobniCisla", [] { return stockCodeList("TfmSVyrobniCisla"); }, TRestorePlace{208, true, true}},
     {"TfmKodyIntra", [] { return stockCodeList("TfmKodyIntra"); }, std::nullopt},
     {"TfmIntrastat", [] { return FormPtr<TfmAbs>(TForm::Create<TfmIntrastat>(stockOfWindows()).release()); },
+     std::nullopt},
+    {"TfmSIntrastatPruv", [] { return FormPtr<TfmAbs>(TForm::Create<TfmSIntrastatPruv>(stockOfWindows()).release()); },
      std::nullopt},
     {"TfmSSkladyAPruv",
      [] {
@@ -265,6 +269,7 @@ void RegisterStockForms()
     TInvoiceFormLinks::OpenSklOper = [](TfmSFaktury &, const QString &doklad) { OpenSklOperAtDoklad(doklad); };
     TInvoiceFormLinks::OpenObjednavka = [](TfmSFaktury &, const QString &doklad) { OpenSObjednavkyAtDoklad(doklad); };
     RegisterIntrastatCommands();
+    RegisterSklOperInvoiceUpdate();
 }
 
 void UnregisterStockForms()
@@ -273,6 +278,7 @@ void UnregisterStockForms()
         UnregisterAgenda(QString::fromLatin1(form.ClassName));
     SetAgendaFormOpener(TAgendaModule::Stock, {});
     UnregisterIntrastatCommands();
+    UnregisterSklOperInvoiceUpdate();
 }
 
 TfmIntrastat *OpenIntrastat()
@@ -280,6 +286,13 @@ TfmIntrastat *OpenIntrastat()
     bool activated = false;
     answerStockForm(QStringLiteral("TfmIntrastat"), true, activated);
     return dynamic_cast<TfmIntrastat *>(FindSForm(QStringLiteral("TfmIntrastat")));
+}
+
+bool OpenSIntrastatPruv()
+{
+    bool activated = false;
+    answerStockForm(QStringLiteral("TfmSIntrastatPruv"), true, activated);
+    return activated;
 }
 
 bool OpenSSkladyAPruv()

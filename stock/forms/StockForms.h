@@ -45,6 +45,7 @@ bool OpenKodyIntra();
 bool OpenSklOper();
 bool OpenSPohyb();
 bool OpenSVyrobniCisla();
+bool OpenSIntrastatPruv();
 bool OpenSSkladyAPruv();
 
 // The open window of the class; null while it is closed.

@@ -6,6 +6,7 @@
 #include "stock/forms/WarehouseNavigator.h"
 #include "stock/operations/StockLookups.h"
 #include "stock/forms/OrderExchangeServices.h"
+#include "stock/invoices/forms/InvoiceTextsPage.h"
 #include "stock/orders/OrderHeaderRules.h"
 #include "stock/orders/OrderMissingStock.h"
 #include "stock/orders/OrderStateRecount.h"
@@ -26,6 +27,7 @@
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/db/TDataSource.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TDataSetModel.h"
 #include "platform/ui/TObjectTree.h"
@@ -34,8 +36,10 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTimer>
+#include <QVBoxLayout>
 
 TSlot<void(TfmSObjednavky &, const QStringList &)> TOrderExchangeServices::SendPacks{
     "TOrderExchangeServices::SendPacks"};
@@ -53,7 +57,8 @@ TfmCDoklad::TSetup objednavkySetup(TdmS &stock)
         .DateField = QStringLiteral("Datum"),
         .Tabs = {{QStringLiteral("&Seznam"), -1},
                  {QStringLiteral("&Položky"), 0},
-                 {QStringLiteral("Položky &všech dokladů"), 2}},
+                 {QStringLiteral("Položky &všech dokladů"), 2},
+                 {QStringLiteral("&Texty"), TfmCDoklad::FormPageView}},
         .SourceOf = [&stock](const TFTable *table) { return stock.DataSourceOf(table); },
         .RadaField = QStringLiteral("DoklSRada"),
         .CisloField = QStringLiteral("DoklSCislo")};
@@ -125,6 +130,7 @@ TfmSObjednavky::TfmSObjednavky(TdmC &accounting, TdmS &stock, QWidget *parent)
                                  {"Dodano", "Dodáno", 75},
                                  {"Stav", "Stav", 40}});
     buildHeaderEditor();
+    buildTextsPage();
 
     AddCommand(
         "miChangeGrid", QStringLiteral("&Přepnout seznam/ položky"),
@@ -164,6 +170,56 @@ void TfmSObjednavky::OnDbFormCreate()
         m_stock.OrderHeaders()->WindowOpen = true;
     ApplyDefaultSize(230, 1040);
     colourRows();
+}
+
+void TfmSObjednavky::buildTextsPage()
+{
+    m_texts = new TInvoiceTextsPage(
+        Header(),
+        [this]() -> std::optional<TInvoiceTexts> * {
+            TOrderHeaderRules *rules = m_stock.OrderHeaders();
+            return rules ? &rules->Texts : nullptr;
+        },
+        [this] { return m_stock.Company().Lsys(); }, DefaultOrderTexts, FormPage());
+    auto *layout = new QVBoxLayout(FormPage());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_texts);
+}
+
+// A new order starts with the company's texts of orders.
+void TfmSObjednavky::NotifyAfterInsert(TDataSet &dataSet)
+{
+    TfmCDoklad::NotifyAfterInsert(dataSet);
+    if (&dataSet == &Header())
+        m_texts->SetDefaultTexts(*m_stock.dmL().taFirma);
+}
+
+void TfmSObjednavky::NotifyAfterScroll(TDataSet &dataSet)
+{
+    TfmCDoklad::NotifyAfterScroll(dataSet);
+    if (&dataSet == &Header())
+        loadTexts();
+}
+
+// A saved or cancelled order shows its stored texts again.
+void TfmSObjednavky::NotifyStateChange(TDataSource &sender)
+{
+    TfmCDoklad::NotifyStateChange(sender);
+    if (sender.DataSet() == &Header() && Header().State() == dsBrowse)
+        loadTexts();
+}
+
+void TfmSObjednavky::OnFormPageShown()
+{
+    loadTexts();
+    m_texts->meTextNad->setFocus();
+}
+
+// The texts are read from the store only while their page is shown.
+void TfmSObjednavky::loadTexts()
+{
+    if (m_texts && FormPageShown())
+        m_texts->Load();
 }
 
 void TfmSObjednavky::OnFirmaChanged()

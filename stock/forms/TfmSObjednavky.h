@@ -2,6 +2,7 @@
 
 #include "ledger/forms/TfmCDoklad.h"
 
+class TInvoiceTextsPage;
 class TdmS;
 
 // The agenda window of orders, issued to suppliers ("V") and received from customers ("O" and the
@@ -32,15 +33,25 @@ public:
     void ChybejiciPolozky();
     // Sends the marked orders, or the current one, as XML packs by e-mail.
     void OdeslaniObjednavek();
+    // The page of the texts above and below the items.
+    TInvoiceTextsPage *TextsPage() const { return m_texts; }
+
+    void NotifyStateChange(TDataSource &sender) override;
+    void NotifyAfterScroll(TDataSet &dataSet) override;
+    void NotifyAfterInsert(TDataSet &dataSet) override;
 
 protected:
     void OnDbFormCreate() override;
+    void OnFormPageShown() override;
 
 private:
     void buildHeaderEditor();
     void colourRows();
+    void buildTextsPage();
+    void loadTexts();
 
     TdmS &m_stock;
+    TInvoiceTextsPage *m_texts = nullptr;
 };
 
 // Opens the orders window at the order Designation, all series shown.

@@ -2,6 +2,9 @@
 
 #include "stock/DataModS.h"
 #include "stock/forms/StockForms.h"
+#include "stock/forms/StockWizardPeriod.h"
+#include "stock/forms/StockWizardReport.h"
+#include "stock/posting/StockPostingAWorkTables.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DoklRady.h"
@@ -15,13 +18,11 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -82,40 +83,20 @@ void TfmSSkladyAPruv::buildPages()
     obdobi->setObjectName(QStringLiteral("paObdobi"));
     auto *obdobiLayout = new QVBoxLayout(obdobi);
     obdobiLayout->addWidget(spaBold(QStringLiteral("Období zaúčtování"), obdobi));
-    auto *months = new QGroupBox(obdobi);
-    auto *grid = new QGridLayout(months);
-    static const char *const names[] = {"leden", "únor", "březen", "duben", "květen", "červen",
-                                        "červenec", "srpen", "září", "říjen", "listopad", "prosinec"};
-    static const char *const objects[] = {"rbLeden", "rbUnor", "rbBrezen", "rbDuben", "rbKveten", "rbCerven",
-                                          "rbCervenec", "rbSrpen", "rbZari", "rbRijen", "rbListopad", "rbProsinec"};
-    for (int month = 1; month <= 12; ++month) {
-        auto *button = new QRadioButton(QString::fromUtf8(names[month - 1]), months);
-        button->setObjectName(QLatin1String(objects[month - 1]));
-        button->setAutoExclusive(false);
-        rbMesic << button;
-        grid->addWidget(button, (month - 1) % 4, (month - 1) / 4);
-        connect(button, &QRadioButton::clicked, this, [this, month] { ChooseMonth(month); });
-    }
-    obdobiLayout->addWidget(months);
-    auto *dates = new QGridLayout;
-    feDatumOd = spaDateEdit("feDatumOd", obdobi);
-    feDatumDo = spaDateEdit("feDatumDo", obdobi);
+    Period = new TStockWizardPeriod(obdobi, obdobiLayout, QStringLiteral("Zaúčtovat období od"));
+    Period->Changed = [this] { datesChanged(); };
+    rbMesic = Period->rbMesic;
+    feDatumOd = Period->feDatumOd;
+    feDatumDo = Period->feDatumDo;
     feDatumOldOd = spaDateEdit("feDatumOldOd", obdobi);
     feDatumOldDo = spaDateEdit("feDatumOldDo", obdobi);
     feDatumOldOd->setReadOnly(true);
     feDatumOldDo->setReadOnly(true);
-    dates->addWidget(new QLabel(QStringLiteral("Zaúčtovat období od"), obdobi), 0, 0);
-    dates->addWidget(feDatumOd, 0, 1);
-    dates->addWidget(new QLabel(QStringLiteral("do"), obdobi), 0, 2);
-    dates->addWidget(feDatumDo, 0, 3);
-    dates->addWidget(new QLabel(QStringLiteral("Poslední zaúčtované období"), obdobi), 1, 0);
-    dates->addWidget(feDatumOldOd, 1, 1);
-    dates->addWidget(new QLabel(QStringLiteral("do"), obdobi), 1, 2);
-    dates->addWidget(feDatumOldDo, 1, 3);
-    obdobiLayout->addLayout(dates);
+    Period->Dates->addWidget(new QLabel(QStringLiteral("Poslední zaúčtované období"), obdobi), 1, 0);
+    Period->Dates->addWidget(feDatumOldOd, 1, 1);
+    Period->Dates->addWidget(new QLabel(QStringLiteral("do"), obdobi), 1, 2);
+    Period->Dates->addWidget(feDatumOldDo, 1, 3);
     obdobiLayout->addStretch(1);
-    for (TFEdit *edit : {feDatumOd, feDatumDo})
-        connect(edit, &QLineEdit::textChanged, this, [this] { datesChanged(); });
     Notebook1->addWidget(obdobi);
 
     auto *kontroly = new QWidget(Notebook1);
@@ -186,6 +167,11 @@ void TfmSSkladyAPruv::buildPages()
     reinfo->setObjectName(QStringLiteral("reinfo"));
     reinfo->setReadOnly(true);
     dokonceniLayout->addWidget(reinfo, 1);
+    btnShowUct = new QPushButton(QStringLiteral("Náhled zaúčtování"), dokonceni);
+    btnShowUct->setObjectName(QStringLiteral("btnShowUct"));
+    btnShowUct->setToolTip(QStringLiteral("Zobrazí opis zaúčtování"));
+    connect(btnShowUct, &QPushButton::clicked, this, [this] { ShowPosting(); });
+    dokonceniLayout->addWidget(btnShowUct, 0, Qt::AlignLeft);
     ProgressBar1 = new QProgressBar(dokonceni);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     dokonceniLayout->addWidget(ProgressBar1);
@@ -196,11 +182,7 @@ void TfmSSkladyAPruv::StartPruv()
 {
     m_page = kStepObdobi;
     m_checkFailed = false;
-    const QDate previous = QDate::currentDate().addMonths(-1);
-    m_setting = true;
-    feDatumOd->SetAsDate(QDate(previous.year(), previous.month(), 1));
-    feDatumDo->SetAsDate(QDate(previous.year(), previous.month(), previous.daysInMonth()));
-    m_setting = false;
+    Period->SetPreviousMonth();
     TFTable &par = *m_stock.taSklPar;
     const auto date = [&par](const char *name, TFEdit *edit) {
         const TField *field = par.Active() && !par.IsEmpty() ? par.FindField(QLatin1String(name)) : nullptr;
@@ -228,36 +210,23 @@ void TfmSSkladyAPruv::StartPruv()
 
 QDate TfmSSkladyAPruv::DateOd() const
 {
-    return feDatumOd->GetAsDate();
+    return Period->Od();
 }
 
 QDate TfmSSkladyAPruv::DateDo() const
 {
-    return feDatumDo->GetAsDate();
+    return Period->Do();
 }
 
 void TfmSSkladyAPruv::ChooseMonth(int month)
 {
-    const int year = DateOd().isValid() ? DateOd().year() : QDate::currentDate().year();
-    const QDate first(year, month, 1);
-    m_setting = true;
-    feDatumOd->SetAsDate(first);
-    feDatumDo->SetAsDate(QDate(year, month, first.daysInMonth()));
-    m_setting = false;
-    datesChanged();
+    Period->ChooseMonth(month);
 }
 
 void TfmSSkladyAPruv::datesChanged()
 {
-    if (m_setting)
-        return;
-    const QDate od = DateOd();
-    const QDate to = DateDo();
-    for (int month = 1; month <= 12; ++month)
-        rbMesic[month - 1]->setChecked(od.isValid() && to.isValid() && od.month() == month && od.day() == 1 &&
-                                       to == QDate(od.year(), month, od.daysInMonth()));
     if (m_page == kStepObdobi)
-        Layout.bibDalsi->setEnabled(od.isValid() && to.isValid() && to >= od);
+        Layout.bibDalsi->setEnabled(Period->IsValid());
 }
 
 void TfmSSkladyAPruv::followPoDokladech()
@@ -355,6 +324,11 @@ bool TfmSSkladyAPruv::RunCheck()
             m_check = {};
             interrupted = true;
         }
+        try {
+            WriteStockPostingACheckFiles(*m_stock.dbS(), m_check, DateOd(), DateDo());
+        } catch (const Exception &e) {
+            ShowErrorMsg(Caption(), e.Message());
+        }
     }
     const int errors = int(m_check.Errors.size());
     laCntZauct->setText(QString::number(m_check.Records));
@@ -375,14 +349,22 @@ bool TfmSSkladyAPruv::RunCheck()
     return errors == 0;
 }
 
+QString TfmSSkladyAPruv::periodText() const
+{
+    return QStringLiteral("%1 až %2").arg(feDatumOd->text(), feDatumDo->text());
+}
+
 void TfmSSkladyAPruv::showFindings()
 {
-    QStringList lines;
-    for (const TStockPostingAError &error : m_check.Errors)
-        lines << QStringLiteral("%1, %2, %3, %4: %5")
-                     .arg(error.Doklad, error.Datum.toString(QStringLiteral("d.M.yyyy")), error.Sklad,
-                          error.NazevPolSkl, error.Hlaseni);
-    ShowErrorListMsg(QStringLiteral("Chyby zaúčtování skladu"), lines);
+    PreviewStockWizardReport(*m_stock.dbS(), QStringLiteral("ChybyZauctovani.QR2"), QStringLiteral("MsgZauctA"),
+                             periodText(), Caption());
+}
+
+void TfmSSkladyAPruv::ShowPosting()
+{
+    PreviewStockWizardReport(*m_stock.dbS(),
+                             ckPoSkladech->isChecked() ? QStringLiteral("ZauctovaniA.QR2") : QStringLiteral("ZauctovaniAs.QR2"),
+                             QStringLiteral("GroupAQ"), periodText(), Caption());
 }
 
 void TfmSSkladyAPruv::protocol(const QString &line, const QColor &color, bool bold)
@@ -423,8 +405,11 @@ bool TfmSSkladyAPruv::RunPosting()
         if (TForm *open = FindSForm(QLatin1String(window)))
             open->Close();
     Layout.bibDalsi->setEnabled(false);
+    btnShowUct->setEnabled(false);
     bool ok = false;
     try {
+        // the preview of a run that stops shows no posting rather than the last run's
+        WriteStockPostingAGroups(*m_stock.dbS(), {}, options.To);
         HourglassScope hourglass;
         const TStockPostingAResult result =
             RunStockPostingA(m_stock, m_accounting, options, [this](int done, int count) {
@@ -439,6 +424,11 @@ bool TfmSSkladyAPruv::RunPosting()
         protocol(QStringLiteral("Hlavičky skladových operací byly aktualizovány"));
         protocol(QStringLiteral("Zaúčtování metodou A bylo provedeno"), {}, true);
         ok = true;
+        try {
+            WriteStockPostingAGroups(*m_stock.dbS(), result, options.To);
+        } catch (const Exception &e) {
+            ShowErrorMsg(Caption(), e.Message());
+        }
     } catch (const EAbort &) {
         protocol(QStringLiteral("Zaúčtování metodou A skončilo s chybou: \r\n"), Qt::red);
     } catch (const Exception &e) {
@@ -447,6 +437,7 @@ bool TfmSSkladyAPruv::RunPosting()
     if (!ok)
         Layout.bibZpet->setEnabled(true);
     Layout.bibDalsi->setEnabled(true);
+    btnShowUct->setEnabled(true);
     ProgressBar1->setValue(0);
     return ok;
 }

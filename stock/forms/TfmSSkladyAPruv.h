@@ -16,6 +16,7 @@ class QTextEdit;
 class TFEdit;
 class TdmC;
 class TdmS;
+class TStockWizardPeriod;
 
 // The wizard that posts the stock by method A: the period, the check of its movements, the settings, and
 // the run with its protocol.
@@ -39,9 +40,12 @@ public:
     bool RunCheck();
     // The posting run with its protocol; false when it stopped.
     bool RunPosting();
+    // The posting of the last run in preview, by warehouses when they were posted apart.
+    void ShowPosting();
     const TStockPostingACheck &LastCheck() const { return m_check; }
 
     QStackedWidget *Notebook1 = nullptr;
+    TStockWizardPeriod *Period = nullptr;
     QList<QRadioButton *> rbMesic;
     TFEdit *feDatumOd = nullptr, *feDatumDo = nullptr, *feDatumOldOd = nullptr, *feDatumOldDo = nullptr;
     QLabel *laCntZauct = nullptr, *laErrZauct = nullptr, *laWarnZauct = nullptr, *laInfoWasErr = nullptr;
@@ -50,6 +54,7 @@ public:
     QCheckBox *ckPoDokladech = nullptr, *ckPoSkladech = nullptr, *ckUzavrit = nullptr;
     QLineEdit *edRadaObdobi = nullptr, *edRadaDoklady = nullptr, *edUzavritDo = nullptr;
     QTextEdit *reinfo = nullptr;
+    QPushButton *btnShowUct = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
 
 private:
@@ -59,10 +64,10 @@ private:
     void enterStep();
     void protocol(const QString &line, const QColor &color = {}, bool bold = false);
     void showFindings();
+    QString periodText() const;
 
     TdmC &m_accounting;
     TdmS &m_stock;
     TStockPostingACheck m_check;
     bool m_checkFailed = false;
-    bool m_setting = false;
 };

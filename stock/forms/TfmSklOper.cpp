@@ -8,14 +8,17 @@
 #include "stock/invoices/forms/InvoiceItemChoices.h"
 #include "stock/invoices/forms/InvoiceItemStock.h"
 #include "stock/operations/SklOperHeaderRules.h"
+#include "stock/operations/SklOperTemplates.h"
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DataSetStates.h"
 #include "ledger/DoklRady.h"
 #include "ledger/forms/DokladEditors.h"
 #include "ledger/forms/EditorRows.h"
 #include "ledger/forms/LedgerForms.h"
 
+#include "data/PostingRoutines.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/controls/FDBEdit.h"
@@ -24,6 +27,7 @@
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TObjectTree.h"
 #include "platform/ui/TTabSet.h"
@@ -386,4 +390,33 @@ void TfmSklOper::buildHeaderEditor()
             edit->setEnabled(false);
             edit->setFocusPolicy(Qt::NoFocus);
         }
+}
+
+QString TfmSklOper::GetVzorText() const
+{
+    const bool item = GetActiveDataSet() == &Items();
+    const TFTable &table = item ? Items() : Header();
+    if (!table.Active() || table.IsEmpty())
+        return {};
+    return BuildSklOperTemplate(m_stock, item);
+}
+
+// A new operation from a template goes into the series chosen in the navigator; an item template adds an
+// item to the current operation.
+void TfmSklOper::ApplyVzorText(const QString &text)
+{
+    if (!Header().Active())
+        return;
+    const bool item = text.startsWith(u'@');
+    if (!item && SelectedRada().isEmpty()) {
+        ShowWarningMsg(kSklOperCaption, QStringLiteral("Nový doklad podle vzoru lze uložit pouze do konkrétní řady "
+                                                       "dokladů. Vyberte řadu v obsahu (Alt+B)."));
+        return;
+    }
+    if (item && Header().IsEmpty())
+        return;
+    if ((::IsEditing(Items()) && !TryPostDataSet(Items())) || (::IsEditing(Header()) && !TryPostDataSet(Header())))
+        return;
+    HourglassScope hourglass;
+    ApplySklOperTemplate(m_stock, text, QDate::currentDate());
 }

@@ -28,6 +28,9 @@ public:
     void SaveToIni(TExIniFile &ini) override;
     // A cancelled operation or item is struck out; the rows of a document in progress are red.
     void DoGridCalcCellColor(TFDBGrid &grid, int dataRow, bool selected, TCellColors &colors) override;
+    // The templates of an operation with its items, or of an item; see SklOperTemplates.
+    QString GetVzorText() const override;
+    void ApplyVzorText(const QString &text) override;
 
     // Opens the invoice or the order the operation names, at that document.
     void OpenFaktura();

@@ -8,6 +8,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DoklRady.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/RecordTemplates.h"
 #include "lib/datasets/StoreEvents.h"
 #include "platform/sys/Exception.h"
 
@@ -44,14 +45,6 @@ TFTable &invoiceItemsOf(TdmS &dm, TInvoiceSide side)
     return side == TInvoiceSide::Received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP;
 }
 
-QStringList fieldLines(const TDataSet &dataSet, const QString &prefix)
-{
-    QStringList lines;
-    for (int i = 0; i < dataSet.FieldCount(); ++i)
-        lines << prefix + dataSet.Fields(i)->FieldName() + u'=' + dataSet.Fields(i)->AsString();
-    return lines;
-}
-
 QStringList memoLines(const QString &memo, const QString &text)
 {
     const QStringList rows = text.isEmpty() ? QStringList() : text.split(u'\n');
@@ -59,16 +52,6 @@ QStringList memoLines(const QString &memo, const QString &text)
     for (int i = 0; i < rows.size(); ++i)
         lines << memo + QString::number(i) + u'=' + rows.at(i);
     return lines;
-}
-
-// The values by upper-case name.
-QHash<QString, QString> templateValues(const QStringList &lines)
-{
-    QHash<QString, QString> values;
-    for (const QString &line : lines)
-        if (const qsizetype eq = line.indexOf(u'='); eq > 0)
-            values.insert(line.left(eq).toUpper(), line.mid(eq + 1));
-    return values;
 }
 
 // A memo's text from its lines; none when the template has no such memo.
@@ -81,16 +64,6 @@ std::optional<QString> memoText(const QHash<QString, QString> &values, const QSt
     for (int i = 0; i < count->toInt(); ++i)
         rows << values.value((memo + QString::number(i)).toUpper());
     return rows.join(u'\n');
-}
-
-void fillFields(TDataSet &dataSet, const QHash<QString, QString> &values, const QString &prefix,
-                const QStringList &kept)
-{
-    for (int i = 0; i < dataSet.FieldCount(); ++i) {
-        TField *field = dataSet.Fields(i);
-        if (field->CanModify() && !kept.contains(field->FieldName(), Qt::CaseInsensitive))
-            field->SetAsString(values.value((prefix + field->FieldName()).toUpper()));
-    }
 }
 
 // The variable symbol of a number: its digits without leading zeros.
@@ -110,7 +83,7 @@ void appendItem(TdmS &dm, TInvoiceSide side, const QHash<QString, QString> &valu
     TFTable &header = invoiceHeaderOf(dm, side);
     TFTable &items = invoiceItemsOf(dm, side);
     items.Append();
-    fillFields(items, values, prefix, kKeptItem);
+    FillFromRecordTemplate(items, values, prefix, kKeptItem);
     items.FieldByName(QStringLiteral("DoklSRada"))->SetValue(header.FieldByName(QStringLiteral("DoklSRada"))->Value());
     items.FieldByName(QStringLiteral("DoklSCislo"))->SetValue(header.FieldByName(QStringLiteral("DoklSCislo"))->Value());
     PostWithoutConfirm(items);
@@ -123,7 +96,7 @@ QString BuildInvoiceTemplate(TdmS &dm, TInvoiceSide side, bool itemTemplate, con
     TFTable &header = invoiceHeaderOf(dm, side);
     TFTable &items = invoiceItemsOf(dm, side);
     if (itemTemplate)
-        return QStringLiteral("@\r") + fieldLines(items, QString()).join(u'\r');
+        return QStringLiteral("@#13") + RecordTemplateLines(items, QString()).join(u'\r');
     // the items are read past the window's cursor, which stays where it is
     QStringList itemLines;
     int count = 0;
@@ -137,9 +110,9 @@ QString BuildInvoiceTemplate(TdmS &dm, TInvoiceSide side, bool itemTemplate, con
                            header.FieldByName(QStringLiteral("DoklSCislo"))->Value()};
     reader.SetRange(key, key);
     for (reader.First(); !reader.Eof(); reader.Next())
-        itemLines << fieldLines(reader, QStringLiteral("@") + QString::number(++count));
+        itemLines << RecordTemplateLines(reader, QStringLiteral("@") + QString::number(++count));
     QStringList lines{QStringLiteral("Recs=") + QString::number(count)};
-    lines << fieldLines(header, QString());
+    lines << RecordTemplateLines(header, QString());
     if (side == TInvoiceSide::Issued)
         lines << memoLines(kMemoAbove, texts.Above) << memoLines(kMemoBelow, texts.Below);
     lines << itemLines;
@@ -165,13 +138,13 @@ void ApplyInvoiceTemplate(TdmS &dm, TInvoiceSide side, const QString &text, cons
         // an item template of either form of the item mark
         const QString body = text.startsWith(QLatin1String("@#13")) ? text.mid(4) : text.mid(1);
         quiet();
-        appendItem(dm, side, templateValues(body.split(u'\r')), QString());
+        appendItem(dm, side, RecordTemplateValues(body.split(u'\r')), QString());
         items.Refresh();
         if (header.State() == dsEdit || header.State() == dsInsert)
             PostWithoutConfirm(header);
         return;
     }
-    const QHash<QString, QString> values = templateValues(text.split(u'\r'));
+    const QHash<QString, QString> values = RecordTemplateValues(text.split(u'\r'));
     bool ok = false;
     const int count = values.value(QStringLiteral("RECS")).toInt(&ok);
     if (!ok)
@@ -181,7 +154,7 @@ void ApplyInvoiceTemplate(TdmS &dm, TInvoiceSide side, const QString &text, cons
     quiet();
     QStringList kept = kKeptHeader;
     kept << (issued ? QStringLiteral("Objednavka") : QStringLiteral("SouvisejiciDoklad"));
-    fillFields(header, values, QString(), kept);
+    FillFromRecordTemplate(header, values, QString(), kept);
     header.FieldByName(QStringLiteral("KdyVyhotUD"))->SetValue(today);
     header.FieldByName(QStringLiteral("KdyUskutUP"))->SetValue(today);
     // the VAT date of an invoice that has one is today too: the template's would date the new supply back

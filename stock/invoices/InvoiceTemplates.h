@@ -11,7 +11,8 @@
 class TdmS;
 
 // The templates of invoices, kept as lines "name=value" separated by CR. A template of an item starts
-// with "@" and a CR, followed by the lines of the item's fields. A template of an invoice starts with
+// with the mark "@#13" directly followed by the lines of the item's fields (one saved as "@" and a CR
+// is read too). A template of an invoice starts with
 // "Recs=" and its number of items, then the header's lines, on an issued invoice the texts above and
 // below its items (a line "meTextNadLines=" or "meTextPodLines=" with the number of lines, then one line
 // "meTextNad0=" ... per line), then the lines of each item prefixed with "@" and its number from 1.

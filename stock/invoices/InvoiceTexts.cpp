@@ -46,6 +46,12 @@ TInvoiceTexts DefaultInvoiceTexts(TdmLsys &lsys, const TDataSet &firma)
             readText(lsys, *firma.FieldByName(QStringLiteral("TextPodKlic")))};
 }
 
+TInvoiceTexts DefaultOrderTexts(TdmLsys &lsys, const TDataSet &firma)
+{
+    return {readText(lsys, *firma.FieldByName(QStringLiteral("ObjTextNadKlic"))),
+            readText(lsys, *firma.FieldByName(QStringLiteral("ObjTextPodKlic")))};
+}
+
 void WriteInvoiceTexts(TdmLsys &lsys, TDataSet &header, const TInvoiceTexts &texts)
 {
     writeText(lsys, *header.FieldByName(QStringLiteral("TextNahoruKlic")), texts.Above);

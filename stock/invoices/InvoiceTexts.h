@@ -5,8 +5,9 @@
 class TDataSet;
 class TdmLsys;
 
-// The texts printed above and below an issued invoice's items. They live in the company's store of long
-// texts; the header keeps their keys (TextNahoruKlic, TextDoluKlic), an empty key standing for no text.
+// The texts printed above and below the items of an issued invoice or an order. They live in the company's
+// store of long texts; the header keeps their keys (TextNahoruKlic, TextDoluKlic), an empty key standing for
+// no text.
 struct TInvoiceTexts
 {
     QString Above;
@@ -18,6 +19,8 @@ struct TInvoiceTexts
 TInvoiceTexts ReadInvoiceTexts(TdmLsys &lsys, const TDataSet &header);
 // The company's default texts of a new invoice (the company record's TextNadKlic, TextPodKlic).
 TInvoiceTexts DefaultInvoiceTexts(TdmLsys &lsys, const TDataSet &firma);
+// The company's default texts of a new order (the company record's ObjTextNadKlic, ObjTextPodKlic).
+TInvoiceTexts DefaultOrderTexts(TdmLsys &lsys, const TDataSet &firma);
 // Writes the texts under the keys of the header being saved: a new text takes a new key, an emptied one
 // is removed with its key. Runs inside the header's unit of work; throws when the store fails, which
 // undoes the whole save.

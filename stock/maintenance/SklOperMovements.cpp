@@ -2,6 +2,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/operations/SklOperInStock.h"
+#include "stock/operations/SklOperPostingMarks.h"
 #include "stock/rules/CardFigures.h"
 
 #include "data/CompanyContext.h"
@@ -272,13 +273,19 @@ const char *const kSloupce[][2] = {
     {"Poznamka", "p.Poznamka"},
     {"UcetMD", "p.UcetMD"},
     {"UcetDal", "p.UcetDal"},
+    {"Zauctovano", nullptr},
+    {"DatumUctA", nullptr},
+    {"DokladUct", nullptr},
 };
 
 using TVyraz = std::function<void(TSetSql &)>;
 
-// One kind of movement: its side (0 the item's own, 1 a transfer's receipt) and the columns it replaces.
-void vetev(TSetSql &sql, const TTabulky &t, TDruh druh, int strana, const std::map<QString, TVyraz> &jinak)
+// One kind of movement: its side (0 the item's own, 1 a transfer's receipt) and the columns it replaces;
+// the columns every kind takes alike come from Spolecne.
+void vetev(TSetSql &sql, const TTabulky &t, TDruh druh, int strana, const std::map<QString, TVyraz> &spolecne,
+           std::map<QString, TVyraz> jinak)
 {
+    jinak.insert(spolecne.begin(), spolecne.end());
     sql << "SELECT p.DoklSRada AS r, p.DoklSCislo AS c, p.Klic AS k, " << QString::number(strana) << " AS s";
     for (const auto &[name, plain] : kSloupce) {
         sql << ", ";
@@ -297,6 +304,26 @@ TVyraz text(const QString &expression)
     return [expression](TSetSql &sql) { sql << expression; };
 }
 
+// Under posting method A in double-entry books a movement is posted as its item is: the mark, the date and
+// the posting document; otherwise it is not posted.
+std::map<QString, TVyraz> zauctovani(bool metodaA)
+{
+    if (!metodaA)
+        return {{QStringLiteral("Zauctovano"), text(QStringLiteral("0"))},
+                {QStringLiteral("DatumUctA"), text(QStringLiteral("CASE WHEN 1 = 0 THEN p.DatumUctA END"))},
+                {QStringLiteral("DokladUct"), text(QStringLiteral("CASE WHEN 1 = 0 THEN p.DokladUctA END"))}};
+    const auto kdyzUctovano = [](const char *then, const char *otherwise) -> TVyraz {
+        return [then, otherwise](TSetSql &sql) {
+            sql << "CASE WHEN p.Uctovano = ";
+            sql.value(true);
+            sql << " THEN " << then << " ELSE " << otherwise << " END";
+        };
+    };
+    return {{QStringLiteral("Zauctovano"), kdyzUctovano("1", "0")},
+            {QStringLiteral("DatumUctA"), kdyzUctovano("p.DatumUctA", "NULL")},
+            {QStringLiteral("DokladUct"), kdyzUctovano("p.DokladUctA", "NULL")}};
+}
+
 } // namespace
 
 void RegenerateSklOperPohyby(TdmS &dm, QStringList &errors)
@@ -311,6 +338,7 @@ void RegenerateSklOperPohyby(TdmS &dm, QStringList &errors)
     if (!zmeneno)
         throw Exception(QStringLiteral("Tabulka pohybů není otevřená, pohyby nebyly vytvořeny."));
 
+    const std::map<QString, TVyraz> spolecne = zauctovani(IsSklOperMethodA(dm));
     const TTypyParametru typy = typyParametru(dm, db, t.Polozky);
     zkontrolujPolozky(dm, db, t, typy, errors);
 
@@ -337,7 +365,7 @@ void RegenerateSklOperPohyby(TdmS &dm, QStringList &errors)
 
     const QString prijato = QStringLiteral("p.JednCena / p.ZaklJednVJedn");
     // a plain receipt or issue
-    vetev(sql, t, TDruh::Bezny, 0,
+    vetev(sql, t, TDruh::Bezny, 0, spolecne,
           {{QStringLiteral("SmerToku"),
             [](TSetSql &s) {
                 s << "CASE WHEN p.Prijem = ";
@@ -352,13 +380,13 @@ void RegenerateSklOperPohyby(TdmS &dm, QStringList &errors)
             }}});
     // a transfer's issue from the item's warehouse
     sql << " UNION ALL ";
-    vetev(sql, t, TDruh::Prevod, 0,
+    vetev(sql, t, TDruh::Prevod, 0, spolecne,
           {{QStringLiteral("SmerToku"), text(QStringLiteral("-1"))},
            {QStringLiteral("Prevod"), text(QStringLiteral("COALESCE(p.Prevod, 0)"))},
            {QStringLiteral("SkladovaCena"), text(QString::fromLatin1(kCenaKarty))}});
     // and its receipt into the document's warehouse, under the item's second key
     sql << " UNION ALL ";
-    vetev(sql, t, TDruh::Prevod, 1,
+    vetev(sql, t, TDruh::Prevod, 1, spolecne,
           {{QStringLiteral("KlicPol"), text(QStringLiteral("COALESCE(p.KlicSkladP, 0)"))},
            {QStringLiteral("Sklad"), text(QStringLiteral("h.Sklad"))},
            {QStringLiteral("TypPohybu"),
@@ -385,7 +413,7 @@ void RegenerateSklOperPohyby(TdmS &dm, QStringList &errors)
     const auto ucetTypu = [&](TSetSql &s, bool manko) {
         podleTypu(s, manko ? typy.Manko : typy.Prebytek, "TEXT", [](auto &z) { return QVariant(z.Ucet); });
     };
-    vetev(sql, t, TDruh::Inventura, 0,
+    vetev(sql, t, TDruh::Inventura, 0, spolecne,
           {{QStringLiteral("TypPohybu"),
             [&](TSetSql &s) { podleInventury(s, typy, "TEXT", [](auto &z) { return QVariant(z.Typ); }); }},
            {QStringLiteral("NazevPohybu"),

@@ -5,6 +5,7 @@
 #include "stock/SklParPickers.h"
 #include "stock/operations/SklOperChecks.h"
 #include "stock/operations/SklOperInStock.h"
+#include "stock/operations/SklOperPostingMarks.h"
 #include "stock/operations/StockLookups.h"
 #include "stock/serials/SerialNumbers.h"
 #include "stock/rules/StockLists.h"
@@ -36,15 +37,6 @@ namespace {
 const char *const kFirmaPohybu[] = {"Firma",      "FirmaNazev", "FirmaOddeleni", "FirmaJmeno", "FirmaUlice",
                                     "FirmaPSC",   "FirmaMisto", "FirmaStat",     "FirmaICO",   "FirmaDIC"};
 
-bool sklOperMethodA(TdmS &dm)
-{
-    if (!dm.Company().IsPU())
-        return false;
-    QString metoda;
-    GetMetodaSkladu(dm, metoda);
-    return metoda == u"A";
-}
-
 } // namespace
 
 QString SklOperCaption()
@@ -54,7 +46,7 @@ QString SklOperCaption()
 
 void ConfirmPostedSklOperChange(TdmS &dm, bool checksOn, bool posted)
 {
-    if (checksOn && posted && sklOperMethodA(dm) &&
+    if (checksOn && posted && IsSklOperMethodA(dm) &&
         ShowInfoMsg(SklOperCaption(),
                     QStringLiteral("Položka je již zaúčtována.\r\nProvedené změny nebudou přeneseny do účetnictví\r\n"
                                    "Chcete pokračovat v započaté operaci."),
@@ -440,42 +432,11 @@ void TSklOperHeaderRules::Recalc()
             f->SetValue(value);
     };
     const QString rada = str("DoklSRada"), cislo = str("DoklSCislo");
-    QString uctovano = QStringLiteral("N");
-    QVariant dokladUct, datumUct;
-    if (sklOperMethodA(m_dm)) {
-        TQuery q(m_dm.dbS());
-        q.SetSQL(QStringLiteral("SELECT DokladUctA, DatumUctA FROM %1 WHERE DoklSRada = :rada AND DoklSCislo = :cislo "
-                                "AND Uctovano = :uctovano ORDER BY Klic")
-                     .arg(GetSqlTableName(*m_dm.taSklOperP)));
-        q.ParamByName(QStringLiteral("rada")) = rada;
-        q.ParamByName(QStringLiteral("cislo")) = cislo;
-        q.ParamByName(QStringLiteral("uctovano")) = true;
-        q.Open();
-        int count = 0;
-        QString previous;
-        for (; !q.Eof(); q.Next()) {
-            const QString doklad = q.FieldByName(QStringLiteral("DokladUctA"))->AsString();
-            if (doklad.isEmpty())
-                continue;
-            if (count == 0 || doklad != previous)
-                ++count;
-            previous = doklad;
-            dokladUct = doklad;
-            datumUct = q.FieldByName(QStringLiteral("DatumUctA"))->Value();
-        }
-        q.Close();
-        if (count == 1)
-            uctovano = QStringLiteral("A");
-        else if (count > 1) {
-            uctovano = QStringLiteral("P");
-            dokladUct = QVariant();
-        } else {
-            datumUct = QVariant();
-        }
-    }
-    set("Uctovano", uctovano);
-    set("DokladUctA", dokladUct);
-    set("DatumUctA", datumUct);
+    const TSklOperUctovani uctovani =
+        IsSklOperMethodA(m_dm) ? SklOperUctovaniZPolozek(m_dm, rada, cislo) : TSklOperUctovani{};
+    set("Uctovano", uctovani.Uctovano);
+    set("DokladUctA", uctovani.DokladUctA);
+    set("DatumUctA", uctovani.DatumUctA);
     double soucet = 0;
     int pocet = 0;
     SumSklOperP(m_dm, rada, cislo, soucet, pocet);

@@ -1,6 +1,9 @@
 #include "stock/operations/SklOperPostingMarks.h"
 
 #include "stock/DataModS.h"
+#include "stock/SklParPickers.h"
+
+#include "data/CompanyContext.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
@@ -85,4 +88,47 @@ bool RecountSklOperUctovanoA(TdmS &dm, const TPostingMarksProgress &progress, QS
         error = e.Message();
         return false;
     }
+}
+
+TSklOperUctovani SklOperUctovaniZPolozek(TdmS &dm, const QString &rada, const QString &cislo)
+{
+    TQuery q(dm.dbS());
+    q.SetSQL(QStringLiteral("SELECT DokladUctA, DatumUctA FROM %1 WHERE DoklSRada = :rada AND DoklSCislo = :cislo AND "
+                            "Uctovano = :uctovano ORDER BY Klic")
+                 .arg(GetSqlTableName(*dm.taSklOperP)));
+    q.ParamByName(QStringLiteral("rada")) = rada;
+    q.ParamByName(QStringLiteral("cislo")) = cislo;
+    q.ParamByName(QStringLiteral("uctovano")) = true;
+    q.Open();
+    int zmeny = 0;
+    QString posledni;
+    TSklOperUctovani u;
+    for (; !q.Eof(); q.Next()) {
+        const QString doklad = q.FieldByName(QStringLiteral("DokladUctA"))->AsString();
+        if (doklad.isEmpty())
+            continue;
+        if (zmeny == 0 || doklad != posledni)
+            ++zmeny;
+        posledni = doklad;
+        u.DokladUctA = doklad;
+        u.DatumUctA = q.FieldByName(QStringLiteral("DatumUctA"))->Value();
+    }
+    if (zmeny == 1) {
+        u.Uctovano = QStringLiteral("A");
+    } else if (zmeny > 1) {
+        u.Uctovano = QStringLiteral("P");
+        u.DokladUctA = QVariant();
+    } else {
+        u.DatumUctA = QVariant();
+    }
+    return u;
+}
+
+bool IsSklOperMethodA(TdmS &dm)
+{
+    if (!dm.Company().IsPU())
+        return false;
+    QString metoda;
+    GetMetodaSkladu(dm, metoda);
+    return metoda == u"A";
 }

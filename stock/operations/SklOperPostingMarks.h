@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -20,3 +21,15 @@ bool RecountSklOperUctovanoA(TdmS &dm, const TPostingMarksProgress &progress, QS
 // The step by which the progress of Count headers moves: 1, a tenth of the count above 100 headers, a
 // hundredth above 1000.
 int PostingMarksStep(int count);
+
+// Posting method A is in force: double-entry books and the stock parameters' method "A".
+bool IsSklOperMethodA(TdmS &dm);
+
+// The posting mark a header takes from its items under method A: "A" with the document and date when all
+// its posted items name one document, "P" (no document) when they name several, "N" when none is posted.
+struct TSklOperUctovani
+{
+    QString Uctovano = QStringLiteral("N");
+    QVariant DokladUctA, DatumUctA;
+};
+TSklOperUctovani SklOperUctovaniZPolozek(TdmS &dm, const QString &rada, const QString &cislo);

@@ -132,6 +132,7 @@ void TOrderHeaderRules::newRecord()
     m_old = GetRecordAsVariant(m_header);
     m_itemsRada = str("DoklSRada");
     m_itemsCislo = str("DoklSCislo");
+    Texts.reset();
 }
 
 void TOrderHeaderRules::beforeEdit()
@@ -143,6 +144,7 @@ void TOrderHeaderRules::beforeEdit()
     m_old = GetRecordAsVariant(m_header);
     m_itemsRada = str("DoklSRada");
     m_itemsCislo = str("DoklSCislo");
+    Texts.reset();
 }
 
 // --- the save
@@ -222,6 +224,17 @@ void TOrderHeaderRules::beforePost()
         }
     }
     m_header.BeginUnit();
+    // the texts' keys are written with the header, so the texts go first, in its unit
+    if (Texts)
+        WriteInvoiceTexts(lsys(), m_header, *Texts);
+}
+
+TdmLsys &TOrderHeaderRules::lsys() const
+{
+    TdmLsys *lsys = m_dm.Company().Lsys();
+    if (!lsys)
+        throw Exception(QStringLiteral("Texty objednávky nelze uložit: firma nemá otevřené systémové údaje."));
+    return *lsys;
 }
 
 // Inside the header's unit: its stored items take its designation and cancellation mark, its reservations
@@ -315,6 +328,7 @@ void TOrderHeaderRules::beforeDelete()
     m_dm.dbS()->ExecSQL(
         QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(GetSqlTableName(*m_dm.taObjP)),
         {rada, cislo});
+    DeleteInvoiceTexts(lsys(), m_header);
 }
 
 // --- totals and state

@@ -3,11 +3,14 @@
 #include <QString>
 #include <QVariant>
 
+#include "stock/invoices/InvoiceTexts.h"
+
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/DbErrors.h"
 
 #include <optional>
 
+class TdmLsys;
 class TdmS;
 class TFTable;
 struct TOrderTotalsRules;
@@ -15,7 +18,8 @@ struct TOrderTotalsRules;
 // The headers of orders (SOBJH): a new order's defaults, the guards, the checks and what a save or delete
 // does beside the header. A save writes the header, its items' new designation and cancellation mark, the
 // reservations that follow the order (designation, date, reserving or fulfilled) and the series' next
-// number in one unit of work; a delete removes the header, its items and their reservations in one unit.
+// number in one unit of work, with the texts above and below the items; a delete removes the header, its
+// items, their reservations and its texts in one unit.
 // A failure leaves all of it as stored.
 class TOrderHeaderRules
 {
@@ -31,6 +35,8 @@ public:
     bool WindowOpen = false;
     // Set while the header takes the totals of its items: its save shows no check window.
     bool Recalculating = false;
+    // The texts typed for the order being edited, written by its save; none when they were not touched.
+    std::optional<TInvoiceTexts> Texts;
 
     // The header's totals from its stored items, the header put into edit first.
     void Recalc();
@@ -65,6 +71,7 @@ private:
     bool runChecks();
     bool inPeriod() const;
     TField *f(const char *name) const;
+    TdmLsys &lsys() const;
     QString str(const char *name) const;
 
     TdmS &m_dm;

@@ -11,12 +11,11 @@ namespace {
 
 // The windows of agendas this program does not have yet: the menu offers them disabled.
 const char *const NotYetBuilt[] = {
-    "TfmLUzavPruv", "TfmSIntrastatPruv", "TfmEData",        "TfmESkupiny",     "TfmEVyrobci", "TfmMZamest",
+    "TfmEData",        "TfmESkupiny",     "TfmEVyrobci", "TfmMZamest",
     "TfmMMzdy",     "TfmMPrenosPZ",      "TfmMZauctovani",  "TfmMPrumVydelek", "TfmMPrumNem", "TfmMZakPoj",
     "TfmMPojist",   "TfmMOdvody",        "TfmMSkladby",     "TfmMPrace",       "TfmMStav",    "TfmMPracov",
     "TfmMFunkce",   "TfmMVzdel",         "TfmMTridy",       "TfmMPlankal",     "TfmMPlatidl", "TfmJMajetek",
-    "TfmJDrobMaj",  "TfmJLeasMaj",       "TfmJKlasifikace", "TfmJOdpSazby",    "TfmKJizdy",   "TfmKSpotreby",
-    "TfmKAuta",     "TfmKcesty",         "TfmKTypySpotreb",
+    "TfmJDrobMaj",  "TfmJLeasMaj",       "TfmJKlasifikace", "TfmJOdpSazby",
 };
 
 // The order start-up brings the windows back in: the shell's, then the open company's (its settings,

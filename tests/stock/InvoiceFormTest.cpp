@@ -16,6 +16,7 @@
 #include "platform/ui/TTabSet.h"
 
 #include "data/DataModG.h"
+#include "data/PostingRoutines.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/controls/FDBEdit.h"
@@ -28,6 +29,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
+#include <QMenu>
 #include <QTest>
 #include <QPlainTextEdit>
 #include <QComboBox>
@@ -1185,3 +1188,316 @@ TEST_F(InvoiceWindow, AnInvoiceWithoutVatMadeFromItsTemplateHasNoVatDate)
         QCoreApplication::processEvents();
     });
 }
+
+namespace {
+
+QWidget *partnerPage(TfmSFaktury &form, const char *name)
+{
+    return form.findChild<QWidget *>(QString::fromLatin1(name));
+}
+
+QString groupTitle(TfmSFaktury &form)
+{
+    auto *group = form.findChild<QGroupBox *>(QStringLiteral("gbFirma"));
+    return group ? group->title() : QString();
+}
+
+} // namespace
+
+// An issued invoice keeps its customer and its recipient on two tabs: each tab shows its block, names
+// the group after it and puts the cursor into the partner's code; a recipient typed by its code is filled
+// from the address book, saved with the invoice and shown again in the window opened anew, which starts
+// on the customer.
+TEST_F(InvoiceWindow, TheRecipientIsTypedOnItsTabAndSavedWithTheInvoice)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO LADRESY (Firma, Nazev, Oddeleni, Ulice, PSC, Misto, Stat) "
+                                         "VALUES ('SKL', 'Sklad Beta', 'Příjem', 'Krátká 2', '60200', 'Brno', 'CZ')"));
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        auto *tabs = form->findChild<TTabSet *>(QStringLiteral("TabSetPartner"));
+        ASSERT_TRUE(tabs);
+        ASSERT_EQ(tabs->count(), 2);
+        EXPECT_EQ(tabs->tabText(0), QStringLiteral("&Odběratel"));
+        EXPECT_EQ(tabs->tabText(1), QStringLiteral("P&říjemce"));
+        EXPECT_TRUE(partnerPage(*form, "paOdberatel")->isVisible());
+        EXPECT_FALSE(partnerPage(*form, "paPrijemce")->isVisible());
+        EXPECT_EQ(groupTitle(*form), QStringLiteral(" Odběratel "));
+
+        const InvoiceKeys keys{*form};
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        keys.type("fedKdyVyhotUD", QStringLiteral("2.3.2026"));
+        keys.type("fedDruh", QStringLiteral("PR"));
+        messages->Answer(IDYES); // to the customer's days to pay
+        keys.type("fedFirma", QStringLiteral("ABC"));
+        keys.type("fedText", QStringLiteral("Pecivo"));
+
+        tabs->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(partnerPage(*form, "paOdberatel")->isVisible());
+        EXPECT_TRUE(partnerPage(*form, "paPrijemce")->isVisible());
+        EXPECT_EQ(groupTitle(*form), QStringLiteral(" Příjemce "));
+        EXPECT_EQ(QApplication::focusWidget(), keys.edit("fedPrijemce"));
+        EXPECT_TRUE(keys.edit("fedBaUcet")->isVisible()) << "the invoice's account stays under either partner";
+        keys.type("fedPrijemce", QStringLiteral("SKL"));
+        EXPECT_EQ(keys.edit("fedPrijemceNazev")->text(), QStringLiteral("Sklad Beta"));
+        EXPECT_EQ(keys.edit("fedPrijemceOddele")->text(), QStringLiteral("Příjem"));
+        EXPECT_EQ(keys.edit("fedPrijemceMisto")->text(), QStringLiteral("Brno"));
+        keys.type("fedPrijemcePSC", QStringLiteral("60200"));
+        keys.type("fedProcPenale", QStringLiteral("0,05"));
+        messages->Answer(IDYES);
+        {
+            ShownDiscrepancies shown;
+            QTest::keyClick(keys.edit("fedProcPenale"), Qt::Key_F9);
+            for (const QStringList &lines : shown.Shown)
+                ADD_FAILURE() << "a check refused the invoice: " << lines.join(u'|').toStdString();
+        }
+        TFTable &h = *dm.taVydaneFaktH;
+        ASSERT_EQ(h.State(), dsBrowse);
+        TDatabase &db = *dm.dbS();
+        const auto stored = [&db](const char *field) {
+            return db.SelectValue(QStringLiteral("SELECT %1 FROM SVFH WHERE DokladS = 'FV1'").arg(QLatin1String(field)));
+        };
+        EXPECT_EQ(stored("Firma").toString(), QStringLiteral("ABC"));
+        EXPECT_EQ(stored("Prijemce").toString(), QStringLiteral("SKL"));
+        EXPECT_EQ(stored("PrijemceNazev").toString(), QStringLiteral("Sklad Beta"));
+        EXPECT_EQ(stored("PrijemceUlice").toString(), QStringLiteral("Krátká 2"));
+        EXPECT_EQ(stored("PrijemceStat").toString(), QStringLiteral("CZ"));
+        EXPECT_DOUBLE_EQ(stored("ProcPenale").toDouble(), 0.05);
+
+        tabs->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(partnerPage(*form, "paOdberatel")->isVisible());
+        EXPECT_EQ(groupTitle(*form), QStringLiteral(" Odběratel "));
+        EXPECT_EQ(QApplication::focusWidget(), keys.edit("fedFirma"));
+
+        form->Close();
+        QCoreApplication::processEvents();
+        form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("FV1")));
+        EXPECT_TRUE(partnerPage(*form, "paOdberatel")->isVisible());
+        form->findChild<TTabSet *>(QStringLiteral("TabSetPartner"))->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(InvoiceKeys{*form}.edit("fedPrijemceNazev")->text(), QStringLiteral("Sklad Beta"));
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+namespace {
+
+struct RecipientCommandCase
+{
+    const char *name;
+    const char *prijemce; // empty: none
+    const char *psc;      // empty: none
+    bool enabled;
+};
+
+void PrintTo(const RecipientCommandCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+const RecipientCommandCase recipientCommandCases[] = {
+    {"AnAddressWithoutACode", "", "60200", true},
+    {"ARecipientFromTheAddressBook", "ABC", "11000", false},
+    {"NoPostcode", "", "", false},
+};
+
+class InvoiceRecipientCommand : public StockProgram, public testing::WithParamInterface<RecipientCommandCase>
+{};
+
+} // namespace
+
+// "Přenést adresu příjemce do adresáře" is offered for a recipient typed by hand with a postcode only:
+// a recipient from the address book is there already.
+TEST_P(InvoiceRecipientCommand, IsOfferedForAnAddressWithoutACode)
+{
+    const RecipientCommandCase &c = GetParam();
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, "
+                                         "KdyVyhotUD, Text, Prijemce, PrijemceNazev, PrijemcePSC) VALUES ('FV', '1', "
+                                         "'FV1', 'VF', 'F', ?, 'Dodávka', ?, 'Sklad Beta', ?)"),
+                          {QDate(2026, 3, 2), *c.prijemce ? QVariant(QString::fromLatin1(c.prijemce)) : QVariant(),
+                           *c.psc ? QVariant(QString::fromLatin1(c.psc)) : QVariant()});
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        dm.taVydaneFaktH->Refresh();
+        ASSERT_TRUE(dm.taVydaneFaktH->Locate(QStringLiteral("DokladS"), QStringLiteral("FV1")));
+        auto *command = form->findChild<QAction *>(QStringLiteral("miPrijemce"));
+        ASSERT_TRUE(command);
+        EXPECT_EQ(command->text(), QStringLiteral("Pře&nést adresu příjemce do adresáře"));
+        QMenu *menu = nullptr;
+        for (QObject *owner : command->associatedObjects())
+            if (auto *m = qobject_cast<QMenu *>(owner))
+                menu = m;
+        ASSERT_TRUE(menu);
+        Q_EMIT menu->aboutToShow();
+        EXPECT_EQ(command->isEnabled(), c.enabled);
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, InvoiceRecipientCommand, testing::ValuesIn(recipientCommandCases),
+                         [](const testing::TestParamInfo<RecipientCommandCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The recipient's address carried into the address book waits there for its code; saved under a new
+// code it is a new entry, and a code another entry has is refused with the other entry left as it was.
+TEST_F(InvoiceWindow, TheRecipientsAddressBecomesAnAddressBookEntryUnderItsOwnCode)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, "
+                                  "Text, Firma, FirmaNazev, PrijemceNazev, PrijemceOddele, PrijemceUlice, "
+                                  "PrijemcePSC, PrijemceMisto, PrijemceStat) VALUES ('FV', '1', 'FV1', 'VF', 'F', ?, "
+                                  "'Dodávka', 'ABC', 'ABC s.r.o.', 'Sklad Beta', 'Příjem', 'Krátká 2', '60200', "
+                                  "'Brno', 'CZ')"),
+                   {QDate(2026, 3, 2)});
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        dm.taVydaneFaktH->Refresh();
+        ASSERT_TRUE(dm.taVydaneFaktH->Locate(QStringLiteral("DokladS"), QStringLiteral("FV1")));
+        form->findChild<QAction *>(QStringLiteral("miPrijemce"))->trigger();
+        TFTable &adresy = *dmL().taAdresy;
+        ASSERT_EQ(adresy.State(), dsInsert);
+        const auto entry = [&adresy](const char *name) { return adresy.FieldByName(QLatin1String(name))->AsString(); };
+        EXPECT_EQ(entry("Nazev"), QStringLiteral("Sklad Beta"));
+        EXPECT_EQ(entry("Oddeleni"), QStringLiteral("Příjem"));
+        EXPECT_EQ(entry("Ulice"), QStringLiteral("Krátká 2"));
+        EXPECT_EQ(entry("PSC"), QStringLiteral("60200"));
+        EXPECT_EQ(entry("Stat"), QStringLiteral("CZ"));
+        EXPECT_TRUE(adresy.FieldByName(QStringLiteral("ICO"))->IsNull()) << "the customer's numbers stay his";
+
+        adresy.FieldByName(QStringLiteral("Firma"))->SetAsString(QStringLiteral("ABC"));
+        messages->Answer(IDYES); // to the question whether to save
+        EXPECT_FALSE(TryPostDataSet(adresy)) << "the code of another entry";
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT Nazev FROM LADRESY WHERE Firma = 'ABC'")).toString(),
+                  QStringLiteral("ABC s.r.o."));
+        adresy.FieldByName(QStringLiteral("Firma"))->SetAsString(QStringLiteral("SKLB"));
+        messages->Answer(IDYES);
+        ASSERT_TRUE(TryPostDataSet(adresy));
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT Misto FROM LADRESY WHERE Firma = 'SKLB'")).toString(),
+                  QStringLiteral("Brno"));
+        if (QWidget *adresar = FindLForm(QStringLiteral("TfmLAdresy")))
+            adresar->close();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+namespace {
+
+// How an item template goes into an invoice.
+struct ItemTemplateCase
+{
+    const char *name;
+    const char *target;  // the invoice it is applied to
+    int tab;             // the tab the window shows then
+    bool formerMark;     // the template as "@" and CR instead of "@#13"
+    int items;           // the target's items afterwards
+    double zaklad, dph;  // its VAT base and VAT at the basic rate
+};
+
+void PrintTo(const ItemTemplateCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+const ItemTemplateCase itemTemplateCases[] = {
+    {"ToAnotherInvoice", "FV2", 1, false, 1, 300, 63},
+    {"OnTheListTabToTheCurrentInvoice", "FV2", 0, false, 1, 300, 63},
+    {"BesideTheItemItWasMadeFrom", "FV1", 1, false, 2, 600, 126},
+    {"WrittenWithTheFormerItemMark", "FV2", 1, true, 1, 300, 63},
+};
+
+class InvoiceItemTemplate : public StockProgram, public testing::WithParamInterface<ItemTemplateCase>
+{};
+
+} // namespace
+
+// An item template adds one item to the current invoice through the items' own rules: the item takes the
+// invoice's series and number and keys of its own, and the invoice's totals and count are its items' again.
+TEST_P(InvoiceItemTemplate, AddsAnItemThroughTheItemRules)
+{
+    const ItemTemplateCase &c = GetParam();
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        typeIssuedInvoiceWithItem(dm, *form, *messages);
+        const InvoiceKeys keys{*form};
+        keys.typeCell(icMnozstvi, QStringLiteral("3"));
+        messages->Answer(IDYES);
+        QTest::keyClick(form->FDBGrid2, Qt::Key_F9);
+        TFTable &items = *dm.taVydaneFaktP;
+        ASSERT_EQ(items.State(), dsBrowse);
+        form->FDBGrid2->setFocus();
+        QString text = form->GetVzorText();
+        ASSERT_TRUE(text.startsWith(QStringLiteral("@#13DoklSRada=FV\r"))) << text.left(30).toStdString();
+        if (c.formerMark)
+            text = QStringLiteral("@\r") + text.mid(4);
+
+        TFTable &h = *dm.taVydaneFaktH;
+        ASSERT_TRUE(form->TabChange(0));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        keys.type("fedKdyVyhotUD", QStringLiteral("3.3.2026"));
+        keys.type("fedDruh", QStringLiteral("PR"));
+        messages->Answer(IDYES);
+        keys.type("fedFirma", QStringLiteral("ABC"));
+        keys.type("fedText", QStringLiteral("Dalsi"));
+        messages->Answer(IDYES);
+        QTest::keyClick(keys.edit("fedText"), Qt::Key_F9);
+        ASSERT_EQ(h.State(), dsBrowse);
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QString::fromLatin1(c.target)));
+        ASSERT_TRUE(form->TabChange(c.tab));
+        {
+            ShownDiscrepancies shown;
+            form->ApplyVzorText(text);
+            for (const QStringList &lines : shown.Shown)
+                ADD_FAILURE() << "a check refused the item: " << lines.join(u'|').toStdString();
+        }
+        EXPECT_EQ(h.State(), dsBrowse);
+        EXPECT_EQ(items.State(), dsBrowse);
+
+        TDatabase &db = *dm.dbS();
+        const QString target = QString::fromLatin1(c.target);
+        const QString cislo = target.mid(2);
+        const auto value = [&db, &cislo](const char *sql) {
+            return db.SelectValue(QString::fromLatin1(sql), {cislo});
+        };
+        EXPECT_EQ(value("SELECT COUNT(*) FROM SVFP WHERE DoklSRada = 'FV' AND DoklSCislo = ? AND "
+                        "PolozkaSkladu = 'ROHLIK' AND Mnozstvi = 3")
+                      .toInt(),
+                  c.items);
+        EXPECT_EQ(value("SELECT PocetPolozek FROM SVFH WHERE DoklSRada = 'FV' AND DoklSCislo = ?").toInt(), c.items);
+        EXPECT_DOUBLE_EQ(value("SELECT ZaklDPHz FROM SVFH WHERE DoklSRada = 'FV' AND DoklSCislo = ?").toDouble(),
+                         c.zaklad);
+        EXPECT_DOUBLE_EQ(value("SELECT DPHz FROM SVFH WHERE DoklSRada = 'FV' AND DoklSCislo = ?").toDouble(), c.dph);
+        EXPECT_DOUBLE_EQ(value("SELECT Celkem FROM SVFH WHERE DoklSRada = 'FV' AND DoklSCislo = ?").toDouble(),
+                         c.zaklad + c.dph);
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(DISTINCT Klic) FROM SVFP")).toInt(), 2);
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(DISTINCT KlicSklad) FROM SVFP")).toInt(), 2);
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, InvoiceItemTemplate, testing::ValuesIn(itemTemplateCases),
+                         [](const testing::TestParamInfo<ItemTemplateCase> &info) {
+                             return std::string(info.param.name);
+                         });

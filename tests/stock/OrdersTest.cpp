@@ -1076,3 +1076,58 @@ TEST_F(Orders, ANumberTakenAtTheWriteOffersTheNextOne)
         }
     });
 }
+
+// The texts above and below an order's items are written with the order in its unit of work: a save that
+// fails leaves neither the order nor its texts; an emptied text goes with its key; a deleted order takes
+// its texts with it.
+TEST_F(Orders, TextsAreSavedAndRemovedWithTheOrder)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        odStock(dm);
+        TOrderHeaderRules &rules = *dm.OrderHeaders();
+        const auto memos = [&dm] { return odValue(dm, QStringLiteral("SELECT COUNT(*) FROM LMEMO")); };
+        const double before = memos();
+        const auto stored = [&dm](const char *key) {
+            return dm.dbS()
+                ->SelectValue(QStringLiteral("SELECT m.Poznamka FROM LMEMO m JOIN SOBJH h ON m.Klic = h.%1")
+                                  .arg(QLatin1String(key)))
+                .toString();
+        };
+
+        TFTable &h = *dm.taObjH;
+        h.Append();
+        h.FieldByName(QStringLiteral("DoklSRada"))->SetAsString(QStringLiteral("OP"));
+        h.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QStringLiteral("0001"));
+        h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("OP0001"));
+        h.FieldByName(QStringLiteral("Datum"))->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime()));
+        rules.Texts = TInvoiceTexts{QStringLiteral("Objednáváme u Vás:"), QStringLiteral("Děkujeme.")};
+        h.Post();
+        EXPECT_EQ(stored("TextNahoruKlic"), QStringLiteral("Objednáváme u Vás:"));
+        EXPECT_EQ(stored("TextDoluKlic"), QStringLiteral("Děkujeme."));
+        EXPECT_EQ(memos(), before + 2);
+
+        if (!TestServer::Active()) {
+            // the header's write fails after its texts were written: neither stays
+            odExec(dm, QStringLiteral("CREATE TRIGGER odRefuse BEFORE UPDATE ON SOBJH BEGIN SELECT RAISE(ABORT, "
+                                      "'zamčeno'); END"));
+            h.Edit();
+            rules.Texts = TInvoiceTexts{QStringLiteral("Jiný text"), QStringLiteral("Děkujeme.")};
+            h.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Změna"));
+            EXPECT_ANY_THROW(h.Post());
+            h.Cancel();
+            odExec(dm, QStringLiteral("DROP TRIGGER odRefuse"));
+            EXPECT_EQ(stored("TextNahoruKlic"), QStringLiteral("Objednáváme u Vás:"));
+            EXPECT_EQ(memos(), before + 2);
+        }
+
+        h.Edit();
+        rules.Texts = TInvoiceTexts{QStringLiteral("Objednáváme u Vás:"), QString()};
+        h.Post();
+        EXPECT_EQ(memos(), before + 1) << "an emptied text goes";
+        EXPECT_TRUE(h.FieldByName(QStringLiteral("TextDoluKlic"))->IsNull());
+
+        h.Delete();
+        EXPECT_EQ(memos(), before);
+    });
+}

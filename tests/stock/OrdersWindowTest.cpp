@@ -6,6 +6,7 @@
 #include "stock/forms/StockForms.h"
 #include "stock/forms/TfmSObjednavky.h"
 #include "stock/orders/OrderMissingStock.h"
+#include "stock/invoices/forms/InvoiceTextsPage.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
 
 #include "ledger/DataModL.h"
@@ -17,10 +18,12 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/ui/TDataSetModel.h"
+#include "platform/ui/TTabSet.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
@@ -378,5 +381,66 @@ TEST_F(OrdersWindow, TheStateRecountAsksForAllOrTheCurrentOrder)
             EXPECT_EQ(stav("0001"), QString::fromLatin1(row.first));
             EXPECT_EQ(stav("0002"), QString::fromLatin1(row.second));
         }
+    });
+}
+
+// A new order starts with the company's text of orders above its items; on the page "Texty", the invoices'
+// own page, the user types the text below, which starts the order's edit, and F9 saves both with the order.
+// The window opened anew shows the saved texts.
+TEST_F(OrdersWindow, TheTextsAboveAndBelowTheItemsAreTypedOnTheirPage)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        owPrepare(dm);
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LMEMO WHERE Klic IN (901, 902)"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LMEMO (Klic, Poznamka) VALUES (901, 'Objednáváme u Vás:'), "
+                                  "(902, 'Fakturujeme Vám:')"));
+        db.ExecSQL(QStringLiteral("UPDATE LFIRMA SET ObjTextNadKlic = 901, TextNadKlic = 902"));
+        dm.dmL().taFirma->Refresh();
+        TfmSObjednavky *form = owOpen();
+        ASSERT_TRUE(form);
+        ASSERT_EQ(form->TabSet1->tabText(3), QStringLiteral("&Texty"));
+        const OrderKeys keys{*form};
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("OP")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        TFTable &h = *dm.taObjH;
+        keys.type("fedDatum", QStringLiteral("2.3.2026"));
+        keys.type("fedFirma", QStringLiteral("ABC"));
+        keys.type("fedText", QStringLiteral("Pecivo"));
+        messages->Answer(IDYES);
+        QTest::keyClick(keys.edit("fedText"), Qt::Key_F9);
+        ASSERT_EQ(h.State(), dsBrowse);
+        const auto stored = [&db](const char *key) {
+            return db
+                .SelectValue(QStringLiteral("SELECT m.Poznamka FROM LMEMO m JOIN SOBJH h ON m.Klic = h.%1 "
+                                            "WHERE h.DokladS = 'OP0001'")
+                                 .arg(QLatin1String(key)))
+                .toString();
+        };
+        EXPECT_EQ(stored("TextNahoruKlic"), QStringLiteral("Objednáváme u Vás:")) << "the orders' text, not the invoices'";
+
+        ASSERT_TRUE(form->TabChange(3));
+        TInvoiceTextsPage *page = form->TextsPage();
+        ASSERT_TRUE(page && page->isVisible());
+        EXPECT_EQ(page->meTextNad->toPlainText(), QStringLiteral("Objednáváme u Vás:"));
+        page->meTextPod->setFocus();
+        QTest::keyClicks(page->meTextPod, QStringLiteral("Dekujeme."));
+        EXPECT_EQ(h.State(), dsEdit) << "typing a text starts the order's edit";
+        messages->Answer(IDYES);
+        QTest::keyClick(page->meTextPod, Qt::Key_F9);
+        ASSERT_EQ(h.State(), dsBrowse);
+        EXPECT_EQ(stored("TextDoluKlic"), QStringLiteral("Dekujeme."));
+
+        form->Close();
+        QCoreApplication::processEvents();
+        form = owOpen();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("OP")));
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("OP0001")));
+        ASSERT_TRUE(form->TabChange(3));
+        EXPECT_EQ(form->TextsPage()->meTextPod->toPlainText(), QStringLiteral("Dekujeme."));
+        form->Close();
+        QCoreApplication::processEvents();
     });
 }

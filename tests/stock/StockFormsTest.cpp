@@ -375,3 +375,135 @@ TEST_F(StockWindows, TheChecksNameTheFieldsInCzech)
                 << c.field;
     });
 }
+
+namespace {
+
+// The receipt QP0001 of 5 MOUKA at 20 and 2 SUL at 3, made from an invoice and an order and posted.
+void swPostedReceipt(TdmS &dm)
+{
+    swExec(dm, QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, TypPolozky, Jednotka, GenerovatPohyb, "
+                              "Mnozstvi, SkladovaCena, Prepocet) VALUES ('HL', 'SUL', 'Sůl', 'Z', 'kg', 1, 0, 0, 0)"));
+    dm.taCenik->Refresh();
+    dm.SetConfirmUsr(false, false);
+    TFTable &h = *dm.taSklOperH;
+    h.Append();
+    h.FieldByName(QStringLiteral("DoklSRada"))->SetAsString(QStringLiteral("QP"));
+    h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("QP0001"));
+    h.FieldByName(QStringLiteral("KdyUskutUP"))->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime()));
+    h.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Nákup mouky"));
+    h.Post();
+    TFTable &p = *dm.taSklOperP;
+    for (const auto &[card, mnozstvi, cena] : {std::tuple{"MOUKA", 5.0, 20.0}, std::tuple{"SUL", 2.0, 3.0}}) {
+        p.Append();
+        p.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
+        p.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(QString::fromLatin1(card));
+        p.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(mnozstvi);
+        p.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(cena);
+        p.Post();
+    }
+    swExec(dm, QStringLiteral("UPDATE SKLOPERH SET Faktura = 'FP9', Objednavka = 'OB1', Uctovano = 'A', DokladUctA = "
+                              "'UD1', DatumUctA = KdyUskutUP"));
+    swExec(dm, QStringLiteral("UPDATE SKLOPERP SET Uctovano = 1, DokladUctA = 'UD1', DatumUctA = '2026-03-31'"));
+    h.Refresh();
+    p.Refresh();
+}
+
+} // namespace
+
+// A receipt kept as a template makes a new receipt in the selected series: with the next number, dated
+// today, its text and items with keys of their own that move the stock again, without the first receipt's
+// invoice, order and posting; an item kept as a template adds one item to the current receipt. With every
+// series shown the user is told to choose one and nothing is made.
+TEST_F(StockWindows, RecordTemplatesOfOperationsAndItems)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        swStock(dm);
+        swPostedReceipt(dm);
+        ASSERT_DOUBLE_EQ(swCard(dm, "Mnozstvi"), 5);
+        EXPECT_FALSE(OpenSklOper());
+        auto *form = qobject_cast<TfmSklOper *>(FindSForm(QStringLiteral("TfmSklOper")));
+        ASSERT_TRUE(form);
+        form->show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("QP")));
+        TFTable &h = *dm.taSklOperH;
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("QP0001")));
+        const QString vzor = form->GetVzorText();
+        EXPECT_TRUE(vzor.startsWith(QStringLiteral("Recs=2\r"))) << vzor.left(40).toStdString();
+        form->SaveVzor(QStringLiteral("Mouka"), vzor);
+        {
+            ShownDiscrepancies shown;
+            form->ApplyVzor(QStringLiteral("Mouka"));
+            for (const QStringList &lines : shown.Shown)
+                ADD_FAILURE() << "a check refused the receipt: " << lines.join(u'|').toStdString();
+        }
+        ASSERT_EQ(h.State(), dsBrowse);
+        TDatabase &db = *dm.dbS();
+        const auto value = [&db](const QString &sql) { return db.SelectValue(sql); };
+        const auto header = [&](const char *field) {
+            return value(QStringLiteral("SELECT %1 FROM SKLOPERH WHERE DokladS = 'QP0002'").arg(QLatin1String(field)));
+        };
+        const QDate today = QDate::currentDate();
+        const struct
+        {
+            const char *Name;
+            QVariant Actual, Expected;
+        } rows[] = {
+            {"the series' next number", header("DoklSCislo"), QStringLiteral("0002")},
+            {"dated today", header("KdyUskutUP").toDate(), today},
+            {"made today", header("KdyVyhotUD").toDate(), today},
+            {"the template's text", header("Text"), QStringLiteral("Nákup mouky")},
+            {"no invoice of its own", header("Faktura").toString(), QString()},
+            {"no order of its own", header("Objednavka").toString(), QString()},
+            {"not posted", header("Uctovano"), QStringLiteral("N")},
+            {"no posting document", header("DokladUctA").toString(), QString()},
+            {"its items counted", header("PocetPolozek").toInt(), 2},
+            {"its items' total", header("CelkemVlastni").toDouble(), 106.0},
+            {"the items in the template's order",
+             value(QStringLiteral("SELECT MIN(PolozkaSkladu) || '|' || MAX(PolozkaSkladu) FROM SKLOPERP WHERE DoklSCislo "
+                                  "= '0002'")),
+             QStringLiteral("MOUKA|SUL")},
+            {"no item posted",
+             value(QStringLiteral("SELECT COUNT(*) FROM SKLOPERP WHERE DoklSCislo = '0002' AND Uctovano = 1")).toInt(), 0},
+            {"no item shares a key with the first receipt's",
+             value(QStringLiteral("SELECT COUNT(*) FROM SKLOPERP n JOIN SKLOPERP o ON o.DoklSCislo = '0001' WHERE "
+                                  "n.DoklSCislo = '0002' AND (n.Klic = o.Klic OR n.KlicSkladP = o.KlicSkladP)"))
+                 .toInt(),
+             0},
+            {"the first receipt keeps its items",
+             value(QStringLiteral("SELECT COUNT(*) FROM SKLOPERP WHERE DoklSCislo = '0001'")).toInt(), 2},
+            {"the stock moved again", swCard(dm, "Mnozstvi"), 10.0},
+        };
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.Name);
+            EXPECT_EQ(row.Actual, row.Expected);
+        }
+
+        // an item template on the items page adds one item with keys of its own
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("QP0002")));
+        ASSERT_TRUE(form->TabChange(1));
+        ASSERT_TRUE(dm.taSklOperP->Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("MOUKA")));
+        const QString polozka = form->GetVzorText();
+        EXPECT_TRUE(polozka.startsWith(QStringLiteral("@\r"))) << polozka.left(20).toStdString();
+        {
+            ShownDiscrepancies shown;
+            form->ApplyVzorText(polozka);
+            EXPECT_TRUE(shown.Shown.empty());
+        }
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM SKLOPERP WHERE DoklSCislo = '0002'")).toInt(), 3);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT KlicSkladP) FROM SKLOPERP WHERE DoklSCislo = '0002'")).toInt(),
+                  3);
+        EXPECT_DOUBLE_EQ(swCard(dm, "Mnozstvi"), 15);
+        ASSERT_TRUE(form->TabChange(0));
+
+        // every series shown: nothing is made
+        ASSERT_TRUE(form->SelectRada(QString()));
+        form->ApplyVzorText(vzor);
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Nový doklad podle vzoru lze uložit pouze do konkrétní řady "
+                                                        "dokladů. Vyberte řadu v obsahu (Alt+B)."));
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM SKLOPERH")).toInt(), 2);
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}

@@ -488,6 +488,65 @@ TEST_F(StockUpkeep, PostingMarksFromTheItems)
     });
 }
 
+// The rebuilt movements are posted as their items are under posting method A (both sides of a transfer),
+// and not posted under another method whatever the items say.
+TEST_F(StockUpkeep, RebuiltMovementsArePostedAsTheirItems)
+{
+    const struct
+    {
+        const char *Name;
+        const char *Metoda;
+        const char *Cislo; // the document: 0001 a posted receipt, 0002 an unposted one, 0003 a posted transfer
+        QStringList Pohyby; // warehouse, posted, posting document, posting date
+    } rows[] = {
+        {"method A, a posted item", "A", "0001", {QStringLiteral("HL|ano|UD7|2026-03-31")}},
+        {"method A, an item not posted", "A", "0002", {QStringLiteral("HL|ne||")}},
+        {"method A, a posted transfer", "A", "0003",
+         {QStringLiteral("HL|ano|UD8|2026-03-30"), QStringLiteral("P2|ano|UD8|2026-03-30")}},
+        {"method B, a posted item", "B", "0001", {QStringLiteral("HL|ne||")}},
+        {"method B, a posted transfer", "B", "0003", {QStringLiteral("HL|ne||"), QStringLiteral("P2|ne||")}},
+    };
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        suStock(dm);
+        suHeader(dm, "QP", QStringLiteral("0001"), QDate(2026, 3, 2));
+        suItem(dm, "MOUKA", 5, 12);
+        suHeader(dm, "QP", QStringLiteral("0002"), QDate(2026, 3, 3));
+        suItem(dm, "MOUKA", 5, 12);
+        suHeader(dm, "QS", QStringLiteral("0003"), QDate(2026, 3, 4), "P2");
+        suItem(dm, "MOUKA", 2, 12);
+        ASSERT_TRUE(discrepancies.Shown.empty()) << discrepancies.Shown.front().join(u'|').toStdString();
+        suExec(dm, QStringLiteral("UPDATE SKLOPERP SET Uctovano = ?, DokladUctA = 'UD7', DatumUctA = ? WHERE DoklSRada = "
+                                  "'QP' AND DoklSCislo = '0001'"),
+               {true, QDate(2026, 3, 31)});
+        suExec(dm, QStringLiteral("UPDATE SKLOPERP SET Uctovano = ?, DokladUctA = 'UD8', DatumUctA = ? WHERE DoklSRada = "
+                                  "'QS'"),
+               {true, QDate(2026, 3, 30)});
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.Name);
+            suExec(dm, QStringLiteral("UPDATE SPARAMSKL SET MetodaSkladu = ?"), {QString::fromLatin1(row.Metoda)});
+            dm.taSklPar->Refresh();
+            TStockUpkeepItem item;
+            suRun(dm, item);
+            EXPECT_TRUE(item.Critical.isEmpty()) << item.Critical.join(u'\n').toStdString();
+            TQuery q(dm.dbS());
+            q.SetSQL(QStringLiteral("SELECT Sklad, Zauctovano, DokladUct, DatumUctA FROM SPOHYBY WHERE DoklCislo = :cislo "
+                                    "ORDER BY Sklad"));
+            q.ParamByName(QStringLiteral("cislo")) = QString::fromLatin1(row.Cislo);
+            q.Open();
+            QStringList pohyby;
+            for (; !q.Eof(); q.Next())
+                pohyby << QStringLiteral("%1|%2|%3|%4")
+                              .arg(q.Fields(0)->AsString(),
+                                   q.Fields(1)->AsBoolean() ? QStringLiteral("ano") : QStringLiteral("ne"),
+                                   q.Fields(2)->AsString(),
+                                   q.Fields(3)->IsNull() ? QString() : q.Fields(3)->AsDateTime().date().toString(Qt::ISODate));
+            EXPECT_EQ(pohyby, row.Pohyby);
+        }
+    });
+}
+
 // Blockings are written again for the stock lines of open issued invoices only.
 TEST_F(StockUpkeep, BlockingsOfOpenIssuedInvoices)
 {

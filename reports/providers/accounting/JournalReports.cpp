@@ -1,168 +1,191 @@
 #include "reports/providers/accounting/JournalReports.h"
 
-#include "app/QFMain.h"
-#include "app/dataforms/QFAbsDbNvg.h"
-#include "data/DataModG.h"
 #include "ledger/DataModC.h"
-#include "ledger/forms/SeriesNavigator.h"
-#include "ledger/forms/TfmPrepareUcRozvrh.h"
+#include "ledger/DataModL.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
-#include "platform/sys/Exception.h"
 #include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCallbacks.h"
+#include "reports/framework/ReportLookups.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/ReportWorkTables.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
-
-#include <QTreeWidget>
+#include "reports/providers/accounting/AccountingSteps.h"
 
 namespace {
 
-QString journalRef(const TReportEnvironment &env, const QString &name)
+enum class TJournalKind
 {
-    const QString ref = env.ResolveTable ? env.ResolveTable(name) : QString();
-    if (ref.isEmpty())
-        throw Exception(QStringLiteral("Tabulka %1 není otevřena, sestavu nelze připravit.").arg(name));
-    return ref;
-}
-
-// The series chosen in the journal window's navigator: its condition and a line of the selection text.
-TSqlText journalSeries(QString &description)
-{
-    TfmMain *main = MainForm();
-    auto *form = main ? qobject_cast<TfmAbsDbNvg *>(main->FindForm("TfmCDenik")) : nullptr;
-    const QString rada = form && form->twNavig ? NavigRadaOf(*form, form->twNavig->currentItem()) : QString();
-    if (rada.isEmpty())
-        return {};
-    description += QStringLiteral("\r\nDokladová řada %1 ").arg(rada);
-    TSqlText condition{QStringLiteral("(DoklRada="), {}};
-    condition.append(SqlParam(rada)).append(QStringLiteral(")"));
-    return condition;
-}
-
-TSqlText dateBounds(const QDate &from, const QDate &to)
-{
-    TSqlText where;
-    if (from.isValid()) {
-        TSqlText bound{QStringLiteral("(KdyUcPripad>="), {}};
-        bound.append(SqlParam(from)).append(QStringLiteral(")"));
-        where = bound;
-    }
-    if (to.isValid()) {
-        TSqlText bound{QStringLiteral("(KdyUcPripad<="), {}};
-        bound.append(SqlParam(to)).append(QStringLiteral(")"));
-        where = JoinCondition(where, QStringLiteral("and"), bound);
-    }
-    return where;
-}
+    Sides,     // 2430
+    TwoSided,  // 2433
+    ByAccounts // 2434
+};
 
 // One side of every journal line with that account filled: the account, the other side's account and
-// the amount in the side's column.
-QString journalSide(const QString &denik, const QString &adresy, const QString &balances, bool debit)
+// the amount in the side's column. The journal by accounts takes the document label instead of the
+// pairing mark and the variable symbol, and a column for the line's month (filled afterwards).
+QString journalSide(TJournalKind kind, const QString &denik, const QString &adresy, const QString &balances,
+                    const QString &condition, bool debit)
 {
     const QString account = debit ? QStringLiteral("UcetMD") : QStringLiteral("UcetD");
     const QString other = debit ? QStringLiteral("UcetD") : QStringLiteral("UcetMD");
-    return QStringLiteral("SELECT t1.KdyUcPripad, t1.DoklRada, t1.DoklCislo, t1.Klic, t1.Poradi, t1.Doklad, "
-                          "t1.ParZnak, t1.VarSym, tR.TypUctu, t1.%1 AS Ucet, t1.%2 AS ProtiUcet, t1.Druh, t1.Text, "
+    const QString own = kind == TJournalKind::ByAccounts
+                            ? QStringLiteral("t1.KdyUcPripad AS MesRok, t1.DoklRada, t1.DoklCislo, t1.Klic, t1.Poradi, "
+                                             "t1.Doklad, t1.DokladS")
+                            : QStringLiteral("t1.DoklRada, t1.DoklCislo, t1.Klic, t1.Poradi, t1.Doklad, t1.ParZnak, t1.VarSym");
+    return QStringLiteral("SELECT t1.KdyUcPripad, %8, tR.TypUctu, t1.%1 AS Ucet, t1.%2 AS ProtiUcet, t1.Druh, t1.Text, "
                           "t1.Firma, tA.Nazev, tA.KrestniJmeno, tA.Prijmeni, t1.Stredisko, t1.Vykon, t1.Zakazka, "
                           "%3 AS CelkemMD, %4 AS CelkemD FROM %5 t1 LEFT OUTER JOIN %6 tA ON (t1.Firma=tA.Firma) "
                           "LEFT OUTER JOIN %7 tR ON (t1.%1=tR.Ucet COLLATE BINARY) WHERE (t1.%1 IS NOT NULL) AND (t1.%1<>'')")
-        .arg(account, other, debit ? QStringLiteral("t1.Celkem") : QStringLiteral("0.0"),
-             debit ? QStringLiteral("0.0") : QStringLiteral("t1.Celkem"), denik, adresy, balances);
+               .arg(account, other, debit ? QStringLiteral("t1.Celkem") : QStringLiteral("0.0"),
+                    debit ? QStringLiteral("0.0") : QStringLiteral("t1.Celkem"), denik, adresy, balances, own) +
+           (condition.isEmpty() ? QString() : QStringLiteral(" AND (") + condition + u')');
 }
 
-// The period the balances dialog confirmed, as the selection text names it.
-QString periodText(const QDate &from, const QDate &to)
+// Every journal line once with the types of both its accounts.
+QString twoSidedLines(const QString &denik, const QString &adresy, const QString &balances)
 {
-    const QString format = QStringLiteral("dd.MM.yyyy");
-    if (from.isValid() && to.isValid())
-        return QStringLiteral("Období %1 až %2").arg(from.toString(format), to.toString(format));
-    if (from.isValid())
-        return QStringLiteral("Období od %1").arg(from.toString(format));
-    if (to.isValid())
-        return QStringLiteral("Období do %1").arg(to.toString(format));
+    return QStringLiteral("SELECT t1.KdyUcPripad, t1.DoklRada, t1.DoklCislo, t1.Klic, t1.Poradi, t1.Doklad, "
+                          "tRMD.TypUctu AS TypUctuMD, tRD.TypUctu AS TypUctuD, t1.UcetMD, t1.UcetD, t1.Druh, t1.Text, "
+                          "t1.Firma, tA.Nazev, tA.KrestniJmeno, tA.Prijmeni, t1.Stredisko, t1.Vykon, t1.Zakazka, t1.Celkem "
+                          "FROM %1 t1 LEFT OUTER JOIN %2 tA ON (t1.Firma=tA.Firma) "
+                          "LEFT OUTER JOIN %3 tRMD ON (t1.UcetMD=tRMD.Ucet COLLATE BINARY) "
+                          "LEFT OUTER JOIN %3 tRD ON (t1.UcetD=tRD.Ucet COLLATE BINARY)")
+        .arg(denik, adresy, balances);
+}
+
+// The first day of each side's month into MesRok: one statement per month of the table's dates.
+void fillMonths(TDatabase &db, const QString &work)
+{
+    const QVariant first = QueryScalar(db, {QStringLiteral("SELECT MIN(KdyUcPripad) FROM ") + work, {}}, QVariant());
+    const QVariant last = QueryScalar(db, {QStringLiteral("SELECT MAX(KdyUcPripad) FROM ") + work, {}}, QVariant());
+    if (!first.toDate().isValid() || !last.toDate().isValid())
+        return;
+    for (QDate month(first.toDate().year(), first.toDate().month(), 1); month <= last.toDate(); month = month.addMonths(1)) {
+        TSqlText update{QStringLiteral("UPDATE ") + work + QStringLiteral(" SET MesRok="), {}};
+        update.append(SqlParam(month)).append(QStringLiteral(" WHERE KdyUcPripad>="));
+        update.append(SqlParam(month)).append(QStringLiteral(" AND KdyUcPripad<="));
+        update.append(SqlParam(month.addMonths(1).addDays(-1)));
+        TQuery writer(&db);
+        ExecSqlText(writer, update);
+    }
+}
+
+QString groupingColumn(TJournalKind kind, const QString &source)
+{
+    const char *names[3][3] = {{"UcDenS", "UcDenV", "UcDenZ"},
+                               {"UcDenUS", "UcDenUV", "UcDenUZ"},
+                               {"UDSDleUc", "UDVDleUc", "UDZDleUc"}};
+    const char *columns[3] = {"Stredisko", "Vykon", "Zakazka"};
+    for (int i = 0; i < 3; ++i)
+        if (source == QLatin1String(names[int(kind)][i]))
+            return QLatin1String(columns[i]);
     return {};
 }
 
-QString groupingColumn(const QString &source)
+bool prepareJournal(TrppInfo &info, TJournalKind kind)
 {
-    if (source == u"UcDenS")
-        return QStringLiteral("Stredisko");
-    if (source == u"UcDenV")
-        return QStringLiteral("Vykon");
-    if (source == u"UcDenZ")
-        return QStringLiteral("Zakazka");
-    return {};
+    TdmC &dm = AccountingModule();
+    const TReportEnvironment env = ProgramReportEnvironment();
+    TQuery *query = CreateAuxQuery(info.Report->Zdroj(), *info.Report, env.Database ? env.Database() : nullptr);
+    if (!query)
+        return false;
+    // The account types come from the balances of the period the user confirms.
+    TFTable *balances = PeriodBalances(info, dm,
+                                       kind == TJournalKind::ByAccounts ? TBalancesRange::RangeOfJournal : TBalancesRange::Range);
+    if (!balances)
+        return false;
+    const QString balancesRef = GetSqlTableName(*balances);
+    const TSqlText filter = ApplyReportParamFilter(info, query);
+    // The journal window's series and the period the balances dialog confirmed, and the record range.
+    const TSqlText seriesAndPeriod = JoinCondition(JournalSeriesCondition(info.PodminkaVyberu), QStringLiteral("and"),
+                                                   KdyUcPripadBounds(info.DatumOd, info.DatumDo));
+    const TSqlText condition = JoinCondition(seriesAndPeriod, QStringLiteral("and"), filter);
+
+    // The whole journal (for one account of the chart only its lines), restricted by the report query
+    // below; account codes compare as they are written, whatever collation the balances' copy of the
+    // chart has.
+    const QString denik = CompanyTableRef(env, QStringLiteral("CDENIK"));
+    const QString adresy = CompanyTableRef(env, QStringLiteral("LADRESY"));
+    TReportWorkTables &tables = info.Report->WorkTables();
+    TTable *work = nullptr;
+    if (kind == TJournalKind::TwoSided) {
+        work = &tables.CreateFromQuery(QStringLiteral("DenikMDD"), {twoSidedLines(denik, adresy, balancesRef), {}});
+    } else {
+        TSqlText source;
+        if (kind == TJournalKind::ByAccounts && info.Rozsah == 1 &&
+            info.Report->ReadPrintSettings(env).SourceTable == dm.dmL().taRozvrh && !filter.isEmpty()) {
+            TSqlText md = filter, d = filter;
+            md.Sql.replace(QStringLiteral("Ucet"), QStringLiteral("UcetMD"));
+            d.Sql.replace(QStringLiteral("Ucet"), QStringLiteral("UcetD"));
+            TSqlText either{QStringLiteral("(("), {}};
+            either.append(md).append(QStringLiteral(")OR(")).append(d).append(QStringLiteral("))"));
+            source = JoinCondition(seriesAndPeriod, QStringLiteral("and"), either);
+        }
+        // The debit sides make the table (its columns typed as the journal's), the credit sides follow.
+        const auto side = [&](bool debit) {
+            TSqlText sql{journalSide(kind, denik, adresy, balancesRef, source.Sql, debit), {}};
+            sql.Params = source.Params;
+            return sql;
+        };
+        work = &tables.CreateFromQuery(kind == TJournalKind::ByAccounts ? QStringLiteral("DenikDleUctu")
+                                                                         : QStringLiteral("Denik"),
+                                       side(true));
+        TSqlText credit{QStringLiteral("INSERT INTO ") + GetSqlTableName(*work) + u' ', {}};
+        credit.append(side(false));
+        TQuery writer(&tables.Database());
+        ExecSqlText(writer, credit);
+        if (kind == TJournalKind::ByAccounts)
+            fillMonths(tables.Database(), GetSqlTableName(*work));
+    }
+
+    // The account's name joined inside, so that the conditions name the work table's columns alone.
+    TSqlText sql{QStringLiteral("SELECT * FROM ") + GetSqlTableName(*work) + QStringLiteral(" t1"), {}};
+    if (kind != TJournalKind::TwoSided)
+        sql = {QStringLiteral("SELECT * FROM (SELECT w.*, tR.Nazev AS UcetNazev FROM ") + GetSqlTableName(*work) +
+                   QStringLiteral(" w LEFT OUTER JOIN ") + balancesRef +
+                   QStringLiteral(" tR ON (w.Ucet=tR.Ucet COLLATE BINARY)) t1"),
+               {}};
+    sql.append(WhereClause(condition));
+    QStringList order;
+    if (const QString group = groupingColumn(kind, info.Report->Zdroj()); !group.isEmpty())
+        order << QStringLiteral("t1.") + group;
+    if (kind == TJournalKind::ByAccounts)
+        order << QStringLiteral("t1.Ucet");
+    order << QStringLiteral("t1.KdyUcPripad") << QStringLiteral("t1.DoklRada") << QStringLiteral("t1.DoklCislo")
+          << QStringLiteral("t1.Klic");
+    if (kind != TJournalKind::TwoSided)
+        order << QStringLiteral("t1.CelkemD");
+    sql.append(QStringLiteral(" ORDER BY ") + order.join(u','));
+    if (!OpenReportQuery(info, *query, sql))
+        return false;
+    SetStdReportLoaded(info);
+    return true;
 }
 
 } // namespace
 
 bool PrepareJournal(TrppInfo &info)
 {
-    auto *dm = DmGExists() ? dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C)) : nullptr;
-    if (!dm)
-        throw Exception(QStringLiteral("Sestavu nelze připravit, není otevřena žádná firma."));
-    const TReportEnvironment env = ProgramReportEnvironment();
-    TQuery *query = CreateAuxQuery(info.Report->Zdroj(), *info.Report, env.Database ? env.Database() : nullptr);
-    if (!query)
-        return false;
-    // The account types come from the balances of the period the user confirms.
-    QDate from = info.DatumOd, to = info.DatumDo;
-    std::unique_ptr<TFTable> balances = PrepareUcRozvrhDlg(*dm, from, to, false, info.FiltrRozsahu);
-    if (!balances)
-        return false;
-    if ((from != info.DatumOd || to != info.DatumDo) && (info.Rozsah == 0 || info.Rozsah == 3))
-        info.PodminkaVyberu = info.PodminkaVyberu.section(QStringLiteral("\r\n"), 0, 0) + QStringLiteral("\r\n") +
-                              periodText(from, to);
-    info.DatumOd = from;
-    info.DatumDo = to;
-    const QString balancesRef = GetSqlTableName(*balances);
-    info.Report->AddQuery(std::move(balances), info.Report->Zdroj() + QStringLiteral("Rozvrh"));
+    return prepareJournal(info, TJournalKind::Sides);
+}
 
-    const TSqlText filter = ApplyReportParamFilter(info, query);
-    const TSqlText condition = JoinCondition(
-        JoinCondition(journalSeries(info.PodminkaVyberu), QStringLiteral("and"), dateBounds(from, to)),
-        QStringLiteral("and"), filter);
+bool PrepareTwoSidedJournal(TrppInfo &info)
+{
+    return prepareJournal(info, TJournalKind::TwoSided);
+}
 
-    // The whole journal, restricted only by the report query below; account codes compare as they are
-    // written, whatever collation the balances' copy of the chart has.
-    const QString denik = journalRef(env, QStringLiteral("CDENIK"));
-    const QString adresy = journalRef(env, QStringLiteral("LADRESY"));
-    // The debit sides make the table (its columns typed as the journal's), the credit sides follow.
-    TReportWorkTables &tables = info.Report->WorkTables();
-    TTable &work =
-        tables.CreateFromQuery(QStringLiteral("Denik"), TSqlText{journalSide(denik, adresy, balancesRef, true), {}});
-    tables.Database().ExecSQL(QStringLiteral("INSERT INTO ") + GetSqlTableName(work) + u' ' +
-                              journalSide(denik, adresy, balancesRef, false));
-
-    TSqlText sql{QStringLiteral("SELECT t1.*, tR.Nazev AS UcetNazev FROM ") + GetSqlTableName(work) +
-                     QStringLiteral(" t1 LEFT OUTER JOIN ") + balancesRef +
-                     QStringLiteral(" tR ON (t1.Ucet=tR.Ucet COLLATE BINARY)"),
-                 {}};
-    if (!condition.isEmpty())
-        sql.append(QStringLiteral(" WHERE ")).append(condition);
-    QStringList order;
-    if (const QString group = groupingColumn(info.Report->Zdroj()); !group.isEmpty())
-        order << QStringLiteral("t1.") + group;
-    order << QStringLiteral("t1.KdyUcPripad") << QStringLiteral("t1.DoklRada") << QStringLiteral("t1.DoklCislo")
-          << QStringLiteral("t1.Klic") << QStringLiteral("t1.CelkemD");
-    sql.append(QStringLiteral(" ORDER BY ") + order.join(u','));
-    query->SetSQL(sql.Sql);
-    for (int i = 0; i < sql.Params.size(); ++i)
-        query->ParamByName(QStringLiteral("p%1").arg(i + 1)) = sql.Params[i];
-    if (!TryOpenReportQuery(*query))
-        return false;
-    info.DataSet = query;
-    info.Report->ApplyFieldFormats(*query);
-    info.DataSetNames->append(query->Name);
-    SetStdReportLoaded(info);
-    return true;
+bool PrepareJournalByAccounts(TrppInfo &info)
+{
+    return prepareJournal(info, TJournalKind::ByAccounts);
 }
 
 void RegisterJournalReports()
 {
     ReportTypes().Register(2430, PrepareJournal);
+    ReportTypes().Register(2433, PrepareTwoSidedJournal);
+    ReportTypes().Register(2434, PrepareJournalByAccounts);
 }

@@ -30,15 +30,6 @@ bool issued(TInvoiceReport kind)
     return kind == TInvoiceReport::IssuedList || kind == TInvoiceReport::IssuedPrint;
 }
 
-// The SQL reference of a table of the open company; a table that is not open stops the report.
-QString tableRef(const TReportEnvironment &env, const QString &name)
-{
-    const QString ref = env.ResolveTable ? env.ResolveTable(name) : QString();
-    if (ref.isEmpty())
-        throw Exception(QStringLiteral("Tabulka %1 není otevřena, sestavu nelze připravit.").arg(name));
-    return ref;
-}
-
 // The joined columns under names of their own: the tables share column names (Firma, Nazev, Klic …).
 QString selectList(TInvoiceReport kind)
 {
@@ -54,16 +45,16 @@ QString selectList(TInvoiceReport kind)
 
 QString fromClause(TInvoiceReport kind, const TReportEnvironment &env)
 {
-    QString from = QStringLiteral(" FROM ") + tableRef(env, issued(kind) ? QStringLiteral("SVFH") : QStringLiteral("SPFH")) +
-                   QStringLiteral(" t1 LEFT OUTER JOIN ") + tableRef(env, QStringLiteral("LDOKLADY")) +
+    QString from = QStringLiteral(" FROM ") + CompanyTableRef(env, issued(kind) ? QStringLiteral("SVFH") : QStringLiteral("SPFH")) +
+                   QStringLiteral(" t1 LEFT OUTER JOIN ") + CompanyTableRef(env, QStringLiteral("LDOKLADY")) +
                    QStringLiteral(" t2 ON (t1.DoklSRada=t2.Rada)");
     if (kind == TInvoiceReport::IssuedList)
         return from;
-    const QString memo = tableRef(env, QStringLiteral("LMEMO"));
+    const QString memo = CompanyTableRef(env, QStringLiteral("LMEMO"));
     from += QStringLiteral(" LEFT OUTER JOIN ") + memo + QStringLiteral(" t3 ON (t1.TextNahoruKlic=t3.Klic)") +
             QStringLiteral(" LEFT OUTER JOIN ") + memo + QStringLiteral(" t4 ON (t1.TextDoluKlic=t4.Klic)");
     if (kind == TInvoiceReport::IssuedPrint)
-        from += QStringLiteral(" LEFT OUTER JOIN ") + tableRef(env, QStringLiteral("LADRESY")) +
+        from += QStringLiteral(" LEFT OUTER JOIN ") + CompanyTableRef(env, QStringLiteral("LADRESY")) +
                 QStringLiteral(" tA ON (t1.Firma=tA.Firma)");
     return from;
 }

@@ -3,8 +3,8 @@
 #include "stock/DataModS.h"
 #include "stock/SklParPickers.h"
 #include "stock/StockReaders.h"
+#include "stock/invoices/closing/InvoiceStockItems.h"
 #include "stock/operations/SklOperInStock.h"
-#include "stock/operations/SklOperItemWriter.h"
 #include "stock/operations/StockLookups.h"
 #include "stock/reservations/Reservations.h"
 
@@ -48,64 +48,10 @@ struct TClosing
     QDate hDate(const char *name) const { return header.FieldByName(QLatin1String(name))->AsDateTime().date(); }
 };
 
-// A stock line of the invoice as its stock item takes it.
-struct TStockLine
+TInvoiceStockSource source(const TClosing &c)
 {
-    int KlicSklad = 0;
-    QString Sklad, PolozkaSkladu, Text, Jednotka, TypPolozky, Stredisko, Vykon, Zakazka;
-    double Mnozstvi = 0, ZaklJednVJedn = 1, ZakladDPH = 0, CelkemDPH = 0;
-    bool Stornovano = false;
-};
-
-std::vector<TStockLine> stockLines(const TClosing &c)
-{
-    TQuery q(c.dm.dbS());
-    q.SetSQL(QStringLiteral("SELECT KlicSklad, Sklad, PolozkaSkladu, Text, Jednotka, TypPolozky, Stredisko, Vykon, "
-                            "Zakazka, Mnozstvi, ZaklJednVJedn, ZakladDPH, CelkemDPH, Stornovano FROM %1 WHERE "
-                            "DoklSRada = :rada AND DoklSCislo = :cislo AND COALESCE(PolozkaSkladu, '') <> '' AND "
-                            "Odepsat = :odepsat ORDER BY Klic")
-                 .arg(GetSqlTableName(c.items)));
-    q.ParamByName(QStringLiteral("rada")) = c.h("DoklSRada");
-    q.ParamByName(QStringLiteral("cislo")) = c.h("DoklSCislo");
-    q.ParamByName(QStringLiteral("odepsat")) = true;
-    q.Open();
-    const auto s = [&q](const char *name) { return q.FieldByName(QLatin1String(name))->AsString(); };
-    const auto n = [&q](const char *name) { return q.FieldByName(QLatin1String(name))->AsFloat(); };
-    std::vector<TStockLine> lines;
-    for (; !q.Eof(); q.Next()) {
-        TStockLine l;
-        l.KlicSklad = q.FieldByName(QStringLiteral("KlicSklad"))->AsInteger();
-        l.Sklad = s("Sklad");
-        l.PolozkaSkladu = s("PolozkaSkladu");
-        l.Text = s("Text");
-        l.Jednotka = s("Jednotka");
-        l.TypPolozky = s("TypPolozky");
-        l.Stredisko = s("Stredisko");
-        l.Vykon = s("Vykon");
-        l.Zakazka = s("Zakazka");
-        l.Mnozstvi = n("Mnozstvi");
-        l.ZaklJednVJedn = q.FieldByName(QStringLiteral("ZaklJednVJedn"))->IsNull() ? 1 : n("ZaklJednVJedn");
-        l.ZakladDPH = n("ZakladDPH");
-        l.CelkemDPH = n("CelkemDPH");
-        l.Stornovano = q.FieldByName(QStringLiteral("Stornovano"))->AsBoolean();
-        lines.push_back(l);
-    }
-    return lines;
-}
-
-double linePrice(const TClosing &c, const TStockLine &l, bool cenyBezDph)
-{
-    const double zaklad = l.ZakladDPH + (cenyBezDph ? 0 : l.CelkemDPH);
-    if (!c.received())
-        return SklOperJednCena(c.side, zaklad, l.Mnozstvi, 0, 0);
-    return SklOperJednCena(c.side, zaklad, l.Mnozstvi, c.hNumber("CelkemRozpustit"), c.hNumber("CelkemOdepsat"));
-}
-
-bool cenyBezDph(TdmS &dm)
-{
-    bool bez = false;
-    IsSklParCenyBezDPH(dm, bez);
-    return bez;
+    return {c.side, c.h("DoklSRada"), c.h("DoklSCislo"), c.received() ? c.hNumber("CelkemRozpustit") : 0,
+            c.received() ? c.hNumber("CelkemOdepsat") : 0};
 }
 
 void refuse(const QString &reason)
@@ -138,56 +84,6 @@ QString chooseSeries(const TClosing &c, QString &reason)
         return {};
     }
     return rada;
-}
-
-// The movement type, its flags and accounts of a new stock item.
-void setMovement(TdmS &dm, bool prijem, const TStockLine &l, TSklOperPolozka &p)
-{
-    GetSklParTypPohybu(dm, prijem, l.TypPolozky, false, false, p.Pohyb);
-    p.Prijem = prijem;
-    TStockRecord typ;
-    if (GetTypPohybuZaznam(dm, p.Pohyb, typ)) {
-        p.Prijem = typ.Flag("Prijem");
-        p.PocStav = typ.Flag("PocStav");
-        p.NazevPohybu = typ.Text("Nazev");
-    }
-    QString metoda;
-    GetMetodaSkladu(dm, metoda);
-    if (metoda != u"A" || !dm.Company().IsPU())
-        return;
-    TStockRecord karta;
-    GetCenikZaznam(dm, l.Sklad, l.PolozkaSkladu, karta);
-    p.UcetMD = prijem ? karta.Text("Ucet") : typ.Text("Ucet");
-    p.UcetDal = prijem ? typ.Text("Ucet") : karta.Text("Ucet");
-}
-
-void writeStockItem(TdmS &dm, const TSklOperPolozka &p)
-{
-    std::unique_ptr<TTable> cursor = CreateTableClone(*dm.taSklOperP);
-    cursor->Open();
-    AppendSklOperPolozka(dm, *cursor, p);
-}
-
-void moveStock(TdmS &dm, const TSklOperHlavicka &h, const TSklOperPolozka &p)
-{
-    QString error, warning;
-    if (!GenerateSklPrevod(dm, h, p, error, warning))
-        refuse(error.isEmpty() ? warning : error);
-}
-
-void retotalStockDocument(TdmS &dm, const QString &rada, const QString &cislo, const QString &faktura,
-                          const QString &objednavka)
-{
-    double soucet = 0;
-    int pocet = 0;
-    if (!SumSklOperP(dm, rada, cislo, soucet, pocet))
-        refuse(QStringLiteral("Nepodařilo se provést nápočet do hlavičky skladového dokladu. Spusťte údržby dat."));
-    dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET CelkemVlastni = ?, PocetPolozek = ?, Faktura = ?, Objednavka = "
-                                     "CASE WHEN COALESCE(Objednavka, '') = '' THEN ? ELSE Objednavka END, Zmeneno = ? "
-                                     "WHERE DoklSRada = ? AND DoklSCislo = ?")
-                          .arg(GetSqlTableName(*dm.taSklOperH)),
-                      {soucet, pocet, faktura, objednavka.isEmpty() ? QVariant() : QVariant(objednavka),
-                       QDateTime::currentDateTime(), rada, cislo});
 }
 
 TSklOperHlavicka stockHeader(const TClosing &c, const QString &rada, const QString &cislo)
@@ -237,35 +133,16 @@ QString createStockDocument(const TClosing &c, const QString &series)
         refuse(message);
     const QString cislo = doklad.mid(series.size());
     const TSklOperHlavicka hlavicka = stockHeader(c, series, cislo);
-    const bool prijem = c.received();
-    const bool bezDph = cenyBezDph(c.dm);
     TdmLsys *lsys = c.dm.Company().Lsys();
-    for (const TStockLine &l : stockLines(c)) {
-        TSklOperPolozka p;
-        p.DoklSRada = series;
-        p.DoklSCislo = cislo;
+    for (TInvoiceStockItem &item : InvoiceStockItems(c.dm, source(c), series, cislo)) {
+        TSklOperPolozka &p = item.Polozka;
         // the invoice line's stock key, so that a later closing finds its item again
-        p.Klic = l.KlicSklad != 0 ? l.KlicSklad : NextItemKey(*c.dm.dbS(), *c.dm.taSklOperP, lsys);
+        if (p.Klic == 0)
+            p.Klic = NextItemKey(*c.dm.dbS(), *c.dm.taSklOperP, lsys);
         p.KlicSkladP = NextItemKey(*c.dm.dbS(), *c.dm.taSklOperP, lsys);
-        p.Sklad = l.Sklad;
-        p.PolozkaSkladu = l.PolozkaSkladu;
-        p.Text = l.Text;
-        p.Jednotka = l.Jednotka;
-        p.Mnozstvi = l.Mnozstvi;
-        p.ZaklJednVJedn = l.ZaklJednVJedn;
-        p.JednCena = linePrice(c, l, bezDph);
-        p.Stredisko = l.Stredisko;
-        p.Vykon = l.Vykon;
-        p.Zakazka = l.Zakazka;
-        p.TypPolozky = l.TypPolozky;
-        p.Stornovano = l.Stornovano;
-        setMovement(c.dm, prijem, l, p);
-        const double base = l.Mnozstvi * l.ZaklJednVJedn;
-        p.AditMnozstvi = p.Prijem ? base : -base;
-        writeStockItem(c.dm, p);
-        moveStock(c.dm, hlavicka, p);
+        SaveSklOperPolozka(c.dm, hlavicka, p);
     }
-    retotalStockDocument(c.dm, series, cislo, c.h("DokladS"), c.h("Objednavka"));
+    RetotalSklOperZFaktury(c.dm, series, cislo, c.h("DokladS"), c.h("Objednavka"));
     return doklad;
 }
 
@@ -279,21 +156,20 @@ void updateStockDocument(const TClosing &c, const QString &rada, const QString &
     const TSklOperHlavicka hlavicka = SklOperHlavickaOf(*hlavicky);
     std::unique_ptr<TTable> polozky = CreateTableClone(*c.dm.taSklOperP);
     polozky->Open();
-    const bool bezDph = cenyBezDph(c.dm);
-    for (const TStockLine &l : stockLines(c)) {
-        if (l.KlicSklad == 0 || !polozky->FindKey({rada, cislo, l.KlicSklad}))
+    for (const TInvoiceStockItem &item : InvoiceStockItems(c.dm, source(c), rada, cislo)) {
+        if (item.KlicSklad == 0 || !polozky->FindKey({rada, cislo, item.KlicSklad}))
             continue;
         polozky->Edit();
-        const double cena = linePrice(c, l, bezDph);
+        const double cena = item.Polozka.JednCena;
         polozky->FieldByName(QStringLiteral("JednCena"))->SetAsFloat(cena);
         polozky->FieldByName(QStringLiteral("Celkem"))
             ->SetAsFloat(polozky->FieldByName(QStringLiteral("Mnozstvi"))->AsFloat() * cena);
         polozky->Post();
         const TSklOperPolozka p = SklOperPolozkaOf(*polozky);
         if (polozky->FieldByName(QStringLiteral("Odepisovat"))->AsBoolean())
-            moveStock(c.dm, hlavicka, p);
+            MoveSklOperPolozka(c.dm, hlavicka, p);
     }
-    retotalStockDocument(c.dm, rada, cislo, c.h("DokladS"), c.h("Objednavka"));
+    RetotalSklOperZFaktury(c.dm, rada, cislo, c.h("DokladS"), c.h("Objednavka"));
 }
 
 bool storedClosed(const TClosing &c)

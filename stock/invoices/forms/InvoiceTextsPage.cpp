@@ -1,7 +1,5 @@
 #include "stock/invoices/forms/InvoiceTextsPage.h"
 
-#include "stock/invoices/InvoiceHeaderRules.h"
-
 #include "data/DataModLsys.h"
 #include "lib/datasets/FDBTable.h"
 #include "ledger/DataSetStates.h"
@@ -39,11 +37,13 @@ QWidget *captioned(QWidget *parent, const QString &caption, QPlainTextEdit *memo
 
 } // namespace
 
-TInvoiceTextsPage::TInvoiceTextsPage(TFTable &header, std::function<TInvoiceHeaderRules *()> rules,
-                                     std::function<TdmLsys *()> lsys, QWidget *parent)
+TInvoiceTextsPage::TInvoiceTextsPage(TFTable &header, std::function<std::optional<TInvoiceTexts> *()> texts,
+                                     std::function<TdmLsys *()> lsys,
+                                     TInvoiceTexts (*defaults)(TdmLsys &, const TDataSet &), QWidget *parent)
     : QWidget(parent)
     , m_header(header)
-    , m_rules(std::move(rules))
+    , m_texts(std::move(texts))
+    , m_defaults(defaults)
     , m_lsys(std::move(lsys))
 {
     setObjectName(QStringLiteral("paTexty"));
@@ -82,25 +82,25 @@ void TInvoiceTextsPage::Load()
 {
     if (m_quiet)
         return;
-    TInvoiceHeaderRules *rules = m_rules();
+    std::optional<TInvoiceTexts> *held = m_texts();
     TdmLsys *lsys = m_lsys();
     const bool stored = m_header.Active() && !m_header.IsEmpty() && m_header.State() != dsInsert;
     m_loaded = stored && lsys ? ReadInvoiceTexts(*lsys, m_header) : TInvoiceTexts{};
-    show(rules && rules->Texts && IsEditing(m_header) ? *rules->Texts : m_loaded);
+    show(held && *held && IsEditing(m_header) ? **held : m_loaded);
 }
 
 void TInvoiceTextsPage::SetDefaultTexts(const TDataSet &firma)
 {
-    TInvoiceHeaderRules *rules = m_rules();
+    std::optional<TInvoiceTexts> *held = m_texts();
     TdmLsys *lsys = m_lsys();
-    if (!rules || !lsys || !firma.Active())
+    if (!held || !lsys || !firma.Active())
         return;
-    const TInvoiceTexts defaults = DefaultInvoiceTexts(*lsys, firma);
+    const TInvoiceTexts defaults = m_defaults(*lsys, firma);
     if (defaults != TInvoiceTexts{})
-        rules->Texts = defaults;
+        *held = defaults;
     m_loaded = {};
     if (isVisible())
-        show(rules->Texts.value_or(TInvoiceTexts{}));
+        show(held->value_or(TInvoiceTexts{}));
 }
 
 // The first key typed into a text of a stored invoice starts its edit; what is typed is kept for the save.
@@ -108,8 +108,8 @@ void TInvoiceTextsPage::typed()
 {
     if (m_quiet)
         return;
-    TInvoiceHeaderRules *rules = m_rules();
-    if (!rules || !m_header.Active())
+    std::optional<TInvoiceTexts> *held = m_texts();
+    if (!held || !m_header.Active())
         return;
     const TInvoiceTexts texts = shown();
     if (!IsEditing(m_header)) {
@@ -123,7 +123,7 @@ void TInvoiceTextsPage::typed()
             return;
         }
     }
-    rules->Texts = texts;
+    *held = texts;
 }
 
 bool TInvoiceTextsPage::eventFilter(QObject *watched, QEvent *event)

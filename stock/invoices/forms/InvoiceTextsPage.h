@@ -5,23 +5,26 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QPlainTextEdit;
 class TDataSet;
 class TFTable;
-class TInvoiceHeaderRules;
 class TdmLsys;
 
-// The page of an issued invoice's texts above and below its items. Typing into a text of a stored
-// invoice starts the invoice's edit; the texts are saved with the invoice by its rules. Esc brings back
-// the text as it was loaded, a second Esc cancels the invoice's edit.
+// The page of a document's texts above and below its items (an issued invoice, an order). Typing into a
+// text of a stored document starts its edit; the texts are saved with the document by its header rules,
+// which hold them meanwhile. Esc brings back the text as it was loaded, a second Esc cancels the edit.
 class TInvoiceTextsPage : public QWidget
 {
     Q_OBJECT
 public:
-    // The rules and the store are asked when used: the company, and with it both, may change.
-    TInvoiceTextsPage(TFTable &header, std::function<TInvoiceHeaderRules *()> rules,
-                      std::function<TdmLsys *()> lsys, QWidget *parent = nullptr);
+    // The texts the header rules will save (none while the rules are missing) and the store are asked when
+    // used: the company, and with it both, may change. Defaults reads a new document's texts.
+    TInvoiceTextsPage(TFTable &header, std::function<std::optional<TInvoiceTexts> *()> texts,
+                      std::function<TdmLsys *()> lsys,
+                      TInvoiceTexts (*defaults)(TdmLsys &, const TDataSet &) = DefaultInvoiceTexts,
+                      QWidget *parent = nullptr);
 
     QPlainTextEdit *meTextNad;
     QPlainTextEdit *meTextPod;
@@ -40,7 +43,8 @@ private:
     TInvoiceTexts shown() const;
 
     TFTable &m_header;
-    std::function<TInvoiceHeaderRules *()> m_rules;
+    std::function<std::optional<TInvoiceTexts> *()> m_texts;
+    TInvoiceTexts (*m_defaults)(TdmLsys &, const TDataSet &);
     std::function<TdmLsys *()> m_lsys;
     TInvoiceTexts m_loaded;
     bool m_quiet = false;

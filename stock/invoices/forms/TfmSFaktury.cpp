@@ -5,6 +5,7 @@
 #include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/InvoiceTemplates.h"
 #include "stock/invoices/forms/InvoiceKeyFlow.h"
+#include "stock/invoices/forms/InvoicePartnerGroup.h"
 #include "stock/invoices/forms/InvoiceItemStock.h"
 
 #include "stock/invoices/forms/InvoiceExchangeServices.h"
@@ -439,8 +440,12 @@ void TfmSFaktury::ApplyVzorText(const QString &text)
 void TfmSFaktury::buildTextsPage()
 {
     m_texts = new TInvoiceTextsPage(
-        Header(), [this] { return m_stock.InvoiceHeaders(false); }, [this] { return m_stock.Company().Lsys(); },
-        FormPage());
+        Header(),
+        [this]() -> std::optional<TInvoiceTexts> * {
+            TInvoiceHeaderRules *rules = m_stock.InvoiceHeaders(false);
+            return rules ? &rules->Texts : nullptr;
+        },
+        [this] { return m_stock.Company().Lsys(); }, DefaultInvoiceTexts, FormPage());
     auto *layout = new QVBoxLayout(FormPage());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_texts);
@@ -595,17 +600,7 @@ void TfmSFaktury::buildHeaderEditor()
     left.Row(QStringLiteral("Souvis. doklad"), {{"fedSouvisejiciDoklad", "SouvisejiciDoklad"}});
     outer->addWidget(doklad, 3);
 
-    QGroupBox *firma = EditorGroup(detail, Received() ? QStringLiteral(" Dodavatel ") : QStringLiteral(" Odběratel "),
-                                   "gbFirma");
-    TEditorRows partner(firma, source);
-    partner.Row(QStringLiteral("&Firma"), {{"fedFirma", "Firma"}});
-    partner.Row(QStringLiteral("Název"), {{"fedFirmaNazev", "FirmaNazev"}});
-    partner.Row(QStringLiteral("Jméno"), {{"fedFirmaJmeno", "FirmaJmeno"}});
-    partner.Row(QStringLiteral("Ulice"), {{"fedFirmaUlice", "FirmaUlice"}});
-    partner.Row(QStringLiteral("PSČ, místo"), {{"fedFirmaPSC", "FirmaPSC"}, {"fedFirmaMisto", "FirmaMisto"}});
-    partner.Row(QStringLiteral("IČO,DIČ"), {{"fedFirmaICO", "FirmaICO"}, {"fedFirmaDIC", "FirmaDIC"}});
-    partner.Row(QStringLiteral("Účet"), {{"fedBaUcet", "BaUcet"}, {"fedKodBanky", "KodBanky"}});
-    outer->addWidget(firma, 3);
+    outer->addWidget(BuildInvoicePartnerGroup(detail, source, Received()).Group, 3);
 
     QGroupBox *celkem = EditorGroup(detail, QStringLiteral(" Celkem "), "gbCelkem");
     TEditorRows total(celkem, source);

@@ -2,6 +2,7 @@
 
 #include "data/PrgParam.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenShown.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -27,17 +28,7 @@ protected:
     template <class F>
     static void WhenShown(std::function<void(F &)> step)
     {
-        QTimer::singleShot(0, [step = std::move(step)] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *form = qobject_cast<F *>(w); form && form->isVisible()) {
-                    // Keys go to the focused control of the active window.
-                    form->activateWindow();
-                    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-                    step(*form);
-                    return;
-                }
-            ADD_FAILURE() << "no dialog " << F::staticMetaObject.className() << " is shown";
-        });
+        ::WhenShown<F>(std::move(step));
     }
 
     QLocale savedLocale;

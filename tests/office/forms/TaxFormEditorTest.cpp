@@ -1,13 +1,16 @@
 #include "tests/ledger/ListsFixture.h"
 
 #include "office/DataModK.h"
+#include "office/editor/TfmKAbsTskp.h"
 #include "office/editor/TskpEditors.h"
 #include "office/editor/forms/TfmKZrusRegDph.h"
 #include "office/print/TfmPrintTskpDlg.h"
 #include "office/tskp/KnownTskps.h"
 #include "office/tskp/TskpStore.h"
 
+#include "app/calculator/TfmKalkulacka.h"
 #include "data/DataModG.h"
+#include "ledger/EditRoutines.h"
 #include "data/DataModLsys.h"
 #include "data/schema/FolderBuilders.h"
 #include "data/users/CurrentUser.h"
@@ -18,8 +21,17 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -99,6 +111,15 @@ protected:
     {
         const QVariant memoKey = column(klic, key);
         return lsys->dbS()->SelectValue(QStringLiteral("SELECT Poznamka FROM LMEMO WHERE Klic = ?"), {memoKey}).toString();
+    }
+
+    // The text of the PDF as pdftotext reads it.
+    static QString pdfText(const QString &path)
+    {
+        QProcess info;
+        info.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+        EXPECT_TRUE(info.waitForFinished(60000));
+        return QString::fromUtf8(info.readAllStandardOutput());
     }
 
     std::unique_ptr<TdmLsys> lsys;
@@ -291,6 +312,211 @@ TEST_F(TaxFormEditor, ThePrintDialogKeepsAnInvalidPageListOpenAndItsRangePerForm
     other.Tskp = 128;
     FormPtr<TfmPrintTskpDlg> otherType = TForm::Create<TfmPrintTskpDlg>(other);
     EXPECT_TRUE(otherType->rbVse->isChecked());
+}
+
+TEST_F(TaxFormEditor, TheFormGoesByEmailAsStoredAndAFailedHandOverIsTold)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    open(7);
+    editor->btFunkce->click();
+    EXPECT_TRUE(editor->miSendViaEmailWithPDF->isVisible());
+    editor->pmFunkce->close();
+    editor->FU->setText(QStringLiteral("Praha 9"));
+    QStringList sent;
+    editor->SendMail = [&](const QString &path, QString &) {
+        sent << path;
+        return true;
+    };
+    editor->miSendViaEmailWithPDF->trigger();
+    ASSERT_EQ(sent.size(), 1);
+    const QString text = pdfText(sent.first());
+    // the stored values; the change stays in the window, unsaved
+    EXPECT_TRUE(text.contains(QStringLiteral("Brno I"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Praha 9"))) << text.toStdString();
+    EXPECT_TRUE(editor->HasUnsavedChanges());
+    EXPECT_TRUE(column(7, "Body").toString().contains(QStringLiteral("FU=1;0;Brno I;")));
+    EXPECT_TRUE(messages->Asked().empty());
+
+    const QString clientError = QString::fromUtf8("Nelze spustit poštovního klienta (xdg-email).");
+    editor->SendMail = [&](const QString &, QString &error) {
+        error = clientError;
+        return false;
+    };
+    editor->miSendViaEmailWithPDF->trigger();
+    ASSERT_FALSE(messages->Asked().empty());
+    EXPECT_EQ(messages->Last().Kind, MessageKind::Error);
+    EXPECT_EQ(messages->Last().Text, clientError);
+}
+
+TEST_F(TaxFormEditor, TheAttachmentAndTheNotesPrintUnderTheFormsName)
+{
+    open(7);
+    editor->rePoznamky->setPlainText(QString::fromUtf8("Poslat do konce měsíce"));
+    QStringList printed;
+    editor->PrintText = [&](const QTextDocument &document, const QString &title, QString &) {
+        printed << title << document.toPlainText();
+        return true;
+    };
+    editor->btTiskPrilohy->click();
+    editor->btTiskPoznamky->click();
+    const QString name = ZrusRegDphTskp().Nazev;
+    EXPECT_EQ(printed, (QStringList{name + QString::fromUtf8(" - textová příloha"), QString::fromUtf8("Příloha žádosti"),
+                                    name + QString::fromUtf8(" - poznámky"),
+                                    QString::fromUtf8("Poslat do konce měsíce")}));
+    EXPECT_TRUE(messages->Asked().empty());
+    editor->PrintText = [](const QTextDocument &, const QString &, QString &error) {
+        error = QString::fromUtf8("Není nainstalována žádná tiskárna.");
+        return false;
+    };
+    editor->btTiskPrilohy->click();
+    ASSERT_FALSE(messages->Asked().empty());
+    EXPECT_EQ(messages->Last().Text, QString::fromUtf8("Není nainstalována žádná tiskárna."));
+}
+
+TEST_F(TaxFormEditor, TheCalculatorFillsTheActiveNumberBoxOfAnEditableFormOnly)
+{
+    struct Row
+    {
+        const char *name;
+        bool locked;
+    } rows[] = {{"editable", false}, {"locked", true}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        open(7, false, row.locked);
+        editor->show();
+        editor->activateWindow();
+        QApplication::processEvents();
+        editor->NextPage();
+        editor->Obrat->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), editor->Obrat);
+        QTimer::singleShot(0, [] {
+            auto *calculator = qobject_cast<TfmKalkulacka *>(QApplication::activeModalWidget());
+            ASSERT_NE(calculator, nullptr);
+            // the calculator starts at the box's value
+            EXPECT_EQ(calculator->cbExpr->currentText().remove(QLatin1Char(' ')).left(4), QStringLiteral("1200"));
+            calculator->cbExpr->setEditText(QStringLiteral("1234"));
+            calculator->btOK->click();
+        });
+        QTest::keyClick(editor->Obrat, Qt::Key_F12);
+        EXPECT_DOUBLE_EQ(editor->Obrat->GetAsFloat(), row.locked ? 1200.5 : 1234);
+
+        editor.reset();
+    }
+}
+
+// An editor whose items are named after the rows of a statement.
+class StatementFormEditor : public TfmKAbsTskp
+{
+public:
+    StatementFormEditor()
+    {
+        for (const char *name : {"R1", "R2s", "R2m", "R3T", "R3Z", "RB4", "RK4", "RM4", "R6", "R7", "RB8", "RK8", "RM8"})
+            addBox(name, kInput, evtFloat);
+        addBox("R5", kCalculated, evtFloat);
+        for (QWidget *text : {static_cast<QWidget *>(box("R3T")), static_cast<QWidget *>(box("R3Z"))})
+            static_cast<TFEdit *>(text)->SetEditValueType(evtText);
+    }
+    TFEdit *box(const char *name) const { return findChild<TFEdit *>(QLatin1String(name)); }
+
+protected:
+    void CreatePages() override
+    {
+        AddPage(new QTreeWidgetItem(twNavig, {QStringLiteral("Rozvaha")}), FirstPageContent(), box("R1"), 1);
+    }
+
+private:
+    void addBox(const char *name, int tag, TEditValueType type)
+    {
+        auto *item = new TFEdit(FirstPageContent());
+        item->setObjectName(QLatin1String(name));
+        item->setProperty("tag", tag);
+        item->SetEditValueType(type);
+        FirstPageContent()->layout()->addWidget(item);
+    }
+};
+
+TEST_F(TaxFormEditor, ItemsNamedAfterStatementRowsTakeTheRowsStoredValues)
+{
+    g->SetCompanyModule(TCompanyModule::L, dm.get());
+    struct Row
+    {
+        int radek;
+        const char *letter;
+        const char *oznaceni;
+        const char *text;
+        QVariant hodnota;
+        QVariant minula;
+    } rows[] = {{1, "", "A.", "Aktiva", 100.5, 90},
+                {2, "", "B.", "Pasiva", 200, 150},
+                {3, "", "C.I.", "Výsledek hospodaření", 7, 6},
+                {4, "B", "", "", 1000, 800},
+                {4, "K", "", "", -300, -250},
+                {5, "", "", "", 55, 44},
+                {7, "", "", "", QVariant(), 1},
+                {8, "B", "", "", 500, QVariant()},
+                {8, "K", "", "", -100, -50}};
+    for (const Row &r : rows)
+        dm->dbS()->ExecSQL(QStringLiteral("INSERT INTO LALGORIT (VykazId, Radek, Spec, Oznaceni, Text, Vzorec, Hodnota, "
+                                          "MinulaHodnota) VALUES ('RZ', ?, ?, ?, ?, '', ?, ?)"),
+                           {r.radek, *r.letter ? QVariant(QString::fromLatin1(r.letter)) : QVariant(),
+                            QString::fromUtf8(r.oznaceni), QString::fromUtf8(r.text), r.hodnota, r.minula});
+    const int klic = InsertNewTskp(*office, ZrusRegDphTskp(), {}, {}, QDateTime::currentDateTime());
+    FormPtr<StatementFormEditor> form = TForm::Create<StatementFormEditor>();
+    form->OpenTskp(true, false, ZrusRegDphTskp(), QStringLiteral("Rozvaha"), klic);
+    form->box("R6")->setText(QStringLiteral("6"));
+    form->box("R7")->setText(QStringLiteral("7"));
+    form->FillFromVykaz(QStringLiteral("RZ"), false);
+    const auto value = [&](const char *name) { return form->box(name)->GetAsFloat(); };
+    EXPECT_DOUBLE_EQ(value("R1"), 100.5);
+    EXPECT_DOUBLE_EQ(value("R2s"), 200);
+    EXPECT_DOUBLE_EQ(value("R2m"), 150);
+    EXPECT_EQ(form->box("R3Z")->text(), QStringLiteral("C.I."));
+    EXPECT_EQ(form->box("R3T")->text(), QString::fromUtf8("Výsledek hospodaření"));
+    EXPECT_DOUBLE_EQ(value("RB4"), 1000);
+    EXPECT_DOUBLE_EQ(value("RK4"), -300);
+    EXPECT_DOUBLE_EQ(value("RM4"), 550);
+    // a calculated item is not filled, nor one whose row is missing or empty
+    EXPECT_TRUE(form->box("R5")->text().isEmpty());
+    EXPECT_EQ(form->box("R6")->text(), QStringLiteral("6"));
+    EXPECT_EQ(form->box("R7")->text(), QStringLiteral("7"));
+    // the previous net figure needs both previous values
+    EXPECT_DOUBLE_EQ(value("RB8"), 500);
+    EXPECT_DOUBLE_EQ(value("RK8"), -100);
+    EXPECT_TRUE(form->box("RM8")->text().isEmpty());
+    // without templates the form has no PDF to show or send
+    form->btFunkce->click();
+    EXPECT_FALSE(form->miSendViaEmailWithPDF->isVisible());
+    EXPECT_FALSE(form->miOpenPDF->isVisible());
+    form->pmFunkce->close();
+    form.reset();
+    g->SetCompanyModule(TCompanyModule::L, nullptr);
+}
+
+TEST_F(TaxFormEditor, ATextItemIsCompletedFromTheStandardTextsAndEnterAddsANewOne)
+{
+    g->SetCompanyModule(TCompanyModule::L, dm.get());
+    setFirmaSwitch("DoplnovatText", true);
+    setFirmaSwitch("PridavatTextyDoSez", true);
+    int before = 0, after = 0;
+    lsys->CheckKeyGen(dm->taTexty, before, after);
+    ASSERT_TRUE(AddTextToTexty(*dm, QString::fromUtf8("Ukončení činnosti")));
+    open(7);
+    editor->show();
+    editor->activateWindow();
+    QApplication::processEvents();
+    editor->NextPage();
+    editor->Oduvodneni->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), editor->Oduvodneni);
+    QTest::keyClicks(editor->Oduvodneni, QStringLiteral("Uko"));
+    EXPECT_EQ(editor->Oduvodneni->text(), QString::fromUtf8("Ukončení činnosti"));
+    EXPECT_EQ(editor->Oduvodneni->selectedText(), QString::fromUtf8("nčení činnosti"));
+    editor->Oduvodneni->clear();
+    QTest::keyClicks(editor->Oduvodneni, QStringLiteral("Prodej podniku"));
+    QTest::keyClick(editor->Oduvodneni, Qt::Key_Return);
+    EXPECT_TRUE(standardTexts().contains(QStringLiteral("Prodej podniku"))) << standardTexts().join(u'|').toStdString();
+    editor.reset();
+    g->SetCompanyModule(TCompanyModule::L, nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/sys/Cp1250Codec.h"
 #include "platform/sys/Exception.h"
 
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -138,6 +139,36 @@ QString pageText(const QString &pdf, int page)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// A template page whose boxes are tinted: a pale yellow box with a black box beside it.
+QString makeTintedTemplate(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/T.pdf");
+    {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        painter.fillRect(QRect(100, 100, 200, 200), QColor(255, 250, 200));
+        painter.fillRect(QRect(350, 100, 100, 100), Qt::black);
+    }
+    QFile pds(folder + QStringLiteral("/T.pds"));
+    EXPECT_TRUE(pds.open(QIODevice::WriteOnly));
+    pds.write("Castka=1,700,60\r\n");
+    return path;
+}
+
+// The first page as pdftoppm draws it at 36 dots per inch: a point of the page is half a pixel.
+QImage pageImage(const QString &pdf)
+{
+    QProcess process;
+    const QString base = pdf + QStringLiteral("-obraz");
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-f"), QStringLiteral("1"),
+                   QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, base});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return QImage(base + QStringLiteral(".ppm"));
+}
+
 class TskpPdf : public ::testing::Test
 {
 protected:
@@ -230,6 +261,34 @@ TEST_F(TskpPdf, AMissingTemplateIsTold)
         FAIL() << "no failure";
     } catch (const Exception &e) {
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Předlohu tiskopisu"))) << e.Message().toStdString();
+    }
+}
+
+TEST_F(TskpPdf, TheTemplatesTintedBoxesPrintOnWhiteWhenTheBackgroundIsRemoved)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    const QString form = makeTintedTemplate(dir.path());
+    struct Row
+    {
+        const char *name;
+        bool remove;
+        QRgb tinted;
+    } rows[] = {{"kept", false, qRgb(255, 250, 200)}, {"removed", true, qRgb(255, 255, 255)}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        options.RemoveBackground = row.remove;
+        const QString output = dir.filePath(QString::fromLatin1(row.name) + QStringLiteral(".pdf"));
+        FillTskpPdf({form}, body, options, output);
+        const QImage image = pageImage(output);
+        ASSERT_FALSE(image.isNull());
+        const QRgb box = image.pixel(100, 100); // the middle of the tinted box
+        EXPECT_NEAR(qRed(box), qRed(row.tinted), 3);
+        EXPECT_NEAR(qGreen(box), qGreen(row.tinted), 3);
+        EXPECT_NEAR(qBlue(box), qBlue(row.tinted), 3);
+        // the black box and the item's text stay
+        EXPECT_LT(qGray(image.pixel(200, 75)), 30);
+        EXPECT_TRUE(pageText(output, 1).contains(QStringLiteral("12500")));
     }
 }
 

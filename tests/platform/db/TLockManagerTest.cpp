@@ -149,6 +149,39 @@ TEST_F(LockManager, LocksOfADeadProcessAreReleased)
     locks.lockRecord(QStringLiteral("CDENIK"), QStringLiteral("5"));
 }
 
+// Clearing away a dead process's locks, met in the way of a new one, leaves those of a live one standing.
+TEST_F(LockManager, ClearingADeadProcessKeepsTheLocksOfALiveOne)
+{
+    const QString liveUser = QStringLiteral("Karel Dvořák");
+    QMap<QString, QString> liveEnvironment = childEnvironment();
+    liveEnvironment.insert(QString::fromLatin1(userVariable), liveUser);
+    ChildProcess live(QStringLiteral("LockChild.DISABLED_Serve"), liveEnvironment);
+    ASSERT_TRUE(live.ready());
+    ASSERT_EQ(live.send("open SCENIK shared"), "OK");
+    ASSERT_EQ(live.send("lock SCENIK K2"), "OK");
+    TLockManager locks(dir.path(), parentUser);
+    {
+        ChildProcess dead(QStringLiteral("LockChild.DISABLED_Serve"), childEnvironment());
+        ASSERT_TRUE(dead.ready());
+        ASSERT_EQ(dead.send("open SPOHYBY shared"), "OK");
+        ASSERT_EQ(dead.send("lock SCENIK K1"), "OK");
+        dead.kill();
+    }
+
+    locks.lockRecord(QStringLiteral("SCENIK"), QStringLiteral("K1"));
+    EDBEngineError record = refusal([&] { locks.lockRecord(QStringLiteral("SCENIK"), QStringLiteral("K2")); });
+    EXPECT_TRUE(record.HasCode(DbErrorCode::RecordLocked));
+    EXPECT_EQ(record.Message().section(u':', 1).trimmed(), liveUser);
+
+    locks.acquireTable(QStringLiteral("SPOHYBY"), true);
+    EDBEngineError table = refusal([&] { locks.acquireTable(QStringLiteral("SCENIK"), true); });
+    EXPECT_TRUE(table.HasCode(DbErrorCode::TableInUse));
+    EXPECT_TRUE(table.Message().contains(liveUser)) << table.what();
+
+    EXPECT_TRUE(live.send("lock SCENIK K1").startsWith(refusedWith(DbErrorCode::RecordLocked)));
+    EXPECT_EQ(locks.userNames(), (QStringList{parentUser, liveUser}));
+}
+
 TEST_F(LockManager, DestroyingTheManagerReleasesItsLocks)
 {
     {

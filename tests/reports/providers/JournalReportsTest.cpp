@@ -1,29 +1,20 @@
 #include "reports/providers/ReportProviders.h"
 
 #include "data/company/TFirmaData.h"
-#include "ledger/forms/TfmPrepareUcRozvrh.h"
 #include "platform/db/TDatabase.h"
-#include "platform/report/ReportPdf.h"
-#include "platform/report/TPreparedReport.h"
-#include "platform/report/TReportEngine.h"
 #include "reports/framework/ProgramReportEnvironment.h"
-#include "reports/framework/ReportCatalog.h"
-#include "reports/framework/ReportGroups.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/framework/functions/CompanyReportFunctions.h"
 #include "reports/framework/functions/GeneralReportFunctions.h"
 #include "reports/framework/functions/ReportFunctionSources.h"
 #include "stock/DataModS.h"
+#include "tests/reports/providers/LedgerCompany.h"
+#include "tests/reports/providers/ProviderTestSupport.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockProgram.h"
 
-#include <QApplication>
-#include <QDateEdit>
-#include <QProcess>
-#include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 
 namespace {
 
@@ -55,33 +46,9 @@ void jrnFixture(TDatabase &db)
                     QString::fromLatin1(l.MD), QString::fromLatin1(l.D), QString::fromUtf8(l.Text), l.Celkem});
 }
 
-void jrnAnswerBalances(const QDate &from, const QDate &to, bool ok)
-{
-    QTimer::singleShot(0, [=] {
-        auto *dialog = qobject_cast<TfmPrepareUcRozvrh *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "the balances dialog is not shown";
-            return;
-        }
-        dialog->feDatumOd->setDate(from);
-        dialog->feDatumDo->setDate(to);
-        (ok ? dialog->btOK : dialog->btStorno)->click();
-    });
-}
-
-QString jrnPdfText(const QString &pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TReportRec *jrnDefinition(const TReportEnvironment &env)
 {
-    TReportGroup *group = ReportCatalog().FreshGroup(env.ReportsDir, QStringLiteral("Denik"), QChar(u'P'));
-    return group ? group->FindReport(QStringLiteral("00200SS@PRVN@Účetní deník.txt")) : nullptr;
+    return ShippedDefinition(env, QStringLiteral("Denik"), QStringLiteral("00200SS@PRVN@Účetní deník.txt"));
 }
 
 // Each line of the period once per filled side, the account's name from the balances, the amount on its
@@ -103,7 +70,7 @@ TEST_F(JournalReports, TheJournalListsEachSideOfTheLinesOfThePeriod)
         TReportRequest request;
         request.Period.From = QDate(2026, 1, 1);
         request.Period.To = QDate(2026, 12, 31);
-        jrnAnswerBalances(QDate(2026, 1, 1), QDate(2026, 3, 31), true);
+        AnswerBalancesDialog(QDate(2026, 1, 1), QDate(2026, 3, 31), true);
         report->BeginPrepare();
         auto end = qScopeGuard([&] { report->EndPrepare(); });
         TPreparedRun run = report->Prepare(request, env);
@@ -121,14 +88,7 @@ TEST_F(JournalReports, TheJournalListsEachSideOfTheLinesOfThePeriod)
                                     QStringLiteral("FV0001 601/311 0 1000"), QStringLiteral("BV0003 221/311 1000 0"),
                                     QStringLiteral("BV0003 311/221 0 1000")}));
 
-        TReportEngine engine;
-        for (const auto &[name, dataSet] : run.DataSets)
-            engine.SetDataSet(name, dataSet);
-        const auto prepared = engine.Prepare(run.Report);
-        QTemporaryDir out;
-        const QString pdf = out.filePath(QStringLiteral("denik.pdf"));
-        ReportPdf::Write(*prepared, pdf);
-        ExpectGolden(QStringLiteral("tests/reports/providers/golden/ucetni-denik.txt"), jrnPdfText(pdf).toUtf8());
+        ExpectGolden(QStringLiteral("tests/reports/providers/golden/ucetni-denik.txt"), PrintedText(run).toUtf8());
     });
 }
 
@@ -141,12 +101,61 @@ TEST_F(JournalReports, StornoInTheBalancesDialogPreparesNothing)
         const TReportEnvironment env = ProgramReportEnvironment();
         TReportRec *report = jrnDefinition(env);
         ASSERT_NE(report, nullptr);
-        jrnAnswerBalances(QDate(2026, 1, 1), QDate(2026, 3, 31), false);
+        AnswerBalancesDialog(QDate(2026, 1, 1), QDate(2026, 3, 31), false);
         report->BeginPrepare();
         TPreparedRun run = report->Prepare({}, env);
         EXPECT_FALSE(run.Ok);
         report->EndPrepare();
         EXPECT_TRUE(messages->Asked().empty());
+    });
+}
+
+using JournalVariants = LedgerCompany;
+
+// The journal with both accounts on one line: every line of the period once, with the types of both
+// accounts (none for an empty side).
+TEST_F(JournalVariants, TheTwoSidedJournalListsEachLineOnceWithBothTypes)
+{
+    inCompany("P", [&] {
+        prepareCompany();
+        TPreparedRun run;
+        TReportRec *report = prepare("Denik", "00300SS@PRVN@Účetní deník s protiúčty.txt", run);
+        ASSERT_NE(report, nullptr);
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        ASSERT_TRUE(run.Ok) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
+        EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")),
+                         {QStringLiteral("Doklad"), QStringLiteral("UcetMD"), QStringLiteral("UcetD"),
+                          QStringLiteral("TypUctuMD"), QStringLiteral("TypUctuD"), QStringLiteral("Celkem")}),
+                  (QStringList{QStringLiteral("ID0003 311100 601 P V 1000"), QStringLiteral("ID0004 211 311100 A P 700"),
+                               QStringLiteral("ID0005 501100 211 N A 300"), QStringLiteral("ID0006 501200 321 N P 50"),
+                               QStringLiteral("ID0007 999  O  80")}));
+        ExpectGolden(QStringLiteral("tests/reports/providers/golden/ucetni-denik-protiucty.txt"), PrintedText(run).toUtf8());
+    });
+}
+
+// The journal by accounts: the sides of the period in account order, each with its month.
+TEST_F(JournalVariants, TheJournalByAccountsListsTheSidesInAccountOrder)
+{
+    inCompany("P", [&] {
+        prepareCompany();
+        TPreparedRun run;
+        TReportRec *report = prepare("Denik", "00400SS@PRVN@Účetní deník podle účtů.txt", run);
+        ASSERT_NE(report, nullptr);
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        ASSERT_TRUE(run.Ok) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
+        EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")),
+                         {QStringLiteral("Ucet"), QStringLiteral("Doklad"), QStringLiteral("ProtiUcet"),
+                          QStringLiteral("MesRok"), QStringLiteral("CelkemMD"), QStringLiteral("CelkemD")}),
+                  (QStringList{QStringLiteral("211 ID0004 311100 01.03.2026 700 0"),
+                               QStringLiteral("211 ID0005 501100 01.03.2026 0 300"),
+                               QStringLiteral("311100 ID0003 601 01.03.2026 1000 0"),
+                               QStringLiteral("311100 ID0004 211 01.03.2026 0 700"),
+                               QStringLiteral("321 ID0006 501200 01.03.2026 0 50"),
+                               QStringLiteral("501100 ID0005 211 01.03.2026 300 0"),
+                               QStringLiteral("501200 ID0006 321 01.03.2026 50 0"),
+                               QStringLiteral("601 ID0003 311100 01.03.2026 0 1000"),
+                               QStringLiteral("999 ID0007  01.03.2026 80 0")}));
+        ExpectGolden(QStringLiteral("tests/reports/providers/golden/ucetni-denik-podle-uctu.txt"), PrintedText(run).toUtf8());
     });
 }
 

@@ -1,0 +1,133 @@
+#include "reports/providers/accounting/AccountingSteps.h"
+
+#include "app/QFMain.h"
+#include "app/dataforms/QFAbsDbNvg.h"
+#include "data/DataModG.h"
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+#include "ledger/forms/SeriesNavigator.h"
+#include "ledger/forms/TfmPrepareUcRozvrh.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/FilterLiterals.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TQuery.h"
+#include "platform/sys/Exception.h"
+#include "reports/framework/ProgramReportEnvironment.h"
+#include "reports/framework/ReportCallbacks.h"
+#include "reports/framework/TReportRec.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+// The period the balances dialog confirmed, as the selection text names it.
+QString balancesPeriodText(const QDate &from, const QDate &to)
+{
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    if (from.isValid() && to.isValid())
+        return QStringLiteral("Období %1 až %2").arg(from.toString(format), to.toString(format));
+    if (from.isValid())
+        return QStringLiteral("Období od %1").arg(from.toString(format));
+    if (to.isValid())
+        return QStringLiteral("Období do %1").arg(to.toString(format));
+    return {};
+}
+
+} // namespace
+
+TdmC &AccountingModule()
+{
+    auto *dm = DmGExists() ? dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C)) : nullptr;
+    if (!dm)
+        throw Exception(QStringLiteral("Sestavu nelze připravit, není otevřena žádná firma."));
+    return *dm;
+}
+
+TFTable *PeriodBalances(TrppInfo &info, TdmC &dm, TBalancesRange range)
+{
+    QString journalFilter;
+    if (range == TBalancesRange::Range)
+        journalFilter = info.FiltrRozsahu;
+    else if (range == TBalancesRange::RangeOfJournal &&
+             info.Report->ReadPrintSettings(ProgramReportEnvironment()).SourceTable == dm.taDenik)
+        journalFilter = info.FiltrRozsahu;
+    else if (range == TBalancesRange::OpeningPostings)
+        journalFilter = QStringLiteral("Druh=") + StrToFilter(OpeningBalanceKind(dm));
+    QDate from = info.DatumOd, to = info.DatumDo;
+    std::unique_ptr<TFTable> balances = PrepareUcRozvrhDlg(dm, from, to, false, journalFilter);
+    if (!balances)
+        return nullptr;
+    if ((from != info.DatumOd || to != info.DatumDo) && (info.Rozsah == 0 || info.Rozsah == 3))
+        info.PodminkaVyberu = info.PodminkaVyberu.section(QStringLiteral("\r\n"), 0, 0) + QStringLiteral("\r\n") +
+                              balancesPeriodText(from, to);
+    info.DatumOd = from;
+    info.DatumDo = to;
+    TFTable *table = balances.get();
+    info.Report->AddQuery(std::move(balances), info.Report->Zdroj() + QStringLiteral("Rozvrh"));
+    return table;
+}
+
+TSqlText KdyUcPripadBounds(const QDate &from, const QDate &to)
+{
+    TSqlText where;
+    if (from.isValid()) {
+        TSqlText bound{QStringLiteral("(KdyUcPripad>="), {}};
+        bound.append(SqlParam(from)).append(QStringLiteral(")"));
+        where = bound;
+    }
+    if (to.isValid()) {
+        TSqlText bound{QStringLiteral("(KdyUcPripad<="), {}};
+        bound.append(SqlParam(to)).append(QStringLiteral(")"));
+        where = JoinCondition(where, QStringLiteral("and"), bound);
+    }
+    return where;
+}
+
+TSqlText JournalSeriesCondition(QString &description)
+{
+    TfmMain *main = MainForm();
+    auto *form = main ? qobject_cast<TfmAbsDbNvg *>(main->FindForm("TfmCDenik")) : nullptr;
+    const QString rada = form && form->twNavig ? NavigRadaOf(*form, form->twNavig->currentItem()) : QString();
+    if (rada.isEmpty())
+        return {};
+    description += QStringLiteral("\r\nDokladová řada %1 ").arg(rada);
+    TSqlText condition{QStringLiteral("(DoklRada="), {}};
+    condition.append(SqlParam(rada)).append(QStringLiteral(")"));
+    return condition;
+}
+
+bool OpenReportQuery(TrppInfo &info, TQuery &query, const TSqlText &sql)
+{
+    query.SetSQL(sql.Sql);
+    for (int i = 0; i < sql.Params.size(); ++i)
+        query.ParamByName(QStringLiteral("p%1").arg(i + 1)) = sql.Params[i];
+    if (!TryOpenReportQuery(query))
+        return false;
+    info.DataSet = &query;
+    info.Report->ApplyFieldFormats(query);
+    info.DataSetNames->append(query.Name);
+    return true;
+}
+
+TSqlText WhereClause(const TSqlText &condition)
+{
+    if (condition.isEmpty())
+        return {};
+    TSqlText where{QStringLiteral(" WHERE "), {}};
+    return where.append(condition);
+}
+
+QString OpeningBalanceKind(TdmC &dm)
+{
+    TFTable &firma = *dm.dmL().taFirma;
+    if (!firma.Active())
+        firma.Open();
+    return firma.FieldByName(QStringLiteral("DruhPS"))->AsString();
+}
+
+QString SyntheticWithFigures()
+{
+    return QStringLiteral("((ObratMD>0.0000001)OR(ObratMD<-0.0000001)OR(ObratD>0.0000001)OR(ObratD<-0.0000001)"
+                          "OR(PSMD>0.0000001)OR(PSMD<-0.0000001)OR(PSD>0.0000001)OR(PSD<-0.0000001))"
+                          "AND(COALESCE(AU,'')='')");
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "lib/util/SqlText.h"
+
+#include <QDate>
+#include <QString>
+
+class TdmC;
+class TFTable;
+class TQuery;
+struct TReportEnvironment;
+struct TrppInfo;
+
+// The steps the providers of the double-entry reports share.
+
+// The accounting data module of the open company; without one the report stops with the Czech error.
+TdmC &AccountingModule();
+
+// Which journal lines the balances of the period are computed from.
+enum class TBalancesRange
+{
+    Whole,          // every line
+    RangeOfJournal, // the lines of the record range when the report's records come from the journal
+    Range,          // the lines of the record range, wherever the report's records come from
+    OpeningPostings // the lines of the company's opening-balance kind
+};
+
+// The balances of the period the user confirms in the balances dialog: each account's opening balance
+// and turnover, an analytic account's also on its synthetic account. The dialog's dates become the
+// run's and, when the user changed them, the period line of the selection text. The table belongs to the
+// run; none when the user cancelled.
+TFTable *PeriodBalances(TrppInfo &info, TdmC &dm, TBalancesRange range);
+
+// (KdyUcPripad>=from) and (KdyUcPripad<=to) with bound values; an invalid bound is left out.
+TSqlText KdyUcPripadBounds(const QDate &from, const QDate &to);
+
+// The series chosen in the journal window's navigator: its condition (none without the window or a
+// series) and a line of the selection text naming it.
+TSqlText JournalSeriesCondition(QString &description);
+
+// Sets the statement with its values on the report query and opens it; a condition the data do not take
+// is told the user and gives false. An opened query is handed over as the report's data set.
+bool OpenReportQuery(TrppInfo &info, TQuery &query, const TSqlText &sql);
+
+// " WHERE " and the condition, or nothing for an empty condition.
+TSqlText WhereClause(const TSqlText &condition);
+
+// The posting kind of the company's opening-balance lines.
+QString OpeningBalanceKind(TdmC &dm);
+
+// A synthetic account row of the balances with an opening balance or a turnover: a figure whose
+// magnitude exceeds 0.0000001.
+QString SyntheticWithFigures();

@@ -1,0 +1,123 @@
+#include "stock/operations/SklOperTemplates.h"
+
+#include "stock/DataModS.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/DoklRady.h"
+
+#include "data/PostingRoutines.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/datasets/RecordTemplates.h"
+#include "lib/datasets/StoreEvents.h"
+#include "platform/sys/Exception.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+const QStringList kSklOperKeptHeader = {
+    QStringLiteral("DokladS"),    QStringLiteral("KdyUskutUP"),   QStringLiteral("KdyVyhotUD"),
+    QStringLiteral("DoklSRada"),  QStringLiteral("DoklSCislo"),   QStringLiteral("Stornovano"),
+    QStringLiteral("Faktura"),    QStringLiteral("Objednavka"),   QStringLiteral("PocetPolozek"),
+    QStringLiteral("CelkemVlastni"), QStringLiteral("Uctovano"),  QStringLiteral("DokladUctA"),
+    QStringLiteral("DatumUctA"),  QStringLiteral("ID"),           QStringLiteral("UID"),
+    QStringLiteral("Zmeneno")};
+const QStringList kSklOperKeptItem = {QStringLiteral("DoklSRada"),  QStringLiteral("DoklSCislo"), QStringLiteral("Klic"),
+                               QStringLiteral("KlicSkladP"), QStringLiteral("Stornovano"), QStringLiteral("Uctovano"),
+                               QStringLiteral("DokladUctA"), QStringLiteral("DatumUctA"),  QStringLiteral("ID"),
+                               QStringLiteral("UID"),        QStringLiteral("Zmeneno")};
+
+// The item's own keys come from its new record; the document's from the header it is appended to.
+void appendSklOperItem(TdmS &dm, const QHash<QString, QString> &values, const QString &prefix)
+{
+    TFTable &header = *dm.taSklOperH;
+    TFTable &items = *dm.taSklOperP;
+    items.Append();
+    FillFromRecordTemplate(items, values, prefix, kSklOperKeptItem);
+    items.FieldByName(QStringLiteral("DoklSRada"))->SetValue(header.FieldByName(QStringLiteral("DoklSRada"))->Value());
+    items.FieldByName(QStringLiteral("DoklSCislo"))->SetValue(header.FieldByName(QStringLiteral("DoklSCislo"))->Value());
+    PostWithoutConfirm(items);
+}
+
+void postSklOperHeaderLeftEditing(TFTable &header)
+{
+    if (header.State() == dsEdit || header.State() == dsInsert || header.State() == dsSetKey)
+        PostWithoutConfirm(header);
+}
+
+} // namespace
+
+QString BuildSklOperTemplate(TdmS &dm, bool itemTemplate)
+{
+    TFTable &header = *dm.taSklOperH;
+    TFTable &items = *dm.taSklOperP;
+    if (itemTemplate)
+        return QStringLiteral("@\r") + RecordTemplateLines(items, QString()).join(u'\r');
+    // the items are read past the window's cursor, which stays where it is
+    QStringList itemLines;
+    int count = 0;
+    TTable reader;
+    reader.CloneCursor(items);
+    reader.SetIndexName(QString());
+    reader.SetMasterSource(nullptr);
+    if (!reader.Active())
+        reader.Open();
+    const QVariantList key{header.FieldByName(QStringLiteral("DoklSRada"))->Value(),
+                           header.FieldByName(QStringLiteral("DoklSCislo"))->Value()};
+    reader.SetRange(key, key);
+    for (reader.First(); !reader.Eof(); reader.Next())
+        itemLines << RecordTemplateLines(reader, QStringLiteral("@") + QString::number(++count));
+    QStringList lines{QStringLiteral("Recs=") + QString::number(count)};
+    lines << RecordTemplateLines(header, QString()) << itemLines;
+    return lines.join(u'\r');
+}
+
+void ApplySklOperTemplate(TdmS &dm, const QString &text, const QDate &today)
+{
+    TFTable &header = *dm.taSklOperH;
+    TFTable &items = *dm.taSklOperP;
+    TStoreEvents headerFields(header);
+    TStoreEvents itemFields(items);
+    const TStockCheckSwitches checks = dm.StockChecks;
+    const auto quiet = [&] {
+        headerFields.Detach(seOnValidate | seOnChange);
+        itemFields.Detach(seOnValidate | seOnChange);
+        dm.StockChecks.SklOperHeaders = false;
+        dm.StockChecks.SklOperItems = false;
+    };
+    const auto restore = qScopeGuard([&] {
+        headerFields.Attach();
+        itemFields.Attach();
+        dm.StockChecks = checks;
+    });
+    if (text.startsWith(u'@')) {
+        // an item template of either form of the item mark
+        const QString body = text.startsWith(QLatin1String("@#13")) ? text.mid(4) : text.mid(1);
+        quiet();
+        appendSklOperItem(dm, RecordTemplateValues(body.split(u'\r')), QString());
+        items.Refresh();
+        postSklOperHeaderLeftEditing(header);
+        return;
+    }
+    const QHash<QString, QString> values = RecordTemplateValues(text.split(u'\r'));
+    bool ok = false;
+    const int count = values.value(QStringLiteral("RECS")).toInt(&ok);
+    if (!ok)
+        throw Exception(QStringLiteral("\"%1\" není platné celé číslo.").arg(values.value(QStringLiteral("RECS"))));
+    // the new record's rules give it the series' next designation before the reactions go quiet
+    header.Append();
+    quiet();
+    FillFromRecordTemplate(header, values, QString(), kSklOperKeptHeader);
+    header.FieldByName(QStringLiteral("KdyVyhotUD"))->SetValue(today);
+    header.FieldByName(QStringLiteral("KdyUskutUP"))->SetValue(today);
+    SetRadaCisloFromDoklad(dm.dmL(), *header.FieldByName(QStringLiteral("DokladS")), QStringLiteral("Skladové operace"),
+                           *header.FieldByName(QStringLiteral("DoklSRada")),
+                           *header.FieldByName(QStringLiteral("DoklSCislo")));
+    PostWithoutConfirm(header);
+    if (values.value(QStringLiteral("POCETPOLOZEK")).toInt() <= 0)
+        return;
+    for (int n = 1; n <= count; ++n)
+        appendSklOperItem(dm, values, QStringLiteral("@") + QString::number(n));
+    items.Refresh();
+    postSklOperHeaderLeftEditing(header);
+}

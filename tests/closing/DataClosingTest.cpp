@@ -1,0 +1,363 @@
+#include "tests/support/ChildProcess.h"
+#include "tests/support/QueryRows.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StockProgram.h"
+#include "tests/support/TestServer.h"
+
+#include "closing/ClosingDefaults.h"
+#include "closing/DataClosing.h"
+#include "closing/NewPeriodCompany.h"
+
+#include "office/DataModK.h"
+#include "office/RegisterOffice.h"
+#include "stock/DataModS.h"
+#include "stock/RegisterStock.h"
+
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+#include "ledger/RegisterLedger.h"
+#include "ledger/yearend/YearEndSteps.h"
+
+#include "app/FirmaSwitch.h"
+#include "app/StartUp.h"
+#include "data/DataModG.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/company/TBoFirmy.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+#include "platform/sys/Exception.h"
+
+#include <QProcess>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+const QDate kD(2026, 12, 31);
+
+TEST(ClosingDefaults, TheNewDesignationTakesTheFollowingYear)
+{
+    const struct
+    {
+        const char *name, *oznaceni, *expected;
+    } cases[] = {
+        {"a designation without the year gets it after a space", "Pekárna", "Pekárna 2027"},
+        {"the closing year at the end is replaced", "Pekárna 2026", "Pekárna 2027"},
+        {"also without a space before it", "Pekárna2026", "Pekárna2027"},
+        {"another year stays and gets the following one", "Pekárna 2019", "Pekárna 2019 2027"},
+        {"no company open", "", " 2027"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DefaultNazevFirmy(QString::fromUtf8(c.oznaceni), kD), QString::fromUtf8(c.expected)) << c.name;
+    EXPECT_EQ(DefaultDatumUzaverky(QDate(2026, 1, 1), QDate(2027, 2, 3)), QDate(2026, 12, 31));
+    EXPECT_EQ(DefaultDatumUzaverky(QDate(), QDate(2027, 2, 3)), QDate(2026, 12, 31));
+}
+
+TdmC &accounting()
+{
+    auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
+    if (!dm)
+        throw Exception(QStringLiteral("the accounting module is not there"));
+    return *dm;
+}
+
+TDataClosingSettings closingSettings()
+{
+    TDataClosingSettings settings;
+    settings.Datum = kD;
+    settings.RadaIntDoklPS = QStringLiteral("ID");
+    settings.RadaPrijemkyPS = QStringLiteral("SP");
+    settings.TypPohybuPS = QStringLiteral("PSPMR");
+    return settings;
+}
+
+std::vector<TDataClosingStep> closingSteps()
+{
+    return DataClosingSteps(accounting(), *StockModule(), *OfficeModule(), closingSettings());
+}
+
+QStringList rows(TDatabase &db, const QString &sql)
+{
+    return QueryRows(db, sql);
+}
+
+// What the closing leaves of the accounting data and the stock's documents, without the stamps of the time
+// of change.
+QStringList accountingState(TDatabase &db)
+{
+    QStringList state;
+    for (const char *sql :
+         {"SELECT DoklRada, DoklCislo, KdyUcPripad, Druh, UcetMD, UcetD, Castka FROM CPOKL ORDER BY 1, 2",
+          "SELECT DoklRada, DoklCislo, KdyVystaveno FROM CBANKA ORDER BY 1, 2",
+          "SELECT DoklRada, DoklCislo, Klic, Castka FROM CBANKAP ORDER BY 1, 2, 3",
+          "SELECT DoklRada, DoklCislo, KdyUcPripad, Druh, UcetMD, UcetD, Castka, Text FROM CINTDOKL ORDER BY 1, 2",
+          "SELECT DoklSRada, DoklSCislo, Uhrazeno, UhrazenoDrive, Uctovano FROM CPZ ORDER BY 1, 2",
+          "SELECT Klic, Ucet, ParZnak, Strana, Castka FROM CPSSALDO ORDER BY 1",
+          "SELECT Poradi, UcetMD, UcetD, Celkem FROM CDENIKZO ORDER BY 1",
+          "SELECT DoklRada, DoklCislo, Klic, Poradi, UcetMD, UcetD, Celkem FROM CDENIK ORDER BY 1, 2, 3, 4",
+          "SELECT Rada, PS, Prijem, Vydej FROM LDOKLADY ORDER BY 1",
+          "SELECT DoklSRada, DoklSCislo, Text FROM SKLOPERH ORDER BY 1, 2", "SELECT COUNT(*) FROM SPOHYBY"})
+        state << rows(db, QString::fromLatin1(sql)) << QStringLiteral("--");
+    return state;
+}
+
+// A year of a double-entry company: capital paid into the cash desk as its opening balance, a sale paid in
+// part in cash, a purchase unpaid, and a sale of the next year.
+void seedYear(TDatabase &db)
+{
+    db.ExecSQL(QStringLiteral("UPDATE LFIRMA SET DruhPS = 'PS', UcetKonecnyRozvazny = '702', "
+                              "UcetPocatecniRozvazny = '701', UcetZiskuAZtrat = '710', UcetHV = '431'"));
+    db.ExecSQL(QStringLiteral("INSERT INTO LDRUHY (Druh, Nazev, SmerPlatby, UcetMD, UcetD) "
+                              "VALUES ('PS', 'Počáteční stav', 'P', '', '701')"));
+    const auto journal = [&db](const char *rada, const char *cislo, const char *md, const char *d, double celkem,
+                               const QDate &date, const char *druh, const char *parZnak) {
+        db.ExecSQL(QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Doklad, KdyUcPripad, UcetMD, "
+                                  "UcetD, Celkem, Druh, ParZnak, Uhrada) VALUES (?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                   {QString::fromLatin1(rada), QString::fromLatin1(cislo),
+                    QString(QString::fromLatin1(rada) + QString::fromLatin1(cislo)), date, QString::fromLatin1(md),
+                    QString::fromLatin1(d), celkem, QString::fromLatin1(druh), QString::fromLatin1(parZnak)});
+    };
+    journal("ID", "0001", "211", "411", 500, QDate(2026, 1, 1), "PS", "");
+    journal("FV", "0001", "311", "601", 1000, QDate(2026, 2, 1), "", "VS1");
+    journal("FP", "0001", "501", "321", 400, QDate(2026, 2, 5), "", "DF1");
+    journal("P", "0001", "211", "311", 600, QDate(2026, 3, 1), "", "VS1");
+    journal("FV", "0002", "311", "601", 80, QDate(2027, 1, 10), "", "VS2");
+    db.ExecSQL(QStringLiteral("INSERT INTO CINTDOKL (DoklRada, DoklCislo, Doklad, KdyUcPripad, Druh, Castka, "
+                              "CastkaVlastni) VALUES ('ID', '0001', 'ID0001', ?, 'PS', 500, 500)"),
+               {QDate(2026, 1, 1)});
+    db.ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo, Doklad, KdyUcPripad, KdyVystaveno, Druh, "
+                              "SmerPlatby, Castka, CastkaVlastni, DoklSRada, DoklSCislo, Uctovano, ZpusobUctovani) "
+                              "VALUES ('P', '0001', 'P0001', ?, ?, 'PRI', 'P', 600, 600, 'FV', '0001', 'A', 'A')"),
+               {QDate(2026, 3, 1), QDate(2026, 3, 1)});
+    const char *pz = "INSERT INTO CPZ (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyUcPripad, "
+                     "DatumPoslUhrady, Mena, Celkem, CelkemVlastni, Uhrazeno, UhrazVlastni, UhrazenoDrive, "
+                     "UhrazenoDriveVlastni, Zalohy, ZalohyVlastni, UhrazenoVse, Stornovano, Uctovano, "
+                     "ZpusobUctovani, SmerPlatby) VALUES (?, ?, ?, 'PZ', 'F', ?, ?, (SELECT Mena FROM LDOKLADY WHERE "
+                     "Rada = 'P'), ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 'A', 'A', ?)";
+    db.ExecSQL(QString::fromLatin1(pz), {"FV", "0001", "FV0001", QDate(2026, 2, 1), QDate(2026, 3, 1), 1000.0, 1000.0,
+                                         600.0, 600.0, "P"});
+    db.ExecSQL(QString::fromLatin1(pz), {"FP", "0001", "FP0001", QDate(2026, 2, 5), QVariant(), 400.0, 400.0, 0.0, 0.0,
+                                         "V"});
+}
+
+class DataClosing : public StockProgram
+{
+protected:
+    void SetUp() override
+    {
+        StockProgram::SetUp();
+        RegisterOffice();
+    }
+    void TearDown() override { UnregisterOffice(); }
+
+    // The company of the new period made from the open one; it is open afterwards.
+    int newPeriod(const QString &name)
+    {
+        TBoFirmy firmy(&DbFirmy(), &DbFirma());
+        QString error;
+        EXPECT_TRUE(CreateNewPeriodCompany(firmy, name, name, error)) << error.toStdString();
+        return CurrentFirma() ? CurrentFirma()->Id() : 0;
+    }
+    static void closeYear()
+    {
+        RunDataClosingSteps(accounting(), kD, closingSteps(), {}, {});
+    }
+};
+
+TEST_F(DataClosing, TheStepsFollowTheKindOfBooks)
+{
+    const struct
+    {
+        const char *typ;
+        QStringList steps;
+    } cases[] = {
+        {"P",
+         {"Saldokonto", "Interní doklady", "Pokladna", "Bankovní výpisy", "Příkazy k úhradě", "Pohledávky a závazky",
+          "Sklad - odstranění starých záznamů", "Sklad - zjištění stavu skladu", "Sklad - aktualizace pohybů",
+          "Sklad - generování počátečního stavu", "Mzdy - odstranění starých záznamů (zatím není k dispozici)",
+          "Kniha jízd"}},
+        {"J",
+         {"Uzávěrkové operace", "Interní doklady", "Pokladna", "Bankovní výpisy", "Příkazy k úhradě",
+          "Pohledávky a závazky", "Sklad - odstranění starých záznamů", "Sklad - zjištění stavu skladu",
+          "Sklad - aktualizace pohybů", "Sklad - generování počátečního stavu",
+          "Mzdy - odstranění starých záznamů (zatím není k dispozici)", "Kniha jízd"}},
+        {"H",
+         {"Hotovost", "Bankovní výpisy", "Příkazy k úhradě", "Plánované příjmy a výdaje",
+          "Sklad - odstranění starých záznamů", "Sklad - zjištění stavu skladu", "Sklad - aktualizace pohybů",
+          "Sklad - generování počátečního stavu", "Mzdy - odstranění starých záznamů (zatím není k dispozici)",
+          "Kniha jízd", "Spotřeby"}},
+    };
+    for (const auto &c : cases)
+        inCompany(c.typ, [&] {
+            QStringList captions;
+            for (const TDataClosingStep &step : closingSteps())
+                captions << (step.Available() ? step.Caption : NotAvailableStepCaption(step.Caption));
+            EXPECT_EQ(captions, c.steps) << c.typ;
+        });
+}
+
+// The new period opens with the balances the old one closed with, account by account; the unpaid
+// receivable stays with its remainder; the old company keeps its data.
+TEST_F(DataClosing, TheNewPeriodOpensWithTheClosingBalancesOfTheOld)
+{
+    inCompany("P", [&] {
+        const int old = firmaId;
+        seedYear(*accounting().dbS());
+        const QStringList oldBefore = accountingState(*accounting().dbS());
+        // The balances at D straight from the journal: debit minus credit of each balance-sheet account,
+        // and the result of the year (revenues less expenses) on the account that receives it.
+        std::map<QString, double> balances;
+        const QString sides = QStringLiteral(
+            "(SELECT UcetMD AS Ucet, Celkem AS Castka FROM CDENIK WHERE KdyUcPripad <= '2026-12-31' UNION ALL "
+            "SELECT UcetD, -Celkem FROM CDENIK WHERE KdyUcPripad <= '2026-12-31') J");
+        for (const QString &row :
+             rows(*accounting().dbS(), QStringLiteral("SELECT Ucet, SUM(Castka) FROM %1 WHERE Ucet IN ('311', '321', "
+                                                      "'411') GROUP BY Ucet").arg(sides)))
+            balances[row.section(u'|', 0, 0)] = row.section(u'|', 1, 1).toDouble();
+        balances[QStringLiteral("431")] =
+            accounting().dbS()->SelectValue(QStringLiteral("SELECT SUM(Castka) FROM %1 WHERE Ucet LIKE '5%' OR Ucet "
+                                                           "LIKE '6%'").arg(sides)).toDouble();
+
+        newPeriod(QStringLiteral("Pekárna 2027"));
+        ASSERT_NE(CurrentFirma()->Id(), old);
+        closeYear();
+
+        TDatabase &db = *accounting().dbS();
+        std::map<QString, double> opened;
+        for (const QString &row : rows(db, QStringLiteral("SELECT UcetMD, UcetD, Castka FROM CINTDOKL WHERE "
+                                                          "Druh = 'PS' AND KdyUcPripad = '2027-01-01'"))) {
+            const QStringList f = row.split(u'|');
+            if (f[0] != u"701")
+                opened[f[0]] += f[2].toDouble();
+            if (f[1] != u"701")
+                opened[f[1]] -= f[2].toDouble();
+        }
+        EXPECT_EQ(opened, balances);
+        EXPECT_EQ(rows(db, QStringLiteral("SELECT UcetMD, UcetD, Castka FROM CINTDOKL WHERE Text = 'Převod výsledku "
+                                          "hospodaření'")),
+                  QStringList{"701|431|600.00"});
+        EXPECT_EQ(rows(db, QStringLiteral("SELECT DoklRada, DoklCislo, KdyUcPripad, Castka FROM CPOKL")),
+                  QStringList{"P|0000|2027-01-01|600.00"});
+        EXPECT_EQ(rows(db, QStringLiteral("SELECT DokladS, Celkem - Uhrazeno - UhrazenoDrive, UhrazenoDrive FROM CPZ "
+                                          "ORDER BY DokladS")),
+                  (QStringList{"FP0001|400.00|0.00", "FV0001|400.00|600.00"}));
+        EXPECT_EQ(rows(db, QStringLiteral("SELECT Ucet, ParZnak, Strana, Castka FROM CPSSALDO ORDER BY Klic")),
+                  (QStringList{"311|VS1|M|1000.00", "311|VS1|D|600.00", "321|DF1|D|400.00"}));
+        EXPECT_EQ(TYearEndSteps(accounting()).Unfinished(), kD);
+        TYearEndSteps(accounting()).Finish(kD);
+        EXPECT_FALSE(TYearEndSteps(accounting()).Unfinished().isValid());
+
+        openCompany(old);
+        EXPECT_EQ(accountingState(*accounting().dbS()), oldBefore);
+    });
+}
+
+const char kClosingRoot[] = "TOVREL_CLOSING_ROOT";
+const char kClosingFirma[] = "TOVREL_CLOSING_FIRMA";
+const char kClosingKill[] = "TOVREL_CLOSING_KILL";
+
+// The boxes of a killed station started again: the start after the previous kill is told so and goes on
+// without the data check (the test compares the data itself).
+class RestartedStationMessages : public ScriptedMessages
+{
+public:
+    int Show(const MessageRequest &request) override
+    {
+        if (request.Text.startsWith(QStringLiteral("Program byl nestandardne ukoncen")))
+            return IDNO;
+        return ScriptedMessages::Show(request);
+    }
+};
+
+// The killed station: opens the new period's company and runs the closing, ending its process as the
+// step of the given index starts, inside that step's unit of work.
+TEST(DataClosingChild, DISABLED_DiesInAStep)
+{
+    const QString root = qEnvironmentVariable(kClosingRoot);
+    const int firma = qEnvironmentVariableIntValue(kClosingFirma);
+    const int kill = qEnvironmentVariableIntValue(kClosingKill);
+    RestartedStationMessages scripted;
+    RegisterLedger();
+    RegisterStock();
+    RegisterOffice();
+    TStartUpHooks hooks;
+    hooks.BeforeMessageLoop = [&] {
+        QString error;
+        if (!TryOpenFirmaById(firma, error, false)) {
+            std::printf("failed %s\n", error.toUtf8().constData());
+            std::fflush(stdout);
+            return false;
+        }
+        RunDataClosingSteps(accounting(), kD, closingSteps(), [kill](int step) {
+            if (step == kill)
+                std::_Exit(0);
+        }, {});
+        return false;
+    };
+    RunProgram(root, {QStringLiteral("tovrel"), root}, true, hooks);
+}
+
+// A closing killed inside any of its steps and run again ends as a closing never stopped: what the steps
+// before wrote stays once, the step killed is done whole.
+TEST_F(DataClosing, AKilledClosingRunAgainEndsAsOneNeverStopped)
+{
+    if (TestServer::Active())
+        GTEST_SKIP() << "the child works on the local files";
+    const QString exe = qEnvironmentVariable("TOVREL_TEST_EXE");
+    if (exe.isEmpty())
+        GTEST_SKIP() << "needs the path of this test program (set by the test runner)";
+    const struct
+    {
+        const char *name;
+        int step;
+    } kills[] = {
+        {"in the subledger, the first step", 0},
+        {"in the internal documents, after the subledger", 1},
+        {"in the receivables, after the cash desk and the bank", 5},
+        {"between the stock's state and its movements", 8},
+        {"before the opening stock, with the movements gone", 9},
+    };
+    inCompany("P", [&] {
+        const int old = firmaId;
+        seedYear(*accounting().dbS());
+        newPeriod(QStringLiteral("Pekárna čistá"));
+        closeYear();
+        const QStringList clean = accountingState(*accounting().dbS());
+        for (const auto &k : kills) {
+            SCOPED_TRACE(k.name);
+            openCompany(old);
+            const int id = newPeriod(QStringLiteral("Pekárna ") + QString::number(k.step));
+            TYearEndSteps(accounting()).Begin(kD);
+            CloseFirma();
+            QProcess child;
+            QProcessEnvironment env = ChildProcess::Environment();
+            env.insert(QString::fromLatin1(kClosingRoot), root.path());
+            env.insert(QString::fromLatin1(kClosingFirma), QString::number(id));
+            env.insert(QString::fromLatin1(kClosingKill), QString::number(k.step));
+            env.insert(QStringLiteral("TMPDIR"), root.path());
+            child.setProcessEnvironment(env);
+            child.start(exe, {QStringLiteral("--gtest_also_run_disabled_tests"),
+                              QStringLiteral("--gtest_filter=DataClosingChild.DISABLED_DiesInAStep")});
+            ASSERT_TRUE(child.waitForStarted());
+            ASSERT_TRUE(child.waitForFinished(300000));
+            const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
+            EXPECT_FALSE(output.contains("failed")) << output.toStdString();
+            openCompany(id);
+            TYearEndSteps log(accounting());
+            EXPECT_EQ(log.Unfinished(), kD);
+            // The child got as far as the step it died in: those before it are done, it is not.
+            const std::vector<TDataClosingStep> steps = closingSteps();
+            if (k.step > 0)
+                EXPECT_TRUE(log.Done(kD, steps[size_t(k.step) - 1].Caption) || steps[size_t(k.step) - 1].WithNext)
+                    << output.toStdString();
+            EXPECT_FALSE(log.Done(kD, steps[size_t(k.step)].Caption));
+            closeYear();
+            EXPECT_EQ(accountingState(*accounting().dbS()), clean);
+        }
+    });
+}
+
+} // namespace

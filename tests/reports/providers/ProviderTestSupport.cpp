@@ -1,0 +1,54 @@
+#include "tests/reports/providers/ProviderTestSupport.h"
+
+#include "ledger/forms/TfmPrepareUcRozvrh.h"
+#include "platform/report/ReportPdf.h"
+#include "platform/report/TPreparedReport.h"
+#include "platform/report/TReportEngine.h"
+#include "reports/framework/ReportCatalog.h"
+#include "reports/framework/ReportGroups.h"
+#include "reports/framework/TReportRec.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+void AnswerBalancesDialog(const QDate &from, const QDate &to, bool ok)
+{
+    QTimer::singleShot(0, [=] {
+        auto *dialog = qobject_cast<TfmPrepareUcRozvrh *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "the balances dialog is not shown";
+            return;
+        }
+        dialog->feDatumOd->setDate(from);
+        dialog->feDatumDo->setDate(to);
+        (ok ? dialog->btOK : dialog->btStorno)->click();
+    });
+}
+
+TReportRec *ShippedDefinition(const TReportEnvironment &env, const QString &group, const QString &fileName)
+{
+    TReportGroup *found = ReportCatalog().FreshGroup(env.ReportsDir, group, QChar(u'P'));
+    return found ? found->FindReport(fileName) : nullptr;
+}
+
+QString PrintedText(const TPreparedRun &run)
+{
+    TReportEngine engine;
+    for (const auto &[name, dataSet] : run.DataSets)
+        engine.SetDataSet(name, dataSet);
+    const auto prepared = engine.Prepare(run.Report);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("sestava.pdf"));
+    ReportPdf::Write(*prepared, pdf);
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(process.readAllStandardOutput());
+}

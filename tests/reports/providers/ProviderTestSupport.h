@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+struct TPreparedRun;
+struct TReportEnvironment;
+class TReportRec;
+
+// What the tests of the report providers share.
+
+// Answers the balances dialog the next provider shows: these dates, then OK or Storno.
+void AnswerBalancesDialog(const QDate &from, const QDate &to, bool ok);
+
+// The shipped definition `fileName` of the group folder `group`, read for a company of kind P.
+TReportRec *ShippedDefinition(const TReportEnvironment &env, const QString &group, const QString &fileName);
+
+// The run printed to PDF and read back as text laid out as on the page (pdftotext -layout).
+QString PrintedText(const TPreparedRun &run);

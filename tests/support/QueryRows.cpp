@@ -1,0 +1,19 @@
+#include "tests/support/QueryRows.h"
+
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+
+QStringList QueryRows(TDatabase &db, const QString &sql)
+{
+    TSqlStatement st(db, sql);
+    QStringList result;
+    while (st.step()) {
+        QStringList row;
+        for (int i = 0; i < st.columnCount(); ++i) {
+            const QVariant v = st.column(i);
+            row << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2) : v.toString());
+        }
+        result << row.join(u'|');
+    }
+    return result;
+}
