@@ -5,8 +5,8 @@
 #include "ledger/forms/TfmDPHPruv.h"
 #include "ledger/vat/VatTaxForms.h"
 
+#include "app/QFMain.h"
 #include "lib/datasets/FDBTable.h"
-#include "reports/framework/TfmPreview.h"
 
 #include "tests/support/ScriptedMessages.h"
 
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(DPHPruv, TheLockIsReleasedOnEveryWayOutOfTheLockedSteps)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         {
@@ -73,7 +73,7 @@ TEST_F(DPHPruv, TheLockIsReleasedOnEveryWayOutOfTheLockedSteps)
 
 TEST_F(DPHPruv, AComputationShowsTheGroupsAndTheReturnsLines)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         TfmDPHPruv &w = computed();
@@ -98,7 +98,7 @@ TEST_F(DPHPruv, AComputationShowsTheGroupsAndTheReturnsLines)
 
 TEST_F(DPHPruv, APeriodLockedAlreadyIsKeptWhenTheUserSaysNo)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         ASSERT_TRUE(dmL().LockObdobiDPH(day(1), day(31)));
         OpenDPHPruv();
         TfmDPHPruv *w = TfmDPHPruv::Instance();
@@ -117,7 +117,7 @@ TEST_F(DPHPruv, APeriodLockedAlreadyIsKeptWhenTheUserSaysNo)
 
 TEST_F(DPHPruv, ClosingTheCompanyClosesTheWizardAndReleasesItsPeriod)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         computed();
@@ -149,13 +149,10 @@ QTreeWidgetItem *itemOf(QTreeWidget &tree, const QString &captionStart)
     return nullptr;
 }
 
+// The previews are windows of the main window.
 int previewWindows()
 {
-    int count = 0;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<TfmPreview *>(w) && w->isVisible())
-            ++count;
-    return count;
+    return MainForm()->CountChildren("TfmPreview");
 }
 
 } // namespace
@@ -164,7 +161,7 @@ int previewWindows()
 // back to the checks, unlocked, and opens the group definitions on the selected group's row.
 TEST_F(DPHPruv, TheGroupTreesEnterAndItsCommandToEditTheDefinitions)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addDocuments();
         TfmDPHPruv &w = computed();
         ASSERT_TRUE(w.NextPage());
@@ -182,9 +179,7 @@ TEST_F(DPHPruv, TheGroupTreesEnterAndItsCommandToEditTheDefinitions)
         QApplication::sendEvent(w.tvSkupiny, &enter);
         QCoreApplication::processEvents();
         EXPECT_EQ(previewWindows(), before + 1) << "Enter previews the group";
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (qobject_cast<TfmPreview *>(window))
-                window->close();
+        MainForm()->CloseFormsOfClass("TfmPreview");
 
         QAction *definice = popupItem(*w.tvSkupiny, QStringLiteral("&Upravit definici záznamní povinnosti"));
         ASSERT_TRUE(definice);
@@ -205,7 +200,7 @@ TEST_F(DPHPruv, TheGroupTreesEnterAndItsCommandToEditTheDefinitions)
 // one takes the values of the older layouts. A year without such a form offers none and says so.
 TEST_F(DPHPruv, TheOlderLayoutsOfferTheFormsOfTheirYear)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         struct ResetSlots
         {
             ~ResetSlots()

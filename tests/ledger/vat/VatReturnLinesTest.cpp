@@ -65,7 +65,7 @@ using VatReturnLines = VatFixture;
 
 TEST_F(VatReturnLines, TheReturnOfAMonthAsItsValueText)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         // the lines of the current layout for the fixture's types
         db().ExecSQL(
@@ -95,7 +95,7 @@ TEST_F(VatReturnLines, TheReturnOfAMonthAsItsValueText)
 // current form, none empty where the books have amounts, and the EU supply reaches the EC sales list.
 TEST_F(VatReturnLines, TheInstalledVatTypesFillTheLinesOfTheCurrentForm)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addDocuments();
         auto work = CreateZazPvDPHTable(db(), workFolder());
         work->Open();
@@ -222,7 +222,7 @@ using SouhrnneHlaseni = VatFixture;
 
 TEST_F(SouhrnneHlaseni, RowsOfOnePartnerAndKindMakeOneDetailRow)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         auto work = euRows(db(), workFolder(),
                            {{"410", QStringLiteral("DE123456789"), 1000.5},
                             {"410", QStringLiteral("DE123456789"), 200.5},
@@ -262,7 +262,7 @@ class SouhrnneHlaseniSheets : public VatFixture, public testing::WithParamInterf
 
 TEST_P(SouhrnneHlaseniSheets, Paged)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         auto work = CreateZazPvDPHTable(db(), workFolder());
         work->Open();
         for (int i = 0; i < GetParam().rows; ++i) {
