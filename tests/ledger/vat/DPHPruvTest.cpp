@@ -122,7 +122,7 @@ TEST_F(DPHPruv, ClosingTheCompanyClosesTheWizardAndReleasesItsPeriod)
         addDocuments();
         computed();
         const int first = firmaId;
-        const int other = newCompany(QStringLiteral("Mlýn"), "PU");
+        const int other = newCompany(QStringLiteral("Mlýn"), "P");
         openCompany(other);
         QCoreApplication::processEvents();
         EXPECT_FALSE(TfmDPHPruv::Instance());
