@@ -47,6 +47,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -768,6 +769,7 @@ void TfmDPHPruv::compute()
     const int total = int(m_groups.Groups().size()) + 1;
     pbVypocet->setRange(0, total);
     pbVypocet->setValue(0);
+    btTiskVse->setEnabled(false);
     try {
         bool done = SumRadkyPriznani(db, *work, m_lines, [this] {
             dphPruvLetEventsRun();
@@ -791,6 +793,9 @@ void TfmDPHPruv::compute()
         laInfo1->setVisible(true);
     }
     fillTree();
+    // printing all needs a group with rows
+    btTiskVse->setEnabled(std::any_of(m_groups.Groups().begin(), m_groups.Groups().end(),
+                                      [](const auto &g) { return g->MaZaznamy; }));
     dphPruvSetBold(laVypocet[13], false);
     laVypocet[12]->setVisible(true);
     try {

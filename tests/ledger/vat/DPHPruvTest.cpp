@@ -96,6 +96,28 @@ TEST_F(DPHPruv, AComputationShowsTheGroupsAndTheReturnsLines)
     });
 }
 
+// Printing all groups needs a group with rows: a period without documents leaves it disabled.
+TEST_F(DPHPruv, PrintingAllGroupsNeedsAGroupWithRows)
+{
+    inCompany("P", [&] {
+        const auto groupsPage = [] {
+            TfmDPHPruv &w = computed();
+            EXPECT_TRUE(w.NextPage());
+            EXPECT_EQ(w.Page(), 4);
+            return &w;
+        };
+        TfmDPHPruv *w = groupsPage();
+        EXPECT_FALSE(w->btTiskVse->isEnabled());
+        w->Close();
+        QCoreApplication::processEvents();
+        addDocuments();
+        w = groupsPage();
+        EXPECT_TRUE(w->btTiskVse->isEnabled());
+        w->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
 TEST_F(DPHPruv, APeriodLockedAlreadyIsKeptWhenTheUserSaysNo)
 {
     inCompany("P", [&] {
