@@ -3,6 +3,8 @@
 
 #include "stock/DataModS.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
+#include "lib/controls/FLabel.h"
+#include "stock/FirmaGetters.h"
 #include "stock/invoices/forms/InvoiceTextsPage.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
@@ -626,6 +628,107 @@ TEST_F(InvoiceWindow, ANewReceivedInvoiceHasItsDatesAndDueDate)
     });
 }
 
+// A received invoice's rounding is typed under the supplier, beside the document's currency, and moves
+// the total of an invoice without items.
+TEST_F(InvoiceWindow, TheReceivedRoundingIsTypedBesideItsCurrency)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada = 'FP'"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, Mena, Ucet, PristiCislo) "
+                                  "VALUES ('FP', 'Přijaté', 'PF', 'F', '', '321000', '1')"));
+        dm.dmL().taDoklRady->Refresh();
+        TfmSFaktury *form = openInvoiceWindow("TfmSPrijateDokl");
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FP")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        TFTable &h = *dm.taPrijateFaktH;
+        ASSERT_EQ(h.State(), dsInsert);
+        auto *currency = form->findChild<TFLabel *>(QStringLiteral("laZaokrouhleniMena"));
+        ASSERT_TRUE(currency);
+        EXPECT_EQ(currency->Caption(), GetFirmaMena(dm));
+        const InvoiceKeys keys{*form};
+        const double before = h.FieldByName(QStringLiteral("CelkemVlastni"))->AsFloat();
+        keys.type("fedZaokrouhleni", QStringLiteral("0") + QLocale().decimalPoint() + QStringLiteral("4"));
+        EXPECT_DOUBLE_EQ(h.FieldByName(QStringLiteral("Zaokrouhleni"))->AsFloat(), 0.4);
+        EXPECT_NEAR(h.FieldByName(QStringLiteral("CelkemVlastni"))->AsFloat(), before + 0.4, 1e-9);
+        h.FieldByName(QStringLiteral("Mena"))->SetAsString(QStringLiteral("EUR"));
+        EXPECT_EQ(currency->Caption(), QStringLiteral("EUR"));
+        h.Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// F12 on the recipient's postcode offers the municipalities; the chosen one gives the postcode and the
+// town, also where the postcode has several.
+TEST_F(InvoiceWindow, ARecipientsPostcodeIsChosenWithItsTown)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        TFTable &h = *dm.taVydaneFaktH;
+        ASSERT_EQ(h.State(), dsInsert);
+        const InvoiceKeys keys{*form};
+        auto *partner = form->findChild<TTabSet *>(QStringLiteral("TabSetPartner"));
+        ASSERT_TRUE(partner);
+        partner->setCurrentIndex(1); // "Příjemce"
+        QCoreApplication::processEvents();
+        TFDBEdit *psc = keys.edit("fedPrijemcePSC");
+        ASSERT_TRUE(psc && psc->isVisible());
+        psc->setFocus();
+        QTest::keyClick(psc, Qt::Key_F12);
+        QCoreApplication::processEvents();
+        TfmAbsMdiData *obce = form->ChosenForm();
+        ASSERT_TRUE(obce);
+        TDataSet *list = obce->MainDataSet();
+        ASSERT_TRUE(list);
+        // a municipality that is not the main post office's of its postcode
+        ASSERT_TRUE(list->Locate(QStringLiteral("PSC;Obec"), QVariantList{QStringLiteral("60200"),
+                                                                          QStringLiteral("Veveří")}))
+            << "no such municipality in the installed list";
+        obce->EndChoice(TfmAbsMdiData::ChoiceConfirmed);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(h.FieldByName(QStringLiteral("PrijemcePSC"))->AsString(), QStringLiteral("60200"));
+        EXPECT_EQ(h.FieldByName(QStringLiteral("PrijemceMisto"))->AsString(), QStringLiteral("Veveří"));
+        h.Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// A received invoice's first item is offered the warehouse "00000" only where the company has one of that
+// code; in a company with other warehouses the user chooses.
+TEST_F(InvoiceWindow, AReceivedItemIsOfferedOnlyAnExistingWarehouse)
+{
+    struct Row
+    {
+        const char *name;
+        const char *secondSklad;
+        const char *offered;
+    } rows[] = {{"no warehouse 00000", "VD", ""}, {"a warehouse 00000", "00000", "00000"}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        inCompany("P", [&] {
+            TdmS &dm = dmS();
+            prepareInvoicing(dm);
+            dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SSKLADY (Sklad, Nazev) VALUES (?, 'Druhý')"),
+                              {QString::fromLatin1(row.secondSklad)});
+            TfmSFaktury *form = openInvoiceWindow("TfmSPrijateDokl");
+            ASSERT_TRUE(form);
+            EXPECT_EQ(form->DefaultSklad(), QString::fromLatin1(row.offered));
+            form->Close();
+            QCoreApplication::processEvents();
+        });
+    }
+}
+
 struct ItemChoiceCase
 {
     const char *name;
@@ -1104,8 +1207,8 @@ TEST_P(InvoiceEnterPath, EnterGoesWhereTheEntryContinues)
 INSTANTIATE_TEST_SUITE_P(Rows, InvoiceEnterPath, testing::ValuesIn(enterRows),
                          [](const testing::TestParamInfo<TEnterRow> &info) { return std::string(info.param.name); });
 
-// The items of an invoice in euros show and take their prices in euros, as the invoice's totals are;
-// the items of all invoices show crowns.
+// The items of an invoice in euros show and take their prices in euros, as the invoice's total is, and
+// their base and VAT in crowns, as its VAT table is; the items of all invoices show crowns.
 TEST_F(InvoiceWindow, AForeignInvoicesItemsShowTheirPricesInItsCurrency)
 {
     inCompany("P", [&] {
@@ -1126,8 +1229,8 @@ TEST_F(InvoiceWindow, AForeignInvoicesItemsShowTheirPricesInItsCurrency)
             return QString();
         };
         EXPECT_EQ(fieldAt(QStringLiteral("Cena")), QStringLiteral("JednCenaC"));
-        EXPECT_EQ(fieldAt(QStringLiteral("Bez DPH")), QStringLiteral("ZakladDPHC"));
-        EXPECT_EQ(fieldAt(QStringLiteral("DPH")), QStringLiteral("CelkemDPHC"));
+        EXPECT_EQ(fieldAt(QStringLiteral("Bez DPH")), QStringLiteral("ZakladDPH"));
+        EXPECT_EQ(fieldAt(QStringLiteral("DPH")), QStringLiteral("CelkemDPH"));
         for (int i = 0; i < columns.Count(); ++i)
             EXPECT_TRUE(dmG().FindFieldInfo(dm.taVydaneFaktP->TableName(), columns.Items(i).FieldName))
                 << "the status bar names " << columns.Items(i).FieldName.toStdString() << " by its label";
@@ -1139,6 +1242,7 @@ TEST_F(InvoiceWindow, AForeignInvoicesItemsShowTheirPricesInItsCurrency)
         QTest::keyClick(form->FDBGrid2, Qt::Key_F9);
         ASSERT_EQ(items.State(), dsBrowse);
         EXPECT_DOUBLE_EQ(items.FieldByName(QStringLiteral("JednCena"))->AsFloat(), 125) << "in crowns at 25";
+        EXPECT_FALSE(items.FieldByName(QStringLiteral("ZakladDPH"))->IsNull()) << "the base column is not empty";
 
         ASSERT_TRUE(form->TabChange(3));
         EXPECT_EQ(fieldAt(QStringLiteral("Cena")), QStringLiteral("JednCena"));

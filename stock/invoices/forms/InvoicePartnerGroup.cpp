@@ -3,6 +3,7 @@
 #include "ledger/forms/EditorRows.h"
 
 #include "lib/controls/FDBEdit.h"
+#include "lib/controls/FLabel.h"
 #include "platform/ui/TTabSet.h"
 
 #include <QGroupBox>
@@ -48,6 +49,14 @@ TInvoicePartnerGroup BuildInvoicePartnerGroup(QWidget *parent, TDataSource *sour
     partner.Row(QStringLiteral("IČO,DIČ"), {{"fedFirmaICO", "FirmaICO"}, {"fedFirmaDIC", "FirmaDIC"}});
     if (received) {
         partner.Row(QStringLiteral("Účet"), {{"fedBaUcet", "BaUcet"}, {"fedKodBanky", "KodBanky"}});
+        const QList<QWidget *> rounding =
+            partner.Row(QStringLiteral("Zaokrouhlení"), {{"fedZaokrouhleni", "Zaokrouhleni"}});
+        if (!rounding.isEmpty()) {
+            QWidget *row = rounding.first()->parentWidget();
+            result.RoundingCurrency = new TFLabel(row);
+            result.RoundingCurrency->setObjectName(QStringLiteral("laZaokrouhleniMena"));
+            row->layout()->addWidget(result.RoundingCurrency);
+        }
         layout->addStretch();
         return result;
     }

@@ -1,5 +1,9 @@
 #include "stock/invoices/forms/TfmSFaktury.h"
 
+#include "stock/FirmaGetters.h"
+#include "lib/controls/FLabel.h"
+#include "stock/StockReaders.h"
+
 #include "stock/invoices/forms/InvoiceItemChoices.h"
 #include "stock/invoices/forms/InvoiceTextsPage.h"
 #include "stock/invoices/InvoiceHeaderRules.h"
@@ -251,12 +255,15 @@ QString TfmSFaktury::RememberedDruh() const
     return m_memory.Default(QStringLiteral("Druh"), false).value_or(QVariant()).toString();
 }
 
-// The warehouse of a new item: the only one the company has, else the one last entered.
+// The warehouse of a new item: the only one the company has, else the one last entered while it exists
+// (the received invoices' first start remembers "00000", which a company need not have).
 QString TfmSFaktury::DefaultSklad() const
 {
     if (m_stock.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SSKLADY")).toInt() == 1)
         return m_stock.dbS()->SelectValue(QStringLiteral("SELECT Sklad FROM SSKLADY")).toString();
-    return m_memory.Default(QStringLiteral("Sklad"), true).value_or(QVariant()).toString();
+    const QString remembered = m_memory.Default(QStringLiteral("Sklad"), true).value_or(QVariant()).toString();
+    TStockRecord sklad;
+    return !remembered.isEmpty() && GetSklad(m_stock, remembered, sklad) ? remembered : QString();
 }
 
 // The designations of the marked invoices in the order they were marked, or of the current one; the
@@ -281,14 +288,19 @@ QStringList TfmSFaktury::MarkedOrCurrent()
 void TfmSFaktury::NotifyDataChange(TDataSource &sender, TField *field)
 {
     TfmCDoklad::NotifyDataChange(sender, field);
-    if (!field)
+    if (!field) {
+        if (sender.DataSet() == &Header())
+            showRoundingCurrency();
         return;
+    }
     if (field->DataSet() == &Header()) {
         m_memory.Capture(*field, false);
         if (field->FieldName() == u"PocetPolozek")
             UpdateFieldLocks();
-        else if (field->FieldName() == u"Mena")
+        else if (field->FieldName() == u"Mena") {
             showItemCurrency();
+            showRoundingCurrency();
+        }
     }
     else if (field->DataSet() == &Items())
         m_memory.Capture(*field, true);
@@ -312,20 +324,22 @@ void TfmSFaktury::NotifyAfterScroll(TDataSet &dataSet)
     TfmCDoklad::NotifyAfterScroll(dataSet);
     UpdateFieldLocks();
     showItemCurrency();
-    if (&dataSet == &Header())
+    if (&dataSet == &Header()) {
         loadTexts();
+        showRoundingCurrency();
+    }
 }
 
-// The items of an invoice in a foreign currency show their prices and amounts in that currency, as its
-// totals are; the items of all invoices, in many currencies, show them in the company's.
+// The items of an invoice in a foreign currency show their prices in that currency, as its total is; their
+// base and VAT stay in the company's, as the invoice's VAT table is (no rule keeps an item's base in the
+// invoice currency). The items of all invoices, in many currencies, show the company's.
 void TfmSFaktury::showItemCurrency()
 {
     const TInvoiceReactions *reactions = m_stock.InvoiceReactions(Received());
     const bool foreign = reactions && Header().Active() && !Header().IsEmpty() && !(Tab1() == 1 && Tab2() == 2) &&
                          reactions->Context().Foreign();
     TGridColumns &columns = FDBGrid2->Columns();
-    for (const auto &[own, invoice] : {std::pair{"JednCena", "JednCenaC"}, std::pair{"ZakladDPH", "ZakladDPHC"},
-                                       std::pair{"CelkemDPH", "CelkemDPHC"}}) {
+    for (const auto &[own, invoice] : {std::pair{"JednCena", "JednCenaC"}}) {
         const int index = columns.IndexOf(QString::fromLatin1(foreign ? own : invoice));
         if (index < 0)
             continue;
@@ -335,6 +349,44 @@ void TfmSFaktury::showItemCurrency()
         columns.Move(columns.Add(QString::fromLatin1(foreign ? invoice : own), column.Title, column.Width), index);
         columns.EndUpdate();
     }
+}
+
+namespace {
+
+// A postcode field of the header and the town field its choice fills.
+QString townOfPostcodeField(const TField &field)
+{
+    if (field.FieldName() == u"FirmaPSC")
+        return QStringLiteral("FirmaMisto");
+    if (field.FieldName() == u"PrijemcePSC")
+        return QStringLiteral("PrijemceMisto");
+    return {};
+}
+
+} // namespace
+
+bool TfmSFaktury::GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const
+{
+    if (field.DataSet() != &Header() || townOfPostcodeField(field).isEmpty())
+        return TfmCDoklad::GetLookupTarget(field, formName, keyFields);
+    formName = QStringLiteral("TfmGObce");
+    keyFields = QStringLiteral("PSC;Obec");
+    return true;
+}
+
+QString TfmSFaktury::LookupTargetFields(const TField &field) const
+{
+    const QString town = field.DataSet() == &Header() ? townOfPostcodeField(field) : QString();
+    return town.isEmpty() ? TfmCDoklad::LookupTargetFields(field) : field.FieldName() + u';' + town;
+}
+
+// The received invoice's rounding is typed in the document's currency: the company's when none is named.
+void TfmSFaktury::showRoundingCurrency()
+{
+    if (!m_roundingCurrency)
+        return;
+    const QString mena = Header().Active() ? Header().FieldByName(QStringLiteral("Mena"))->AsString() : QString();
+    m_roundingCurrency->SetCaption(mena.isEmpty() ? GetFirmaMena(m_stock) : mena);
 }
 
 // A saved or cancelled invoice shows its stored texts again.
@@ -600,7 +652,9 @@ void TfmSFaktury::buildHeaderEditor()
     left.Row(QStringLiteral("Souvis. doklad"), {{"fedSouvisejiciDoklad", "SouvisejiciDoklad"}});
     outer->addWidget(doklad, 3);
 
-    outer->addWidget(BuildInvoicePartnerGroup(detail, source, Received()).Group, 3);
+    const TInvoicePartnerGroup partner = BuildInvoicePartnerGroup(detail, source, Received());
+    m_roundingCurrency = partner.RoundingCurrency;
+    outer->addWidget(partner.Group, 3);
 
     QGroupBox *celkem = EditorGroup(detail, QStringLiteral(" Celkem "), "gbCelkem");
     TEditorRows total(celkem, source);

@@ -5,6 +5,7 @@
 #include "stock/invoices/forms/InvoiceEntryMemory.h"
 
 class TdmS;
+class TFLabel;
 class TInvoiceTextsPage;
 
 // The agenda window of issued or received invoices on the document frame: the invoice series in the
@@ -47,6 +48,11 @@ public:
     void ApplyLookupSelection() override;
     bool EditFieldByKalkulacka(TField *field) override;
 
+    // The postcodes of the customer, the supplier and the recipient are chosen from the municipalities,
+    // which give their town too.
+    bool GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const override;
+    QString LookupTargetFields(const TField &field) const override;
+
 protected:
     void OnDbFormCreate() override;
     TZauctovaniBinding ZauctovaniBinding(bool items) const override;
@@ -58,6 +64,7 @@ private:
     void loadTexts();
     void wireKeyFlow();
     void showItemCurrency();
+    void showRoundingCurrency();
     QWidget *firstFocusable(const QStringList &fields) const;
     void showPostingFields();
     void addCommands();
@@ -72,12 +79,12 @@ private:
     bool headerFieldWritable(const TField &field) const;
     void chooseSouvisejiciDoklad();
     void choosePartnerAccount();
-    // True when the window is closing because the company is a household, which keeps no invoices.
 
     TdmS &m_stock;
     TInvoiceSide m_side;
     TInvoiceEntryMemory m_memory;
     TInvoiceTextsPage *m_texts = nullptr;
+    TFLabel *m_roundingCurrency = nullptr;
 };
 
 // The two agenda windows by their own class names: the program remembers and restores its open windows

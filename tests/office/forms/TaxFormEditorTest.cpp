@@ -9,6 +9,7 @@
 #include "office/tskp/TskpStore.h"
 
 #include "app/calculator/TfmKalkulacka.h"
+#include "lib/controls/FKalendarDlg.h"
 #include "data/DataModG.h"
 #include "ledger/EditRoutines.h"
 #include "data/DataModLsys.h"
@@ -491,6 +492,72 @@ TEST_F(TaxFormEditor, ItemsNamedAfterStatementRowsTakeTheRowsStoredValues)
     form->pmFunkce->close();
     form.reset();
     g->SetCompanyModule(TCompanyModule::L, nullptr);
+}
+
+// An editor with one date item, as the forms with a day to fill have.
+class DatedFormEditor : public TfmKAbsTskp
+{
+public:
+    DatedFormEditor()
+    {
+        Den = new TFEdit(FirstPageContent());
+        Den->setObjectName(QStringLiteral("Den"));
+        Den->setProperty("tag", 0);
+        Den->SetEditValueType(evtDate);
+        FirstPageContent()->layout()->addWidget(Den);
+    }
+    TFEdit *Den = nullptr;
+
+protected:
+    void CreatePages() override
+    {
+        AddPage(new QTreeWidgetItem(twNavig, {QStringLiteral("Datum")}), FirstPageContent(), Den, 1);
+    }
+};
+
+TEST_F(TaxFormEditor, TheCalendarFillsTheActiveDateItemOfAnEditableFormOnly)
+{
+    struct Row
+    {
+        const char *name;
+        bool locked;
+        const char *typed;
+        const char *expected;
+    } rows[] = {{"a date confirmed in the calendar", false, "15.06.2003", "31.12.2003"},
+                {"an empty item starts at today", false, "", nullptr},
+                {"a locked form keeps its date", true, "15.06.2003", "15.06.2003"}};
+    // dates are written as the user's system writes them: here a Czech one
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const int klic = InsertNewTskp(*office, ZrusRegDphTskp(), {}, {}, QDateTime::currentDateTime());
+        FormPtr<DatedFormEditor> form = TForm::Create<DatedFormEditor>();
+        form->OpenTskp(true, row.locked, ZrusRegDphTskp(), QStringLiteral("Datum"), klic);
+        form->show();
+        form->activateWindow();
+        QApplication::processEvents();
+        form->Den->setText(QString::fromLatin1(row.typed));
+        form->Den->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), form->Den);
+        QDate shown;
+        QTimer::singleShot(0, [&shown] {
+            auto *calendar = qobject_cast<TfmKalendar *>(QApplication::activeModalWidget());
+            ASSERT_NE(calendar, nullptr);
+            shown = calendar->Kalendar()->selectedDate();
+            QTest::keyClick(calendar->Kalendar()->DayView(), Qt::Key_End, Qt::ControlModifier);
+            QTest::mouseClick(calendar->btOK(), Qt::LeftButton);
+        });
+        QTest::keyClick(form->Den, Qt::Key_F12);
+        if (row.expected) {
+            EXPECT_EQ(form->Den->text(), QString::fromLatin1(row.expected));
+        } else {
+            EXPECT_EQ(shown, QDate::currentDate());
+            EXPECT_EQ(form->Den->GetAsDate(), QDate(QDate::currentDate().year(), 12, 31));
+        }
+        form.reset();
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST_F(TaxFormEditor, ATextItemIsCompletedFromTheStandardTextsAndEnterAddsANewOne)
