@@ -34,5 +34,12 @@ void CopyTableFromNova(TTable &table, const QString &typOrganizace, const QStrin
 // counter-accounts of those it has; its own VAT accounts and other settings stay. The template is that of
 // the company's kind of books. True when the template held a type. Needs the right to edit every VAT
 // type.
+// The record groups of the current return follow (OpravitSkupinyZazPv). Needs the right to edit every VAT
+// type and every record group.
 bool DoplnitTypyDPH(TdmL &dm);
 bool DoplnitTypyDPHZeSablony(TdmL &dm, const QString &templateFolder);
+// Earlier installations gave the VAT types the line numbers of a later return form (1 to 50) and their record
+// groups of the current return conditions over those numbers. Each group whose condition is still such an
+// installed one takes the lines and the condition of the template's group of its code; a group the company
+// changed stays. The number of groups set.
+int OpravitSkupinyZazPv(TdmL &dm, const QString &templateFolder);
