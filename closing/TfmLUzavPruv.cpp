@@ -1,5 +1,6 @@
 #include "closing/TfmLUzavPruv.h"
 
+#include "closing/ChangeTypUcetnictvi.h"
 #include "closing/ClosingDefaults.h"
 #include "closing/NewPeriodCompany.h"
 
@@ -558,16 +559,29 @@ void TfmLUzavPruv::RunClosing()
     }
     if (!RunClosingSteps())
         return;
-    if (cbZmenitTyp->isChecked())
-        ChangeTypUcetnictvi();
+    // A change of the kind begun by a closing that was stopped is finished whatever the box says now.
+    TdmC *closed = accounting();
+    if ((cbZmenitTyp->isChecked() || (closed && TypUcetnictviNotStored(*closed, DatumUzaverky()))) &&
+        !ChangeTypUcetnictvi())
+        return; // the closing stays unfinished: run again, it stores the kind
     FinishClosing();
 }
 
-void TfmLUzavPruv::ChangeTypUcetnictvi()
+bool TfmLUzavPruv::ChangeTypUcetnictvi()
 {
-    // The change of the kind of books needs the chart of accounts and the journal columns refilled from the
-    // new-data templates of the other kind; until that exists the closing says so and keeps the kind.
-    ShowInfoMsg(kCaption, QStringLiteral("Změna typu účetnictví zatím není k dispozici. Typ účetnictví zůstal beze změny."));
+    TdmC *dm = accounting();
+    auto *stock = StockModule();
+    if (!dm || !stock)
+        return false;
+    HourglassScope hourglass;
+    QString error;
+    if (!RunChangeTypUcetnictvi(*dm, *stock, DatumUzaverky(), error, [](const QString &) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        })) {
+        ShowErrorMsg(kCaption, error);
+        return false;
+    }
+    return true;
 }
 
 void TfmLUzavPruv::FinishClosing()

@@ -70,7 +70,7 @@ private:
     void MarkStepDone(int index, bool checked = true);
     bool CreateNewFirma();
     bool RunClosingSteps();
-    void ChangeTypUcetnictvi();
+    bool ChangeTypUcetnictvi();
     void FinishClosing();
     void nameChanged();
 

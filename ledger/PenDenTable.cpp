@@ -75,57 +75,11 @@ bool stepOn(const TWorkProgress &progress, int position, int maximum)
     return !cancel;
 }
 
-} // namespace
-
-TPenDenAmounts SpreadPenDenLine(const TPenDenLine &line)
-{
-    TPenDenAmounts a;
-    const double amount = line.CreditNote ? -(line.Celkem + line.DPH) : line.Celkem - line.DPH;
-    if (line.Income) {
-        if (line.Agenda == u"P")
-            a.S0105 = line.Celkem;
-        else if (line.Agenda == u"B")
-            a.S03 = line.Celkem;
-        a.S[line.CreditNote ? 25 : 18] += line.DPH;
-    } else if (line.Expense) {
-        if (line.Agenda == u"P")
-            a.S0206 = line.Celkem;
-        else if (line.Agenda == u"B")
-            a.S04 = line.Celkem;
-        a.S[line.CreditNote ? 18 : 25] += line.DPH;
-    }
-    if (line.SloupecTyp == u"P")
-        a.S07 = amount;
-    else if (line.SloupecTyp == u"V")
-        a.S08 = amount;
-    bool ok = false;
-    const int n = line.Sloupec.trimmed().toInt(&ok);
-    if (ok && n >= 9 && n <= 30) {
-        if (n == 18 || n == 25)
-            a.S[n] += amount;
-        else
-            a.S[n] = amount;
-    }
-    return a;
-}
-
-QString PreparePenDenTable(TdmC &dm, const TWorkProgress &progress, const QString &folder)
+// Writes the rows of the closing operations and of the journal into the new empty table.
+void fillPenDenTable(TdmC &dm, TFTable &work, const TWorkProgress &progress)
 {
     TdmL &l = dm.dmL();
     TDatabase &db = *dm.dbS();
-    const QString workFolder = folder.isEmpty() ? GetRunWorkDir() : folder;
-    TFTable work(&db);
-    work.SetDatabaseName(workFolder);
-    work.ConfirmUsrPost = false;
-    work.ConfirmUsrDelete = false;
-    // A name no table has yet: every call builds a table of its own.
-    for (qint64 tick = QDateTime::currentMSecsSinceEpoch();; ++tick) {
-        work.SetTableName(QStringLiteral("_%1.DB").arg(tick));
-        if (!work.Exists())
-            break;
-    }
-    definePenDenColumns(work);
-    work.CreateTable();
     work.SetExclusive(true);
     work.Open();
 
@@ -208,5 +162,66 @@ QString PreparePenDenTable(TdmC &dm, const TWorkProgress &progress, const QStrin
     }
     if (!whole)
         ShowInfoMsg(QString(), kPenDenBreak);
+}
+
+} // namespace
+
+TPenDenAmounts SpreadPenDenLine(const TPenDenLine &line)
+{
+    TPenDenAmounts a;
+    const double amount = line.CreditNote ? -(line.Celkem + line.DPH) : line.Celkem - line.DPH;
+    if (line.Income) {
+        if (line.Agenda == u"P")
+            a.S0105 = line.Celkem;
+        else if (line.Agenda == u"B")
+            a.S03 = line.Celkem;
+        a.S[line.CreditNote ? 25 : 18] += line.DPH;
+    } else if (line.Expense) {
+        if (line.Agenda == u"P")
+            a.S0206 = line.Celkem;
+        else if (line.Agenda == u"B")
+            a.S04 = line.Celkem;
+        a.S[line.CreditNote ? 18 : 25] += line.DPH;
+    }
+    if (line.SloupecTyp == u"P")
+        a.S07 = amount;
+    else if (line.SloupecTyp == u"V")
+        a.S08 = amount;
+    bool ok = false;
+    const int n = line.Sloupec.trimmed().toInt(&ok);
+    if (ok && n >= 9 && n <= 30) {
+        if (n == 18 || n == 25)
+            a.S[n] += amount;
+        else
+            a.S[n] = amount;
+    }
+    return a;
+}
+
+QString PreparePenDenTable(TdmC &dm, const TWorkProgress &progress, const QString &folder)
+{
+    TDatabase &db = *dm.dbS();
+    const QString workFolder = folder.isEmpty() ? GetRunWorkDir() : folder;
+    TFTable work(&db);
+    work.SetDatabaseName(workFolder);
+    work.ConfirmUsrPost = false;
+    work.ConfirmUsrDelete = false;
+    // A name no table has yet: every call builds a table of its own.
+    for (qint64 tick = QDateTime::currentMSecsSinceEpoch();; ++tick) {
+        work.SetTableName(QStringLiteral("_%1.DB").arg(tick));
+        if (!work.Exists())
+            break;
+    }
+    definePenDenColumns(work);
+    work.CreateTable();
+    try {
+        fillPenDenTable(dm, work, progress);
+    } catch (...) {
+        // A table half filled is of no use to anyone: it goes, and the failure with it.
+        if (work.Active())
+            work.Close();
+        work.DeleteTable();
+        throw;
+    }
     return JoinPath(workFolder, work.TableName());
 }

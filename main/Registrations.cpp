@@ -14,16 +14,20 @@
 #include "closing/RegisterClosing.h"
 #include "exchange/bank/RegisterPaymentOrderExport.h"
 #include "exchange/csv/RegisterCsvWizards.h"
+#include "exchange/datev/DatevExport.h"
 #include "exchange/xml/InvoicePackCommands.h"
 #include "exchange/xml/OrderPackCommands.h"
-#include "exchange/datev/DatevExport.h"
 #include "ledger/RegisterLedger.h"
 #include "ledger/vat/VatTaxForms.h"
 #include "main/NotAvailableYet.h"
 #include "main/ReportFunctions.h"
 #include "office/RegisterOffice.h"
+#include "office/editor/TskpEditors.h"
 #include "office/forms/TfmKTiskopisy.h"
+#include "office/tskp/KnownTskps.h"
+#include "office/tskp/TskpType.h"
 #include "payroll/RegisterPayroll.h"
+#include "platform/sys/Exception.h"
 #include "reports/framework/GroupBasicReport.h"
 #include "reports/providers/ReportProviders.h"
 #include "stock/RegisterStock.h"
@@ -81,6 +85,19 @@ void RegisterProgram()
     RegisterClosing();
     // The VAT return hands its forms to the tax-form manager.
     VatTaxFormFromData = [](const QString &valueText) { CreateTskpFromData(valueText); };
+    VatTskpsOfYear = [](int year) {
+        QList<TVatTskpVzor> vzory;
+        for (const int code : VatTskpCodesOfYear(year))
+            if (const TTskp *tskp = FindBuiltInTskp(code))
+                vzory.append({tskp->Nazev, code});
+        return vzory;
+    };
+    VatTaxFormFromValues = [](int code, const QStringList &values) {
+        const TTskp *tskp = FindBuiltInTskp(code);
+        if (!tskp)
+            throw Exception(QStringLiteral("Tiskopis %1 program nezná.").arg(code));
+        CreateTskp(*tskp, values);
+    };
     RegisterPaymentOrderExport();
     RegisterCsvWizards();
     RegisterInvoicePackCommands();

@@ -385,6 +385,11 @@ bool TfmAbsMdiData::GetLookupTarget(const TField &field, QString &formName, QStr
     return DmGExists() && dmG().GetFieldLookup(field, formName, keyFields);
 }
 
+QString TfmAbsMdiData::LookupTargetFields(const TField &field) const
+{
+    return field.FieldName();
+}
+
 TForm *TfmAbsMdiData::OpenAgendaForm(const QString &className, bool &wasOpen, bool &known, bool open)
 {
     bool activated = false;
@@ -409,7 +414,7 @@ TfmAbsMdiData *TfmAbsMdiData::OpenLookupSource()
         return nullptr;
     m_chosenForm = chosen;
     m_closeChosenForm = !wasOpen;
-    m_targetFields = field->FieldName();
+    m_targetFields = LookupTargetFields(*field);
     m_lookupValue = field->Value();
     m_keyFields = keyFields;
     m_requestingDataSet = field->DataSet();

@@ -53,6 +53,9 @@ public:
     virtual void GetActiveFieldControl(QWidget *&control, TField *&field) const;
     virtual void RestoreFieldFocus(QWidget *control, TField *field);
     virtual bool GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const;
+    // The fields a choice for the field fills, one for each of the lookup's key fields (";" between
+    // them): the field itself unless the form says more.
+    virtual QString LookupTargetFields(const TField &field) const;
     virtual TfmAbsMdiData *OpenLookupSource();
     virtual void BeginChoice(TfmAbsMdiData *requester);
     virtual void LocateLookupValue(const QString &keyFields, const QVariant &value);

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kTemplateRozvrhEntity = 1110;
 constexpr int kSDphEntity = 7120;
+constexpr int kSkZazPvEntity = 1150;
 
 // The double-entry books' templates.
 const QString kTypPodvojne = QStringLiteral("P");
@@ -172,11 +173,11 @@ bool DoplnitUctyZeSablony(TdmL &dm, const QStringList &ucty, const QString &temp
     return added;
 }
 
-void CopyTableFromNova(TTable &table, bool fromSpolecne, const QString &dataFolder)
+void CopyTableFromNova(TTable &table, const QString &typOrganizace, const QString &dataFolder)
 {
     HourglassScope hourglass;
     std::unique_ptr<TTable> target = CreateTableClone(table, dataFolder);
-    TemplateTable nova(ledgerTablesOf(fromSpolecne ? GetNovaSpolecneDir() : GetNovaTypeDir(kTypPodvojne)),
+    TemplateTable nova(ledgerTablesOf(typOrganizace.isEmpty() ? GetNovaSpolecneDir() : GetNovaTypeDir(typOrganizace)),
                        table.TableName());
     try {
         TUnitOfWork unit(*target->Database());
@@ -200,7 +201,63 @@ bool DoplnitTypyDPH(TdmL &dm)
     const TBoFirma *firma = dm.Company().OpenFirma();
     if (!firma)
         throw Exception(QStringLiteral("Není otevřena žádná firma."));
-    return DoplnitTypyDPHZeSablony(dm, ledgerTablesOf(GetNovaTypeDir(firma->TypOrganizace)));
+    requireEditAll(dm, kSkZazPvEntity);
+    const bool result = DoplnitTypyDPHZeSablony(dm, ledgerTablesOf(GetNovaTypeDir(firma->TypOrganizace)));
+    OpravitSkupinyZazPv(dm, ledgerTablesOf(GetNovaSpolecneDir()));
+    return result;
+}
+
+int OpravitSkupinyZazPv(TdmL &dm, const QString &templateFolder)
+{
+    requireEditAll(dm, kSkZazPvEntity);
+    // The conditions the earlier installations wrote, by group code.
+    static const std::pair<const char *, const char *> kInstalled[] = {
+        {"VYST", "RadekZaklad IN ('1', '2', '3', '4')"},
+        {"UT", "RadekZaklad IN ('1', '2')"},
+        {"PEU", "RadekZaklad IN ('3', '4')"},
+        {"OSV", "RadekZaklad IN ('20', '21', '22', '50')"},
+        {"UEU", "RadekZaklad = '20'"},
+        {"USL", "RadekZaklad = '21'"},
+        {"UV", "RadekZaklad = '22'"},
+        {"UO", "RadekZaklad = '50'"},
+        {"ODP", "RadekZaklad IN ('40', '41', '43', '44')"},
+        {"PT", "RadekZaklad IN ('40', '41')"},
+        {"PEO", "RadekZaklad IN ('43', '44')"},
+    };
+    const auto installed = [](const QString &skupina, const QString &podminka) {
+        for (const auto &[code, condition] : kInstalled)
+            if (skupina == QLatin1String(code) && podminka == QLatin1String(condition))
+                return true;
+        return false;
+    };
+    HourglassScope hourglass;
+    TTable &moduleTable = *dm.taSkZPv11;
+    std::unique_ptr<TTable> target = openTarget(moduleTable, QString());
+    TemplateTable nova(templateFolder, moduleTable.TableName());
+    int set = 0;
+    try {
+        TUnitOfWork unit(*target->Database());
+        for (target->First(); !target->Eof(); target->Next()) {
+            const QString skupina = target->FieldByName(QStringLiteral("Skupina"))->AsString();
+            if (!installed(skupina, target->FieldByName(QStringLiteral("Podminka"))->AsString()) ||
+                !nova.table.Locate(QStringLiteral("Skupina"), skupina))
+                continue;
+            target->Edit();
+            for (const char *name : {"Radky", "Podminka"})
+                target->FieldByName(QString::fromLatin1(name))
+                    ->SetValue(nova.table.FieldByName(QString::fromLatin1(name))->Value());
+            target->Post();
+            ++set;
+        }
+        unit.Commit();
+    } catch (...) {
+        cancelEdits(*target);
+        throw;
+    }
+    refresh(moduleTable, QString());
+    if (dm.taSkZazPv->TableName().compare(moduleTable.TableName(), Qt::CaseInsensitive) == 0)
+        refresh(*dm.taSkZazPv, QString());
+    return set;
 }
 
 bool DoplnitTypyDPHZeSablony(TdmL &dm, const QString &templateFolder)

@@ -27,12 +27,19 @@ bool DoplnitUcty(TdmL &dm, int rok, const QString &dataFolder = {});
 // account added over analytic accounts already there gets their count and sums, as the chart keeps them.
 bool DoplnitUctyZeSablony(TdmL &dm, const QStringList &ucty, const QString &templateFolder,
                           const QString &dataFolder = {});
-// Replaces all rows of the table in the data folder by those of the same table in the template: the
-// common one, or that of double-entry books.
-void CopyTableFromNova(TTable &table, bool fromSpolecne, const QString &dataFolder = {});
+// Replaces all rows of the table in the data folder by those of the same table in the template: that of
+// the kind of books TypOrganizace, or the common one when it is empty. One unit of work (joining one open).
+void CopyTableFromNova(TTable &table, const QString &typOrganizace, const QString &dataFolder = {});
 // Adds the template's VAT types the company lacks and resets the return lines, names, groups and
 // counter-accounts of those it has; its own VAT accounts and other settings stay. The template is that of
 // the company's kind of books. True when the template held a type. Needs the right to edit every VAT
 // type.
+// The record groups of the current return follow (OpravitSkupinyZazPv). Needs the right to edit every VAT
+// type and every record group.
 bool DoplnitTypyDPH(TdmL &dm);
 bool DoplnitTypyDPHZeSablony(TdmL &dm, const QString &templateFolder);
+// Earlier installations gave the VAT types the line numbers of a later return form (1 to 50) and their record
+// groups of the current return conditions over those numbers. Each group whose condition is still such an
+// installed one takes the lines and the condition of the template's group of its code; a group the company
+// changed stays. The number of groups set.
+int OpravitSkupinyZazPv(TdmL &dm, const QString &templateFolder);

@@ -26,14 +26,17 @@
 #include "platform/report/TPreparedReport.h"
 #include "platform/report/TReportEngine.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageService.h"
 #include "reports/framework/TfmPreview.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -43,6 +46,9 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -285,7 +291,13 @@ void TfmDPHPruv::buildGroupsPage()
     connect(btNahled, &QPushButton::clicked, this, [this] { RunGuarded([this] { runGroup(true); }); });
     connect(tvSkupiny, &QTreeWidget::currentItemChanged, this, [this] { updateState(); });
     connect(tvSkupiny, &QTreeWidget::itemDoubleClicked, this, [this] { RunGuarded([this] { runGroup(true); }); });
+    // The tree's pop-up menu: the group's report, its print mark and the definitions of the groups.
+    auto *nahled = new QAction(QStringLiteral("&Náhled"), tvSkupiny);
+    auto *tisk = new QAction(QStringLiteral("&Tisk"), tvSkupiny);
     auto *mark = new QAction(tvSkupiny);
+    auto *definice = new QAction(QStringLiteral("&Upravit definici záznamní povinnosti"), tvSkupiny);
+    connect(nahled, &QAction::triggered, this, [this] { RunGuarded([this] { runGroup(true); }); });
+    connect(tisk, &QAction::triggered, this, [this] { RunGuarded([this] { runGroup(false); }); });
     connect(mark, &QAction::triggered, this, [this] {
         RunGuarded([this] {
             if (TSkZazPv *g = selectedGroup()) {
@@ -294,14 +306,20 @@ void TfmDPHPruv::buildGroupsPage()
             }
         });
     });
-    tvSkupiny->addAction(mark);
-    connect(tvSkupiny, &QWidget::customContextMenuRequested, this, [] {});
-    connect(tvSkupiny, &QTreeWidget::currentItemChanged, mark, [this, mark] {
+    connect(definice, &QAction::triggered, this, [this] { RunGuarded([this] { editGroupDefinitions(); }); });
+    tvSkupiny->addActions({nahled, tisk, mark, definice});
+    const auto updatePopup = [this, nahled, tisk, mark] {
         const TSkZazPv *g = selectedGroup();
+        const bool runnable = g && g->HasReport() && g->MaZaznamy;
+        nahled->setEnabled(runnable);
+        tisk->setEnabled(runnable);
         mark->setEnabled(g);
         mark->setText(g && g->Tisknout ? QStringLiteral("Zrušit &příznak vytisknout pro 'Vytisknout vše'")
                                        : QStringLiteral("Nastavit &příznak vytisknout pro 'Vytisknout vše'"));
-    });
+    };
+    connect(tvSkupiny, &QTreeWidget::currentItemChanged, this, updatePopup);
+    updatePopup();
+    tvSkupiny->installEventFilter(this); // Enter previews the group, as a double-click does
     Notebook->addWidget(page);
 }
 
@@ -447,8 +465,15 @@ void TfmDPHPruv::showStep()
         edNoveOd->setDate(next.Od);
         edNoveDo->setDate(next.Do);
         lbVzory->clear();
-        if (Verze() == u"13")
+        if (Verze() == u"13") {
             lbVzory->addItem(QStringLiteral("Přiznání k DPH vz. 13"));
+        } else {
+            // the forms of the older layouts are those of the period's year that the program's editors fill
+            for (const TVatTskpVzor &vzor : VatTskpsOfYear(p.Od.year())) {
+                auto *item = new QListWidgetItem(vzor.Nazev, lbVzory);
+                item->setData(Qt::UserRole, vzor.Tskp);
+            }
+        }
         if (lbVzory->count() > 0)
             lbVzory->setCurrentRow(0);
         lbRadky->clear();
@@ -744,6 +769,7 @@ void TfmDPHPruv::compute()
     const int total = int(m_groups.Groups().size()) + 1;
     pbVypocet->setRange(0, total);
     pbVypocet->setValue(0);
+    btTiskVse->setEnabled(false);
     try {
         bool done = SumRadkyPriznani(db, *work, m_lines, [this] {
             dphPruvLetEventsRun();
@@ -767,6 +793,9 @@ void TfmDPHPruv::compute()
         laInfo1->setVisible(true);
     }
     fillTree();
+    // printing all needs a group with rows
+    btTiskVse->setEnabled(std::any_of(m_groups.Groups().begin(), m_groups.Groups().end(),
+                                      [](const auto &g) { return g->MaZaznamy; }));
     dphPruvSetBold(laVypocet[13], false);
     laVypocet[12]->setVisible(true);
     try {
@@ -859,6 +888,30 @@ void TfmDPHPruv::runGroup(bool preview)
         ReportPrinting::PrintWithDialog(*pages);
 }
 
+bool TfmDPHPruv::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tvSkupiny && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            RunGuarded([this] { runGroup(true); });
+            return true;
+        }
+    }
+    return TfmAbsMdiPruv::eventFilter(watched, event);
+}
+
+void TfmDPHPruv::editGroupDefinitions()
+{
+    const TSkZazPv *g = selectedGroup();
+    const std::optional<int> poradi = g ? std::optional<int>(g->Poradi) : std::nullopt;
+    if (!PrevPage())
+        return;
+    TFTable &groups = PointSkZazPvListTable(m_dmL, Verze());
+    OpenLSkupZazPv();
+    if (poradi)
+        groups.Locate(QStringLiteral("Poradi"), *poradi);
+}
+
 void TfmDPHPruv::printAll()
 {
     HourglassScope hourglass;
@@ -914,12 +967,21 @@ void TfmDPHPruv::showErrors()
 
 void TfmDPHPruv::createReturn()
 {
-    if (lbVzory->currentRow() < 0)
+    const QListWidgetItem *vzor = lbVzory->currentItem();
+    if (!vzor) {
+        ShowInfoMsg(Caption(),
+                    lbVzory->count() == 0
+                        ? QStringLiteral("Pro zpracovávané období program nenabízí žádný vzor přiznání k DPH.")
+                        : QStringLiteral("Vyberte vzor přiznání k DPH."));
         return;
+    }
     HourglassScope hourglass;
-    const QStringList text =
-        WriteDataPriznani13(m_lines, ReadVatFormCompany(m_dmL, QString()), Period(), QDate::currentDate());
-    VatTaxFormFromData(text.join(u'\n'));
+    const TVatFormCompany company = ReadVatFormCompany(m_dmL, QString());
+    if (Verze() == u"13")
+        VatTaxFormFromData(WriteDataPriznani13(m_lines, company, Period(), QDate::currentDate()).join(u'\n'));
+    else
+        VatTaxFormFromValues(vzor->data(Qt::UserRole).toInt(),
+                             WriteDataPriznaniStare(m_lines, company, Period(), QDate::currentDate()));
 }
 
 void TfmDPHPruv::openSouhrnneHlaseni()

@@ -72,6 +72,7 @@ protected:
     void SaveToIni(TExIniFile &ini) override;
     void OnCloseQuery(bool &canClose) override;
     void OnPruvDestroy() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildPeriodPage();
@@ -90,6 +91,7 @@ private:
     TSkZazPv *selectedGroup() const;
     void runGroup(bool preview);
     void printAll();
+    void editGroupDefinitions();
     void showErrors();
     void createReturn();
     void openSouhrnneHlaseni();

@@ -3,6 +3,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/codelists/TemplateUpdates.h"
 #include "ledger/forms/LedgerForms.h"
+#include "ledger/vat/SkZazPv.h"
 
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -60,10 +61,7 @@ void TfmLSDph::DoplnitTypy()
 
 void TfmLSDph::OpenSkupinyZazPv()
 {
-    TFTable &groups = *Dm().taSkZazPv;
-    groups.Close();
-    groups.SetTableName(QStringLiteral("LSKZPV11.DB"));
-    groups.Open();
+    PointSkZazPvListTable(Dm(), QStringLiteral("13"));
     OpenLSkupZazPv();
 }
 

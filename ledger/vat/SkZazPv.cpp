@@ -75,6 +75,15 @@ TFTable &SkZazPvTable(TdmL &dm, const QString &verze)
     return verze == u"13" ? *dm.taSkZPv11 : *dm.taSkZazPv;
 }
 
+TFTable &PointSkZazPvListTable(TdmL &dm, const QString &verze)
+{
+    TFTable &list = *dm.taSkZazPv;
+    list.Close();
+    list.SetTableName(SkZazPvTable(dm, verze).TableName());
+    list.Open();
+    return list;
+}
+
 TSkZazPvList TSkZazPvList::Load(TdmL &dm, const QString &verze)
 {
     TSkZazPvList list;

@@ -57,6 +57,8 @@ private:
 
 // The group table of the layout's groups.
 TFTable &SkZazPvTable(TdmL &dm, const QString &verze);
+// The table the list of record groups edits, pointed at the groups of the layout and open.
+TFTable &PointSkZazPvListTable(TdmL &dm, const QString &verze);
 
 // Counts the rows of every group in the work table Work (closed or open). A refused condition marks its group
 // "chyba", is shown naming the group, and ends the counting (true still); false when Step asked to stop.

@@ -2,6 +2,7 @@
 
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/DateRoutines.h"
+#include "lib/util/QGGenUtils.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
@@ -181,6 +182,37 @@ QStringList WriteDataPriznani13(const TVatReturnLines &lines, const TVatFormComp
     add("Fax", c.Fax);
     add("R1", lines.BezCastek ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     for (const TRadkyPriznani *list : {&lines.Zaklad, &lines.Dan, &lines.Kraceni})
+        for (const TRadekPriznani &line : list->Lines())
+            v << line.Polozka + u'=' + QString::number(RoundVatValue(line.Hodnota));
+    return v;
+}
+
+QStringList WriteDataPriznaniStare(const TVatReturnLines &lines, const TVatFormCompany &c, const TVatPeriod &period,
+                                   const QDate &today)
+{
+    QStringList v;
+    const auto add = [&v](const char *key, const QString &value) { v << QLatin1String(key) + u'=' + value; };
+    add("feRok", QString::number(period.Od.year()));
+    add("fckRadne", QStringLiteral("1"));
+    add("FU", c.TskpFU);
+    add("DIC", c.DIC);
+    const bool quarter = IsAnyQuarterPeriod(period.Od, period.Do);
+    add("Ctvrtleti", quarter ? QString::number(linesQuarterOf(period.Od)) : QString());
+    add("Mesic", quarter ? QString() : QString::number(period.Od.month()));
+    add("FOPrijmeni", c.Prijmeni);
+    add("FOJmeno", c.Jmeno);
+    add("POObchJmeno", c.ObchJmeno);
+    add("PODodatek", c.DodatekObJmena);
+    add("POAdresa", FormatAddress(c.Ulice, c.CisloPopisne, c.POBox, c.PSC, c.Misto, QString(), QString(), false));
+    const bool zastupce = !c.ZastupcePrijmeni.isEmpty();
+    add("POJmeno", zastupce ? c.ZastupceJmeno : c.Jmeno);
+    add("POPrijmeni", zastupce ? c.ZastupcePrijmeni : c.Prijmeni);
+    add("POPostaveni", c.ZastupcePostaveni);
+    add("Datum", linesShortDate(today));
+    add("Sestavil", c.Sestavil);
+    add("Telefon", c.Telefon);
+    add("R1", lines.BezCastek ? QStringLiteral("1") : QStringLiteral("0"));
+    for (const TRadkyPriznani *list : {&lines.Dan, &lines.Zaklad})
         for (const TRadekPriznani &line : list->Lines())
             v << line.Polozka + u'=' + QString::number(RoundVatValue(line.Hodnota));
     return v;

@@ -50,7 +50,8 @@ bool SumRadkyPriznani(TDatabase &db, TFTable &work, TVatReturnLines &lines, cons
 // Who files the return, as the forms name them.
 struct TVatFormCompany
 {
-    QString DIC, Prijmeni, Jmeno, Titul, ObchJmeno, DodatekObJmena, Misto, PSC, Ulice, CisloPopisne, Stat, Telefon, Fax;
+    QString DIC, Prijmeni, Jmeno, Titul, ObchJmeno, DodatekObJmena, Misto, PSC, Ulice, CisloPopisne, POBox, Stat,
+        Telefon, Fax;
     bool PravnickaOsoba = false;
     QString TskpFU, ZastupceJmeno, ZastupcePrijmeni, ZastupcePostaveni, OKEC, OKEC1, PredmetPodnikaniHlavni,
         PredmetPodnikaniDalsi;
@@ -61,6 +62,11 @@ struct TVatFormCompany
 // The value text of the return of layout "13" for the period, dated Today.
 QStringList WriteDataPriznani13(const TVatReturnLines &lines, const TVatFormCompany &company, const TVatPeriod &period,
                                 const QDate &today);
+
+// The values of a return of layout "10" or "11" for a form of the program's own editors, as "item=value"
+// lines: the taxes before the bases, check boxes as 1 and 0.
+QStringList WriteDataPriznaniStare(const TVatReturnLines &lines, const TVatFormCompany &company,
+                                   const TVatPeriod &period, const QDate &today);
 
 // One sheet of the EC sales list: its caption ("List 1") and its value text.
 struct TSouhrnneHlaseniList

@@ -9,6 +9,8 @@
 #include "platform/db/TSqlStatement.h"
 
 TSlot<void(const QString &valueText)> VatTaxFormFromData("VatTaxFormFromData");
+TSlot<QList<TVatTskpVzor>(int year)> VatTskpsOfYear("VatTskpsOfYear");
+TSlot<void(int tskp, const QStringList &values)> VatTaxFormFromValues("VatTaxFormFromValues");
 
 TVatFormCompany ReadVatFormCompany(TdmL &dm, const QString &sestavil)
 {
@@ -24,6 +26,7 @@ TVatFormCompany ReadVatFormCompany(TdmL &dm, const QString &sestavil)
         c.PSC = f->PSC;
         c.Ulice = f->Ulice;
         c.CisloPopisne = f->CisloPopisne;
+        c.POBox = f->POBox;
         c.Stat = f->Stat;
         c.Telefon = f->Telefon;
         c.Fax = f->Fax;

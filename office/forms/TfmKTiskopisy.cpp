@@ -735,7 +735,15 @@ void TfmKTiskopisy::NewOlderType()
                    QStringLiteral("Zdaňovací období"), pairs, index) != mrOk ||
         index < 0 || index >= types.size())
         return;
-    m_currentKlic = CreateBuiltInTskp(*types.at(index), QString(), QString(), {});
+    NovyVestavenyTiskopis(*types.at(index));
+}
+
+void TfmKTiskopisy::NovyVestavenyTiskopis(const TTskp &tskp, const QStringList &values)
+{
+    if (WarnBusy())
+        return;
+    HourglassScope hourglass;
+    m_currentKlic = CreateBuiltInTskp(tskp, QString(), QString(), values);
     refreshTree();
 }
 
@@ -989,4 +997,11 @@ void CreateTskpFromData(const QString &valueText)
     OpenKTiskopisy();
     if (TfmKTiskopisy *manager = TfmKTiskopisy::Instance())
         manager->NovyTiskopis(valueText);
+}
+
+void CreateTskp(const TTskp &tskp, const QStringList &values)
+{
+    OpenKTiskopisy();
+    if (TfmKTiskopisy *manager = TfmKTiskopisy::Instance())
+        manager->NovyVestavenyTiskopis(tskp, values);
 }

@@ -16,6 +16,7 @@ class QTreeWidgetItem;
 class QTableWidget;
 class QPlainTextEdit;
 class QSplitter;
+struct TTskp;
 
 // "Tiskopisy": the manager of the company's stored tax forms. It lists them as a tree grouped by the tax
 // year or by the filing year, starts new ones and opens stored ones in the external form-filling program,
@@ -34,6 +35,8 @@ public:
     // "&Nový ...": a new form in the form-filling program of the station's forms folder, blank or filled
     // from a value text; refused while a form is open there.
     void NovyTiskopis(const QString &valueText = {});
+    // A new form of a type of the program's own editors, its editor taking over the "item=value" lines.
+    void NovyVestavenyTiskopis(const TTskp &tskp, const QStringList &values = {});
     void ApplyFormAccess() override;
     void OnFirmaChanged() override;
     void RefreshForm();
@@ -122,3 +125,5 @@ bool OpenKTiskopisy();
 // Hands a value text to the form-filling program as a new form through the manager, which stores the
 // form when the user saves it there; an empty text asks for a blank form.
 void CreateTskpFromData(const QString &valueText);
+// The same for a type of the program's own editors.
+void CreateTskp(const TTskp &tskp, const QStringList &values);

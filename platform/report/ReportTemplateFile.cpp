@@ -270,6 +270,7 @@ TReportBand readBand(const Reader &r)
     b.GroupExpression = r.text("groupExpression");
     b.Footer = r.text("footer");
     b.DataSet = r.text("dataSet");
+    b.Header = r.text("header");
     const QJsonArray controls = r.array("controls");
     for (int i = 0; i < controls.size(); ++i)
         b.Controls.push_back(readControl(element(controls, i, r.at("controls"))));
@@ -362,6 +363,8 @@ QJsonObject writeBand(const TReportBand &b)
         o["footer"] = b.Footer;
     if (!b.DataSet.isEmpty())
         o["dataSet"] = b.DataSet;
+    if (!b.Header.isEmpty())
+        o["header"] = b.Header;
     QJsonArray controls;
     for (const auto &c : b.Controls)
         controls.append(writeControl(c));

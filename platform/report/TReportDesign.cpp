@@ -275,6 +275,7 @@ bool TReportDesign::ChangeBand(TBandRef ref, const TReportBand &changed)
     next.GroupExpression = changed.GroupExpression;
     next.Footer = changed.Footer;
     next.DataSet = changed.DataSet;
+    next.Header = changed.Header;
     next.Controls = b->Controls;
     if (b->Child)
         next.Child = std::make_unique<TReportBand>(*b->Child);

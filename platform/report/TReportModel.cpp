@@ -41,6 +41,7 @@ TReportBand::TReportBand(const TReportBand &other)
     , GroupExpression(other.GroupExpression)
     , Footer(other.Footer)
     , DataSet(other.DataSet)
+    , Header(other.Header)
     , Controls(other.Controls)
     , Child(other.Child ? std::make_unique<TReportBand>(*other.Child) : nullptr)
 {}
@@ -59,7 +60,7 @@ bool TReportBand::operator==(const TReportBand &o) const
     const bool childrenEqual = (!Child && !o.Child) || (Child && o.Child && *Child == *o.Child);
     return Kind == o.Kind && Name == o.Name && Height == o.Height && Enabled == o.Enabled && PrintIf == o.PrintIf &&
            KeepTogether == o.KeepTogether && ForceNewPage == o.ForceNewPage && GroupExpression == o.GroupExpression &&
-           Footer == o.Footer && DataSet == o.DataSet && Controls == o.Controls && childrenEqual;
+           Footer == o.Footer && DataSet == o.DataSet && Header == o.Header && Controls == o.Controls && childrenEqual;
 }
 
 QSizeF TReportPage::sizeMm() const

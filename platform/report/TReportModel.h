@@ -149,6 +149,7 @@ struct TReportBand
     QString GroupExpression; // group headers
     QString Footer;          // group headers: the name of their footer band
     QString DataSet;         // sub-detail bands: the detail data set
+    QString Header;          // sub-detail bands: the name of a band printed once before their first row
     std::vector<TReportControl> Controls;
     std::unique_ptr<TReportBand> Child; // printed right after the band
 

@@ -270,6 +270,18 @@ void TReportRun::compileAll()
             throw EReportError(QStringLiteral("Sestava \"%1\": pásmo %2 odkazuje na neznámou patu skupiny %3.")
                                    .arg(m_report.Name, header->def->Name, footerName));
     }
+    // A sub-detail's header is a band of its own kind, printed by nothing else.
+    for (Band *sub : m_subDetails) {
+        const QString &name = sub->def->Header;
+        if (name.isEmpty())
+            continue;
+        for (auto &band : m_bands)
+            if (band->def->Kind == TBandKind::Child && band->def->Name.compare(name, Qt::CaseInsensitive) == 0)
+                sub->header = band.get();
+        if (!sub->header)
+            throw EReportError(QStringLiteral("Sestava \"%1\": pásmo %2 odkazuje na neznámé záhlaví %3.")
+                                   .arg(m_report.Name, sub->def->Name, name));
+    }
 }
 
 bool TReportRun::condition(TReportExpression *expression, const QString &owner)
@@ -636,7 +648,10 @@ void TReportRun::runSubDetails()
 {
     for (Band *band : m_subDetails) {
         TDataSet *ds = band->dataSet;
-        for (ds->First(); !ds->Eof() && !m_engine.Cancelled(); ds->Next()) {
+        ds->First();
+        if (band->header && band->def->Enabled && !ds->Eof())
+            printBand(*band->header);
+        for (; !ds->Eof() && !m_engine.Cancelled(); ds->Next()) {
             accumulate(true);
             printBand(*band);
         }

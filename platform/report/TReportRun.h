@@ -49,6 +49,7 @@ private:
         std::unique_ptr<Band> child;
         Band *footer = nullptr;
         TDataSet *dataSet = nullptr; // sub-detail
+        Band *header = nullptr;      // sub-detail: printed once before its first row
         TReportValue lastGroupValue;
         bool detailLevel = false; // flows in columns
     };

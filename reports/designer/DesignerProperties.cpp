@@ -130,6 +130,7 @@ void TDesignerProperties::changeBand(const std::function<void(TReportBand &)> &e
     changed.GroupExpression = b->GroupExpression;
     changed.Footer = b->Footer;
     changed.DataSet = b->DataSet;
+    changed.Header = b->Header;
     edit(changed);
     if (m_design.ChangeBand(m_band, changed))
         Q_EMIT Changed();
@@ -379,6 +380,8 @@ void TDesignerProperties::showBand(TBandRef ref)
              [](TReportBand &x, const QString &v) { x.GroupExpression = v; });
         text(QStringLiteral("Patička skupiny"), b.Footer, [](TReportBand &x, const QString &v) { x.Footer = v; });
     }
-    if (b.Kind == TBandKind::SubDetail)
+    if (b.Kind == TBandKind::SubDetail) {
         text(QStringLiteral("Datová sada"), b.DataSet, [](TReportBand &x, const QString &v) { x.DataSet = v; });
+        text(QStringLiteral("Záhlaví"), b.Header, [](TReportBand &x, const QString &v) { x.Header = v; });
+    }
 }

@@ -60,6 +60,14 @@ TTable &TReportWorkTables::CreateFromQuery(const QString &baseName, const TSqlTe
     return kept;
 }
 
+TTable &TReportWorkTables::Adopt(const QString &tableName)
+{
+    auto table = std::make_unique<TTable>(&m_database);
+    table->SetDatabaseName(m_folder);
+    table->SetTableName(tableName);
+    return adopt(std::move(table));
+}
+
 QString TReportWorkTables::SqlName(TTable &table) const
 {
     return GetSqlTableName(table);

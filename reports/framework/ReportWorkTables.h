@@ -27,6 +27,10 @@ public:
     TTable &Create(const QString &baseName, const TFieldDefs &fields);
     // A new table with the columns and rows of `query`; `rows` takes their number.
     TTable &CreateFromQuery(const QString &baseName, const TSqlText &query, int *rows = nullptr);
+    // The run's work folder, where another unit may make a table for the run.
+    const QString &Folder() const { return m_folder; }
+    // Takes over the table of that name another unit made in the work folder: it is dropped with the rest.
+    TTable &Adopt(const QString &tableName);
     // The SQL reference of a table made here.
     QString SqlName(TTable &table) const;
     // Drops every table made here; the first failure is raised after all were tried.

@@ -2,8 +2,11 @@
 
 #include "reports/framework/ReportTypes.h"
 #include "reports/providers/accounting/AccountReports.h"
+#include "reports/providers/accounting/AnalyticLedger.h"
+#include "reports/providers/accounting/FinancialOverview.h"
 #include "reports/providers/accounting/JournalReports.h"
 #include "reports/providers/accounting/LedgerReports.h"
+#include "reports/providers/accounting/SingleEntryStatements.h"
 #include "reports/providers/accounting/StatementReports.h"
 #include "reports/providers/singleentry/AgendaChecks.h"
 #include "reports/providers/singleentry/BankReports.h"
@@ -20,8 +23,11 @@ void RegisterReportTypes()
         return;
     RegisterJournalReports();
     RegisterLedgerReports();
+    RegisterAnalyticLedger();
     RegisterAccountReports();
     RegisterStatementReports();
+    RegisterSingleEntryStatements();
+    RegisterFinancialOverview();
     RegisterInvoiceReports();
     RegisterCashDeskReports();
     RegisterBankReports();

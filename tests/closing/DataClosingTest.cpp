@@ -4,6 +4,7 @@
 #include "tests/support/StockProgram.h"
 #include "tests/support/TestServer.h"
 
+#include "closing/ChangeTypUcetnictvi.h"
 #include "closing/ClosingDefaults.h"
 #include "closing/DataClosing.h"
 #include "closing/NewPeriodCompany.h"
@@ -16,11 +17,14 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/RegisterLedger.h"
+#include "ledger/posting/PostingSettings.h"
 #include "ledger/yearend/YearEndSteps.h"
 
 #include "app/FirmaSwitch.h"
 #include "app/StartUp.h"
 #include "data/DataModG.h"
+#include "data/ProgramFolders.h"
+#include "data/bo/TDbConnection.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
@@ -357,6 +361,236 @@ TEST_F(DataClosing, AKilledClosingRunAgainEndsAsOneNeverStopped)
             closeYear();
             EXPECT_EQ(accountingState(*accounting().dbS()), clean);
         }
+    });
+}
+
+// Documents of every table whose posting marks the change of the kind of books resets, posted or to be
+// posted in several ways, and their journal line.
+void seedPostedDocuments(TDatabase &db)
+{
+    for (const char *sql :
+         {"INSERT INTO CPOKL (DoklRada, DoklCislo, Doklad, ZpusobUctovani, Uctovano) VALUES ('P', '0001', 'P0001', "
+          "'S', 'A')",
+          "INSERT INTO CPOKLSD (DoklRada, DoklCislo, Klic, ZpusobUctovani, Uctovano) VALUES ('P', '0001', 1, 'A', 'A')",
+          "INSERT INTO CBANKAP (DoklRada, DoklCislo, Klic, ZpusobUctovani, Uctovano) VALUES ('B', '0001', 1, 'A', 'R')",
+          "INSERT INTO CINTDOKL (DoklRada, DoklCislo, Doklad, ZpusobUctovani, Uctovano) VALUES ('ID', '0001', "
+          "'ID0001', 'P', 'N')",
+          "INSERT INTO CINTDOKLSD (DoklRada, DoklCislo, Klic, ZpusobUctovani, Uctovano) VALUES ('ID', '0002', 1, "
+          "'A', 'A')",
+          "INSERT INTO CPZ (DoklSRada, DoklSCislo, DokladS, ZpusobUctovani, Uctovano) VALUES ('FV', '0001', 'FV0001', "
+          "'A', 'M')",
+          "INSERT INTO SVFH (DoklSRada, DoklSCislo, ZpusobUctovani, Uctovano) VALUES ('FV', '0001', 'A', 'A')",
+          "INSERT INTO SPFH (DoklSRada, DoklSCislo, ZpusobUctovani, Uctovano) VALUES ('FP', '0001', '?', 'R')",
+          "INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, UcetMD, UcetD, Celkem) VALUES ('P', '0001', 0, 0, "
+          "'211', '311', 100)"})
+        db.ExecSQL(QString::fromLatin1(sql));
+}
+
+const char *const kPostedTables[] = {"CPOKL", "CPOKLSD", "CBANKAP", "CINTDOKL", "CINTDOKLSD", "CPZ", "SVFH", "SPFH"};
+
+QString chartSql()
+{
+    return QStringLiteral("SELECT Ucet, Nazev, TypUctu FROM LROZVRH ORDER BY 1");
+}
+QString classesSql()
+{
+    return QStringLiteral("SELECT Trida, Nazev FROM LTRIDY ORDER BY 1");
+}
+QString columnsSql()
+{
+    return QStringLiteral("SELECT Sloupec, Nazev, Typ FROM LSLOUPCE ORDER BY 1");
+}
+
+// What the change of the kind of books touches in the company's data.
+QStringList kindOfBooksState(TDatabase &db)
+{
+    QStringList state;
+    for (const QString &sql : {chartSql(), classesSql(), columnsSql()})
+        state << rows(db, sql) << QStringLiteral("--");
+    for (const char *table : kPostedTables)
+        state << QString::fromLatin1(table)
+              << rows(db, QStringLiteral("SELECT ZpusobUctovani, Uctovano FROM %1").arg(QString::fromLatin1(table)));
+    state << rows(db, QStringLiteral("SELECT COUNT(*) FROM CDENIK"));
+    return state;
+}
+
+// The rows of the new-data template of a kind of books.
+QStringList templateRows(const char *typ, const QString &sql)
+{
+    TDatabase nova(JoinPath(GetNovaTypeDir(QString::fromLatin1(typ)), QStringLiteral("LDATA/S")),
+                   TDatabase::OpenMode::Existing);
+    return rows(nova, sql);
+}
+
+TEST(ChangeTypUcetnictvi, TheBooksBecomeTheOtherKind)
+{
+    const struct
+    {
+        const char *typ, *jiny;
+    } cases[] = {{"J", "P"}, {"C", "P"}, {"P", "J"}, {"N", "J"}, {"R", "J"}, {"V", "J"}, {"H", "H"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(JinyTypUcetnictvi(QString::fromLatin1(c.typ)), QString::fromLatin1(c.jiny)) << c.typ;
+}
+
+// Single-entry books get the chart and classes of double-entry books, double-entry books the journal
+// columns of single-entry books, a household neither; every document is then neither posted nor to be
+// posted and the journal is empty.
+TEST_F(DataClosing, TheChangeRefillsTheOtherKindsListsAndUnpostsEverything)
+{
+    const struct
+    {
+        const char *typ;
+        bool chart, columns;
+    } cases[] = {{"J", true, false}, {"N", false, true}, {"H", false, false}};
+    for (const auto &c : cases)
+        inCompany(c.typ, [&] {
+            SCOPED_TRACE(c.typ);
+            TDatabase &db = *accounting().dbS();
+            seedPostedDocuments(db);
+            const QStringList chart = rows(db, chartSql()), classes = rows(db, classesSql()),
+                              columns = rows(db, columnsSql());
+            ChangeTypUcetnictviData(accounting(), dmS(), QString::fromLatin1(c.typ));
+            EXPECT_EQ(rows(db, chartSql()), c.chart ? templateRows("P", chartSql()) : chart);
+            EXPECT_EQ(rows(db, classesSql()), c.chart ? templateRows("P", classesSql()) : classes);
+            EXPECT_EQ(rows(db, columnsSql()), c.columns ? templateRows("J", columnsSql()) : columns);
+            if (c.chart)
+                EXPECT_FALSE(rows(db, chartSql()).isEmpty());
+            if (c.columns)
+                EXPECT_FALSE(rows(db, columnsSql()).isEmpty());
+            for (const char *table : kPostedTables)
+                EXPECT_EQ(rows(db, QStringLiteral("SELECT DISTINCT ZpusobUctovani, Uctovano FROM %1")
+                                       .arg(QString::fromLatin1(table))),
+                          QStringList{"N|N"})
+                    << table;
+            EXPECT_EQ(rows(db, QStringLiteral("SELECT COUNT(*) FROM CDENIK")), QStringList{"0"});
+        });
+}
+
+// In a closing the company keeps the new kind in the company list and is opened again with it; the change
+// run once more changes nothing, so the books are never turned back.
+TEST_F(DataClosing, InAClosingTheKindIsStoredAndTheChangeIsDoneOnce)
+{
+    inCompany("J", [&] {
+        seedPostedDocuments(*accounting().dbS());
+        TYearEndSteps(accounting()).Begin(kD);
+        QString error;
+        ASSERT_TRUE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, error)) << error.toStdString();
+        ASSERT_TRUE(CurrentFirma());
+        EXPECT_EQ(CurrentFirma()->TypOrganizace, QStringLiteral("P"));
+        EXPECT_EQ(TBoFirmy(&DbFirmy(), &DbFirma()).LoadFirma(firmaId)->TypOrganizace, QStringLiteral("P"));
+        EXPECT_TRUE(LoadPostingSettings(*accounting().dbS()).IsPU);
+        EXPECT_FALSE(TypUcetnictviNotStored(accounting(), kD));
+
+        accounting().dbS()->ExecSQL(QStringLiteral("INSERT INTO LROZVRH (Ucet, Nazev, TypUctu) VALUES "
+                                                   "('999', 'Vlastní', 'O')"));
+        const QStringList changed = kindOfBooksState(*accounting().dbS());
+        ASSERT_TRUE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, error)) << error.toStdString();
+        EXPECT_EQ(CurrentFirma()->TypOrganizace, QStringLiteral("P"));
+        EXPECT_EQ(kindOfBooksState(*accounting().dbS()), changed);
+    });
+}
+
+const char kKindRoot[] = "TOVREL_KIND_ROOT";
+const char kKindFirma[] = "TOVREL_KIND_FIRMA";
+const char kKindKill[] = "TOVREL_KIND_KILL";
+
+// The station whose change of the kind of books is cut short: opens the company and, told "change", runs
+// the change in the closing, ending its process as the turn of the named table comes (none: runs whole).
+TEST(ChangeTypUcetnictviChild, DISABLED_ChangesTheKind)
+{
+    const QString root = qEnvironmentVariable(kKindRoot);
+    const int firma = qEnvironmentVariableIntValue(kKindFirma);
+    const QString kill = qEnvironmentVariable(kKindKill);
+    RestartedStationMessages scripted;
+    RegisterLedger();
+    RegisterStock();
+    RegisterOffice();
+    TStartUpHooks hooks;
+    hooks.BeforeMessageLoop = [&] {
+        QString error;
+        if (!TryOpenFirmaById(firma, error, false)) {
+            ChildProcess::reply("failed " + error.toStdString());
+            return false;
+        }
+        ChildProcess::serve([&](const QStringList &) {
+            const bool changed = RunChangeTypUcetnictvi(accounting(), *StockModule(), kD, error, [&](const QString &t) {
+                if (t.section(u'.', 0, 0).compare(kill, Qt::CaseInsensitive) == 0)
+                    std::_Exit(0);
+            });
+            ChildProcess::reply(changed ? "changed" : "failed " + error.toStdString());
+        });
+        return false;
+    };
+    RunProgram(root, {QStringLiteral("tovrel"), root}, true, hooks);
+}
+
+// A change of the kind killed inside its unit of work leaves the company as it was, kind and data; run
+// again it is done whole.
+TEST_F(DataClosing, AChangeOfTheKindKilledInTheMiddleLeavesTheCompanyAsItWas)
+{
+    if (TestServer::Active())
+        GTEST_SKIP() << "the child works on the local files";
+    const struct
+    {
+        const char *typ;
+        QStringList kills;
+    } cases[] = {{"J", {"LTRIDY", "CPZ", "CDENIK", "SPFH"}}, {"P", {"SVFH"}}};
+    for (const auto &c : cases)
+        inCompany(c.typ, [&] {
+            seedPostedDocuments(*accounting().dbS());
+            TYearEndSteps(accounting()).Begin(kD);
+            const QStringList before = kindOfBooksState(*accounting().dbS());
+            for (const QString &kill : c.kills) {
+                SCOPED_TRACE(kill.toStdString());
+                CloseFirma();
+                ChildProcess child(QStringLiteral("ChangeTypUcetnictviChild.DISABLED_ChangesTheKind"),
+                                   {{QString::fromLatin1(kKindRoot), root.path()},
+                                    {QString::fromLatin1(kKindFirma), QString::number(firmaId)},
+                                    {QString::fromLatin1(kKindKill), kill},
+                                    {QStringLiteral("TMPDIR"), root.path()}});
+                ASSERT_TRUE(child.ready());
+                EXPECT_EQ(child.send("change"), QByteArray("<no answer>"));
+                openCompany(firmaId);
+                EXPECT_EQ(CurrentFirma()->TypOrganizace, QString::fromLatin1(c.typ));
+                EXPECT_EQ(kindOfBooksState(*accounting().dbS()), before);
+                EXPECT_FALSE(TypUcetnictviNotStored(accounting(), kD));
+            }
+            QString error;
+            ASSERT_TRUE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, error)) << error.toStdString();
+            EXPECT_EQ(CurrentFirma()->TypOrganizace, JinyTypUcetnictvi(QString::fromLatin1(c.typ)));
+        });
+}
+
+// When the company list refuses the new kind after the data were changed (the state a kill between the two
+// leaves), the closing run again stores the kind and does not change the data a second time.
+TEST_F(DataClosing, AChangeWhoseKindWasNotStoredIsFinishedWhenRunAgain)
+{
+    if (TestServer::Active())
+        GTEST_SKIP() << "the company list is made to refuse by a trigger of the local files";
+    inCompany("J", [&] {
+        seedPostedDocuments(*accounting().dbS());
+        TYearEndSteps(accounting()).Begin(kD);
+        const QString folder = DbFirma().GetDatabaseFolder();
+        TDatabase list(folder, TDatabase::OpenMode::Existing);
+        const QString firmy = SqlTableIn(list, folder, DbFirma().GetTableName());
+        list.ExecSQL(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, "
+                                    "'seznam firem je zamčen'); END").arg(firmy));
+        QString error;
+        EXPECT_FALSE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, error));
+        EXPECT_FALSE(error.isEmpty());
+        list.ExecSQL(QStringLiteral("DROP TRIGGER refuse"));
+
+        EXPECT_EQ(CurrentFirma()->TypOrganizace, QStringLiteral("J"));
+        EXPECT_EQ(TBoFirmy(&DbFirmy(), &DbFirma()).LoadFirma(firmaId)->TypOrganizace, QStringLiteral("J"));
+        EXPECT_TRUE(TypUcetnictviNotStored(accounting(), kD));
+        EXPECT_EQ(rows(*accounting().dbS(), chartSql()), templateRows("P", chartSql()));
+        accounting().dbS()->ExecSQL(QStringLiteral("INSERT INTO LROZVRH (Ucet, Nazev, TypUctu) VALUES "
+                                                   "('999', 'Vlastní', 'O')"));
+        const QStringList changed = kindOfBooksState(*accounting().dbS());
+        ASSERT_TRUE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, error)) << error.toStdString();
+        EXPECT_EQ(CurrentFirma()->TypOrganizace, QStringLiteral("P"));
+        EXPECT_FALSE(TypUcetnictviNotStored(accounting(), kD));
+        EXPECT_EQ(kindOfBooksState(*accounting().dbS()), changed);
     });
 }
 

@@ -5,7 +5,9 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TTable.h"
+#include "platform/sys/Exception.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -150,6 +152,19 @@ TEST_F(CashJournalTable, AStoppedWalkIsToldAndKeepsTheRowsWritten)
     EXPECT_EQ(rows(name).size(), 1) << "the closing operation written before the stop";
     ASSERT_FALSE(messages->Asked().empty());
     EXPECT_EQ(messages->Last().Text, QString::fromUtf8("Byla přerušena příprava dat"));
+}
+
+// A preparation that fails half way leaves no half-filled table behind, and the failure goes on.
+TEST_F(CashJournalTable, AFailedPreparationLeavesNoTable)
+{
+    openFirma(QStringLiteral("J"), true);
+    TDatabase &db = *dm->dbS();
+    EXPECT_THROW(PreparePenDenTable(
+                     *dmC, [](int, int, bool &) { throw Exception(QStringLiteral("Čtení deníku selhalo.")); }, work),
+                 Exception);
+    EXPECT_EQ(db.TableNames(db.SchemaFor(work)), QStringList());
+    PreparePenDenTable(*dmC, {}, work);
+    EXPECT_EQ(db.TableNames(db.SchemaFor(work)).size(), 1) << "a finished one stays for its caller";
 }
 
 } // namespace

@@ -662,6 +662,47 @@ TEST_F(InvoiceWindow, TheReceivedRoundingIsTypedBesideItsCurrency)
     });
 }
 
+// F12 on the recipient's postcode offers the municipalities; the chosen one gives the postcode and the
+// town, also where the postcode has several.
+TEST_F(InvoiceWindow, ARecipientsPostcodeIsChosenWithItsTown)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        TFTable &h = *dm.taVydaneFaktH;
+        ASSERT_EQ(h.State(), dsInsert);
+        const InvoiceKeys keys{*form};
+        auto *partner = form->findChild<TTabSet *>(QStringLiteral("TabSetPartner"));
+        ASSERT_TRUE(partner);
+        partner->setCurrentIndex(1); // "Příjemce"
+        QCoreApplication::processEvents();
+        TFDBEdit *psc = keys.edit("fedPrijemcePSC");
+        ASSERT_TRUE(psc && psc->isVisible());
+        psc->setFocus();
+        QTest::keyClick(psc, Qt::Key_F12);
+        QCoreApplication::processEvents();
+        TfmAbsMdiData *obce = form->ChosenForm();
+        ASSERT_TRUE(obce);
+        TDataSet *list = obce->MainDataSet();
+        ASSERT_TRUE(list);
+        // a municipality that is not the main post office's of its postcode
+        ASSERT_TRUE(list->Locate(QStringLiteral("PSC;Obec"), QVariantList{QStringLiteral("60200"),
+                                                                          QStringLiteral("Veveří")}))
+            << "no such municipality in the installed list";
+        obce->EndChoice(TfmAbsMdiData::ChoiceConfirmed);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(h.FieldByName(QStringLiteral("PrijemcePSC"))->AsString(), QStringLiteral("60200"));
+        EXPECT_EQ(h.FieldByName(QStringLiteral("PrijemceMisto"))->AsString(), QStringLiteral("Veveří"));
+        h.Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
 // A received invoice's first item is offered the warehouse "00000" only where the company has one of that
 // code; in a company with other warehouses the user chooses.
 TEST_F(InvoiceWindow, AReceivedItemIsOfferedOnlyAnExistingWarehouse)
@@ -1166,8 +1207,8 @@ TEST_P(InvoiceEnterPath, EnterGoesWhereTheEntryContinues)
 INSTANTIATE_TEST_SUITE_P(Rows, InvoiceEnterPath, testing::ValuesIn(enterRows),
                          [](const testing::TestParamInfo<TEnterRow> &info) { return std::string(info.param.name); });
 
-// The items of an invoice in euros show and take their prices in euros, as the invoice's totals are;
-// the items of all invoices show crowns.
+// The items of an invoice in euros show and take their prices in euros, as the invoice's total is, and
+// their base and VAT in crowns, as its VAT table is; the items of all invoices show crowns.
 TEST_F(InvoiceWindow, AForeignInvoicesItemsShowTheirPricesInItsCurrency)
 {
     inCompany("P", [&] {
@@ -1188,8 +1229,8 @@ TEST_F(InvoiceWindow, AForeignInvoicesItemsShowTheirPricesInItsCurrency)
             return QString();
         };
         EXPECT_EQ(fieldAt(QStringLiteral("Cena")), QStringLiteral("JednCenaC"));
-        EXPECT_EQ(fieldAt(QStringLiteral("Bez DPH")), QStringLiteral("ZakladDPHC"));
-        EXPECT_EQ(fieldAt(QStringLiteral("DPH")), QStringLiteral("CelkemDPHC"));
+        EXPECT_EQ(fieldAt(QStringLiteral("Bez DPH")), QStringLiteral("ZakladDPH"));
+        EXPECT_EQ(fieldAt(QStringLiteral("DPH")), QStringLiteral("CelkemDPH"));
         for (int i = 0; i < columns.Count(); ++i)
             EXPECT_TRUE(dmG().FindFieldInfo(dm.taVydaneFaktP->TableName(), columns.Items(i).FieldName))
                 << "the status bar names " << columns.Items(i).FieldName.toStdString() << " by its label";
@@ -1201,6 +1242,7 @@ TEST_F(InvoiceWindow, AForeignInvoicesItemsShowTheirPricesInItsCurrency)
         QTest::keyClick(form->FDBGrid2, Qt::Key_F9);
         ASSERT_EQ(items.State(), dsBrowse);
         EXPECT_DOUBLE_EQ(items.FieldByName(QStringLiteral("JednCena"))->AsFloat(), 125) << "in crowns at 25";
+        EXPECT_FALSE(items.FieldByName(QStringLiteral("ZakladDPH"))->IsNull()) << "the base column is not empty";
 
         ASSERT_TRUE(form->TabChange(3));
         EXPECT_EQ(fieldAt(QStringLiteral("Cena")), QStringLiteral("JednCena"));

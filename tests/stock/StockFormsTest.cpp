@@ -12,6 +12,7 @@
 #include "data/AgendaForms.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
+#include "platform/ui/TGridColumns.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
@@ -177,13 +178,28 @@ TEST_F(StockWindows, AReceiptEnteredInTheWindowMovesTheCard)
         keys.typeCell(1, QStringLiteral("MOUKA"));
         EXPECT_EQ(p.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Mouka"));
         keys.typeCell(3, QStringLiteral("5"));
-        // Enter in the last cell the user types leaves the row, which asks to save it.
-        messages->Answer(IDYES);
         keys.typeCell(6, QStringLiteral("20"));
+        // Enter in the item's amount, the last column, leaves the row, which asks to save it.
+        EXPECT_EQ(form->FDBGrid2->SelectedField(), p.FieldByName(QStringLiteral("caCelkem")));
+        EXPECT_DOUBLE_EQ(p.FieldByName(QStringLiteral("caCelkem"))->AsFloat(), 100);
+        messages->Answer(IDYES);
+        QTest::keyClick(form->FDBGrid2, Qt::Key_Return);
+        QCoreApplication::processEvents();
         ASSERT_EQ(p.State(), dsBrowse);
 
         EXPECT_DOUBLE_EQ(swCard(dm, "Mnozstvi"), 5);
         EXPECT_DOUBLE_EQ(swCard(dm, "SkladovaCena"), 20);
+        // the item's amount in its own column, and the document beside each item of all documents
+        EXPECT_TRUE(form->FDBGrid2->Columns().IndexOf(QStringLiteral("caCelkem")) >= 0);
+        EXPECT_DOUBLE_EQ(p.FieldByName(QStringLiteral("caCelkem"))->AsFloat(), 100);
+        TFTable &all = *dm.taSOAllP;
+        if (!all.Active())
+            all.Open();
+        all.Refresh();
+        ASSERT_TRUE(all.Locate(QStringLiteral("DoklSRada;DoklSCislo"),
+                               QVariantList{QStringLiteral("QP"), QStringLiteral("0001")}));
+        EXPECT_EQ(all.FieldByName(QStringLiteral("CaDoklad"))->AsString(), QStringLiteral("QP0001"));
+        EXPECT_DOUBLE_EQ(all.FieldByName(QStringLiteral("caCelkem"))->AsFloat(), 100);
         EXPECT_DOUBLE_EQ(
             dm.dbS()->SelectValue(QStringLiteral("SELECT CelkemVlastni FROM SKLOPERH WHERE DokladS = 'QP0001'")).toDouble(),
             100);

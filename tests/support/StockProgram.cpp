@@ -11,6 +11,7 @@
 #include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirmy.h"
+#include "data/company/TypOrganizace.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
@@ -18,10 +19,13 @@
 
 int StockProgram::newCompany(const QString &name, const char *typ)
 {
+    // An unknown kind would make the company from the household's templates, without VAT types or accounts.
+    const QString kind = QString::fromLatin1(typ);
+    EXPECT_TRUE(IsTypPU(kind) || IsTypJU(kind) || kind == u"H") << "unknown kind of books " << typ;
     TBoFirmy list(&DbFirmy(), &DbFirma());
     QString error;
     const int id = list.CreateFirma(name, name + QStringLiteral(" s.r.o."), true, name.toUpper().left(8),
-                                    QString::fromLatin1(typ), QDate(2026, 1, 1), false, false, error);
+                                    kind, QDate(2026, 1, 1), false, false, error);
     EXPECT_GT(id, 0) << error.toStdString();
     return id;
 }

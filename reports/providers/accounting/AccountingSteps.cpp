@@ -18,10 +18,7 @@
 
 #include <QTreeWidget>
 
-namespace {
-
-// The period the balances dialog confirmed, as the selection text names it.
-QString balancesPeriodText(const QDate &from, const QDate &to)
+QString BalancesPeriodText(const QDate &from, const QDate &to)
 {
     const QString format = QStringLiteral("dd.MM.yyyy");
     if (from.isValid() && to.isValid())
@@ -32,8 +29,6 @@ QString balancesPeriodText(const QDate &from, const QDate &to)
         return QStringLiteral("Období do %1").arg(to.toString(format));
     return {};
 }
-
-} // namespace
 
 TdmC &AccountingModule()
 {
@@ -59,7 +54,7 @@ TFTable *PeriodBalances(TrppInfo &info, TdmC &dm, TBalancesRange range)
         return nullptr;
     if ((from != info.DatumOd || to != info.DatumDo) && (info.Rozsah == 0 || info.Rozsah == 3))
         info.PodminkaVyberu = info.PodminkaVyberu.section(QStringLiteral("\r\n"), 0, 0) + QStringLiteral("\r\n") +
-                              balancesPeriodText(from, to);
+                              BalancesPeriodText(from, to);
     info.DatumOd = from;
     info.DatumDo = to;
     TFTable *table = balances.get();
@@ -135,4 +130,20 @@ QString SyntheticWithFigures()
     return QStringLiteral("((ObratMD>0.0000001)OR(ObratMD<-0.0000001)OR(ObratD>0.0000001)OR(ObratD<-0.0000001)"
                           "OR(PSMD>0.0000001)OR(PSMD<-0.0000001)OR(PSD>0.0000001)OR(PSD<-0.0000001))"
                           "AND(COALESCE(AU,'')='')");
+}
+
+TFieldDef ColumnLike(TFTable &table, const QString &name, const QString &as)
+{
+    if (!table.Active())
+        table.Open();
+    const TFieldDef *def = table.FieldDefs().Find(name);
+    if (!def)
+        throw Exception(QStringLiteral("Tabulka %1 nemá pole %2, sestavu nelze připravit.").arg(table.TableName(), name));
+    TFieldDef column = *def;
+    column.Name = as.isEmpty() ? name : as;
+    column.Required = false;
+    column.DefaultValue = QVariant();
+    column.MinValue = QVariant();
+    column.MaxValue = QVariant();
+    return column;
 }

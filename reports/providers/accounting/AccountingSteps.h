@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/util/SqlText.h"
+#include "platform/db/TFieldDefs.h"
 
 #include <QDate>
 #include <QString>
@@ -31,6 +32,10 @@ enum class TBalancesRange
 // run; none when the user cancelled.
 TFTable *PeriodBalances(TrppInfo &info, TdmC &dm, TBalancesRange range);
 
+// The period the balances dialog confirmed, as the selection text names it ("Období 01.03.2026 až
+// 31.03.2026"); empty without dates.
+QString BalancesPeriodText(const QDate &from, const QDate &to);
+
 // (KdyUcPripad>=from) and (KdyUcPripad<=to) with bound values; an invalid bound is left out.
 TSqlText KdyUcPripadBounds(const QDate &from, const QDate &to);
 
@@ -54,3 +59,8 @@ QString OpeningBalanceKind(TdmC &dm);
 // A synthetic account row of the balances with an opening balance or a turnover: a figure whose
 // magnitude exceeds 0.0000001.
 QString SyntheticWithFigures();
+
+// A column of a work table typed as the field `name` of a company table, under `as` when given; it takes
+// none of the field's rules (required, default, bounds). A missing field stops the report with the Czech
+// error.
+TFieldDef ColumnLike(TFTable &table, const QString &name, const QString &as = {});

@@ -23,23 +23,6 @@
 
 namespace {
 
-// A column typed as the field of that name of a company table.
-TFieldDef fieldLike(TFTable &table, const QString &name, const QString &as = {})
-{
-    if (!table.Active())
-        table.Open();
-    const TFieldDef *def = table.FieldDefs().Find(name);
-    if (!def)
-        throw Exception(QStringLiteral("Tabulka %1 nemá pole %2, sestavu nelze připravit.").arg(table.TableName(), name));
-    TFieldDef column = *def;
-    column.Name = as.isEmpty() ? name : as;
-    column.Required = false;
-    column.DefaultValue = QVariant();
-    column.MinValue = QVariant();
-    column.MaxValue = QVariant();
-    return column;
-}
-
 // One row per posting side of the general ledger. The document's key, label and text go with each side
 // so that a record range of the journal and the printed list can name the document.
 TFieldDefs ledgerSideColumns(TdmC &dm)
@@ -47,14 +30,14 @@ TFieldDefs ledgerSideColumns(TdmC &dm)
     TFTable &denik = *dm.taDenik;
     TFTable &rozvrh = *dm.dmL().taRozvrh;
     TFieldDefs defs;
-    defs.Add(fieldLike(denik, QStringLiteral("KdyUcPripad")));
+    defs.Add(ColumnLike(denik, QStringLiteral("KdyUcPripad")));
     defs.Add(QStringLiteral("MesRok"), ftDate);
     for (const char *name : {"DoklRada", "DoklCislo", "Klic", "Poradi", "Doklad", "Text"})
-        defs.Add(fieldLike(denik, QLatin1String(name)));
+        defs.Add(ColumnLike(denik, QLatin1String(name)));
     defs.Add(QStringLiteral("Trida"), ftString, 1);
     defs.Add(QStringLiteral("Ucet"), ftString, 6);
-    defs.Add(fieldLike(rozvrh, QStringLiteral("Nazev")));
-    defs.Add(fieldLike(rozvrh, QStringLiteral("TypUctu")));
+    defs.Add(ColumnLike(rozvrh, QStringLiteral("Nazev")));
+    defs.Add(ColumnLike(rozvrh, QStringLiteral("TypUctu")));
     defs.Add(QStringLiteral("TypUctuRV"), ftString, 1);
     defs.Add(QStringLiteral("CelkemMD"), ftFloat);
     defs.Add(QStringLiteral("CelkemD"), ftFloat);

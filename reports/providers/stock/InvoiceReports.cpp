@@ -1,6 +1,7 @@
 #include "reports/providers/stock/InvoiceReports.h"
 
 #include "app/QFMain.h"
+#include "ledger/DataModC.h"
 #include "ledger/forms/TfmCDoklad.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
@@ -13,6 +14,7 @@
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
+#include "reports/providers/accounting/AccountingSteps.h"
 #include "stock/DataModS.h"
 
 namespace {
@@ -122,6 +124,26 @@ void addItems(TrppInfo &info, TQuery &headers, TInvoiceReport kind)
     info.DataSetNames->append(QStringLiteral("dsAuxDetail"));
 }
 
+// The journal lines of each printed invoice (its series and number are the lines' document key), for
+// the posting section the prints with posting show.
+void addPostings(TrppInfo &info, TQuery &headers)
+{
+    TFTable &denik = *AccountingModule().taDenik;
+    auto lines = std::make_unique<TTable>(denik.Database());
+    lines->Name = QStringLiteral("dsAuxZauct");
+    lines->SetDatabaseName(denik.DatabaseName());
+    lines->SetTableName(denik.TableName());
+    lines->SetReadOnly(true);
+    lines->SetIndexFieldNames(QStringLiteral("DoklRada;DoklCislo;Klic;Poradi"));
+    lines->SetMasterSource(&info.Report->AddDataSource(headers));
+    lines->SetMasterFields(QStringLiteral("DoklSRada;DoklSCislo"));
+    TTable &opened = *lines;
+    info.Report->AddQuery(std::move(lines), QStringLiteral("dsAuxZauct"));
+    opened.Open();
+    info.Report->ApplyFieldFormats(opened);
+    info.DataSetNames->append(QStringLiteral("dsAuxZauct"));
+}
+
 bool prepareInvoices(TrppInfo &info, TInvoiceReport kind)
 {
     const TReportEnvironment env = ProgramReportEnvironment();
@@ -148,8 +170,10 @@ bool prepareInvoices(TrppInfo &info, TInvoiceReport kind)
     info.DataSet = query;
     info.Report->ApplyFieldFormats(*query);
     info.DataSetNames->append(query->Name);
-    if (kind == TInvoiceReport::IssuedPrint || kind == TInvoiceReport::ReceivedPrint)
+    if (kind == TInvoiceReport::IssuedPrint || kind == TInvoiceReport::ReceivedPrint) {
         addItems(info, *query, kind);
+        addPostings(info, *query);
+    }
     return true;
 }
 

@@ -288,11 +288,8 @@ QStringList TfmSFaktury::MarkedOrCurrent()
 void TfmSFaktury::NotifyDataChange(TDataSource &sender, TField *field)
 {
     TfmCDoklad::NotifyDataChange(sender, field);
-    if (!field) {
-        if (sender.DataSet() == &Header())
-            showRoundingCurrency();
+    if (!field)
         return;
-    }
     if (field->DataSet() == &Header()) {
         m_memory.Capture(*field, false);
         if (field->FieldName() == u"PocetPolozek")
@@ -324,20 +321,22 @@ void TfmSFaktury::NotifyAfterScroll(TDataSet &dataSet)
     TfmCDoklad::NotifyAfterScroll(dataSet);
     UpdateFieldLocks();
     showItemCurrency();
-    if (&dataSet == &Header())
+    if (&dataSet == &Header()) {
         loadTexts();
+        showRoundingCurrency();
+    }
 }
 
-// The items of an invoice in a foreign currency show their prices and amounts in that currency, as its
-// totals are; the items of all invoices, in many currencies, show them in the company's.
+// The items of an invoice in a foreign currency show their prices in that currency, as its total is; their
+// base and VAT stay in the company's, as the invoice's VAT table is (no rule keeps an item's base in the
+// invoice currency). The items of all invoices, in many currencies, show the company's.
 void TfmSFaktury::showItemCurrency()
 {
     const TInvoiceReactions *reactions = m_stock.InvoiceReactions(Received());
     const bool foreign = reactions && Header().Active() && !Header().IsEmpty() && !(Tab1() == 1 && Tab2() == 2) &&
                          reactions->Context().Foreign();
     TGridColumns &columns = FDBGrid2->Columns();
-    for (const auto &[own, invoice] : {std::pair{"JednCena", "JednCenaC"}, std::pair{"ZakladDPH", "ZakladDPHC"},
-                                       std::pair{"CelkemDPH", "CelkemDPHC"}}) {
+    for (const auto &[own, invoice] : {std::pair{"JednCena", "JednCenaC"}}) {
         const int index = columns.IndexOf(QString::fromLatin1(foreign ? own : invoice));
         if (index < 0)
             continue;
@@ -349,12 +348,42 @@ void TfmSFaktury::showItemCurrency()
     }
 }
 
+namespace {
+
+// A postcode field of the header and the town field its choice fills.
+QString townOfPostcodeField(const TField &field)
+{
+    if (field.FieldName() == u"FirmaPSC")
+        return QStringLiteral("FirmaMisto");
+    if (field.FieldName() == u"PrijemcePSC")
+        return QStringLiteral("PrijemceMisto");
+    return {};
+}
+
+} // namespace
+
+bool TfmSFaktury::GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const
+{
+    if (field.DataSet() != &Header() || townOfPostcodeField(field).isEmpty())
+        return TfmCDoklad::GetLookupTarget(field, formName, keyFields);
+    formName = QStringLiteral("TfmGObce");
+    keyFields = QStringLiteral("PSC;Obec");
+    return true;
+}
+
+QString TfmSFaktury::LookupTargetFields(const TField &field) const
+{
+    const QString town = field.DataSet() == &Header() ? townOfPostcodeField(field) : QString();
+    return town.isEmpty() ? TfmCDoklad::LookupTargetFields(field) : field.FieldName() + u';' + town;
+}
+
 // The received invoice's rounding is typed in the document's currency: the company's when none is named.
 void TfmSFaktury::showRoundingCurrency()
 {
-    if (!m_roundingCurrency)
+    // nothing to name while a company switch has the tables closed
+    if (!m_roundingCurrency || !Header().Active() || !m_stock.dmL().taFirma->Active())
         return;
-    const QString mena = Header().Active() ? Header().FieldByName(QStringLiteral("Mena"))->AsString() : QString();
+    const QString mena = Header().FieldByName(QStringLiteral("Mena"))->AsString();
     m_roundingCurrency->SetCaption(mena.isEmpty() ? GetFirmaMena(m_stock) : mena);
 }
 

@@ -48,6 +48,11 @@ public:
     void ApplyLookupSelection() override;
     bool EditFieldByKalkulacka(TField *field) override;
 
+    // The postcodes of the customer, the supplier and the recipient are chosen from the municipalities,
+    // which give their town too.
+    bool GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const override;
+    QString LookupTargetFields(const TField &field) const override;
+
 protected:
     void OnDbFormCreate() override;
     TZauctovaniBinding ZauctovaniBinding(bool items) const override;

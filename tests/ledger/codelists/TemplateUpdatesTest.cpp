@@ -143,7 +143,7 @@ TEST_F(TemplateUpdates, ReplacingAListByItsTemplateDropsTheOwnRows)
                                     QString(QStringLiteral("Třída ") + QString::fromLatin1(trida))});
     }
     storeRow(QStringLiteral("LTRIDY.DB"), {{QStringLiteral("Trida"), QStringLiteral("9")}});
-    CopyTableFromNova(*dm->taTridy, false);
+    CopyTableFromNova(*dm->taTridy, QStringLiteral("P"));
     EXPECT_EQ(dm->dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM LTRIDY")).toInt(), 2);
     EXPECT_EQ(dm->dbS()->SelectValue(QStringLiteral("SELECT Nazev FROM LTRIDY WHERE Trida = '1'")).toString(),
               QStringLiteral("Třída 1"));
@@ -157,6 +157,30 @@ protected:
         TemplateUpdates::SetUp();
         TDatabase db(ledgerFolder(GetNovaTypeDir(QStringLiteral("P"))));
         CreateLDataSTables(db);
+        TDatabase spolecne(ledgerFolder(GetNovaSpolecneDir()));
+        CreateLDataSTables(spolecne);
+    }
+    static void templateGroup(const char *skupina, const char *radky, const char *podminka)
+    {
+        TDatabase db(ledgerFolder(GetNovaSpolecneDir()));
+        db.ExecSQL(
+            QStringLiteral("INSERT INTO LSKZPV11 (Poradi, Skupina, Radky, Nazev, Podminka) VALUES (1, ?, ?, ?, ?)"),
+            QVariantList{QString::fromLatin1(skupina), QString::fromLatin1(radky), QString::fromLatin1(skupina),
+                         QString::fromLatin1(podminka)});
+    }
+    void companyGroup(int poradi, const char *skupina, const char *radky, const char *podminka)
+    {
+        storeRow(QStringLiteral("LSKZPV11.DB"), {{QStringLiteral("Poradi"), poradi},
+                                                 {QStringLiteral("Skupina"), QString::fromLatin1(skupina)},
+                                                 {QStringLiteral("Radky"), QString::fromLatin1(radky)},
+                                                 {QStringLiteral("Podminka"), QString::fromLatin1(podminka)}});
+    }
+    QString groupValue(int poradi, const char *field)
+    {
+        return dm->dbS()
+            ->SelectValue(QStringLiteral("SELECT %1 FROM LSKZPV11 WHERE Poradi = ?").arg(QString::fromLatin1(field)),
+                          {poradi})
+            .toString();
     }
     void templateType(const char *typ, const char *nazev, const char *radek)
     {
@@ -201,6 +225,38 @@ TEST_F(TypyDPHUpdate, ExistingTypesAreResetAndMissingOnesAdded)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(typValue(row.typ, row.field), QString::fromUtf8(row.expected));
     }
+}
+
+// Groups written by an earlier installation over the lines of a later form take the template's lines; groups
+// the company changed, and its own, stay.
+TEST_F(TypyDPHUpdate, GroupsOverTheLinesOfAnEarlierInstallationTakeTheTemplatesLines)
+{
+    templateGroup("UT", "210, 220", "RadekZaklad IN ('210', '220')");
+    templateGroup("PT", "310, 320", "RadekZaklad IN ('310', '320')");
+    templateGroup("UEU", "410", "RadekZaklad = '410'");
+    companyGroup(2, "UT", "1, 2", "RadekZaklad IN ('1', '2')");
+    companyGroup(10, "PT", "40", "RadekZaklad = '40'");
+    companyGroup(12, "MOJE", "1", "RadekZaklad IN ('1', '2')");
+    companyGroup(13, "UEU", "20", "RadekZaklad = '20'");
+    templateType("U", "Uskutečněná plnění v tuzemsku", "210");
+    EXPECT_TRUE(DoplnitTypyDPH(*dm)); // the VAT types' command brings the groups along
+    struct Row
+    {
+        const char *name;
+        int poradi;
+        const char *radky, *podminka;
+    } rows[] = {
+        {"an installed group takes the template's lines", 2, "210, 220", "RadekZaklad IN ('210', '220')"},
+        {"a group the company changed stays", 10, "40", "RadekZaklad = '40'"},
+        {"a group of the company's own code stays", 12, "1", "RadekZaklad IN ('1', '2')"},
+        {"another installed group", 13, "410", "RadekZaklad = '410'"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(groupValue(row.poradi, "Radky"), QString::fromLatin1(row.radky));
+        EXPECT_EQ(groupValue(row.poradi, "Podminka"), QString::fromLatin1(row.podminka));
+    }
+    EXPECT_EQ(OpravitSkupinyZazPv(*dm, ledgerFolder(GetNovaSpolecneDir())), 0) << "the second time nothing is left";
 }
 
 TEST_F(TypyDPHUpdate, AnEmptyTemplateOrAMissingRightChangesNothing)

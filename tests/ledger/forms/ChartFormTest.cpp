@@ -257,6 +257,9 @@ protected:
         TDatabase db(templateLedgerFolder());
         CreateLDataSTables(db);
         db.ExecSQL(QStringLiteral("INSERT INTO LSDPH (TypDPH, Nazev, Plneni) VALUES ('U', 'Tuzemsko', 'U')"));
+        // the common template, whose record groups the update of the VAT types brings along
+        TDatabase common(JoinPath(JoinPath(GetNovaSpolecneDir(), QStringLiteral("LDATA")), QStringLiteral("S")));
+        CreateLDataSTables(common);
         OpenLSDph();
         sdph = qobject_cast<TfmLSDph *>(FindLForm(QStringLiteral("TfmLSDph")));
         ASSERT_TRUE(sdph);

@@ -1,14 +1,23 @@
 #include "VatFixture.h"
 
 #include "ledger/DataModL.h"
+#include "ledger/forms/LedgerForms.h"
 #include "ledger/forms/TfmDPHPruv.h"
+#include "ledger/vat/VatTaxForms.h"
+
+#include "app/QFMain.h"
+#include "lib/datasets/FDBTable.h"
 
 #include "tests/support/ScriptedMessages.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 class DPHPruv : public VatFixture
 {
@@ -36,7 +45,7 @@ protected:
 
 TEST_F(DPHPruv, TheLockIsReleasedOnEveryWayOutOfTheLockedSteps)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         {
@@ -64,7 +73,7 @@ TEST_F(DPHPruv, TheLockIsReleasedOnEveryWayOutOfTheLockedSteps)
 
 TEST_F(DPHPruv, AComputationShowsTheGroupsAndTheReturnsLines)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         TfmDPHPruv &w = computed();
@@ -87,9 +96,31 @@ TEST_F(DPHPruv, AComputationShowsTheGroupsAndTheReturnsLines)
     });
 }
 
+// Printing all groups needs a group with rows: a period without documents leaves it disabled.
+TEST_F(DPHPruv, PrintingAllGroupsNeedsAGroupWithRows)
+{
+    inCompany("P", [&] {
+        const auto groupsPage = [] {
+            TfmDPHPruv &w = computed();
+            EXPECT_TRUE(w.NextPage());
+            EXPECT_EQ(w.Page(), 4);
+            return &w;
+        };
+        TfmDPHPruv *w = groupsPage();
+        EXPECT_FALSE(w->btTiskVse->isEnabled());
+        w->Close();
+        QCoreApplication::processEvents();
+        addDocuments();
+        w = groupsPage();
+        EXPECT_TRUE(w->btTiskVse->isEnabled());
+        w->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
 TEST_F(DPHPruv, APeriodLockedAlreadyIsKeptWhenTheUserSaysNo)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         ASSERT_TRUE(dmL().LockObdobiDPH(day(1), day(31)));
         OpenDPHPruv();
         TfmDPHPruv *w = TfmDPHPruv::Instance();
@@ -108,16 +139,144 @@ TEST_F(DPHPruv, APeriodLockedAlreadyIsKeptWhenTheUserSaysNo)
 
 TEST_F(DPHPruv, ClosingTheCompanyClosesTheWizardAndReleasesItsPeriod)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         computed();
         const int first = firmaId;
-        const int other = newCompany(QStringLiteral("Mlýn"), "PU");
+        const int other = newCompany(QStringLiteral("Mlýn"), "P");
         openCompany(other);
         QCoreApplication::processEvents();
         EXPECT_FALSE(TfmDPHPruv::Instance());
         openCompany(first);
         EXPECT_FALSE(locked());
+    });
+}
+
+namespace {
+
+QAction *popupItem(QWidget &tree, const QString &text)
+{
+    for (QAction *action : tree.actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+QTreeWidgetItem *itemOf(QTreeWidget &tree, const QString &captionStart)
+{
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        if ((*it)->text(0).startsWith(captionStart))
+            return *it;
+    return nullptr;
+}
+
+// The previews are windows of the main window.
+int previewWindows()
+{
+    return MainForm()->CountChildren("TfmPreview");
+}
+
+} // namespace
+
+// The groups page on the company's own groups: Enter previews the selected group; the pop-up command steps
+// back to the checks, unlocked, and opens the group definitions on the selected group's row.
+TEST_F(DPHPruv, TheGroupTreesEnterAndItsCommandToEditTheDefinitions)
+{
+    inCompany("P", [&] {
+        addDocuments();
+        TfmDPHPruv &w = computed();
+        ASSERT_TRUE(w.NextPage());
+        ASSERT_EQ(w.Page(), 4);
+        QTreeWidgetItem *tuzemsko = itemOf(*w.tvSkupiny, QStringLiteral("Zdanitelná plnění v tuzemsku, ř. 210, 220 ("));
+        ASSERT_TRUE(tuzemsko);
+        w.tvSkupiny->setCurrentItem(tuzemsko);
+        QAction *nahled = popupItem(*w.tvSkupiny, QStringLiteral("&Náhled"));
+        ASSERT_TRUE(nahled);
+        EXPECT_TRUE(nahled->isEnabled());
+
+        const int before = previewWindows();
+        w.tvSkupiny->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w.tvSkupiny, &enter);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(previewWindows(), before + 1) << "Enter previews the group";
+        MainForm()->CloseFormsOfClass("TfmPreview");
+
+        QAction *definice = popupItem(*w.tvSkupiny, QStringLiteral("&Upravit definici záznamní povinnosti"));
+        ASSERT_TRUE(definice);
+        definice->trigger();
+        EXPECT_EQ(w.Page(), 1);
+        EXPECT_FALSE(locked());
+        ASSERT_TRUE(FindLForm(QStringLiteral("TfmLSkupZazPv")));
+        TFTable &groups = *dmL().taSkZazPv;
+        EXPECT_EQ(groups.TableName().toUpper(), QStringLiteral("LSKZPV11.DB"));
+        EXPECT_EQ(groups.FieldByName(QStringLiteral("Skupina"))->AsString(), QStringLiteral("UT"));
+        delete FindLForm(QStringLiteral("TfmLSkupZazPv"));
+        w.Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// Layouts before May 2004 offer the forms of the period's year that the program's own editors fill; the chosen
+// one takes the values of the older layouts. A year without such a form offers none and says so.
+TEST_F(DPHPruv, TheOlderLayoutsOfferTheFormsOfTheirYear)
+{
+    inCompany("P", [&] {
+        struct ResetSlots
+        {
+            ~ResetSlots()
+            {
+                VatTskpsOfYear.Reset();
+                VatTaxFormFromValues.Reset();
+            }
+        } resetSlots;
+        int askedYear = 0;
+        VatTskpsOfYear = [&askedYear](int year) {
+            askedYear = year;
+            return year == 2003 ? QList<TVatTskpVzor>{{QStringLiteral("Přiznání k DPH 2003"), 3050}}
+                                : QList<TVatTskpVzor>{};
+        };
+        int createdTskp = 0;
+        QStringList createdValues;
+        VatTaxFormFromValues = [&](int tskp, const QStringList &values) {
+            createdTskp = tskp;
+            createdValues = values;
+        };
+        const auto toForms = [](const TVatPeriod &period) -> TfmDPHPruv & {
+            OpenDPHPruv();
+            TfmDPHPruv *w = TfmDPHPruv::Instance();
+            w->SetPeriod(period);
+            w->ckSkipChk->setChecked(true);
+            for (int step = 0; step < 4; ++step)
+                EXPECT_TRUE(w->NextPage());
+            EXPECT_EQ(w->Page(), 5);
+            return *w;
+        };
+        {
+            TfmDPHPruv &w = toForms({QDate(2003, 4, 1), QDate(2003, 6, 30)});
+            EXPECT_EQ(askedYear, 2003);
+            ASSERT_EQ(w.lbVzory->count(), 1);
+            EXPECT_EQ(w.lbVzory->item(0)->text(), QStringLiteral("Přiznání k DPH 2003"));
+            w.btVytvorit->click();
+            EXPECT_EQ(createdTskp, 3050);
+            ASSERT_FALSE(createdValues.isEmpty());
+            EXPECT_EQ(createdValues.first(), QStringLiteral("feRok=2003"));
+            EXPECT_TRUE(createdValues.contains(QStringLiteral("Ctvrtleti=2")));
+            EXPECT_TRUE(createdValues.contains(QStringLiteral("R1=1"))) << "no amount reached a line";
+            w.Close();
+            QCoreApplication::processEvents();
+        }
+        {
+            TfmDPHPruv &w = toForms({QDate(2000, 3, 1), QDate(2000, 3, 31)});
+            EXPECT_EQ(w.lbVzory->count(), 0);
+            createdTskp = 0;
+            w.btVytvorit->click();
+            EXPECT_EQ(createdTskp, 0);
+            EXPECT_EQ(messages->Last().Text,
+                      QStringLiteral("Pro zpracovávané období program nenabízí žádný vzor přiznání k DPH."));
+            w.Close();
+            QCoreApplication::processEvents();
+        }
     });
 }

@@ -64,7 +64,7 @@ protected:
 
 TEST_F(SkZazPv, GroupsCountTheRowsTheirConditionsAndTheirParentsSelect)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         db().ExecSQL(QStringLiteral("DELETE FROM LSKZPV11"));
@@ -92,7 +92,7 @@ TEST_F(SkZazPv, GroupsCountTheRowsTheirConditionsAndTheirParentsSelect)
 
 TEST_F(SkZazPv, AStoredConditionOutsideTheGrammarIsRefusedNamingTheGroup)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         db().ExecSQL(QStringLiteral("DELETE FROM LSKZPV11"));
@@ -117,7 +117,7 @@ TEST_F(SkZazPv, AStoredConditionOutsideTheGrammarIsRefusedNamingTheGroup)
 
 TEST_F(SkZazPv, APrintMarkIsSwitchedInTheGroupTable)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         db().ExecSQL(QStringLiteral("DELETE FROM LSKZPV11"));
         addGroup(1, "U", "", "1", "uskutečněná plnění", 0, "Plneni = 'U'");
         addGroup(2, "P", "", "40", "přijatá plnění", 0, "Plneni = 'P'");
@@ -132,7 +132,7 @@ TEST_F(SkZazPv, APrintMarkIsSwitchedInTheGroupTable)
 
 TEST_F(SkZazPv, TheInstalledGroupsCountWithoutARefusal)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         auto work = collected();
@@ -149,7 +149,7 @@ TEST_F(SkZazPv, TheInstalledGroupsCountWithoutARefusal)
 
 TEST_F(SkZazPv, AGroupReportPrintsItsRowsOrTheirSumsPerDay)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         db().ExecSQL(QStringLiteral("DELETE FROM LSKZPV11"));

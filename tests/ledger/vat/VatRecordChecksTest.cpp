@@ -49,7 +49,7 @@ using VatRecordChecks = VatFixture;
 
 TEST_F(VatRecordChecks, ChecksTheRecordsOfThePeriodThatCountForVat)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         TVatCheckRun run({day(1), day(31)});
@@ -80,7 +80,7 @@ TEST_F(VatRecordChecks, ChecksTheRecordsOfThePeriodThatCountForVat)
 
 TEST_F(VatRecordChecks, EveryMessageIsARowOfTheMessageTable)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         TVatCheckRun run({day(1), day(31)});
@@ -108,7 +108,7 @@ TEST_F(VatRecordChecks, EveryMessageIsARowOfTheMessageTable)
 
 TEST_F(VatRecordChecks, APeriodWithoutRecordsPassesWithTheProtocolHeadAlone)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         TVatCheckRun run({QDate(2025, 1, 1), QDate(2025, 1, 31)});
@@ -126,7 +126,7 @@ TEST_F(VatRecordChecks, APeriodWithoutRecordsPassesWithTheProtocolHeadAlone)
 
 TEST_F(VatRecordChecks, AStopEndsTheRunAsInterruptedAndLeavesTheTablesAsTheyWere)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         TFTable &lines = *dmC().taBankaP;

@@ -6,6 +6,10 @@
 
 #include "lib/datasets/FDBTable.h"
 #include "tests/support/GoldenFile.h"
+#include "tests/support/SourceTree.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -61,7 +65,7 @@ using VatReturnLines = VatFixture;
 
 TEST_F(VatReturnLines, TheReturnOfAMonthAsItsValueText)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         // the lines of the current layout for the fixture's types
         db().ExecSQL(
@@ -85,6 +89,67 @@ TEST_F(VatReturnLines, TheReturnOfAMonthAsItsValueText)
         const QStringList text = WriteDataPriznani13(lines, pekarna(), {day(1), day(31)}, QDate(2026, 4, 20));
         ExpectGolden(QStringLiteral("tests/ledger/vat/golden/Priznani13.txt"), text.join(u'\n').toUtf8() + '\n');
     });
+}
+
+// A new company's own VAT types, as installed, on the month of documents: the return's lines are those of the
+// current form, none empty where the books have amounts, and the EU supply reaches the EC sales list.
+TEST_F(VatReturnLines, TheInstalledVatTypesFillTheLinesOfTheCurrentForm)
+{
+    inCompany("P", [&] {
+        addDocuments();
+        auto work = CreateZazPvDPHTable(db(), workFolder());
+        work->Open();
+        ASSERT_TRUE(CollectZazPvDPH(db(), *work, {QStringLiteral("13"), {day(1), day(31)}, false}));
+        TVatReturnLines lines = InitRadkyPriznani(QStringLiteral("13"));
+        ASSERT_TRUE(SumRadkyPriznani(db(), *work, lines));
+        const QStringList text = WriteDataPriznani13(lines, pekarna(), {day(1), day(31)}, QDate(2026, 4, 20));
+        ExpectGolden(QStringLiteral("tests/ledger/vat/golden/Priznani13Installed.txt"),
+                     text.join(u'\n').toUtf8() + '\n');
+        // domestic supplies at both rates, the EU acquisition taxed and deducted, domestic purchases, the EU
+        // supply
+        for (const char *line : {"R210z=2350", "R210out=494", "R220z=1000", "R220out=120", "R230z=1300", "R230out=273",
+                                 "R350inP=273", "R310z=1110", "R310inP=233", "R320inP=24", "R410=3000", "R1=FALSE"})
+            EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
+        const auto sheets = BuildSouhrnneHlaseni(db(), *work, pekarna(), {day(1), day(31)}, QDate(2026, 4, 20));
+        ASSERT_EQ(sheets.size(), 1u);
+        EXPECT_EQ(valuesOf(sheets[0].Data, QStringLiteral("DIC1=")), QStringList{QStringLiteral("DIC1=123456789012")});
+        EXPECT_EQ(valuesOf(sheets[0].Data, QStringLiteral("Hodnota1=")), QStringList{QStringLiteral("Hodnota1=3000")});
+    });
+}
+
+// Every line the installed VAT types of every kind of books name is a line of the current form: a base line
+// among the bases, a tax line among the taxes.
+TEST(InstalledVatTypes, NameOnlyLinesOfTheCurrentForm)
+{
+    const TVatReturnLines lines = InitRadkyPriznani(QStringLiteral("13"));
+    const QDir nova(SourceTreePath(QStringLiteral("data/install/UC/NOVA")));
+    int checked = 0;
+    for (const QString &kind : nova.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(nova.filePath(kind + QStringLiteral("/LDATA/S/Lsdph.tsv")));
+        if (!file.exists())
+            continue;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        QStringList header;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            if (line.isEmpty() || line.startsWith(u'#'))
+                continue;
+            const QStringList cols = line.split(u'\t');
+            if (header.isEmpty()) {
+                header = cols;
+                continue;
+            }
+            for (qsizetype i = 0; i < header.size() && i < cols.size(); ++i) {
+                const QString &column = header[i];
+                if (!column.startsWith(QStringLiteral("ERadek")) || cols[i].isEmpty())
+                    continue;
+                const bool tax = column.startsWith(QStringLiteral("ERadekDan"));
+                EXPECT_TRUE((tax ? lines.Dan : lines.Zaklad).Lines().contains(cols[i]))
+                    << QString(kind + u' ' + cols[0] + u' ' + column + u'=' + cols[i]).toStdString();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0) << "no installed VAT type names a line";
 }
 
 TEST(VatReturnLineSums, RowsAddToTheLinesOfTheirCodes)
@@ -123,6 +188,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, VatValueRounding,
                                          RoundCase{"Below", 1234.49, 1234}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The values of an older layout: the taxes before the bases, each rounded, check boxes as 1 and 0.
+TEST(VatReturnOlderLayout, ValuesOfTheFormsOwnEditor)
+{
+    TVatReturnLines lines = InitRadkyPriznani(QStringLiteral("11"));
+    lines.Dan.AddHodnota(QStringLiteral("201"), 1234.5);
+    lines.Zaklad.AddHodnota(QStringLiteral("201"), 6172.4);
+    lines.Zaklad.AddHodnota(QStringLiteral("451"), -10.5);
+    lines.BezCastek = false;
+    TVatFormCompany c = pekarna();
+    c.POBox = QStringLiteral("7");
+    const QStringList values =
+        WriteDataPriznaniStare(lines, c, {QDate(2003, 3, 1), QDate(2003, 3, 31)}, QDate(2003, 4, 20));
+    ExpectGolden(QStringLiteral("tests/ledger/vat/golden/PriznaniStare11.txt"), values.join(u'\n').toUtf8() + '\n');
+}
+
 // The period as a quarter or a month.
 TEST(VatReturnPeriod, QuarterOrMonth)
 {
@@ -142,7 +222,7 @@ using SouhrnneHlaseni = VatFixture;
 
 TEST_F(SouhrnneHlaseni, RowsOfOnePartnerAndKindMakeOneDetailRow)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         auto work = euRows(db(), workFolder(),
                            {{"410", QStringLiteral("DE123456789"), 1000.5},
                             {"410", QStringLiteral("DE123456789"), 200.5},
@@ -182,7 +262,7 @@ class SouhrnneHlaseniSheets : public VatFixture, public testing::WithParamInterf
 
 TEST_P(SouhrnneHlaseniSheets, Paged)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         auto work = CreateZazPvDPHTable(db(), workFolder());
         work->Open();
         for (int i = 0; i < GetParam().rows; ++i) {

@@ -19,7 +19,7 @@ using ZazPvDPH = VatFixture;
 
 TEST_F(ZazPvDPH, CollectsEveryAgendaOfThePeriodIntoNamedRows)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         auto work = CreateZazPvDPHTable(db(), workFolder());
@@ -49,7 +49,7 @@ TEST_F(ZazPvDPH, CollectsEveryAgendaOfThePeriodIntoNamedRows)
 
 TEST_F(ZazPvDPH, PartnerNamesDatesAndFlagsFollowTheirSources)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         auto work = CreateZazPvDPHTable(db(), workFolder());
@@ -83,7 +83,7 @@ TEST_F(ZazPvDPH, PartnerNamesDatesAndFlagsFollowTheirSources)
 
 TEST_F(ZazPvDPH, OlderLayoutReadsItsOwnLinesAndNoSecondLines)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         auto work = CreateZazPvDPHTable(db(), workFolder());
@@ -99,7 +99,7 @@ TEST_F(ZazPvDPH, OlderLayoutReadsItsOwnLinesAndNoSecondLines)
 
 TEST_F(ZazPvDPH, AStopEndsTheCollectionAfterTheAgendaThatAskedForIt)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         auto work = CreateZazPvDPHTable(db(), workFolder());
@@ -119,7 +119,7 @@ TEST_F(ZazPvDPH, AStopEndsTheCollectionAfterTheAgendaThatAskedForIt)
 
 TEST_F(ZazPvDPH, ANewTableReplacesTheRowsOfTheLastComputation)
 {
-    inCompany("PU", [&] {
+    inCompany("P", [&] {
         addVatTypes();
         addDocuments();
         {

@@ -171,6 +171,28 @@ TEST(ReportDesign, BandsGoToTheirPlaceInPrintOrder)
     EXPECT_FALSE(design.Band(header)->Child);
 }
 
+// A property change of a sub-detail keeps the band it names as its header, and changes it when asked.
+TEST(ReportDesign, ASubDetailsHeaderSurvivesAndTakesPropertyChanges)
+{
+    TReport r = designSample();
+    TReportBand header = Band(TBandKind::Child, 5, QStringLiteral("ZauctZahl"));
+    TReportBand sub = Band(TBandKind::SubDetail, 4, QStringLiteral("ZauctDet"));
+    sub.DataSet = QStringLiteral("dsAuxZauct");
+    sub.Header = QStringLiteral("ZauctZahl");
+    r.Bands.insert(r.Bands.begin() + 1, std::move(header));
+    r.Bands.insert(r.Bands.begin() + 2, std::move(sub));
+    TReportDesign design(r);
+    const TBandRef ref{2, 0};
+    TReportBand changed = *design.Band(ref);
+    changed.Height = 6;
+    ASSERT_TRUE(design.ChangeBand(ref, changed));
+    EXPECT_EQ(design.Band(ref)->Height, 6);
+    EXPECT_EQ(design.Band(ref)->Header, QStringLiteral("ZauctZahl"));
+    changed.Header.clear();
+    ASSERT_TRUE(design.ChangeBand(ref, changed));
+    EXPECT_TRUE(design.Band(ref)->Header.isEmpty());
+}
+
 TEST(ReportDesign, NegativePlacesAndSizesStopAtZero)
 {
     TReportDesign design(designSample());

@@ -368,6 +368,65 @@ TEST(Report, SubDetailPrintsTheDetailRecordsOfEachMasterRecord)
               (QStringList{"Položka 1", "řádek 1-1", "řádek 1-2", "Položka 2", "Položka 3", "řádek 3-1"}));
 }
 
+// A sub-detail's header prints once before the first detail record of a master record, not for a
+// master record without detail records, and not when its band is switched off (posting hidden).
+TEST(Report, ASubDetailHeaderPrintsOnceBeforeTheFirstDetailRecord)
+{
+    const struct
+    {
+        const char *Name;
+        bool HeaderEnabled;
+        QStringList Texts;
+    } cases[] = {
+        {"shown", true,
+         {"Položka 1", "Zaúčtování", "řádek 1-1", "řádek 1-2", "Položka 2", "Položka 3", "Zaúčtování", "řádek 3-1"}},
+        {"hidden", false, {"Položka 1", "řádek 1-1", "řádek 1-2", "Položka 2", "Položka 3", "řádek 3-1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto master = Items(3);
+        TMemTable lines;
+        lines.FieldDefs().AddCode("Cislo", "I");
+        lines.FieldDefs().AddCode("Radek", "I");
+        lines.FieldDefs().AddCode("Text", "A20");
+        lines.IndexDefs().Add("", "Cislo;Radek", ixPrimary);
+        lines.CreateAndOpen();
+        for (auto [cislo, radek] : {std::pair{1, 1}, {1, 2}, {3, 1}}) {
+            lines.Append();
+            lines.FieldByName("Cislo")->SetAsInteger(cislo);
+            lines.FieldByName("Radek")->SetAsInteger(radek);
+            lines.FieldByName("Text")->SetAsString(QStringLiteral("řádek %1-%2").arg(cislo).arg(radek));
+            lines.Post();
+        }
+        TDataSource source(master.get());
+        lines.SetMasterFields("Cislo");
+        lines.SetMasterSource(&source);
+
+        TReport report = Report();
+        report.Bands.push_back(Band(TBandKind::Detail, 5));
+        report.Bands.back().Controls.push_back(Field(QStringLiteral("Nazev")));
+        TReportBand header = Band(TBandKind::Child, 5, QStringLiteral("ZauctZahl"));
+        header.Enabled = c.HeaderEnabled;
+        header.Controls.push_back(Label(QStringLiteral("Zaúčtování")));
+        report.Bands.push_back(header);
+        TReportBand sub = Band(TBandKind::SubDetail, 5, QStringLiteral("ZauctDet"));
+        sub.DataSet = QStringLiteral("dsAuxDetail");
+        sub.Header = QStringLiteral("ZauctZahl");
+        sub.Controls.push_back(Field(QStringLiteral("dsAuxDetail.Text"), 10));
+        report.Bands.push_back(sub);
+
+        TReportEngine engine;
+        engine.SetDataSet(QStringLiteral("dsAux"), master.get());
+        engine.SetDataSet(QStringLiteral("dsAuxDetail"), &lines);
+        auto prepared = engine.Prepare(report);
+        EXPECT_EQ(Texts(*prepared, 0), c.Texts);
+
+        TReport unknown = report;
+        unknown.Bands.back().Header = QStringLiteral("Chybi");
+        EXPECT_THROW(engine.Prepare(unknown), EReportError);
+    }
+}
+
 TEST(Report, CancelLeavesTheFinishedPagesUsable)
 {
     TReport report = Report();

@@ -86,10 +86,14 @@ TReport sample()
     footer.Controls.push_back(sum);
     TReportBand sub = Band(TBandKind::SubDetail, 4, QStringLiteral("ZauctDet"));
     sub.DataSet = QStringLiteral("dsAuxDetail");
+    sub.Header = QStringLiteral("ZauctZahl");
     sub.Enabled = false;
+    TReportBand subHeader = Band(TBandKind::Child, 5, QStringLiteral("ZauctZahl"));
+    subHeader.Controls.push_back(Label(QStringLiteral("Zaúčtování")));
     r.Bands.push_back(std::move(header));
     r.Bands.push_back(group);
     r.Bands.push_back(detail);
+    r.Bands.push_back(subHeader);
     r.Bands.push_back(sub);
     r.Bands.push_back(footer);
     r.Bands.push_back(Band(TBandKind::Summary, 8, QStringLiteral("CelkoveSoucty")));

@@ -98,6 +98,29 @@ void invFixture(TDatabase &db)
             db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ? AND Klic > 1").arg(items),
                        {rada, cislo});
     }
+    // The postings of FT0001 and PT0001 (the others are not posted), and a line of an internal document of
+    // the same number in its own series.
+    db.ExecSQL(QStringLiteral("DELETE FROM CDENIK"));
+    const struct
+    {
+        const char *Rada, *Cislo;
+        int Poradi;
+        const char *Druh, *MD, *D, *Text;
+        double Celkem;
+    } postings[] = {
+        {"FT", "0001", 1, "VF", "311", "601", "Tržba za pečivo", 1250},
+        {"FT", "0001", 2, "VF", "311", "343", "DPH na výstupu", 234},
+        {"PT", "0001", 1, "PF", "501", "321", "Nákup mouky", 1250},
+        {"PT", "0001", 2, "PF", "343", "321", "DPH na vstupu", 234},
+        {"ID", "0001", 1, "", "211", "601", "Tržba v hotovosti", 99},
+    };
+    for (const auto &l : postings)
+        db.ExecSQL(QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Doklad, KdyUcPripad, Druh, UcetMD, "
+                                  "UcetD, Text, Celkem) VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {QString::fromLatin1(l.Rada), QString::fromLatin1(l.Cislo), l.Poradi,
+                    QString(QString::fromLatin1(l.Rada) + QString::fromLatin1(l.Cislo)), QDate(2026, 3, 10),
+                    *l.Druh ? QVariant(QString::fromLatin1(l.Druh)) : QVariant(), QString::fromLatin1(l.MD),
+                    QString::fromLatin1(l.D), QString::fromUtf8(l.Text), l.Celkem});
 }
 
 // A definition of the report type in the group of issued invoices; `period` the Obdobi section's line.
@@ -144,18 +167,21 @@ struct TInvoiceReportCase
     QStringList TextNahoru;   // of the rows; empty: not checked
     QStringList AdrICO;       // of the rows; empty: not checked
     QList<int> Items;         // the detail's rows per row; empty: no detail
+    QStringList Postings;     // the journal lines (debit, credit, amount) per row, "|"-joined; empty: none
 };
 
 const TInvoiceReportCase invoiceReportCases[] = {
     {"IssuedListBySeriesDateAndNumber", 2800, "VydaneFaktury", {}, {}, {"FT0002", "FT0001"}, {}, {}, {}},
     {"IssuedPrintsWithTextsAndPartner", 2801, "VydaneFaktury", {}, {}, {"FT0001", "FT0002"},
-     {"Fakturujeme Vám dodávku pečiva.", ""}, {"12345678", ""}, {3, 1}},
-    {"IssuedPrintsWithPostingSameRows", 2802, "VydaneFaktury", {}, {}, {"FT0001", "FT0002"}, {}, {}, {3, 1}},
+     {"Fakturujeme Vám dodávku pečiva.", ""}, {"12345678", ""}, {3, 1}, {"311 601 1250|311 343 234", ""}},
+    {"IssuedPrintsWithPostingSameRows", 2802, "VydaneFaktury", {}, {}, {"FT0001", "FT0002"}, {}, {}, {3, 1},
+     {"311 601 1250|311 343 234", ""}},
     {"IssuedPrintsOfThePeriod", 2801, "VydaneFaktury", QDate(2026, 3, 6), QDate(2026, 3, 31), {"FT0001"}, {}, {},
      {3}},
     {"ReceivedPrintsInTheWindowsOrder", 2900, "PrijateFaktury", {}, {}, {"PT0001", "PT0002"},
      {"Fakturujeme Vám dodávku pečiva.", ""}, {}, {3, 1}},
-    {"ReceivedPrintsWithPosting", 2902, "PrijateFaktury", {}, {}, {"PT0001", "PT0002"}, {}, {}, {3, 1}},
+    {"ReceivedPrintsWithPosting", 2902, "PrijateFaktury", {}, {}, {"PT0001", "PT0002"}, {}, {}, {3, 1},
+     {"501 321 1250|343 321 234", ""}},
     {"ReceivedListByDocument", 2901, "PrijateFaktury", {}, {}, {"PT0001", "PT0002"}, {}, {}, {}},
 };
 
@@ -199,6 +225,23 @@ TEST_P(InvoiceReportRows, HoldTheInvoicesOfTheAgenda)
         for (rows->First(); !rows->Eof(); rows->Next())
             counts << items->RecordCount();
         EXPECT_EQ(counts, c.Items);
+        if (c.Postings.isEmpty())
+            return;
+        // Each invoice's journal lines by its series and number, in their order.
+        TDataSet *postings = run.DataSets.count(QStringLiteral("dsAuxZauct")) ? run.DataSets[QStringLiteral("dsAuxZauct")]
+                                                                              : nullptr;
+        ASSERT_NE(postings, nullptr);
+        QStringList lines;
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            QStringList invoice;
+            for (postings->First(); !postings->Eof(); postings->Next())
+                invoice << QStringLiteral("%1 %2 %3")
+                               .arg(postings->FieldByName(QStringLiteral("UcetMD"))->AsString(),
+                                    postings->FieldByName(QStringLiteral("UcetD"))->AsString())
+                               .arg(postings->FieldByName(QStringLiteral("Celkem"))->AsFloat());
+            lines << invoice.join(u'|');
+        }
+        EXPECT_EQ(lines, c.Postings);
     });
 }
 
@@ -303,6 +346,12 @@ const TInvoicePrintCase invoicePrintCases[] = {
     {"IssuedInvoiceAsATaxDocument", "VydaneFaktury", "00100SS@78@Faktura.txt", 1, "faktura.txt"},
     {"BookOfIssuedInvoices", "VydaneFaktury", "00200SS@Kniha vydaných faktur.txt", 0, "kniha-vydanych.txt"},
     {"BookOfReceivedInvoices", "PrijateFaktury", "00200SS@Kniha přijatých faktur.txt", 0, "kniha-prijatych.txt"},
+    // Below the items the invoice's journal lines with their accounts and amounts.
+    {"IssuedInvoiceWithItsPosting", "VydaneFaktury", "00300SS@Faktura se zaúčtováním.txt", 1, "faktura-zauctovani.txt"},
+    // The supplier from the invoice, the company as the customer, the supplier's account.
+    {"ReceivedInvoice", "PrijateFaktury", "00100SS@78@Přijatá faktura.txt", 1, "prijata-faktura.txt"},
+    {"ReceivedInvoiceWithItsPosting", "PrijateFaktury", "00300SS@Přijatá faktura se zaúčtováním.txt", 1,
+     "prijata-faktura-zauctovani.txt"},
 };
 
 class InvoicePrints : public InvoiceReports, public ::testing::WithParamInterface<TInvoicePrintCase>
@@ -318,9 +367,10 @@ TEST_P(InvoicePrints, PrintTheirGoldenText)
         RegisterReportTypes();
         invSupplier();
         invFixture(*dmS().dbS());
-        TFTable &headers = *dmS().taVydaneFaktH;
+        const bool received = QLatin1String(c.Group) == QLatin1String("PrijateFaktury");
+        TFTable &headers = received ? *dmS().taPrijateFaktH : *dmS().taVydaneFaktH;
         headers.Refresh();
-        ASSERT_TRUE(headers.Locate(QStringLiteral("DokladS"), QStringLiteral("FT0001"), {}));
+        ASSERT_TRUE(headers.Locate(QStringLiteral("DokladS"), received ? QStringLiteral("PT0001") : QStringLiteral("FT0001"), {}));
         const TReportEnvironment env = ProgramReportEnvironment();
         TReportGroup *group = ReportCatalog().FreshGroup(env.ReportsDir, QString::fromLatin1(c.Group), QChar(u'P'));
         ASSERT_NE(group, nullptr);

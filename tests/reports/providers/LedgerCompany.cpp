@@ -90,7 +90,7 @@ void LedgerCompany::prepareCompany()
     dmL().taRozvrh->Refresh();
 }
 
-TReportRec *LedgerCompany::prepare(const char *group, const char *file, TPreparedRun &run, bool confirm)
+TReportRec *LedgerCompany::prepare(const char *group, const char *file, TPreparedRun &run, bool confirm, quint8 range)
 {
     const TReportEnvironment env = ProgramReportEnvironment();
     TReportRec *report = ShippedDefinition(env, QString::fromLatin1(group), QString::fromUtf8(file));
@@ -99,6 +99,7 @@ TReportRec *LedgerCompany::prepare(const char *group, const char *file, TPrepare
         return nullptr;
     }
     TReportRequest request;
+    request.Rozsah = range;
     request.Period.From = QDate(2026, 3, 1);
     request.Period.To = QDate(2026, 3, 31);
     AnswerBalancesDialog(QDate(2026, 3, 1), QDate(2026, 3, 31), confirm);

@@ -19,9 +19,10 @@ protected:
     // Registers the providers and the report functions (the company's name "Pekárna Novák s.r.o.") and
     // writes the chart and the journal into the open company.
     void prepareCompany();
-    // Prepares the shipped definition for March 2026, the balances dialog answered with March and OK or
-    // Storno; the caller ends the run.
-    TReportRec *prepare(const char *group, const char *file, TPreparedRun &run, bool confirm = true);
+    // Prepares the shipped definition for March 2026 over the record range `range` (0 all, 1 the current
+    // record of the range's table), the balances dialog answered with March and OK or Storno; the caller
+    // ends the run.
+    TReportRec *prepare(const char *group, const char *file, TPreparedRun &run, bool confirm = true, quint8 range = 0);
 };
 
 // The rows of the data set, each its fields' values joined by blanks (amounts as plain numbers).
