@@ -25,13 +25,13 @@ namespace {
 
 const QDate kToday(2026, 3, 31);
 
-void insert(TDatabase &db, const QString &table, const TSqlPairs &pairs)
+void insertRow(TDatabase &db, const QString &table, const TSqlPairs &pairs)
 {
     TQuery writer(&db);
     ExecSqlText(writer, BuildInsertSql(table, pairs));
 }
 
-QVariant text(const char *value)
+QVariant textValue(const char *value)
 {
     return QString::fromUtf8(value);
 }
@@ -44,19 +44,19 @@ void writeSeries(TDatabase &db)
                                {"FP", "Přijaté faktury", "PZ"},    {"ID", "Interní doklady", "ID"},
                                {"PP", "Příkazy k úhradě", "PP"}};
     for (const auto &s : series)
-        insert(db, QStringLiteral("LDOKLADY"),
-               {{QStringLiteral("Rada"), text(s[0])}, {QStringLiteral("Nazev"), text(s[1])},
-                {QStringLiteral("Agenda"), text(s[2])}, {QStringLiteral("Mena"), QString()},
+        insertRow(db, QStringLiteral("LDOKLADY"),
+               {{QStringLiteral("Rada"), textValue(s[0])}, {QStringLiteral("Nazev"), textValue(s[1])},
+                {QStringLiteral("Agenda"), textValue(s[2])}, {QStringLiteral("Mena"), QString()},
                 {QStringLiteral("PristiCislo"), QStringLiteral("0001")}});
     db.ExecSQL(QStringLiteral("DELETE FROM LADRESY"));
-    insert(db, QStringLiteral("LADRESY"),
-           {{QStringLiteral("Firma"), text("ODB")}, {QStringLiteral("Nazev"), text("Odběratel a.s.")},
-            {QStringLiteral("Ulice"), text("Krátká 12")}, {QStringLiteral("PSC"), text("602 00")},
-            {QStringLiteral("Misto"), text("Brno")}, {QStringLiteral("ICO"), text("12345678")}});
-    insert(db, QStringLiteral("LADRESY"),
-           {{QStringLiteral("Firma"), text("MLYN")}, {QStringLiteral("Nazev"), text("Mlýn Herink s.r.o.")},
-            {QStringLiteral("Ulice"), text("U Mlýna 3")}, {QStringLiteral("PSC"), text("251 70")},
-            {QStringLiteral("Misto"), text("Herink")}, {QStringLiteral("ICO"), text("87651234")}});
+    insertRow(db, QStringLiteral("LADRESY"),
+           {{QStringLiteral("Firma"), textValue("ODB")}, {QStringLiteral("Nazev"), textValue("Odběratel a.s.")},
+            {QStringLiteral("Ulice"), textValue("Krátká 12")}, {QStringLiteral("PSC"), textValue("602 00")},
+            {QStringLiteral("Misto"), textValue("Brno")}, {QStringLiteral("ICO"), textValue("12345678")}});
+    insertRow(db, QStringLiteral("LADRESY"),
+           {{QStringLiteral("Firma"), textValue("MLYN")}, {QStringLiteral("Nazev"), textValue("Mlýn Herink s.r.o.")},
+            {QStringLiteral("Ulice"), textValue("U Mlýna 3")}, {QStringLiteral("PSC"), textValue("251 70")},
+            {QStringLiteral("Misto"), textValue("Herink")}, {QStringLiteral("ICO"), textValue("87651234")}});
     db.ExecSQL(QStringLiteral("UPDATE LFIRMA SET DruhPS = 'PS', BlizkaSplat = 10"));
 }
 
@@ -82,23 +82,23 @@ void writeCashDesk(TDatabase &db)
         {"PK", "0003", QDate(2026, 3, 20), "V", "", "Poštovné", "", "", "", "", "", "", "", 50, 0, 0, 0, 0, 50},
     };
     for (const auto &v : vouchers)
-        insert(db, QStringLiteral("CPOKL"),
-               {{QStringLiteral("DoklRada"), text(v.Rada)},
-                {QStringLiteral("DoklCislo"), text(v.Cislo)},
+        insertRow(db, QStringLiteral("CPOKL"),
+               {{QStringLiteral("DoklRada"), textValue(v.Rada)},
+                {QStringLiteral("DoklCislo"), textValue(v.Cislo)},
                 {QStringLiteral("Doklad"), QString(QString::fromLatin1(v.Rada) + QString::fromLatin1(v.Cislo))},
                 {QStringLiteral("KdyVystaveno"), v.Datum},
                 {QStringLiteral("KdyUcPripad"), v.Datum},
-                {QStringLiteral("SmerPlatby"), text(v.Smer)},
-                {QStringLiteral("Druh"), text(v.Druh)},
-                {QStringLiteral("Text"), text(v.Text)},
-                {QStringLiteral("Firma"), text(v.Firma)},
-                {QStringLiteral("FirmaNazev"), text(v.Nazev)},
+                {QStringLiteral("SmerPlatby"), textValue(v.Smer)},
+                {QStringLiteral("Druh"), textValue(v.Druh)},
+                {QStringLiteral("Text"), textValue(v.Text)},
+                {QStringLiteral("Firma"), textValue(v.Firma)},
+                {QStringLiteral("FirmaNazev"), textValue(v.Nazev)},
                 {QStringLiteral("FirmaJmeno"), QString()},
-                {QStringLiteral("FirmaUlice"), text(v.Ulice)},
-                {QStringLiteral("FirmaPSC"), text(v.Psc)},
-                {QStringLiteral("FirmaMisto"), text(v.Misto)},
-                {QStringLiteral("FirmaICO"), text(v.Ico)},
-                {QStringLiteral("VarSym"), text(v.VarSym)},
+                {QStringLiteral("FirmaUlice"), textValue(v.Ulice)},
+                {QStringLiteral("FirmaPSC"), textValue(v.Psc)},
+                {QStringLiteral("FirmaMisto"), textValue(v.Misto)},
+                {QStringLiteral("FirmaICO"), textValue(v.Ico)},
+                {QStringLiteral("VarSym"), textValue(v.VarSym)},
                 {QStringLiteral("Castka"), v.Castka},
                 {QStringLiteral("CastkaVlastni"), v.Castka},
                 {QStringLiteral("ZaklDPHz"), v.ZaklZ},
@@ -106,8 +106,8 @@ void writeCashDesk(TDatabase &db)
                 {QStringLiteral("ZaklDPHs"), v.ZaklS},
                 {QStringLiteral("DPHs"), v.DphS},
                 {QStringLiteral("BezDane"), v.BezDane},
-                {QStringLiteral("ZpusobUctovani"), text("A")},
-                {QStringLiteral("Uctovano"), text("A")}});
+                {QStringLiteral("ZpusobUctovani"), textValue("A")},
+                {QStringLiteral("Uctovano"), textValue("A")}});
 }
 
 void writeBank(TDatabase &db)
@@ -124,12 +124,12 @@ void writeBank(TDatabase &db)
     } statements[] = {{"0001", QDate(2026, 2, 28), 2000, 0, 1, "Únorový výpis"},
                       {"0002", QDate(2026, 3, 31), 1210, 484, 2, "Březnový výpis"}};
     for (const auto &s : statements)
-        insert(db, QStringLiteral("CBANKA"),
-               {{QStringLiteral("DoklRada"), text("BV")}, {QStringLiteral("DoklCislo"), text(s.Cislo)},
+        insertRow(db, QStringLiteral("CBANKA"),
+               {{QStringLiteral("DoklRada"), textValue("BV")}, {QStringLiteral("DoklCislo"), textValue(s.Cislo)},
                 {QStringLiteral("Doklad"), QString(QStringLiteral("BV") + QString::fromLatin1(s.Cislo))},
                 {QStringLiteral("KdyVystaveno"), s.Datum}, {QStringLiteral("CelkemKredit"), s.Kredit},
                 {QStringLiteral("CelkemDebet"), s.Debet}, {QStringLiteral("PocetPolozek"), s.Pocet},
-                {QStringLiteral("Poznamka"), text(s.Poznamka)}});
+                {QStringLiteral("Poznamka"), textValue(s.Poznamka)}});
     const struct
     {
         const char *Cislo;
@@ -140,12 +140,12 @@ void writeBank(TDatabase &db)
                  {"0002", 1, "P", "FV0001", "FV", "2026001", "Úhrada faktury FV0001", "ODB", 1210},
                  {"0002", 2, "V", "FP0001", "FP", "112233", "Úhrada faktury za mouku", "MLYN", 484}};
     for (const auto &l : lines)
-        insert(db, QStringLiteral("CBANKAP"),
-               {{QStringLiteral("DoklRada"), text("BV")}, {QStringLiteral("DoklCislo"), text(l.Cislo)},
-                {QStringLiteral("Klic"), l.Klic}, {QStringLiteral("SmerPlatby"), text(l.Smer)},
-                {QStringLiteral("DokladS"), text(l.DokladS)}, {QStringLiteral("DoklSRada"), text(l.SRada)},
-                {QStringLiteral("VarSym"), text(l.VarSym)}, {QStringLiteral("Text"), text(l.Text)},
-                {QStringLiteral("Firma"), text(l.Firma)}, {QStringLiteral("Castka"), l.Castka},
+        insertRow(db, QStringLiteral("CBANKAP"),
+               {{QStringLiteral("DoklRada"), textValue("BV")}, {QStringLiteral("DoklCislo"), textValue(l.Cislo)},
+                {QStringLiteral("Klic"), l.Klic}, {QStringLiteral("SmerPlatby"), textValue(l.Smer)},
+                {QStringLiteral("DokladS"), textValue(l.DokladS)}, {QStringLiteral("DoklSRada"), textValue(l.SRada)},
+                {QStringLiteral("VarSym"), textValue(l.VarSym)}, {QStringLiteral("Text"), textValue(l.Text)},
+                {QStringLiteral("Firma"), textValue(l.Firma)}, {QStringLiteral("Castka"), l.Castka},
                 {QStringLiteral("CastkaVlastni"), l.Castka}, {QStringLiteral("Druh"), QString()}});
 }
 
@@ -169,16 +169,16 @@ void writeReceivables(TDatabase &db)
         {"FP", "0002", "V", "MLYN", "Mlýn Herink s.r.o.", "Pronájem pece", QDate(2026, 3, 20), QDate(2027, 6, 1), 1000, 0, "N", false},
     };
     for (const auto &d : documents)
-        insert(db, QStringLiteral("CPZ"),
-               {{QStringLiteral("DoklSRada"), text(d.Rada)}, {QStringLiteral("DoklSCislo"), text(d.Cislo)},
+        insertRow(db, QStringLiteral("CPZ"),
+               {{QStringLiteral("DoklSRada"), textValue(d.Rada)}, {QStringLiteral("DoklSCislo"), textValue(d.Cislo)},
                 {QStringLiteral("DokladS"), QString(QString::fromLatin1(d.Rada) + QString::fromLatin1(d.Cislo))},
-                {QStringLiteral("Agenda"), text("PZ")}, {QStringLiteral("SmerPlatby"), text(d.Smer)},
-                {QStringLiteral("Firma"), text(d.Firma)}, {QStringLiteral("FirmaNazev"), text(d.Nazev)},
-                {QStringLiteral("FirmaJmeno"), QString()}, {QStringLiteral("Text"), text(d.Text)},
+                {QStringLiteral("Agenda"), textValue("PZ")}, {QStringLiteral("SmerPlatby"), textValue(d.Smer)},
+                {QStringLiteral("Firma"), textValue(d.Firma)}, {QStringLiteral("FirmaNazev"), textValue(d.Nazev)},
+                {QStringLiteral("FirmaJmeno"), QString()}, {QStringLiteral("Text"), textValue(d.Text)},
                 {QStringLiteral("KdyVystaveno"), d.Vystaveno}, {QStringLiteral("KdyUcPripad"), d.Vystaveno},
                 {QStringLiteral("DatumSpl"), d.Splatnost}, {QStringLiteral("Celkem"), d.Celkem},
                 {QStringLiteral("CelkemVlastni"), d.Celkem}, {QStringLiteral("Uhrazeno"), d.Uhrazeno},
-                {QStringLiteral("UhrazVlastni"), d.Uhrazeno}, {QStringLiteral("StavUhrad"), text(d.Stav)},
+                {QStringLiteral("UhrazVlastni"), d.Uhrazeno}, {QStringLiteral("StavUhrad"), textValue(d.Stav)},
                 {QStringLiteral("Stornovano"), d.Stornovano}, {QStringLiteral("UhrazenoVse"), false},
                 {QStringLiteral("Mena"), QString()}});
 }
@@ -186,20 +186,20 @@ void writeReceivables(TDatabase &db)
 void writeOtherDocuments(TDatabase &db)
 {
     db.ExecSQL(QStringLiteral("DELETE FROM CINTDOKL"));
-    insert(db, QStringLiteral("CINTDOKL"),
-           {{QStringLiteral("DoklRada"), text("ID")}, {QStringLiteral("DoklCislo"), text("0001")},
-            {QStringLiteral("Doklad"), text("ID0001")}, {QStringLiteral("KdyVystaveno"), QDate(2026, 3, 31)},
-            {QStringLiteral("KdyUcPripad"), QDate(2026, 3, 31)}, {QStringLiteral("Text"), text("Odpis nedobytné pohledávky")},
-            {QStringLiteral("Poznamka"), text("Dlužník v likvidaci")}, {QStringLiteral("Firma"), text("ODB")},
+    insertRow(db, QStringLiteral("CINTDOKL"),
+           {{QStringLiteral("DoklRada"), textValue("ID")}, {QStringLiteral("DoklCislo"), textValue("0001")},
+            {QStringLiteral("Doklad"), textValue("ID0001")}, {QStringLiteral("KdyVystaveno"), QDate(2026, 3, 31)},
+            {QStringLiteral("KdyUcPripad"), QDate(2026, 3, 31)}, {QStringLiteral("Text"), textValue("Odpis nedobytné pohledávky")},
+            {QStringLiteral("Poznamka"), textValue("Dlužník v likvidaci")}, {QStringLiteral("Firma"), textValue("ODB")},
             {QStringLiteral("Castka"), 200.0}, {QStringLiteral("CastkaVlastni"), 200.0},
-            {QStringLiteral("SmerPlatby"), text("V")}, {QStringLiteral("Mena"), QString()}});
+            {QStringLiteral("SmerPlatby"), textValue("V")}, {QStringLiteral("Mena"), QString()}});
     db.ExecSQL(QStringLiteral("DELETE FROM CPREPR"));
     db.ExecSQL(QStringLiteral("DELETE FROM CPREPRP"));
-    insert(db, QStringLiteral("CPREPR"),
-           {{QStringLiteral("DoklRada"), text("PP")}, {QStringLiteral("DoklCislo"), text("0001")},
-            {QStringLiteral("Doklad"), text("PP0001")}, {QStringLiteral("Datum"), QDate(2026, 3, 30)},
-            {QStringLiteral("DatumSpl"), QDate(2026, 3, 31)}, {QStringLiteral("BaUcet"), text("123456789")},
-            {QStringLiteral("KodBanky"), text("0800")}, {QStringLiteral("Banka"), text("Česká spořitelna, a.s.")},
+    insertRow(db, QStringLiteral("CPREPR"),
+           {{QStringLiteral("DoklRada"), textValue("PP")}, {QStringLiteral("DoklCislo"), textValue("0001")},
+            {QStringLiteral("Doklad"), textValue("PP0001")}, {QStringLiteral("Datum"), QDate(2026, 3, 30)},
+            {QStringLiteral("DatumSpl"), QDate(2026, 3, 31)}, {QStringLiteral("BaUcet"), textValue("123456789")},
+            {QStringLiteral("KodBanky"), textValue("0800")}, {QStringLiteral("Banka"), textValue("Česká spořitelna, a.s.")},
             {QStringLiteral("Mena"), QString()}, {QStringLiteral("Celkem"), 1484.0}, {QStringLiteral("PocetPolozek"), 2},
             {QStringLiteral("IBAN"), QString()}});
     const struct
@@ -210,12 +210,12 @@ void writeOtherDocuments(TDatabase &db)
     } items[] = {{1, "2400112233", "2010", "112233", "Faktura za mouku", 484},
                  {2, "19-2000145399", "0800", "2026002", "Nájem za březen", 1000}};
     for (const auto &i : items)
-        insert(db, QStringLiteral("CPREPRP"),
-               {{QStringLiteral("DoklRada"), text("PP")}, {QStringLiteral("DoklCislo"), text("0001")},
-                {QStringLiteral("Klic"), i.Klic}, {QStringLiteral("BaUcet"), text(i.Ucet)},
-                {QStringLiteral("KodBanky"), text(i.Banka)}, {QStringLiteral("VarSym"), text(i.VarSym)},
-                {QStringLiteral("KonSym"), text("0308")}, {QStringLiteral("SpecSym"), QString()},
-                {QStringLiteral("Zprava"), text(i.Zprava)}, {QStringLiteral("Castka"), i.Castka}});
+        insertRow(db, QStringLiteral("CPREPRP"),
+               {{QStringLiteral("DoklRada"), textValue("PP")}, {QStringLiteral("DoklCislo"), textValue("0001")},
+                {QStringLiteral("Klic"), i.Klic}, {QStringLiteral("BaUcet"), textValue(i.Ucet)},
+                {QStringLiteral("KodBanky"), textValue(i.Banka)}, {QStringLiteral("VarSym"), textValue(i.VarSym)},
+                {QStringLiteral("KonSym"), textValue("0308")}, {QStringLiteral("SpecSym"), QString()},
+                {QStringLiteral("Zprava"), textValue(i.Zprava)}, {QStringLiteral("Castka"), i.Castka}});
 }
 
 } // namespace
