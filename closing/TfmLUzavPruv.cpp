@@ -6,6 +6,7 @@
 
 #include "office/DataModK.h"
 #include "stock/DataModS.h"
+#include "stock/TypPohybuChoice.h"
 #include "stock/yearend/StockYearEnd.h"
 
 #include "ledger/DataModC.h"
@@ -18,6 +19,7 @@
 #include "reports/framework/TfmSestavy.h"
 
 #include "app/QFMain.h"
+#include "app/dialogs/TfmMsgList.h"
 #include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -438,8 +440,11 @@ bool TfmLUzavPruv::ValidateSettings()
     }
     if (errors.isEmpty())
         return true;
-    ShowErrorMsg(QStringLiteral("Chyby v nastavení datové uzávěrky"), errors.join(u'\n'));
-    fields.first()->setFocus();
+    int index = -1;
+    // the correcting button puts the cursor into the chosen error's field
+    if (ShowErrorList(QStringLiteral("Chyby v nastavení datové uzávěrky"), errors, index) == mrOk && index >= 0 &&
+        index < fields.size())
+        fields[index]->setFocus();
     return false;
 }
 
@@ -632,6 +637,9 @@ void TfmLUzavPruv::keyPressEvent(QKeyEvent *event)
     else if (feDoklRadaForPrij->hasFocus() &&
              SelectDoklRada(dm->dmL(), QString(), QStringLiteral("SO"), rada, QStringLiteral("N")))
         feDoklRadaForPrij->setText(rada);
+    else if (TdmS *stock = StockModule(); feDruhForPrij->hasFocus() && stock &&
+             SelectTypPohybu(*stock, QStringLiteral("Vyberte typ pohybu"), true, false, true, rada))
+        feDruhForPrij->setText(rada);
 }
 
 void OpenLUzavPruv()

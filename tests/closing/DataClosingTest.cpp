@@ -8,6 +8,13 @@
 #include "closing/ClosingDefaults.h"
 #include "closing/DataClosing.h"
 #include "closing/NewPeriodCompany.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TQuery.h"
+#include "lib/datasets/FDBTable.h"
+#include "tests/support/WhenShown.h"
+#include "app/dialogs/TfmRecordList.h"
+#include "app/dialogs/TfmMsgList.h"
+#include "closing/TfmLUzavPruv.h"
 
 #include "office/DataModK.h"
 #include "office/RegisterOffice.h"
@@ -32,7 +39,10 @@
 #include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
 
+#include <QApplication>
+#include <QListWidget>
 #include <QProcess>
+#include <QTest>
 
 #include <cstdio>
 #include <cstdlib>
@@ -595,3 +605,61 @@ TEST_F(DataClosing, AChangeWhoseKindWasNotStoredIsFinishedWhenRunAgain)
 }
 
 } // namespace
+
+// The settings page: F12 on the movement type lists only receipts of the opening state that are no
+// transfers; wrong values are listed together and the correcting button puts the cursor into the field
+// of the chosen error.
+TEST_F(DataClosing, TheSettingsPagePicksTheMovementTypeAndListsItsErrors)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        TDatabase &db = *dm.dbS();
+        const QString types = GetSqlTableName(*dm.taTypyPoh);
+        db.ExecSQL(QStringLiteral("DELETE FROM %1").arg(types));
+        struct Type
+        {
+            const char *code;
+            bool prijem, prevod, pocStav;
+        } rows[] = {{"PSPMR", true, false, true},
+                    {"PRIJ", true, false, false},
+                    {"PREVPS", true, true, true},
+                    {"VYDPS", false, false, true}};
+        for (const Type &t : rows)
+            db.ExecSQL(QStringLiteral("INSERT INTO %1 (TypPohybu, Nazev, Prijem, Prevod, PocStav) VALUES (?, ?, ?, ?, ?)")
+                           .arg(types),
+                       {QString::fromLatin1(t.code), QString::fromLatin1(t.code), t.prijem, t.prevod, t.pocStav});
+        dm.taTypyPoh->Refresh();
+
+        FormPtr<TfmLUzavPruv> wizard = TForm::Create<TfmLUzavPruv>();
+        wizard->show();
+        QApplication::processEvents();
+        QStringList offered;
+        WhenShown<TfmRecordList>([&offered](TfmRecordList &list) {
+            for (list.Q->First(); !list.Q->Eof(); list.Q->Next())
+                offered << list.Q->Fields(0)->AsString();
+            list.Q->First();
+            list.btOK->click();
+        });
+        wizard->feDruhForPrij->setFocus();
+        QTest::keyClick(wizard->feDruhForPrij, Qt::Key_F12);
+        EXPECT_EQ(offered, QStringList{QStringLiteral("PSPMR")});
+        EXPECT_EQ(wizard->feDruhForPrij->text(), QStringLiteral("PSPMR"));
+
+        wizard->feDoklRadaForIntDoklPS->setText(QStringLiteral("XX"));
+        wizard->feDoklRadaForPrij->setText(QStringLiteral("XX"));
+        wizard->feDruhForPrij->setText(QStringLiteral("PRIJ"));
+        QStringList listed;
+        WhenShown<TfmMsgList>([&listed](TfmMsgList &list) {
+            EXPECT_EQ(list.windowTitle(), QStringLiteral("Chyby v nastavení datové uzávěrky"));
+            for (int i = 0; i < list.lbMsgs->count(); ++i)
+                listed << list.lbMsgs->item(i)->text();
+            list.lbMsgs->setCurrentRow(2);
+            list.btOpravit->click();
+        });
+        EXPECT_FALSE(wizard->ValidateSettings());
+        ASSERT_GE(listed.size(), 3);
+        EXPECT_TRUE(listed[2].startsWith(QStringLiteral("Chybný druh skladového pohybu pro počáteční stav")));
+        EXPECT_EQ(wizard->focusWidget(), wizard->feDruhForPrij);
+        wizard.reset();
+    });
+}
