@@ -4,8 +4,10 @@
 
 #include <functional>
 
+class TDataSet;
 class TReport;
 class TReportRec;
+class TTable;
 struct TReportEnvironment;
 struct TrppInfo;
 
@@ -21,3 +23,9 @@ void SetZauctReportLoaded(TrppInfo &info, int reportType);
 // The SQL reference of a table of the open company by its bare name; a table that is not open stops the
 // report with the Czech error.
 QString CompanyTableRef(const TReportEnvironment &env, const QString &name);
+
+// The rows of the stored table `source` that belong to the report's current row of `master`, as the
+// report's data set `name`: linked by `masterFields`, ordered by the index fields `order` (the
+// table's own order when empty), read-only.
+void AddDetailTable(TrppInfo &info, TDataSet &master, const TTable &source, const QString &name,
+                    const QString &masterFields, const QString &order = QString());

@@ -97,6 +97,14 @@ void prepareInvoicing(TdmS &dm)
     CurrentFirma()->PlatDPH = true;
 }
 
+// The received invoices' series "FP".
+void addReceivedSeries(TDatabase &db)
+{
+    db.ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada = 'FP'"));
+    db.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, Mena, Ucet, PristiCislo) "
+                              "VALUES ('FP', 'Přijaté', 'PF', 'F', '', '321000', '1')"));
+}
+
 // The window as a user works it: an edit typed into and left with Enter, a cell of the current item
 // row typed into (the first key opens its editor, Enter ends it).
 struct InvoiceKeys
@@ -607,9 +615,7 @@ TEST_F(InvoiceWindow, ANewReceivedInvoiceHasItsDatesAndDueDate)
         TdmS &dm = dmS();
         prepareInvoicing(dm);
         TDatabase &db = *dm.dbS();
-        db.ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada = 'FP'"));
-        db.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, Mena, Ucet, PristiCislo) "
-                                  "VALUES ('FP', 'Přijaté', 'PF', 'F', '', '321000', '1')"));
+        addReceivedSeries(db);
         dm.dmL().taDoklRady->Refresh();
         TfmSFaktury *form = openInvoiceWindow("TfmSPrijateDokl");
         ASSERT_TRUE(form);
@@ -636,9 +642,7 @@ TEST_F(InvoiceWindow, TheReceivedRoundingIsTypedBesideItsCurrency)
         TdmS &dm = dmS();
         prepareInvoicing(dm);
         TDatabase &db = *dm.dbS();
-        db.ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada = 'FP'"));
-        db.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, Mena, Ucet, PristiCislo) "
-                                  "VALUES ('FP', 'Přijaté', 'PF', 'F', '', '321000', '1')"));
+        addReceivedSeries(db);
         dm.dmL().taDoklRady->Refresh();
         TfmSFaktury *form = openInvoiceWindow("TfmSPrijateDokl");
         ASSERT_TRUE(form);
@@ -914,9 +918,7 @@ TEST_P(InvoicePartnerPick, F12ChoosesAmongThePartnersRecords)
         TdmS &dm = dmS();
         prepareInvoicing(dm);
         TDatabase &db = *dm.dbS();
-        db.ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada = 'FP'"));
-        db.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, Mena, Ucet, PristiCislo) "
-                                  "VALUES ('FP', 'Přijaté', 'PF', 'F', '', '321000', '1')"));
+        addReceivedSeries(db);
         db.ExecSQL(QStringLiteral("UPDATE LADRESY SET BaUcet = '123456789', KodBanky = '0100' WHERE Firma = 'ABC'"));
         db.ExecSQL(QStringLiteral("INSERT INTO CPZ (DokladS, DoklSRada, DoklSCislo, Agenda, Firma, Text, "
                                   "CelkemVlastni) VALUES ('ZF7', 'ZF', '7', 'PZ', 'ABC', 'Záloha', 500)"));

@@ -207,19 +207,8 @@ bool PrepareAnalyticLedger(TrppInfo &info)
     if (!OpenReportQuery(info, *master, masterSql))
         return false;
 
-    auto detail = std::make_unique<TTable>(&db);
-    detail->Name = QStringLiteral("dsAuxDetail");
-    detail->SetDatabaseName(listedLines.DatabaseName());
-    detail->SetTableName(listedLines.TableName());
-    detail->SetReadOnly(true);
-    detail->SetIndexFieldNames(QStringLiteral("Ucet;KdyUcPripad;Doklad"));
-    detail->SetMasterSource(&info.Report->AddDataSource(*master));
-    detail->SetMasterFields(QStringLiteral("Ucet"));
-    TTable &opened = *detail;
-    info.Report->AddQuery(std::move(detail), QStringLiteral("dsAuxDetail"));
-    opened.Open();
-    info.Report->ApplyFieldFormats(opened);
-    info.DataSetNames->append(QStringLiteral("dsAuxDetail"));
+    AddDetailTable(info, *master, listedLines, QStringLiteral("dsAuxDetail"), QStringLiteral("Ucet"),
+                   QStringLiteral("Ucet;KdyUcPripad;Doklad"));
     SetStdReportLoaded(info);
     return true;
 }

@@ -55,24 +55,6 @@ QString WindowIndexOrder(TFTable &table)
     return fields.join(u',');
 }
 
-void AddDocumentDetail(TrppInfo &info, TDataSet &master, TFTable &source, const QString &masterFields,
-                       const QString &order)
-{
-    auto detail = std::make_unique<TTable>(source.Database());
-    detail->Name = QStringLiteral("dsAuxDetail");
-    detail->SetDatabaseName(source.DatabaseName());
-    detail->SetTableName(source.TableName());
-    detail->SetReadOnly(true);
-    detail->SetIndexFieldNames(order);
-    detail->SetMasterSource(&info.Report->AddDataSource(master));
-    detail->SetMasterFields(masterFields);
-    TTable &opened = *detail;
-    info.Report->AddQuery(std::move(detail), QStringLiteral("dsAuxDetail"));
-    opened.Open();
-    info.Report->ApplyFieldFormats(opened);
-    info.DataSetNames->append(QStringLiteral("dsAuxDetail"));
-}
-
 TBookConditions BookConditions(TrppInfo &info, const char *form, const QString &dateField)
 {
     TSqlText before;

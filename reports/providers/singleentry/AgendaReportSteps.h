@@ -44,10 +44,6 @@ QString AgendaTable(const QString &name);
 // The fields of the index the agenda window shows `table` by, joined by ","; empty without one.
 QString WindowIndexOrder(TFTable &table);
 
-// The rows of `source` that belong to the report's current row ("dsAuxDetail"): linked to the master by
-// `masterFields`, ordered by `order`.
-void AddDocumentDetail(TrppInfo &info, TDataSet &master, TFTable &source, const QString &masterFields,
-                       const QString &order);
 
 // The two conditions of a book with carried-forward balances: the rows of the period and the rows
 // before its first day, both within the series chosen in the agenda window. With a first day the

@@ -6,6 +6,7 @@
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
+#include "lib/datasets/FDBTable.h"
 #include "reports/providers/accounting/AccountingSteps.h"
 #include "reports/providers/singleentry/AgendaReportSteps.h"
 #include "reports/providers/singleentry/ReceivablesReports.h"
@@ -90,7 +91,7 @@ bool PrepareBankStatementLines(TrppInfo &info)
     list.OrderBy = WindowIndexOrder(*dm.taBankaP);
     if (!OpenAgendaQuery(info, list))
         return false;
-    AddDocumentDetail(info, *info.DataSet, *dm.taDenik, QStringLiteral("DoklRada;DoklCislo;Klic"),
+    AddDetailTable(info, *info.DataSet, *dm.taDenik, QStringLiteral("dsAuxDetail"), QStringLiteral("DoklRada;DoklCislo;Klic"),
                       QStringLiteral("DoklRada;DoklCislo;Klic;Poradi;Doklad"));
     return true;
 }

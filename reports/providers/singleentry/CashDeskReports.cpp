@@ -6,6 +6,7 @@
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
+#include "lib/datasets/FDBTable.h"
 #include "reports/providers/accounting/AccountingSteps.h"
 #include "reports/providers/singleentry/AgendaReportSteps.h"
 
@@ -111,10 +112,10 @@ bool PrepareCashVouchers(TrppInfo &info, bool items)
     if (!OpenAgendaQuery(info, list))
         return false;
     if (items)
-        AddDocumentDetail(info, *info.DataSet, *dm.taPokladnaSD, QStringLiteral("DoklRada;DoklCislo"),
+        AddDetailTable(info, *info.DataSet, *dm.taPokladnaSD, QStringLiteral("dsAuxDetail"), QStringLiteral("DoklRada;DoklCislo"),
                           QStringLiteral("DoklRada;DoklCislo;Klic"));
     else
-        AddDocumentDetail(info, *info.DataSet, *dm.taDenik, QStringLiteral("DoklRada;DoklCislo"),
+        AddDetailTable(info, *info.DataSet, *dm.taDenik, QStringLiteral("dsAuxDetail"), QStringLiteral("DoklRada;DoklCislo"),
                           QStringLiteral("DoklRada;DoklCislo;Poradi;Doklad;Klic"));
     return true;
 }

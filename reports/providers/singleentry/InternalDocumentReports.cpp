@@ -4,6 +4,7 @@
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
+#include "lib/datasets/FDBTable.h"
 #include "reports/providers/accounting/AccountingSteps.h"
 #include "reports/providers/singleentry/AgendaReportSteps.h"
 
@@ -21,7 +22,7 @@ bool PrepareInternalDocuments(TrppInfo &info, int reportType)
     if (!OpenAgendaQuery(info, list))
         return false;
     if (reportType != 2202)
-        AddDocumentDetail(info, *info.DataSet, *dm.taDenik, QStringLiteral("DoklRada;DoklCislo"),
+        AddDetailTable(info, *info.DataSet, *dm.taDenik, QStringLiteral("dsAuxDetail"), QStringLiteral("DoklRada;DoklCislo"),
                           QStringLiteral("DoklRada;DoklCislo;DokladS;Poradi"));
     SetStdReportLoaded(info);
     return true;

@@ -4,6 +4,7 @@
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
+#include "lib/datasets/FDBTable.h"
 #include "reports/providers/accounting/AccountingSteps.h"
 #include "reports/providers/singleentry/AgendaReportSteps.h"
 
@@ -18,7 +19,7 @@ bool PreparePaymentOrders(TrppInfo &info, int reportType)
     list.OrderBy = reportType == 2300 ? QStringLiteral("DoklRada, DoklCislo") : WindowIndexOrder(*dm.taPrevPrik);
     if (!OpenAgendaQuery(info, list))
         return false;
-    AddDocumentDetail(info, *info.DataSet, *dm.taPrevPrikP, QStringLiteral("DoklRada;DoklCislo"),
+    AddDetailTable(info, *info.DataSet, *dm.taPrevPrikP, QStringLiteral("dsAuxDetail"), QStringLiteral("DoklRada;DoklCislo"),
                       QStringLiteral("DoklRada;DoklCislo;Klic"));
     SetStdReportLoaded(info);
     return true;

@@ -110,18 +110,7 @@ void addItems(TrppInfo &info, TQuery &headers, TInvoiceReport kind)
     TFTable *source = stock ? (issued(kind) ? stock->taVydaneFaktP : stock->taPrijateFaktP) : nullptr;
     if (!source)
         return;
-    auto items = std::make_unique<TTable>(source->Database());
-    items->Name = QStringLiteral("dsAuxDetail");
-    items->SetDatabaseName(source->DatabaseName());
-    items->SetTableName(source->TableName());
-    items->SetReadOnly(true);
-    items->SetMasterSource(&info.Report->AddDataSource(headers));
-    items->SetMasterFields(QStringLiteral("DoklSRada;DoklSCislo"));
-    TTable &opened = *items;
-    info.Report->AddQuery(std::move(items), QStringLiteral("dsAuxDetail"));
-    opened.Open();
-    info.Report->ApplyFieldFormats(opened);
-    info.DataSetNames->append(QStringLiteral("dsAuxDetail"));
+    AddDetailTable(info, headers, *source, QStringLiteral("dsAuxDetail"), QStringLiteral("DoklSRada;DoklSCislo"));
 }
 
 // The journal lines of each printed invoice (its series and number are the lines' document key), for
@@ -129,19 +118,8 @@ void addItems(TrppInfo &info, TQuery &headers, TInvoiceReport kind)
 void addPostings(TrppInfo &info, TQuery &headers)
 {
     TFTable &denik = *AccountingModule().taDenik;
-    auto lines = std::make_unique<TTable>(denik.Database());
-    lines->Name = QStringLiteral("dsAuxZauct");
-    lines->SetDatabaseName(denik.DatabaseName());
-    lines->SetTableName(denik.TableName());
-    lines->SetReadOnly(true);
-    lines->SetIndexFieldNames(QStringLiteral("DoklRada;DoklCislo;Klic;Poradi"));
-    lines->SetMasterSource(&info.Report->AddDataSource(headers));
-    lines->SetMasterFields(QStringLiteral("DoklSRada;DoklSCislo"));
-    TTable &opened = *lines;
-    info.Report->AddQuery(std::move(lines), QStringLiteral("dsAuxZauct"));
-    opened.Open();
-    info.Report->ApplyFieldFormats(opened);
-    info.DataSetNames->append(QStringLiteral("dsAuxZauct"));
+    AddDetailTable(info, headers, denik, QStringLiteral("dsAuxZauct"), QStringLiteral("DoklSRada;DoklSCislo"),
+                   QStringLiteral("DoklRada;DoklCislo;Klic;Poradi"));
 }
 
 bool prepareInvoices(TrppInfo &info, TInvoiceReport kind)
