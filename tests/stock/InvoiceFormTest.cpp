@@ -519,6 +519,18 @@ TfmSFaktury *openInvoiceWindow(const char *className)
     return form;
 }
 
+// The received invoices' window open on a new invoice of the series "FP"; null when it did not open.
+TfmSFaktury *newReceivedInvoice(TdmS &dm)
+{
+    addReceivedSeries(*dm.dbS());
+    dm.dmL().taDoklRady->Refresh();
+    TfmSFaktury *form = openInvoiceWindow("TfmSPrijateDokl");
+    if (!form || !form->SelectRada(QStringLiteral("FP")))
+        return nullptr;
+    form->MenuItem(QStringLiteral("miNovy"))->trigger();
+    return form;
+}
+
 // A saved issued invoice FV1 to ABC of the kind PR, the window on its items tab with one new item of
 // ROHLIK being typed.
 void typeIssuedInvoiceWithItem(TdmS &dm, TfmSFaktury &form, ScriptedMessages &messages, bool inEuro = false)
@@ -614,13 +626,8 @@ TEST_F(InvoiceWindow, ANewReceivedInvoiceHasItsDatesAndDueDate)
     inCompany("P", [&] {
         TdmS &dm = dmS();
         prepareInvoicing(dm);
-        TDatabase &db = *dm.dbS();
-        addReceivedSeries(db);
-        dm.dmL().taDoklRady->Refresh();
-        TfmSFaktury *form = openInvoiceWindow("TfmSPrijateDokl");
+        TfmSFaktury *form = newReceivedInvoice(dm);
         ASSERT_TRUE(form);
-        ASSERT_TRUE(form->SelectRada(QStringLiteral("FP")));
-        form->MenuItem(QStringLiteral("miNovy"))->trigger();
         TFTable &h = *dm.taPrijateFaktH;
         ASSERT_EQ(h.State(), dsInsert);
         const QDate vyhot = h.FieldByName(QStringLiteral("KdyVyhotUD"))->AsDateTime().date();
@@ -641,13 +648,8 @@ TEST_F(InvoiceWindow, TheReceivedRoundingIsTypedBesideItsCurrency)
     inCompany("P", [&] {
         TdmS &dm = dmS();
         prepareInvoicing(dm);
-        TDatabase &db = *dm.dbS();
-        addReceivedSeries(db);
-        dm.dmL().taDoklRady->Refresh();
-        TfmSFaktury *form = openInvoiceWindow("TfmSPrijateDokl");
+        TfmSFaktury *form = newReceivedInvoice(dm);
         ASSERT_TRUE(form);
-        ASSERT_TRUE(form->SelectRada(QStringLiteral("FP")));
-        form->MenuItem(QStringLiteral("miNovy"))->trigger();
         TFTable &h = *dm.taPrijateFaktH;
         ASSERT_EQ(h.State(), dsInsert);
         auto *currency = form->findChild<TFLabel *>(QStringLiteral("laZaokrouhleniMena"));
