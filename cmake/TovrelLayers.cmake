@@ -137,7 +137,8 @@ function(tovrel_tests)
     endif()
     # The data layer's own suite and the end-to-end scenario run on the database server as well.
     # A sharded executable runs in as many shares on the server; each share makes its companies on the
-    # server while the others do, so it is given longer than the other tests.
+    # server while the others do (a share of the stock suite took 23 to 25 minutes in a full run on eight
+    # cores), so it is given 45 minutes: the limit is there to end a hung test, not to time one.
     if(name IN_LIST TOVREL_SERVER_TESTS AND shards EQUAL 1)
       add_test(NAME ${name}_postgresql COMMAND ${name})
       set_tests_properties(${name}_postgresql PROPERTIES
@@ -149,7 +150,7 @@ function(tovrel_tests)
         add_test(NAME ${name}_postgresql_${number}of${shards} COMMAND ${name})
         set_tests_properties(${name}_postgresql_${number}of${shards} PROPERTIES
           ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
-          TIMEOUT 1500)
+          TIMEOUT 2700)
       endforeach()
     endif()
     foreach(entry ${TOVREL_SERVER_CASES})
