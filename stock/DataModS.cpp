@@ -95,8 +95,10 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
     for (TFTable *table : StockTables{taCenik, taSklOperH, taSklOperP, taPrijateFaktH, taPrijateFaktP, taVydaneFaktH,
                                       taVydaneFaktP, taObjH, taObjP, taIntra})
         table->InitNullValues = false;
-    // The one stock parameters record stays.
+    // The one stock parameters record stays. Its settings page saves it when the settings dialog has
+    // asked already, as the company record: a second question would only repeat the first.
     taSklPar->ExMode |= emNoDelete;
+    taSklPar->ConfirmUsrPost = false;
     linkDetails();
     guardRights();
     HookStockLists(*this);

@@ -52,6 +52,8 @@ TEST_F(StockDefaults, ANewCompanyCanKeepStockAtOnce)
             TdmS &dm = dmS();
             EXPECT_EQ(sdfColumn(dm, QStringLiteral("SELECT Sklad FROM SSKLADY ORDER BY Sklad")),
                       (QStringList{QStringLiteral("00001"), QStringLiteral("00002"), QStringLiteral("00003")}));
+            // as a warehouse added to the list: posted, else the stock posting by method A finds nothing
+            EXPECT_EQ(sdfCount(dm, QStringLiteral("SELECT COUNT(*) FROM SSKLADY WHERE Uctovat = ?"), {true}), 3);
             for (const char *typ : {"PRIJ", "VYD", "PSPMR", "PRV", "PRP", "INVPZ", "INVMZ", "INVMO"})
                 EXPECT_EQ(sdfCount(dm, QStringLiteral("SELECT COUNT(*) FROM STYPPOH WHERE TypPohybu = ?"),
                                    {QString::fromLatin1(typ)}),
@@ -72,7 +74,6 @@ TEST_F(StockDefaults, ANewCompanyCanKeepStockAtOnce)
             ShownDiscrepancies shown;
             dm.taSklPar->Edit();
             dm.taSklPar->FieldByName(QStringLiteral("Marze"))->SetAsFloat(20);
-            messages->Answer(IDYES);
             dm.taSklPar->Post();
             EXPECT_TRUE(shown.Shown.empty());
             EXPECT_EQ(sdfCount(dm, QStringLiteral("SELECT COUNT(*) FROM SPARAMSKL WHERE Marze = 20")), 1);

@@ -15,7 +15,9 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QPointer>
 
 namespace {
 
@@ -65,15 +67,44 @@ TEST_F(StockPagesTest, TheStockParameterPagesStoreTheOneRecord)
             EXPECT_TRUE(page.CancelPage());
             EXPECT_FALSE(page.IsPageModified());
             setParam(row.Field, row.Value);
-            messages->Answer(IDYES);
+            // the dialog has asked before it saves the page, or leaves the page without a question
             EXPECT_TRUE(page.SavePage());
-            EXPECT_EQ(messages->PendingAnswers(), 0u) << "the record is posted with the usual question";
             EXPECT_FALSE(page.IsPageModified());
             sklPar().Refresh();
             EXPECT_EQ(sklPar().RecordCount(), 1) << "one record of parameters";
             EXPECT_EQ(sklPar().FieldByName(row.Field)->Value().toString(), row.Value.toString());
         }
     });
+}
+
+TEST_F(StockPagesTest, ClosingAfterAChangeAsksOneQuestion)
+{
+    const struct
+    {
+        const char *Name;
+        int Answer;
+        bool Closed;
+        int StoredMarze;
+    } rows[] = {{"yes saves and closes", IDYES, true, 37},
+                {"no drops the change and closes", IDNO, true, 0},
+                {"cancel goes on editing", IDCANCEL, false, 0}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+            pageAt<TfmLFirmaSklady>(dialog, QStringLiteral("Sklady - Nastavení skladu"));
+            setParam("Marze", 37);
+            const QPointer<TfmFirmaNastaveni> shown(&dialog);
+            messages->Answer(row.Answer);
+            dialog.Close();
+            QApplication::processEvents();
+            ASSERT_EQ(messages->Asked().size(), 1u);
+            EXPECT_TRUE(messages->Asked().front().Text.startsWith(QStringLiteral("Chcete uložit provedené změny?")));
+            EXPECT_EQ(!shown || !shown->isVisible(), row.Closed);
+            EXPECT_EQ(sklPar().State() == dsBrowse, row.Closed);
+            const QVariant stored = StockModule()->dbS()->SelectValue(QStringLiteral("SELECT Marze FROM SPARAMSKL"));
+            EXPECT_EQ(stored.toInt(), row.StoredMarze);
+        });
+    }
 }
 
 TEST_F(StockPagesTest, TheMethodAGroupIsShownForDoubleEntryWithMethodA)
@@ -122,7 +153,6 @@ TEST_F(StockPagesTest, ThePicturesFolderComesFromTheFolderDialog)
         page.ChooseObrRoot();
         EXPECT_TRUE(page.IsPageModified());
         EXPECT_EQ(sklPar().FieldByName(QStringLiteral("ObrRoot"))->AsString(), root.path());
-        messages->Answer(IDYES);
         EXPECT_TRUE(page.SavePage());
     });
 }
