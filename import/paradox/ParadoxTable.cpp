@@ -129,12 +129,7 @@ QDate dayNumber(qint64 days)
 QString memoPath(const QString &path)
 {
     const QFileInfo info(path);
-    const QString wanted = info.completeBaseName() + QStringLiteral(".MB");
-    const QStringList entries = info.dir().entryList(QDir::Files);
-    for (const QString &entry : entries)
-        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
-            return info.dir().filePath(entry);
-    return QString();
+    return FindPathIgnoringCase(info.absolutePath(), info.completeBaseName() + QStringLiteral(".MB"));
 }
 
 } // namespace
