@@ -7,6 +7,9 @@
 #include "office/print/TfmPrintTskpDlg.h"
 #include "office/tskp/KnownTskps.h"
 #include "office/tskp/TskpStore.h"
+#include "ledger/forms/CodeListForms.h"
+#include "app/QFMain.h"
+#include "data/AgendaForms.h"
 
 #include "app/calculator/TfmKalkulacka.h"
 #include "lib/controls/FKalendarDlg.h"
@@ -587,3 +590,98 @@ TEST_F(TaxFormEditor, ATextItemIsCompletedFromTheStandardTextsAndEnterAddsANewOn
 }
 
 } // namespace
+
+// The editor as the program shows it: inside the main window, with the ledger's lists registered.
+class TaxFormEditorInMainWindow : public TaxFormEditor
+{
+protected:
+    void SetUp() override
+    {
+        TaxFormEditor::SetUp();
+        if (HasFatalFailure())
+            return;
+        g->SetCompanyModule(TCompanyModule::L, dm.get());
+        RegisterCodeListForms();
+        main = TForm::Create<TfmMain>();
+        main->show();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        // Closing the main window ends the application's loop; a loop started and ended here spends it.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        UnregisterCodeListForms();
+        if (g)
+            g->SetCompanyModule(TCompanyModule::L, nullptr);
+        TaxFormEditor::TearDown();
+    }
+    // The stored form 7 in its editor, a window of the main window.
+    TfmKZrusRegDph *openInMainWindow(bool readOnly)
+    {
+        auto *form = main->AddChild(TForm::Create<TfmKZrusRegDph>());
+        form->OpenTskp(false, readOnly, ZrusRegDphTskp(), QStringLiteral("Žádost"), 7);
+        form->show();
+        form->ActivateForm();
+        QApplication::processEvents();
+        return form;
+    }
+    static TForm *textsWindow()
+    {
+        bool activated = false;
+        bool known = false;
+        return GetAgendaForm(QStringLiteral("TfmLTexty"), activated, false, known);
+    }
+
+    FormPtr<TfmMain> main;
+};
+
+TEST_F(TaxFormEditorInMainWindow, AStandardTextChosenFromTheListFillsTheTextItemOfAnEditableFormOnly)
+{
+    int before = 0, after = 0;
+    lsys->CheckKeyGen(dm->taTexty, before, after);
+    for (const char *text : {"Ukončení činnosti", "Prodej podniku", "Přeměna společnosti"})
+        ASSERT_TRUE(AddTextToTexty(*dm, QString::fromUtf8(text)));
+    struct Row
+    {
+        const char *name;
+        bool locked;
+        const char *typed;
+        const char *expected;
+    } rows[] = {{"an editable form takes the chosen text", false, "Prod", "Ukončení činnosti"},
+                {"a locked form keeps its text", true, "", ""}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TfmKZrusRegDph *form = openInMainWindow(row.locked);
+        form->NextPage();
+        QTest::keyClicks(form->Oduvodneni, QString::fromUtf8(row.typed));
+        form->Oduvodneni->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), form->Oduvodneni);
+        QTest::keyClick(form->Oduvodneni, Qt::Key_F12);
+        QApplication::processEvents();
+        TfmAbsMdiData *texts = form->ChosenForm();
+        ASSERT_NE(texts, nullptr);
+        EXPECT_EQ(texts, textsWindow());
+        TDataSet &list = *texts->MainDataSet();
+        // the list starts on the text the item begins with
+        if (*row.typed)
+            EXPECT_EQ(list.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Prodej podniku"));
+        ASSERT_TRUE(list.Locate(QStringLiteral("Text"), QString::fromUtf8("Ukončení činnosti")));
+        texts->ConfirmChoice();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(form->Oduvodneni->text(), QString::fromUtf8(row.expected));
+        // the list opened for the choice closes with it
+        EXPECT_EQ(textsWindow(), nullptr);
+        EXPECT_EQ(form->HasUnsavedChanges(), !row.locked);
+        // the chosen text counts as a change to save; leaving without saving keeps the stored form
+        if (!row.locked)
+            messages->Answer(IDNO);
+        form->Close();
+        EXPECT_EQ(messages->Asked().size(), row.locked ? 0u : 1u);
+        EXPECT_FALSE(column(7, "Body").toString().contains(QStringLiteral("Oduvodneni=")));
+        messages.emplace();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
