@@ -1199,8 +1199,14 @@ void TfmKAbsTskp::PrintWithDialog()
         return;
     }
     const std::optional<QList<int>> chosen = dialog->GetPageList();
-    if (chosen && chosen->isEmpty())
-        return; // no page chosen: nothing to print
+    if (chosen && chosen->isEmpty()) {
+        // none of the chosen pages is the form's: the user is told why nothing comes out
+        Messages().Show({MessageKind::Info, Caption(),
+                         QStringLiteral("Tiskopis má strany 1-%1, žádnou z nich jste nevybrali.\nNic nebylo vytištěno.")
+                             .arg(pages),
+                         MB_OK | MB_ICONINFORMATION});
+        return;
+    }
     m_printing = true;
     handPdfToUser(*this, MakePdf(chosen, m_copies));
 }

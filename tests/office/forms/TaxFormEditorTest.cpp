@@ -288,6 +288,36 @@ TEST_F(TaxFormEditor, PrintingChosenPagesWritesOnlyPagesTheFormHas)
     EXPECT_EQ(text.count(QLatin1Char('\f')), 1) << text.toStdString();
 }
 
+TEST_F(TaxFormEditor, ChosenPagesNoneOfWhichTheFormHasAreToldAndNothingIsWritten)
+{
+    struct Row
+    {
+        const char *name;
+        const char *pages;
+    } rows[] = {{"pages beyond the form's two", "3,5-7"}, {"an empty list", ""}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        open(7);
+        QTimer::singleShot(0, [&row] {
+            auto *dialog = qobject_cast<TfmPrintTskpDlg *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->rbVybrane->setChecked(true);
+            dialog->edVybrane->setText(QString::fromLatin1(row.pages));
+            dialog->btTisk->click();
+        });
+        editor->btTisk->click();
+        EXPECT_TRUE(opened.isEmpty());
+        ASSERT_EQ(messages->Asked().size(), 1u);
+        EXPECT_EQ(messages->Last().Kind, MessageKind::Info);
+        EXPECT_EQ(messages->Last().Text,
+                  QString::fromUtf8("Tiskopis má strany 1-2, žádnou z nich jste nevybrali.\nNic nebylo vytištěno."));
+        // the window is free for the next print
+        EXPECT_TRUE(editor->btTisk->isEnabled());
+        messages.emplace();
+        editor.reset();
+    }
+}
+
 TEST_F(TaxFormEditor, ThePrintDialogKeepsAnInvalidPageListOpenAndItsRangePerFormType)
 {
     // the user's settings are written for a user logged on
