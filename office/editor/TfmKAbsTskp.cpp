@@ -195,6 +195,8 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     QFont headerFont = laHeader->font();
     headerFont.setBold(true);
     laHeader->setFont(headerFont);
+    // a long page title is cut rather than pushing the contents panel narrower
+    laHeader->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     const auto toolButton = [paHeader](const char *name, const QString &text, const QString &hint) {
         auto *button = new QToolButton(paHeader);
         button->setObjectName(QLatin1String(name));
@@ -339,7 +341,15 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     resize(760, 520);
 }
 
-TfmKAbsTskp::~TfmKAbsTskp() = default;
+TfmKAbsTskp::~TfmKAbsTskp()
+{
+    // A window deleted while shown loses the focus only in the widget's own destruction, when this
+    // editor is gone: its items must not call back into it then.
+    for (TFEdit *box : valueBoxes())
+        disconnect(box, nullptr, this, nullptr);
+    for (TFCheckBox *tick : ticks())
+        disconnect(tick, nullptr, this, nullptr);
+}
 
 QWidget *TfmKAbsTskp::NewPage(const char *name)
 {

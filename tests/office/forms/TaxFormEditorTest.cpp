@@ -260,6 +260,36 @@ TEST_F(TaxFormEditor, ALockedFormOpensOnlyForViewing)
     EXPECT_EQ(FindOpenEditor(7), editor.get());
 }
 
+TEST_F(TaxFormEditor, TheContentsPanelKeepsItsWidthWhileThePagesChange)
+{
+    open(7);
+    editor->resize(760, 520);
+    editor->show();
+    QApplication::processEvents();
+    const int width = editor->paLeft->width();
+    // the second page's title is longer than the first's
+    editor->NextPage();
+    QApplication::processEvents();
+    EXPECT_EQ(editor->laHeader->text(), QString::fromUtf8("Důvod zrušení registrace"));
+    EXPECT_EQ(editor->paLeft->width(), width);
+    editor->PriorPage();
+    QApplication::processEvents();
+    EXPECT_EQ(editor->paLeft->width(), width);
+}
+
+TEST_F(TaxFormEditor, AWindowDeletedWhileAnItemHasTheFocusGoesWithoutCallingItsItemsBack)
+{
+    open(7);
+    editor->show();
+    editor->activateWindow();
+    QApplication::processEvents();
+    editor->FU->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), editor->FU);
+    // the item loses the focus in the widget's destruction, after the editor's own
+    editor.reset();
+    QApplication::processEvents();
+}
+
 TEST_F(TaxFormEditor, PrintingChosenPagesWritesOnlyPagesTheFormHas)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
