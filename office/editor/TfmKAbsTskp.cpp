@@ -283,6 +283,12 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
 
     pmFunkce = new QMenu(this);
     pmFunkce->setObjectName(QStringLiteral("pmFunkce"));
+    miInformace = pmFunkce->addAction(QStringLiteral("I&nformace o čase"));
+    miInformace->setObjectName(QStringLiteral("miInformace"));
+    pmFunkce->addSeparator();
+    // F6 itself is taken by the window's keys: the item only shows it
+    miTisk = pmFunkce->addAction(QStringLiteral("&Tisk\tF6"));
+    miTisk->setObjectName(QStringLiteral("miTisk"));
     miOpenPDF = pmFunkce->addAction(QStringLiteral("&Zobrazit v PDF"));
     miOpenPDF->setObjectName(QStringLiteral("miOpenPDF"));
     miOpenPDF->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
@@ -296,9 +302,6 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     miExport->setObjectName(QStringLiteral("miExport"));
     miImport = pmFunkce->addAction(QStringLiteral("&Import"));
     miImport->setObjectName(QStringLiteral("miImport"));
-    pmFunkce->addSeparator();
-    miInformace = pmFunkce->addAction(QStringLiteral("I&nformace"));
-    miInformace->setObjectName(QStringLiteral("miInformace"));
 
     connect(sbtPrior, &QToolButton::clicked, this, [this] { PriorPage(); });
     connect(sbtNext, &QToolButton::clicked, this, [this] { NextPage(); });
@@ -317,6 +320,7 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
         pmFunkce->popup(btFunkce->mapToGlobal(btFunkce->rect().bottomLeft()));
     });
     connect(btTisk, &QPushButton::clicked, this, [this] { RunGuarded([this] { PrintWithDialog(); }); });
+    connect(miTisk, &QAction::triggered, this, [this] { RunGuarded([this] { PrintWithDialog(); }); });
     connect(miOpenPDF, &QAction::triggered, this, [this] { RunGuarded([this] { OpenPdf(); }); });
     connect(miSendViaEmailWithPDF, &QAction::triggered, this, [this] { RunGuarded([this] { SendPdfByEmail(); }); });
     connect(btTiskPrilohy, &QPushButton::clicked, this, [this] { RunGuarded([this] { PrintAttachment(); }); });
@@ -891,6 +895,8 @@ void TfmKAbsTskp::ApplyFormAccess()
         button->setVisible(print);
         button->setEnabled(print);
     }
+    miTisk->setVisible(print);
+    miTisk->setEnabled(print);
     if (m_klic != 0 && !hasRight(frChange)) {
         m_discard = true;
         QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);

@@ -133,6 +133,7 @@ public:
     QPushButton *btTiskPrilohy = nullptr;
     QPushButton *btTiskPoznamky = nullptr;
     QMenu *pmFunkce = nullptr;
+    QAction *miTisk = nullptr;
     QAction *miOpenPDF = nullptr;
     QAction *miSendViaEmailWithPDF = nullptr;
     QAction *miExport = nullptr;

@@ -348,6 +348,29 @@ TEST_F(TaxFormEditor, ChosenPagesNoneOfWhichTheFormHasAreToldAndNothingIsWritten
     }
 }
 
+TEST_F(TaxFormEditor, TheFunctionsMenuPrintsThroughTheDialogOnlyWithTheRightToPrint)
+{
+    open(7);
+    ASSERT_TRUE(editor->miTisk->isVisible());
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        auto *dialog = qobject_cast<TfmPrintTskpDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        asked = true;
+        dialog->btStorno->click();
+    });
+    editor->miTisk->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(opened.isEmpty());
+    // a user without the right to print is offered neither the button nor the item
+    FreeCurrentUser();
+    CreateCurrentUser();
+    CurrentUser().SetUserName(QStringLiteral("eva"));
+    static_cast<TfmAbs *>(editor.get())->ApplyFormAccess();
+    EXPECT_TRUE(editor->btTisk->isHidden());
+    EXPECT_FALSE(editor->miTisk->isVisible());
+}
+
 TEST_F(TaxFormEditor, ThePrintDialogKeepsAnInvalidPageListOpenAndItsRangePerFormType)
 {
     // the user's settings are written for a user logged on
