@@ -47,10 +47,12 @@
 #include "platform/ui/NamedControls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -1038,13 +1040,36 @@ void TfmKAbsTskp::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
 
 // ---- the functions menu ----
 
-void TfmKAbsTskp::preparePopup()
+bool TfmKAbsTskp::hasPdf() const
 {
     QStringList templates;
     QString name;
     GetPdfTemplates(templates, name);
-    miOpenPDF->setVisible(!name.isEmpty());
-    miSendViaEmailWithPDF->setVisible(!name.isEmpty());
+    return !name.isEmpty();
+}
+
+bool TfmKAbsTskp::eventFilter(QObject *watched, QEvent *event)
+{
+    // Shift+F6 is a key of the main window too: in an item of an editor with a PDF the editor's command
+    // wins, and the key comes on as a key press to the window's keys.
+    if (event->type() == QEvent::ShortcutOverride && !IsDestroying()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::ShiftModifier && target &&
+            target == QApplication::focusWidget() && isAncestorOf(target) &&
+            hasPdf()) {
+            event->accept();
+            return true;
+        }
+    }
+    return TfmAbsMdiData::eventFilter(watched, event);
+}
+
+void TfmKAbsTskp::preparePopup()
+{
+    const bool pdf = hasPdf();
+    miOpenPDF->setVisible(pdf);
+    miSendViaEmailWithPDF->setVisible(pdf);
     miExport->setVisible(hasRight(frExport));
     miExport->setEnabled(hasRight(frExport));
     miImport->setVisible(hasRight(frImport));

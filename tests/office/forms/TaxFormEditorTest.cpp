@@ -768,3 +768,33 @@ TEST_F(TaxFormEditorInMainWindow, AStandardTextChosenFromTheListFillsTheTextItem
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// Shift+F6 is a key of the main window too; in the editor it shows the form as a PDF, saved first.
+TEST_F(TaxFormEditorInMainWindow, ShiftF6InAnItemShowsTheSavedFormAsAPdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    // the main window's command on the same key
+    QAction *reports = main->addAction(QStringLiteral("Sestavy"));
+    reports->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    int reportsRun = 0;
+    QObject::connect(reports, &QAction::triggered, [&reportsRun] { ++reportsRun; });
+    TfmKZrusRegDph *form = openInMainWindow(false);
+    QStringList shown;
+    form->OpenDocument = [&shown](const QString &path) {
+        shown << path;
+        return true;
+    };
+    form->FU->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->FU);
+    form->FU->setText(QStringLiteral("Brno II"));
+    QTest::keyClick(form->FU, Qt::Key_F6, Qt::ShiftModifier);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(pdfText(shown.first()).contains(QStringLiteral("Brno II")));
+    EXPECT_TRUE(column(7, "Body").toString().contains(QStringLiteral("FU=1;0;Brno II;")));
+    EXPECT_FALSE(form->HasUnsavedChanges());
+    EXPECT_EQ(reportsRun, 0);
+    form->Close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
