@@ -47,10 +47,12 @@
 #include "platform/ui/NamedControls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -195,6 +197,8 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     QFont headerFont = laHeader->font();
     headerFont.setBold(true);
     laHeader->setFont(headerFont);
+    // a long page title is cut rather than pushing the contents panel narrower
+    laHeader->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     const auto toolButton = [paHeader](const char *name, const QString &text, const QString &hint) {
         auto *button = new QToolButton(paHeader);
         button->setObjectName(QLatin1String(name));
@@ -281,6 +285,12 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
 
     pmFunkce = new QMenu(this);
     pmFunkce->setObjectName(QStringLiteral("pmFunkce"));
+    miInformace = pmFunkce->addAction(QStringLiteral("I&nformace o čase"));
+    miInformace->setObjectName(QStringLiteral("miInformace"));
+    pmFunkce->addSeparator();
+    // F6 itself is taken by the window's keys: the item only shows it
+    miTisk = pmFunkce->addAction(QStringLiteral("&Tisk\tF6"));
+    miTisk->setObjectName(QStringLiteral("miTisk"));
     miOpenPDF = pmFunkce->addAction(QStringLiteral("&Zobrazit v PDF"));
     miOpenPDF->setObjectName(QStringLiteral("miOpenPDF"));
     miOpenPDF->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
@@ -294,9 +304,6 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     miExport->setObjectName(QStringLiteral("miExport"));
     miImport = pmFunkce->addAction(QStringLiteral("&Import"));
     miImport->setObjectName(QStringLiteral("miImport"));
-    pmFunkce->addSeparator();
-    miInformace = pmFunkce->addAction(QStringLiteral("I&nformace"));
-    miInformace->setObjectName(QStringLiteral("miInformace"));
 
     connect(sbtPrior, &QToolButton::clicked, this, [this] { PriorPage(); });
     connect(sbtNext, &QToolButton::clicked, this, [this] { NextPage(); });
@@ -315,6 +322,7 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
         pmFunkce->popup(btFunkce->mapToGlobal(btFunkce->rect().bottomLeft()));
     });
     connect(btTisk, &QPushButton::clicked, this, [this] { RunGuarded([this] { PrintWithDialog(); }); });
+    connect(miTisk, &QAction::triggered, this, [this] { RunGuarded([this] { PrintWithDialog(); }); });
     connect(miOpenPDF, &QAction::triggered, this, [this] { RunGuarded([this] { OpenPdf(); }); });
     connect(miSendViaEmailWithPDF, &QAction::triggered, this, [this] { RunGuarded([this] { SendPdfByEmail(); }); });
     connect(btTiskPrilohy, &QPushButton::clicked, this, [this] { RunGuarded([this] { PrintAttachment(); }); });
@@ -339,7 +347,15 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     resize(760, 520);
 }
 
-TfmKAbsTskp::~TfmKAbsTskp() = default;
+TfmKAbsTskp::~TfmKAbsTskp()
+{
+    // A window deleted while shown loses the focus only in the widget's own destruction, when this
+    // editor is gone: its items must not call back into it then.
+    for (TFEdit *box : valueBoxes())
+        disconnect(box, nullptr, this, nullptr);
+    for (TFCheckBox *tick : ticks())
+        disconnect(tick, nullptr, this, nullptr);
+}
 
 QWidget *TfmKAbsTskp::NewPage(const char *name)
 {
@@ -881,6 +897,8 @@ void TfmKAbsTskp::ApplyFormAccess()
         button->setVisible(print);
         button->setEnabled(print);
     }
+    miTisk->setVisible(print);
+    miTisk->setEnabled(print);
     if (m_klic != 0 && !hasRight(frChange)) {
         m_discard = true;
         QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
@@ -1022,13 +1040,36 @@ void TfmKAbsTskp::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
 
 // ---- the functions menu ----
 
-void TfmKAbsTskp::preparePopup()
+bool TfmKAbsTskp::hasPdf() const
 {
     QStringList templates;
     QString name;
     GetPdfTemplates(templates, name);
-    miOpenPDF->setVisible(!name.isEmpty());
-    miSendViaEmailWithPDF->setVisible(!name.isEmpty());
+    return !name.isEmpty();
+}
+
+bool TfmKAbsTskp::eventFilter(QObject *watched, QEvent *event)
+{
+    // Shift+F6 is a key of the main window too: in an item of an editor with a PDF the editor's command
+    // wins, and the key comes on as a key press to the window's keys.
+    if (event->type() == QEvent::ShortcutOverride && !IsDestroying()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::ShiftModifier && target &&
+            target == QApplication::focusWidget() && isAncestorOf(target) &&
+            hasPdf()) {
+            event->accept();
+            return true;
+        }
+    }
+    return TfmAbsMdiData::eventFilter(watched, event);
+}
+
+void TfmKAbsTskp::preparePopup()
+{
+    const bool pdf = hasPdf();
+    miOpenPDF->setVisible(pdf);
+    miSendViaEmailWithPDF->setVisible(pdf);
     miExport->setVisible(hasRight(frExport));
     miExport->setEnabled(hasRight(frExport));
     miImport->setVisible(hasRight(frImport));
@@ -1199,8 +1240,14 @@ void TfmKAbsTskp::PrintWithDialog()
         return;
     }
     const std::optional<QList<int>> chosen = dialog->GetPageList();
-    if (chosen && chosen->isEmpty())
-        return; // no page chosen: nothing to print
+    if (chosen && chosen->isEmpty()) {
+        // none of the chosen pages is the form's: the user is told why nothing comes out
+        Messages().Show({MessageKind::Info, Caption(),
+                         QStringLiteral("Tiskopis má strany 1-%1, žádnou z nich jste nevybrali.\nNic nebylo vytištěno.")
+                             .arg(pages),
+                         MB_OK | MB_ICONINFORMATION});
+        return;
+    }
     m_printing = true;
     handPdfToUser(*this, MakePdf(chosen, m_copies));
 }

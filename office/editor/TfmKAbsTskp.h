@@ -133,6 +133,7 @@ public:
     QPushButton *btTiskPrilohy = nullptr;
     QPushButton *btTiskPoznamky = nullptr;
     QMenu *pmFunkce = nullptr;
+    QAction *miTisk = nullptr;
     QAction *miOpenPDF = nullptr;
     QAction *miSendViaEmailWithPDF = nullptr;
     QAction *miExport = nullptr;
@@ -175,6 +176,7 @@ protected:
     void SaveToIni(TExIniFile &ini) override;
     QString GetIniSection() const override;
     bool GetDefaultUseRootColors() const override { return false; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct TPageItem
@@ -208,6 +210,7 @@ private:
     bool hasRight(int right) const;
     TTskpPdfOptions pdfOptions() const;
     void preparePopup();
+    bool hasPdf() const;
     TFEdit *activeValueBox() const;
     bool canWriteInto(const TFEdit &box) const;
     void calculatorAssist(TFEdit &box);

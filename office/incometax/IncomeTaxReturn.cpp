@@ -28,6 +28,7 @@
 #include "platform/ui/MessageService.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -166,6 +167,14 @@ TCashJournalSums SumCashJournal(TdmC &dm, const QDate &from, const QDate &to)
     work.SetDatabaseName(QFileInfo(name).path());
     work.SetTableName(QFileInfo(name).fileName());
     const QString table = GetSqlTableName(work);
+    // The work table serves these sums only: it goes with them, also when one of them fails.
+    const auto drop = qScopeGuard([&] {
+        try {
+            work.DeleteTable();
+        } catch (const std::exception &) {
+            // the run's work folder is emptied when the program ends
+        }
+    });
     const auto sum = [&](const char *column, const QString &kind) {
         TQuery q(dm.dbS());
         q.SetSQL(QStringLiteral("SELECT SUM(%1) FROM %2 tD WHERE (KdyUcPripad >= :Od) AND (KdyUcPripad <= :Do)%3")

@@ -44,6 +44,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <functional>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -286,13 +288,11 @@ public:
     }
 };
 
-// The killed station: opens the new period's company and runs the closing, ending its process as the
-// step of the given index starts, inside that step's unit of work.
-TEST(DataClosingChild, DISABLED_DiesInAStep)
+// A station of its own process: the program on the root with the modules a closing runs through, the
+// company of the id opened, then the work; a company that does not open is handed to Failed instead.
+void runStation(const QString &root, int firma, const std::function<void(const QString &error)> &failed,
+                const std::function<void()> &work)
 {
-    const QString root = qEnvironmentVariable(kClosingRoot);
-    const int firma = qEnvironmentVariableIntValue(kClosingFirma);
-    const int kill = qEnvironmentVariableIntValue(kClosingKill);
     RestartedStationMessages scripted;
     RegisterLedger();
     RegisterStock();
@@ -301,17 +301,34 @@ TEST(DataClosingChild, DISABLED_DiesInAStep)
     hooks.BeforeMessageLoop = [&] {
         QString error;
         if (!TryOpenFirmaById(firma, error, false)) {
-            std::printf("failed %s\n", error.toUtf8().constData());
-            std::fflush(stdout);
+            failed(error);
             return false;
         }
-        RunDataClosingSteps(accounting(), kD, closingSteps(), [kill](int step) {
-            if (step == kill)
-                std::_Exit(0);
-        }, {});
+        work();
         return false;
     };
     RunProgram(root, {QStringLiteral("tovrel"), root}, true, hooks);
+}
+
+// The killed station: opens the new period's company and runs the closing, ending its process as the
+// step of the given index starts, inside that step's unit of work.
+TEST(DataClosingChild, DISABLED_DiesInAStep)
+{
+    const QString root = qEnvironmentVariable(kClosingRoot);
+    const int firma = qEnvironmentVariableIntValue(kClosingFirma);
+    const int kill = qEnvironmentVariableIntValue(kClosingKill);
+    runStation(
+        root, firma,
+        [](const QString &error) {
+            std::printf("failed %s\n", error.toUtf8().constData());
+            std::fflush(stdout);
+        },
+        [kill] {
+            RunDataClosingSteps(accounting(), kD, closingSteps(), [kill](int step) {
+                if (step == kill)
+                    std::_Exit(0);
+            }, {});
+        });
 }
 
 // A closing killed inside any of its steps and run again ends as a closing never stopped: what the steps
@@ -511,27 +528,19 @@ TEST(ChangeTypUcetnictviChild, DISABLED_ChangesTheKind)
     const QString root = qEnvironmentVariable(kKindRoot);
     const int firma = qEnvironmentVariableIntValue(kKindFirma);
     const QString kill = qEnvironmentVariable(kKindKill);
-    RestartedStationMessages scripted;
-    RegisterLedger();
-    RegisterStock();
-    RegisterOffice();
-    TStartUpHooks hooks;
-    hooks.BeforeMessageLoop = [&] {
-        QString error;
-        if (!TryOpenFirmaById(firma, error, false)) {
-            ChildProcess::reply("failed " + error.toStdString());
-            return false;
-        }
-        ChildProcess::serve([&](const QStringList &) {
-            const bool changed = RunChangeTypUcetnictvi(accounting(), *StockModule(), kD, error, [&](const QString &t) {
-                if (t.section(u'.', 0, 0).compare(kill, Qt::CaseInsensitive) == 0)
-                    std::_Exit(0);
+    runStation(
+        root, firma, [](const QString &error) { ChildProcess::reply("failed " + error.toStdString()); },
+        [&kill] {
+            ChildProcess::serve([&kill](const QStringList &) {
+                QString error;
+                const bool changed =
+                    RunChangeTypUcetnictvi(accounting(), *StockModule(), kD, error, [&kill](const QString &t) {
+                        if (t.section(u'.', 0, 0).compare(kill, Qt::CaseInsensitive) == 0)
+                            std::_Exit(0);
+                    });
+                ChildProcess::reply(changed ? "changed" : "failed " + error.toStdString());
             });
-            ChildProcess::reply(changed ? "changed" : "failed " + error.toStdString());
         });
-        return false;
-    };
-    RunProgram(root, {QStringLiteral("tovrel"), root}, true, hooks);
 }
 
 // A change of the kind killed inside its unit of work leaves the company as it was, kind and data; run

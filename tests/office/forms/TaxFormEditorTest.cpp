@@ -7,6 +7,9 @@
 #include "office/print/TfmPrintTskpDlg.h"
 #include "office/tskp/KnownTskps.h"
 #include "office/tskp/TskpStore.h"
+#include "ledger/forms/CodeListForms.h"
+#include "app/QFMain.h"
+#include "data/AgendaForms.h"
 
 #include "app/calculator/TfmKalkulacka.h"
 #include "lib/controls/FKalendarDlg.h"
@@ -257,6 +260,36 @@ TEST_F(TaxFormEditor, ALockedFormOpensOnlyForViewing)
     EXPECT_EQ(FindOpenEditor(7), editor.get());
 }
 
+TEST_F(TaxFormEditor, TheContentsPanelKeepsItsWidthWhileThePagesChange)
+{
+    open(7);
+    editor->resize(760, 520);
+    editor->show();
+    QApplication::processEvents();
+    const int width = editor->paLeft->width();
+    // the second page's title is longer than the first's
+    editor->NextPage();
+    QApplication::processEvents();
+    EXPECT_EQ(editor->laHeader->text(), QString::fromUtf8("Důvod zrušení registrace"));
+    EXPECT_EQ(editor->paLeft->width(), width);
+    editor->PriorPage();
+    QApplication::processEvents();
+    EXPECT_EQ(editor->paLeft->width(), width);
+}
+
+TEST_F(TaxFormEditor, AWindowDeletedWhileAnItemHasTheFocusGoesWithoutCallingItsItemsBack)
+{
+    open(7);
+    editor->show();
+    editor->activateWindow();
+    QApplication::processEvents();
+    editor->FU->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), editor->FU);
+    // the item loses the focus in the widget's destruction, after the editor's own
+    editor.reset();
+    QApplication::processEvents();
+}
+
 TEST_F(TaxFormEditor, PrintingChosenPagesWritesOnlyPagesTheFormHas)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -283,6 +316,59 @@ TEST_F(TaxFormEditor, PrintingChosenPagesWritesOnlyPagesTheFormHas)
     EXPECT_TRUE(text.contains(QStringLiteral("1200.5"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Brno I"))) << text.toStdString();
     EXPECT_EQ(text.count(QLatin1Char('\f')), 1) << text.toStdString();
+}
+
+TEST_F(TaxFormEditor, ChosenPagesNoneOfWhichTheFormHasAreToldAndNothingIsWritten)
+{
+    struct Row
+    {
+        const char *name;
+        const char *pages;
+    } rows[] = {{"pages beyond the form's two", "3,5-7"}, {"an empty list", ""}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        open(7);
+        QTimer::singleShot(0, [&row] {
+            auto *dialog = qobject_cast<TfmPrintTskpDlg *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->rbVybrane->setChecked(true);
+            dialog->edVybrane->setText(QString::fromLatin1(row.pages));
+            dialog->btTisk->click();
+        });
+        editor->btTisk->click();
+        EXPECT_TRUE(opened.isEmpty());
+        ASSERT_EQ(messages->Asked().size(), 1u);
+        EXPECT_EQ(messages->Last().Kind, MessageKind::Info);
+        EXPECT_EQ(messages->Last().Text,
+                  QString::fromUtf8("Tiskopis má strany 1-2, žádnou z nich jste nevybrali.\nNic nebylo vytištěno."));
+        // the window is free for the next print
+        EXPECT_TRUE(editor->btTisk->isEnabled());
+        messages.emplace();
+        editor.reset();
+    }
+}
+
+TEST_F(TaxFormEditor, TheFunctionsMenuPrintsThroughTheDialogOnlyWithTheRightToPrint)
+{
+    open(7);
+    ASSERT_TRUE(editor->miTisk->isVisible());
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        auto *dialog = qobject_cast<TfmPrintTskpDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        asked = true;
+        dialog->btStorno->click();
+    });
+    editor->miTisk->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(opened.isEmpty());
+    // a user without the right to print is offered neither the button nor the item
+    FreeCurrentUser();
+    CreateCurrentUser();
+    CurrentUser().SetUserName(QStringLiteral("eva"));
+    static_cast<TfmAbs *>(editor.get())->ApplyFormAccess();
+    EXPECT_TRUE(editor->btTisk->isHidden());
+    EXPECT_FALSE(editor->miTisk->isVisible());
 }
 
 TEST_F(TaxFormEditor, ThePrintDialogKeepsAnInvalidPageListOpenAndItsRangePerFormType)
@@ -587,3 +673,128 @@ TEST_F(TaxFormEditor, ATextItemIsCompletedFromTheStandardTextsAndEnterAddsANewOn
 }
 
 } // namespace
+
+// The editor as the program shows it: inside the main window, with the ledger's lists registered.
+class TaxFormEditorInMainWindow : public TaxFormEditor
+{
+protected:
+    void SetUp() override
+    {
+        TaxFormEditor::SetUp();
+        if (HasFatalFailure())
+            return;
+        g->SetCompanyModule(TCompanyModule::L, dm.get());
+        RegisterCodeListForms();
+        main = TForm::Create<TfmMain>();
+        main->show();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        // Closing the main window ends the application's loop; a loop started and ended here spends it.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        UnregisterCodeListForms();
+        if (g)
+            g->SetCompanyModule(TCompanyModule::L, nullptr);
+        TaxFormEditor::TearDown();
+    }
+    // The stored form 7 in its editor, a window of the main window.
+    TfmKZrusRegDph *openInMainWindow(bool readOnly)
+    {
+        auto *form = main->AddChild(TForm::Create<TfmKZrusRegDph>());
+        form->OpenTskp(false, readOnly, ZrusRegDphTskp(), QStringLiteral("Žádost"), 7);
+        form->show();
+        form->ActivateForm();
+        QApplication::processEvents();
+        return form;
+    }
+    static TForm *textsWindow()
+    {
+        bool activated = false;
+        bool known = false;
+        return GetAgendaForm(QStringLiteral("TfmLTexty"), activated, false, known);
+    }
+
+    FormPtr<TfmMain> main;
+};
+
+TEST_F(TaxFormEditorInMainWindow, AStandardTextChosenFromTheListFillsTheTextItemOfAnEditableFormOnly)
+{
+    int before = 0, after = 0;
+    lsys->CheckKeyGen(dm->taTexty, before, after);
+    for (const char *text : {"Ukončení činnosti", "Prodej podniku", "Přeměna společnosti"})
+        ASSERT_TRUE(AddTextToTexty(*dm, QString::fromUtf8(text)));
+    struct Row
+    {
+        const char *name;
+        bool locked;
+        const char *typed;
+        const char *expected;
+    } rows[] = {{"an editable form takes the chosen text", false, "Prod", "Ukončení činnosti"},
+                {"a locked form keeps its text", true, "", ""}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TfmKZrusRegDph *form = openInMainWindow(row.locked);
+        form->NextPage();
+        QTest::keyClicks(form->Oduvodneni, QString::fromUtf8(row.typed));
+        form->Oduvodneni->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), form->Oduvodneni);
+        QTest::keyClick(form->Oduvodneni, Qt::Key_F12);
+        QApplication::processEvents();
+        TfmAbsMdiData *texts = form->ChosenForm();
+        ASSERT_NE(texts, nullptr);
+        EXPECT_EQ(texts, textsWindow());
+        TDataSet &list = *texts->MainDataSet();
+        // the list starts on the text the item begins with
+        if (*row.typed)
+            EXPECT_EQ(list.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Prodej podniku"));
+        ASSERT_TRUE(list.Locate(QStringLiteral("Text"), QString::fromUtf8("Ukončení činnosti")));
+        texts->ConfirmChoice();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(form->Oduvodneni->text(), QString::fromUtf8(row.expected));
+        // the list opened for the choice closes with it
+        EXPECT_EQ(textsWindow(), nullptr);
+        EXPECT_EQ(form->HasUnsavedChanges(), !row.locked);
+        // the chosen text counts as a change to save; leaving without saving keeps the stored form
+        if (!row.locked)
+            messages->Answer(IDNO);
+        form->Close();
+        EXPECT_EQ(messages->Asked().size(), row.locked ? 0u : 1u);
+        EXPECT_FALSE(column(7, "Body").toString().contains(QStringLiteral("Oduvodneni=")));
+        messages.emplace();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Shift+F6 is a key of the main window too; in the editor it shows the form as a PDF, saved first.
+TEST_F(TaxFormEditorInMainWindow, ShiftF6InAnItemShowsTheSavedFormAsAPdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    // the main window's command on the same key
+    QAction *reports = main->addAction(QStringLiteral("Sestavy"));
+    reports->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    int reportsRun = 0;
+    QObject::connect(reports, &QAction::triggered, [&reportsRun] { ++reportsRun; });
+    TfmKZrusRegDph *form = openInMainWindow(false);
+    QStringList shown;
+    form->OpenDocument = [&shown](const QString &path) {
+        shown << path;
+        return true;
+    };
+    form->FU->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->FU);
+    form->FU->setText(QStringLiteral("Brno II"));
+    QTest::keyClick(form->FU, Qt::Key_F6, Qt::ShiftModifier);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(pdfText(shown.first()).contains(QStringLiteral("Brno II")));
+    EXPECT_TRUE(column(7, "Body").toString().contains(QStringLiteral("FU=1;0;Brno II;")));
+    EXPECT_FALSE(form->HasUnsavedChanges());
+    EXPECT_EQ(reportsRun, 0);
+    form->Close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -330,25 +330,42 @@ TEST(Report, PageCountOfASingleReportIsKnownOnItsFirstPage)
     EXPECT_EQ(announced, (std::vector<int>{1, 2, 3}));
 }
 
+// Three master records (Items) and the lines of the first and the third, linked by Cislo: what a sub-detail
+// band prints under each master record.
+struct MastersWithLines
+{
+    MastersWithLines()
+    {
+        lines.FieldDefs().AddCode("Cislo", "I");
+        lines.FieldDefs().AddCode("Radek", "I");
+        lines.FieldDefs().AddCode("Text", "A20");
+        lines.IndexDefs().Add("", "Cislo;Radek", ixPrimary);
+        lines.CreateAndOpen();
+        for (auto [cislo, radek] : {std::pair{1, 1}, {1, 2}, {3, 1}}) {
+            lines.Append();
+            lines.FieldByName("Cislo")->SetAsInteger(cislo);
+            lines.FieldByName("Radek")->SetAsInteger(radek);
+            lines.FieldByName("Text")->SetAsString(QStringLiteral("řádek %1-%2").arg(cislo).arg(radek));
+            lines.Post();
+        }
+        lines.SetMasterFields("Cislo");
+        lines.SetMasterSource(&source);
+    }
+    // The masters as "dsAux", their lines as "dsAuxDetail".
+    void Serve(TReportEngine &engine)
+    {
+        engine.SetDataSet(QStringLiteral("dsAux"), master.get());
+        engine.SetDataSet(QStringLiteral("dsAuxDetail"), &lines);
+    }
+
+    std::unique_ptr<TMemTable> master = Items(3);
+    TDataSource source{master.get()};
+    TMemTable lines;
+};
+
 TEST(Report, SubDetailPrintsTheDetailRecordsOfEachMasterRecord)
 {
-    auto master = Items(3);
-    TMemTable lines;
-    lines.FieldDefs().AddCode("Cislo", "I");
-    lines.FieldDefs().AddCode("Radek", "I");
-    lines.FieldDefs().AddCode("Text", "A20");
-    lines.IndexDefs().Add("", "Cislo;Radek", ixPrimary);
-    lines.CreateAndOpen();
-    for (auto [cislo, radek] : {std::pair{1, 1}, {1, 2}, {3, 1}}) {
-        lines.Append();
-        lines.FieldByName("Cislo")->SetAsInteger(cislo);
-        lines.FieldByName("Radek")->SetAsInteger(radek);
-        lines.FieldByName("Text")->SetAsString(QStringLiteral("řádek %1-%2").arg(cislo).arg(radek));
-        lines.Post();
-    }
-    TDataSource source(master.get());
-    lines.SetMasterFields("Cislo");
-    lines.SetMasterSource(&source);
+    MastersWithLines data;
 
     TReport report = Report();
     report.Bands.push_back(Band(TBandKind::Detail, 5));
@@ -361,8 +378,7 @@ TEST(Report, SubDetailPrintsTheDetailRecordsOfEachMasterRecord)
     report.Bands.push_back(sub);
 
     TReportEngine engine;
-    engine.SetDataSet(QStringLiteral("dsAux"), master.get());
-    engine.SetDataSet(QStringLiteral("dsAuxDetail"), &lines);
+    data.Serve(engine);
     auto prepared = engine.Prepare(report);
     EXPECT_EQ(Texts(*prepared, 0),
               (QStringList{"Položka 1", "řádek 1-1", "řádek 1-2", "Položka 2", "Položka 3", "řádek 3-1"}));
@@ -384,23 +400,7 @@ TEST(Report, ASubDetailHeaderPrintsOnceBeforeTheFirstDetailRecord)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        auto master = Items(3);
-        TMemTable lines;
-        lines.FieldDefs().AddCode("Cislo", "I");
-        lines.FieldDefs().AddCode("Radek", "I");
-        lines.FieldDefs().AddCode("Text", "A20");
-        lines.IndexDefs().Add("", "Cislo;Radek", ixPrimary);
-        lines.CreateAndOpen();
-        for (auto [cislo, radek] : {std::pair{1, 1}, {1, 2}, {3, 1}}) {
-            lines.Append();
-            lines.FieldByName("Cislo")->SetAsInteger(cislo);
-            lines.FieldByName("Radek")->SetAsInteger(radek);
-            lines.FieldByName("Text")->SetAsString(QStringLiteral("řádek %1-%2").arg(cislo).arg(radek));
-            lines.Post();
-        }
-        TDataSource source(master.get());
-        lines.SetMasterFields("Cislo");
-        lines.SetMasterSource(&source);
+        MastersWithLines data;
 
         TReport report = Report();
         report.Bands.push_back(Band(TBandKind::Detail, 5));
@@ -416,8 +416,7 @@ TEST(Report, ASubDetailHeaderPrintsOnceBeforeTheFirstDetailRecord)
         report.Bands.push_back(sub);
 
         TReportEngine engine;
-        engine.SetDataSet(QStringLiteral("dsAux"), master.get());
-        engine.SetDataSet(QStringLiteral("dsAuxDetail"), &lines);
+        data.Serve(engine);
         auto prepared = engine.Prepare(report);
         EXPECT_EQ(Texts(*prepared, 0), c.Texts);
 
