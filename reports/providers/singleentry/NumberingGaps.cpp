@@ -57,7 +57,9 @@ bool PrepareNumberingGaps(TrppInfo &info, TNumberedAgenda agenda)
     TQuery *query = CreateAgendaQuery(info);
     if (!query)
         return false;
-    const TSqlText range = ApplyReportParamFilter(info, query);
+    // The report's records choose the documents by their condition alone: the gaps listed have none of
+    // the documents' columns a record filter could name.
+    const TSqlText range = ApplyReportParamFilter(info, nullptr);
     QString rada;
     if (!SelectDoklRadaOfAgendas(dm.dmL(), documents.SeriesAgendas, rada) || rada.isEmpty())
         return false;

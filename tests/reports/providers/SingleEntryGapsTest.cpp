@@ -132,6 +132,33 @@ TEST_F(SingleEntryGaps, TheNumberingCheckLooksAtTheDocumentsOfThePeriod)
     });
 }
 
+// Printed for the current voucher, the check looks at that voucher alone: one number has no gap.
+TEST_F(SingleEntryGaps, TheNumberingCheckOfTheCurrentVoucherFindsNoGap)
+{
+    inCompany("J", [&] {
+        prepareCompany();
+        dmS().dbS()->ExecSQL(QStringLiteral("DELETE FROM CPOKL WHERE Doklad = 'PO0002'"));
+        TFTable &vouchers = *AccountingModule().taPokladna;
+        vouchers.Refresh();
+        ASSERT_TRUE(vouchers.Locate(QStringLiteral("Doklad"), QStringLiteral("PO0003")));
+        TOfferedSeries offered;
+        pickSeriesWhenAsked(offered, QStringLiteral("PO"));
+        const TReportEnvironment env = ProgramReportEnvironment();
+        TReportRec *report =
+            ShippedDefinition(env, QStringLiteral("Pokladna/Kontroly"), QStringLiteral("00300SS@Kontrola číslování.txt"));
+        ASSERT_NE(report, nullptr);
+        TReportRequest request;
+        request.Rozsah = 1;
+        request.Period.From = QDate(2026, 1, 1);
+        request.Period.To = QDate(2026, 12, 31);
+        report->BeginPrepare();
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        const TPreparedRun run = report->Prepare(request, env);
+        ASSERT_TRUE(run.Ok) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
+        EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")), {QStringLiteral("Rozmezi")}), QStringList{});
+    });
+}
+
 // Cancelling the series choice prints nothing and tells nothing.
 TEST_F(SingleEntryGaps, CancellingTheSeriesChoicePrintsNothing)
 {
