@@ -17,8 +17,10 @@ QString SelectDoklRadaCaption(const QString &captionSuffix, const QString &agend
     return caption + u' ' + captionSuffix;
 }
 
-bool SelectDoklRada(TdmL &dm, const QString &captionSuffix, const QString &agenda, QString &rada,
-                    const QString &typDokladu)
+namespace {
+
+bool selectRadaOf(TdmL &dm, const QString &caption, const QStringList &agendas, const QString &typDokladu,
+                  QString &rada)
 {
     rada.clear();
     TFTable &t = *dm.taDoklRady;
@@ -27,10 +29,14 @@ bool SelectDoklRada(TdmL &dm, const QString &captionSuffix, const QString &agend
             .arg(QuoteIdentifier(QStringLiteral("Rada")), QuoteIdentifier(QStringLiteral("Nazev")), GetSqlTableName(t));
     QStringList where;
     QVariantMap params;
-    if (!agenda.isEmpty()) {
-        where << QuoteIdentifier(QStringLiteral("Agenda")) + QStringLiteral(" = :Agenda");
-        params.insert(QStringLiteral("Agenda"), agenda);
+    QStringList anyAgenda;
+    for (const QString &agenda : agendas) {
+        const QString name = QStringLiteral("Agenda%1").arg(anyAgenda.size());
+        anyAgenda << QuoteIdentifier(QStringLiteral("Agenda")) + QStringLiteral(" = :") + name;
+        params.insert(name, agenda);
     }
+    if (!anyAgenda.isEmpty())
+        where << u'(' + anyAgenda.join(QStringLiteral(" OR ")) + u')';
     if (!typDokladu.isEmpty()) {
         where << QuoteIdentifier(QStringLiteral("TypDokladu")) + QStringLiteral(" = :TypDokladu");
         params.insert(QStringLiteral("TypDokladu"), typDokladu);
@@ -39,9 +45,22 @@ bool SelectDoklRada(TdmL &dm, const QString &captionSuffix, const QString &agend
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ") + QuoteIdentifier(QStringLiteral("Rada"));
     QVariantList row;
-    if (!SelectQueryRecord(SelectDoklRadaCaption(captionSuffix, agenda, typDokladu), *t.Database(), sql, params, {&t},
-                           false, row))
+    if (!SelectQueryRecord(caption, *t.Database(), sql, params, {&t}, false, row))
         return false;
     rada = row.value(0).toString();
     return true;
+}
+
+} // namespace
+
+bool SelectDoklRada(TdmL &dm, const QString &captionSuffix, const QString &agenda, QString &rada,
+                    const QString &typDokladu)
+{
+    return selectRadaOf(dm, SelectDoklRadaCaption(captionSuffix, agenda, typDokladu),
+                        agenda.isEmpty() ? QStringList() : QStringList{agenda}, typDokladu, rada);
+}
+
+bool SelectDoklRadaOfAgendas(TdmL &dm, const QStringList &agendas, QString &rada)
+{
+    return selectRadaOf(dm, SelectDoklRadaCaption({}, {}, {}), agendas, {}, rada);
 }

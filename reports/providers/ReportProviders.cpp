@@ -12,9 +12,11 @@
 #include "reports/providers/singleentry/BankReports.h"
 #include "reports/providers/singleentry/CashDeskReports.h"
 #include "reports/providers/singleentry/InternalDocumentReports.h"
+#include "reports/providers/singleentry/NumberingGaps.h"
 #include "reports/providers/singleentry/PaymentOrderReports.h"
 #include "reports/providers/singleentry/PostingChecks.h"
 #include "reports/providers/singleentry/ReceivablesReports.h"
+#include "reports/providers/singleentry/SelectedCashBook.h"
 #include "reports/providers/stock/InvoiceReports.h"
 
 void RegisterReportTypes()
@@ -34,6 +36,8 @@ void RegisterReportTypes()
     RegisterReceivablesReports();
     RegisterInternalDocumentReports();
     RegisterPaymentOrderReports();
+    RegisterNumberingGaps();
+    RegisterSelectedCashBook();
     RegisterAgendaChecks();
     RegisterPostingChecks();
 }
