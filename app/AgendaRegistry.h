@@ -24,8 +24,9 @@ struct TRestorePlace
 {
     int Order = 0;
     bool NeedsCompany = true;
-    bool NotInHousehold = false; // a household keeps no such agenda: its window stays closed there
+    bool NotInHousehold = false;  // a household keeps no such agenda: its window stays closed there
     bool OnlySingleEntry = false; // an agenda of single-entry books: elsewhere its window stays closed
+    bool OnlyHousehold = false;   // an agenda only a household keeps: elsewhere its window stays closed
 };
 
 inline constexpr int RestoreAfterModuleSettings = 100;

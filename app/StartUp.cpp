@@ -369,6 +369,8 @@ void restoreForm(TExIniFile &ini, const TRestorableAgenda &agenda)
         return;
     if (agenda.Place.OnlySingleEntry && !(IsFirmaOpen() && CurrentFirma()->IsJU()))
         return;
+    if (agenda.Place.OnlyHousehold && !(IsFirmaOpen() && CurrentFirma()->IsDomacnost()))
+        return;
     TForm *restored = nullptr;
     RestoreStartUpForm(
         ini, agenda.ClassName,

@@ -96,6 +96,19 @@ const struct
     {"Účetnictví pro nevýdělečné organizace", "N"},
 };
 
+// A household installation keeps households only: their books are not a choice.
+const struct
+{
+    const char *Caption;
+    const char *Letter;
+} DomaciUcetnictvi = {"Domácí účetnictví", "H"};
+
+// Double-entry books are opened on a date; the others start with their first entry.
+bool needsOpeningDate(const QString &type)
+{
+    return type == u"P" || type == u"N";
+}
+
 QLabel *picture(QWidget *parent, const char *name, QStyle::StandardPixmap pixmap)
 {
     auto *label = new QLabel(parent);
@@ -227,11 +240,11 @@ QWidget *TfmFirmaPruvA::CreatePageNazev()
     oznaceni->setBuddy(edOznaceniFirmy);
     column->addWidget(oznaceni);
     column->addWidget(edOznaceniFirmy);
-    auto *typ = new QLabel(QStringLiteral("&Typ účetnictví"), page);
+    laTypUcetnictvi = named(new QLabel(QStringLiteral("&Typ účetnictví"), page), "laTypUcetnictvi");
     cbTypUcetnictvi = named(new QComboBox(page), "cbTypUcetnictvi");
     cbTypUcetnictvi->setMaxVisibleItems(int(std::size(TypyUcetnictvi)));
-    typ->setBuddy(cbTypUcetnictvi);
-    column->addWidget(typ);
+    laTypUcetnictvi->setBuddy(cbTypUcetnictvi);
+    column->addWidget(laTypUcetnictvi);
     column->addWidget(cbTypUcetnictvi);
     laNazevSlozkyPopis = wrapped(page, "laNazevSlozkyPopis");
     column->addSpacing(8);
@@ -367,9 +380,17 @@ void TfmFirmaPruvA::StartPruv()
     edNazevSlozky->clear();
     ckNazevSlozky->setChecked(false);
     cbTypUcetnictvi->clear();
-    for (const auto &typ : TypyUcetnictvi)
-        cbTypUcetnictvi->addItem(Utf8Text(typ.Caption), QLatin1String(typ.Letter));
-    cbTypUcetnictvi->setCurrentIndex(-1);
+    const bool household = PrgParam().GetSubjectKind() == SubjectKind::Household;
+    if (household) {
+        cbTypUcetnictvi->addItem(Utf8Text(DomaciUcetnictvi.Caption), QLatin1String(DomaciUcetnictvi.Letter));
+        cbTypUcetnictvi->setCurrentIndex(0);
+    } else {
+        for (const auto &typ : TypyUcetnictvi)
+            cbTypUcetnictvi->addItem(Utf8Text(typ.Caption), QLatin1String(typ.Letter));
+        cbTypUcetnictvi->setCurrentIndex(-1);
+    }
+    laTypUcetnictvi->setVisible(!household);
+    cbTypUcetnictvi->setVisible(!household);
     ShowPage();
     UpdateButtons();
     if (rbPripojitSitovouFirmu->isChecked())
@@ -394,7 +415,7 @@ void TfmFirmaPruvA::ShowPage()
         break;
     case pgPrevzitData: {
         const QString type = TypeLetter();
-        const bool dated = type == u"P" || type == u"N";
+        const bool dated = needsOpeningDate(type);
         feDatumOtevKnih->setVisible(dated);
         laDatumOtevKnih->setVisible(dated);
         if (dated)
@@ -525,7 +546,7 @@ void TfmFirmaPruvA::UpdateButtons()
         feDatumOtevKnih->setEnabled(dateUsed);
         laDatumOtevKnih->setEnabled(dateUsed);
         if (rbNovaFirma->isChecked())
-            next->setEnabled(type == u"J" || feDatumOtevKnih->IsDateValid());
+            next->setEnabled(!needsOpeningDate(type) || feDatumOtevKnih->IsDateValid());
         else
             next->setEnabled(rbZPrikladu->isChecked() || rbZJineFirmy->isChecked());
         break;

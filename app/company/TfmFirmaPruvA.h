@@ -71,6 +71,7 @@ public:
     QLabel *laNazevSlozkyPopis = nullptr;
     QCheckBox *ckNazevSlozky = nullptr;
     QLineEdit *edNazevSlozky = nullptr;
+    QLabel *laTypUcetnictvi = nullptr;
     QComboBox *cbTypUcetnictvi = nullptr;
     // page 2
     QLabel *laPrevzitData = nullptr;

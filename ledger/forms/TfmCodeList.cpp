@@ -44,6 +44,8 @@ TfmCodeList::TfmCodeList(const TCodeListDescription &description, TDataSource *s
         edit->setObjectName(QStringLiteral("fe") + name);
         edit->SetDataSource(source);
         edit->SetDataField(name);
+        // boxes side by side share the panel's width: a value must stay readable in a narrow window
+        edit->setMinimumWidth(field.Width);
         QWidget *row = edit;
         if (field.Beside) {
             row = new QWidget(parent);

@@ -34,19 +34,25 @@ const struct
 {
     const char *ClassName;
     FormPtr<TfmAbs> (*Create)();
-    int RestoreOrder;
+    TRestorePlace Restore;
     bool ByDispatcher; // the module's dispatcher answers it by name
 } kOfficeForms[] = {
-    {"TfmKAuta", [] { return FormPtr<TfmAbs>(CreateOfficeCodeList(QStringLiteral("TfmKAuta"), officeOfWindows()).release()); },
-     250, true},
-    {"TfmKJizdy", [] { return FormPtr<TfmAbs>(TForm::Create<TfmKJizdy>(officeOfWindows()).release()); }, 251, false},
+    {"TfmKAuta",
+     [] { return FormPtr<TfmAbs>(CreateOfficeCodeList(QStringLiteral("TfmKAuta"), officeOfWindows()).release()); },
+     TRestorePlace{250}, true},
+    {"TfmKJizdy", [] { return FormPtr<TfmAbs>(TForm::Create<TfmKJizdy>(officeOfWindows()).release()); },
+     TRestorePlace{251}, false},
     {"TfmKTypySpotreb",
-     [] { return FormPtr<TfmAbs>(CreateOfficeCodeList(QStringLiteral("TfmKTypySpotreb"), officeOfWindows()).release()); },
-     252, true},
-    {"TfmKSpotreby", [] { return FormPtr<TfmAbs>(TForm::Create<TfmKSpotreby>(officeOfWindows()).release()); }, 253,
-     false},
-    {"TfmKcesty", [] { return FormPtr<TfmAbs>(CreateOfficeCodeList(QStringLiteral("TfmKcesty"), officeOfWindows()).release()); },
-     254, true},
+     [] {
+         return FormPtr<TfmAbs>(CreateOfficeCodeList(QStringLiteral("TfmKTypySpotreb"), officeOfWindows()).release());
+     },
+     TRestorePlace{252}, true},
+    // the readings are a household's: another company's menu does not offer them either
+    {"TfmKSpotreby", [] { return FormPtr<TfmAbs>(TForm::Create<TfmKSpotreby>(officeOfWindows()).release()); },
+     TRestorePlace{.Order = 253, .OnlyHousehold = true}, false},
+    {"TfmKcesty",
+     [] { return FormPtr<TfmAbs>(CreateOfficeCodeList(QStringLiteral("TfmKcesty"), officeOfWindows()).release()); },
+     TRestorePlace{254}, true},
 };
 
 using TOfficeForm = std::remove_reference_t<decltype(kOfficeForms[0])>;
@@ -146,7 +152,7 @@ void RegisterOfficeForms()
 {
     for (const auto &form : kOfficeForms)
         RegisterAgenda(
-            QString::fromLatin1(form.ClassName), [&form] { openFromMenu(form); }, TRestorePlace{form.RestoreOrder});
+            QString::fromLatin1(form.ClassName), [&form] { openFromMenu(form); }, form.Restore);
     // the program-wide dispatcher asks the office only for its own lists; the ledger's are asked before it
     SetAgendaFormOpener(TAgendaModule::Office, [](const QString &className, bool &activated, bool open, bool &known) {
         activated = false;

@@ -7,6 +7,7 @@
 #include "office/vehicles/VehicleLogChecks.h"
 #include "office/vehicles/VehicleLogRules.h"
 
+#include "ledger/EditRoutines.h"
 #include "ledger/forms/DokladEditors.h"
 #include "ledger/forms/EditorRows.h"
 #include "ledger/NamedFields.h"
@@ -111,11 +112,13 @@ void TfmKJizdy::buildDetail()
     rows.Row(QStringLiteral("Řidič"), {{"fedRidic", "Ridic"}, {"fedJmenoRidice", "CaJmenoRidice"}});
     rows.Row(QStringLiteral("Cesta"), {{"fedCesta", "Cesta"}});
     rows.Row(QStringLiteral("Trasa"), {{"fedOdkud", "Odkud"}, {"fedPres", "Pres"}, {"fedKam", "Kam"}});
-    rows.Row(QStringLiteral(" Účel "), {{"fedUcel", "Ucel"}});
-    rows.Row(QStringLiteral(" Poznámka "), {{"fedPoznamka", "Poznamka"}});
     rows.Check("cbSoukrome", QStringLiteral("Soukromě"), "Soukrome");
     rows.Check("cbPrives", QStringLiteral("Přívěs"), "Prives");
     rows.Check("cbTamZpet", QStringLiteral("Zpáteční"), "TamZpet");
+    // the note is the group's last edit: Enter from it goes on to an edit, which is what adds its text
+    // to the standard texts
+    rows.Row(QStringLiteral(" Účel "), {{"fedUcel", "Ucel"}});
+    rows.Row(QStringLiteral(" Poznámka "), {{"fedPoznamka", "Poznamka"}});
     outer->addWidget(jizda, 4);
 
     auto *casy = new QVBoxLayout;
@@ -162,6 +165,16 @@ void TfmKJizdy::buildDetail()
     allowances.Row(QStringLiteral("Celkem"), {{"fedCelkemNahrady", "caCelkemNahrady"}});
     allowances.Row(QStringLiteral("Doklad"), {{"fedCisloVyuctovani", "CisloVyuctovani"}});
     outer->addWidget(nahrady, 2);
+
+    // the note completes from the standard texts while typed, and Enter adds a new one to them
+    if (TdmL *ledger = m_dm.Ledger())
+        if (auto *poznamka = DetailPanel()->findChild<TFDBEdit *>(QStringLiteral("fedPoznamka"))) {
+            connect(poznamka, &QLineEdit::textChanged, this,
+                    [ledger, poznamka] { AutoCompleteEditText(*ledger, *poznamka); });
+            poznamka->OnKeyEnterPress = [ledger, poznamka](QWidget *, QWidget *&) {
+                AddEditTextToTexty(*ledger, *poznamka);
+            };
+        }
 
     // Enter on an empty departure time goes to the round trip
     if (auto *casOdjezdu = DetailPanel()->findChild<TFDBEdit *>(QStringLiteral("fedCasOdjezdu")))

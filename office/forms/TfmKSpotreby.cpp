@@ -5,6 +5,7 @@
 #include "office/forms/CodeNavigator.h"
 #include "office/forms/OfficeForms.h"
 
+#include "ledger/EditRoutines.h"
 #include "ledger/forms/DokladEditors.h"
 #include "ledger/forms/EditorRows.h"
 
@@ -17,8 +18,8 @@
 #include "platform/db/TDataSource.h"
 
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -114,6 +115,16 @@ void TfmKSpotreby::buildDetail()
     rates.Row(QStringLiteral("Základní"), {{"fedSazba", "Sazba"}});
     rates.Row(QStringLiteral("Snížená"), {{"fedSazbaSnizena", "SazbaSnizena"}});
     outer->addWidget(sazby, 2);
+
+    // the note completes from the standard texts while typed, and Enter adds a new one to them
+    if (TdmL *ledger = m_dm.Ledger())
+        if (auto *poznamka = DetailPanel()->findChild<TFDBEdit *>(QStringLiteral("fedPoznamka"))) {
+            connect(poznamka, &QLineEdit::textChanged, this,
+                    [ledger, poznamka] { AutoCompleteEditText(*ledger, *poznamka); });
+            poznamka->OnKeyEnterPress = [ledger, poznamka](QWidget *, QWidget *&) {
+                AddEditTextToTexty(*ledger, *poznamka);
+            };
+        }
 
     // Enter goes from the type to the date and from the date to the end state while a reading is new
     const auto jump = [this](const char *to) {

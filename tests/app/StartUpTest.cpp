@@ -479,6 +479,50 @@ TEST_F(StartUpTest, AWindowNotKeptInAHouseholdDoesNotComeBackThere)
         UnregisterAgenda(QString::fromLatin1(window.ClassName));
 }
 
+// An agenda only a household keeps comes back in a household and stays closed in any other company.
+TEST_F(StartUpTest, AHouseholdsWindowComesBackOnlyInAHousehold)
+{
+    QStringList opened;
+    const struct
+    {
+        const char *ClassName;
+        TRestorePlace Place;
+    } windows[] = {{"TfmCPokladna", {.Order = 140}}, {"TfmKSpotreby", {.Order = 253, .OnlyHousehold = true}}};
+    for (const auto &window : windows) {
+        const QString className = QString::fromLatin1(window.ClassName);
+        RegisterAgenda(
+            className, [&opened, className] { opened << className; }, window.Place);
+    }
+    const struct
+    {
+        const char *kind;
+        bool comesBack;
+    } companies[] = {{"H", true}, {"J", false}, {"P", false}};
+    for (const auto &company : companies) {
+        SCOPED_TRACE(company.kind);
+        const QString kind = QString::fromLatin1(company.kind);
+        ASSERT_EQ(run([&] {
+                      const int id =
+                          CreateTestFirma(QStringLiteral("Spotřeby ") + kind, QStringLiteral("SPOTR") + kind, kind);
+                      ASSERT_GT(id, 0);
+                      OpenFirmaById(id, true);
+                      MainForm()->WriteStartUp();
+                      TExIniFile ini(MainForm()->GetUserIniName());
+                      for (const auto &window : windows)
+                          ini.WriteBool(QStringLiteral("StartUp"), QString::fromLatin1(window.ClassName), true);
+                      ini.UpdateFile();
+                  }),
+                  0);
+        opened.clear();
+        ASSERT_EQ(run([] { ASSERT_TRUE(IsFirmaOpen()); }), 0);
+        EXPECT_EQ(opened, company.comesBack
+                              ? (QStringList{QStringLiteral("TfmCPokladna"), QStringLiteral("TfmKSpotreby")})
+                              : QStringList{QStringLiteral("TfmCPokladna")});
+    }
+    for (const auto &window : windows)
+        UnregisterAgenda(QString::fromLatin1(window.ClassName));
+}
+
 // An agenda of single-entry books stays closed when the company that comes back keeps other books.
 TEST_F(StartUpTest, AWindowOfSingleEntryBooksComesBackOnlyInSuchACompany)
 {

@@ -95,4 +95,11 @@ TEST_F(FormTables, OnlyTheShellsWindowsComeBackBeforeTheModuleSettings)
     }
 }
 
+// The readings are kept by a household only: they come back at start-up nowhere else.
+TEST_F(FormTables, OnlyTheReadingsAreAHouseholdsWindow)
+{
+    for (const TRestorableAgenda &agenda : RestorableAgendas())
+        EXPECT_EQ(agenda.Place.OnlyHousehold, agenda.ClassName == u"TfmKSpotreby") << qPrintable(agenda.ClassName);
+}
+
 } // namespace

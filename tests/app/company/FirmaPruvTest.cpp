@@ -8,6 +8,7 @@
 #include "data/company/TBoFirmy.h"
 #include "data/company/TDbFirma.h"
 #include "lib/controls/FEdit.h"
+#include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 
 #include <QCheckBox>
@@ -418,6 +419,57 @@ TEST_F(FirmaPruvTest, CompanyFromTheTemplateIsCreatedAndOpened)
         EXPECT_TRUE(TDbFirma::HasLedgerData(firma.GetDataDir()));
         EXPECT_EQ(defaultsWritten, 1);
         EXPECT_EQ(stationOznaceni(), QStringList{QStringLiteral("Stavby Novák")});
+    });
+}
+
+// A household installation (the station configuration says so) makes households: the kind of books is
+// not offered, and the new company opens as a household without an opening date.
+TEST_F(FirmaPruvTest, AHouseholdInstallationMakesHouseholds)
+{
+    QDir().mkpath(root.path() + QStringLiteral("/DATAPRG"));
+    {
+        TExIniFile cfg(root.path() + QStringLiteral("/DATAPRG/Tovrel.cfg"));
+        cfg.WriteString(QStringLiteral("Param"), QStringLiteral("TypSubjektu"), QStringLiteral("D"));
+        cfg.UpdateFile();
+    }
+    inProgram([&] {
+        FormPtr<TestWizard> w = startWizard(false);
+        EXPECT_EQ(w->rbNovaFirma->text(), QStringLiteral("n&ová domácnost"));
+        w->NextClick();
+        EXPECT_EQ(w->laNazevFirmyPopis->text(),
+                  QStringLiteral("Zadejte označení domácnosti. Označení slouží k odlišení agendy této domácnosti od "
+                                 "ostatních."));
+        EXPECT_TRUE(w->cbTypUcetnictvi->isHidden());
+        EXPECT_TRUE(w->laTypUcetnictvi->isHidden());
+        EXPECT_FALSE(nextOn(*w)) << "no designation yet";
+        w->edOznaceniFirmy->setText(QStringLiteral("Novákovi"));
+        EXPECT_TRUE(nextOn(*w));
+        w->NextClick();
+        EXPECT_TRUE(w->feDatumOtevKnih->isHidden());
+        EXPECT_TRUE(nextOn(*w)) << "a household is not opened on a date";
+        w->NextClick();
+        ASSERT_GT(w->FirmaId(), 0);
+        ASSERT_TRUE(IsFirmaOpen());
+        const TBoFirma &firma = *CurrentFirma();
+        EXPECT_EQ(firma.TypOrganizace, QStringLiteral("H"));
+        EXPECT_TRUE(firma.IsDomacnost());
+        EXPECT_FALSE(firma.PlatDPH);
+        EXPECT_TRUE(TDbFirma::HasLedgerData(firma.GetDataDir()));
+    });
+}
+
+// A company installation offers the three kinds of books and chooses none for the user.
+TEST_F(FirmaPruvTest, ACompanyInstallationOffersTheKindsOfBooks)
+{
+    inProgram([&] {
+        FormPtr<TestWizard> w = startWizard(false);
+        w->NextClick();
+        EXPECT_FALSE(w->cbTypUcetnictvi->isHidden());
+        EXPECT_EQ(w->cbTypUcetnictvi->currentIndex(), -1);
+        QStringList kinds;
+        for (int i = 0; i < w->cbTypUcetnictvi->count(); ++i)
+            kinds << w->cbTypUcetnictvi->itemData(i).toString();
+        EXPECT_EQ(kinds, (QStringList{QStringLiteral("J"), QStringLiteral("P"), QStringLiteral("N")}));
     });
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/MessageService.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -260,6 +261,26 @@ TEST_F(VehicleLogWindow, TheTreeNarrowsTheTripsAndTheDatesAreProposed)
         EXPECT_EQ(proposed("DatumPrij").toDate(), QDate(2026, 3, 4));
         EXPECT_EQ(proposed("NahradyKm").toDouble(), 0.0) << "B2 has no rate";
         t.Cancel();
+    });
+}
+
+// The vehicle list sets its five boxes side by side: at the window's first size each value still has
+// room to be read (a long odometer reading was cut to its last digits).
+TEST_F(VehicleLogWindow, TheVehicleListShowsItsValuesWhole)
+{
+    inWindow([&](TdmK &, TfmKJizdy &) {
+        EXPECT_FALSE(OpenKAuta());
+        TForm *list = FindKForm(QStringLiteral("TfmKAuta"));
+        ASSERT_TRUE(list);
+        list->show();
+        QCoreApplication::processEvents();
+        for (const char *name : {"fePocStavKm", "feKonStavTach", "feCelkemUjeteKm", "fePlatnostTK", "fePoznamka"}) {
+            auto *edit = list->findChild<QLineEdit *>(QString::fromLatin1(name));
+            ASSERT_TRUE(edit) << name;
+            EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(QStringLiteral("1234567"))) << name;
+        }
+        list->Close();
+        QCoreApplication::processEvents();
     });
 }
 
