@@ -15,6 +15,8 @@
 #include "reports/providers/singleentry/PaymentOrderReports.h"
 #include "reports/providers/singleentry/PostingChecks.h"
 #include "reports/providers/singleentry/ReceivablesReports.h"
+#include "reports/providers/singleentry/RecordChecks.h"
+#include "reports/providers/singleentry/VatDateChecks.h"
 #include "reports/providers/stock/InvoiceReports.h"
 
 void RegisterReportTypes()
@@ -36,4 +38,6 @@ void RegisterReportTypes()
     RegisterPaymentOrderReports();
     RegisterAgendaChecks();
     RegisterPostingChecks();
+    RegisterRecordChecks();
+    RegisterVatDateChecks();
 }
