@@ -2,7 +2,10 @@
 
 #include "ledger/DataModC.h"
 #include "lib/datasets/FDBTable.h"
+#include "platform/db/TFieldDefs.h"
 #include "platform/db/TQuery.h"
+#include "reports/framework/ReportLookups.h"
+#include "reports/framework/ReportWorkTables.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
@@ -17,21 +20,38 @@ namespace {
 const QString kVatDateColumns =
     QStringLiteral("Doklad, DatumDPH, KdyUcPripad, Text, Firma, Castka, ZaklDPHz, DPHz, ZaklDPHs, DPHs, BezDane");
 
-// The headers and the items of a summary document, each one relation under the same condition; an item
-// names its document's designation.
-TSqlText documentsAndItems(const QString &headerTable, const QString &itemTable, const TSqlText &condition)
+// The columns of the list as the document table has them.
+TFieldDefs vatDateColumns(const TFTable &documents)
 {
-    const auto part = [&](const QString &rows) {
-        TSqlText sql = Sql(QStringLiteral("SELECT ") + kVatDateColumns + QStringLiteral(" FROM (") + rows +
+    TFieldDefs fields;
+    for (const QString &name : kVatDateColumns.split(QStringLiteral(", "))) {
+        const TField *field = documents.FieldByName(name);
+        fields.Add(name, field->DataType(), field->DataType() == ftString ? field->Size() : 0);
+    }
+    return fields;
+}
+
+// The headers and the items of a summary document, each one relation under the same condition; an item
+// names its document's designation. They are gathered in a work table of the run with their columns'
+// own types, which a union would not keep on every engine.
+TSqlText documentsAndItems(TrppInfo &info, const TFTable &documents, const QString &itemTable,
+                           const TSqlText &condition)
+{
+    const QString headerTable = documents.TableName().section(u'.', 0, 0);
+    TReportWorkTables &tables = info.Report->WorkTables();
+    const QString workRef = tables.SqlName(tables.Create(QStringLiteral("KontrolaDPH"), vatDateColumns(documents)));
+    TQuery writer(&tables.Database());
+    const auto insert = [&](const QString &rows) {
+        TSqlText sql = Sql(QStringLiteral("INSERT INTO ") + workRef + QStringLiteral(" (") + kVatDateColumns +
+                           QStringLiteral(") SELECT ") + kVatDateColumns + QStringLiteral(" FROM (") + rows +
                            QStringLiteral(") t1"));
-        return sql.append(WhereClause(condition));
+        ExecSqlText(writer, sql.append(WhereClause(condition)));
     };
-    TSqlText sql = part(QStringLiteral("SELECT t1.* FROM ") + AgendaTable(headerTable) + QStringLiteral(" t1"));
-    sql.append(QStringLiteral(" UNION ALL "));
-    sql.append(part(QStringLiteral("SELECT tPS.*, tPH.Doklad AS Doklad FROM ") + AgendaTable(itemTable) +
-                    QStringLiteral(" tPS LEFT OUTER JOIN ") + AgendaTable(headerTable) +
-                    QStringLiteral(" tPH ON ((tPH.DoklRada=tPS.DoklRada) AND (tPH.DoklCislo=tPS.DoklCislo))")));
-    return sql.append(QStringLiteral(" ORDER BY Doklad, KdyUcPripad"));
+    insert(QStringLiteral("SELECT t1.* FROM ") + AgendaTable(headerTable) + QStringLiteral(" t1"));
+    insert(QStringLiteral("SELECT tPS.*, tPH.Doklad AS Doklad FROM ") + AgendaTable(itemTable) +
+           QStringLiteral(" tPS LEFT OUTER JOIN ") + AgendaTable(headerTable) +
+           QStringLiteral(" tPH ON ((tPH.DoklRada=tPS.DoklRada) AND (tPH.DoklCislo=tPS.DoklCislo))"));
+    return Sql(QStringLiteral("SELECT * FROM ") + workRef + QStringLiteral(" ORDER BY Doklad, KdyUcPripad"));
 }
 
 // Statement lines with their statement's date and designation, in the statements' window order.
@@ -62,12 +82,12 @@ bool PrepareVatDateCheck(TrppInfo &info, TVatDateAgenda agenda)
     TSqlText sql;
     switch (agenda) {
     case TVatDateAgenda::CashDesk:
-        sql = documentsAndItems(QStringLiteral("CPOKL"), QStringLiteral("CPOKLSD"),
+        sql = documentsAndItems(info, *dm.taPokladna, QStringLiteral("CPOKLSD"),
                                 JoinCondition(dates, QStringLiteral("and"),
                                               AgendaCondition(info, "TfmCPokladna", QStringLiteral("DoklRada"), query)));
         break;
     case TVatDateAgenda::InternalDocuments:
-        sql = documentsAndItems(QStringLiteral("CINTDOKL"), QStringLiteral("CINTDOKLSD"),
+        sql = documentsAndItems(info, *dm.taIntDokl, QStringLiteral("CINTDOKLSD"),
                                 JoinCondition(dates, QStringLiteral("and"),
                                               AgendaCondition(info, "TfmCIntDokl", QStringLiteral("DoklRada"), query)));
         break;
