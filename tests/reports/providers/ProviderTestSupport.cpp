@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -33,7 +34,11 @@ void AnswerBalancesDialog(const QDate &from, const QDate &to, bool ok)
 
 TReportRec *ShippedDefinition(const TReportEnvironment &env, const QString &group, const QString &fileName)
 {
-    TReportGroup *found = ReportCatalog().FreshGroup(env.ReportsDir, group, QChar(u'P'));
+    // "Pokladna/Kontroly": a subgroup below the group it is named after.
+    const QStringList path = group.split(u'/');
+    TReportGroup *found = ReportCatalog().FreshGroup(env.ReportsDir, path.first(), QChar(u'P'));
+    for (qsizetype i = 1; found && i < path.size(); ++i)
+        found = found->FindGroup(path.at(i));
     return found ? found->FindReport(fileName) : nullptr;
 }
 

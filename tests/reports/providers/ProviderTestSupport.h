@@ -12,7 +12,8 @@ class TReportRec;
 // Answers the balances dialog the next provider shows: these dates, then OK or Storno.
 void AnswerBalancesDialog(const QDate &from, const QDate &to, bool ok);
 
-// The shipped definition `fileName` of the group folder `group`, read for a company of kind P.
+// The shipped definition `fileName` of the group folder `group` ("Pokladna/Kontroly" for a subgroup),
+// read for a company of kind P.
 TReportRec *ShippedDefinition(const TReportEnvironment &env, const QString &group, const QString &fileName);
 
 // The run printed to PDF and read back as text laid out as on the page (pdftotext -layout).

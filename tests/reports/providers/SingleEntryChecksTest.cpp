@@ -79,7 +79,7 @@ TEST_F(SingleEntryChecks, TheRecordChecksListTheMessagesOfEveryDocumentInThePeri
             const char *Golden;
         } cases[] = {
             {"cash vouchers of March",
-             "Pokladna",
+             "Pokladna/Kontroly",
              QDate(2026, 3, 1),
              QDate(2026, 3, 31),
              {QStringLiteral("20.03.2026 PK0003   50 Poštovné Ch ") + kNoKind,
@@ -90,7 +90,7 @@ TEST_F(SingleEntryChecks, TheRecordChecksListTheMessagesOfEveryDocumentInThePeri
               QStringLiteral("12.03.2026 PO0004  112233 484 Nákup mouky Ch ") + kNoVatDate},
              "kontrola-zaznamu-pokladny.txt"},
             {"statements of March with their lines",
-             "Banka",
+             "Banka/Kontroly",
              QDate(2026, 3, 1),
              QDate(2026, 3, 31),
              {QStringLiteral("31.03.2026 BV0009   726 Březnový výpis Ch Označení dokladu BV0009 neodpovídá klíčovým "
@@ -102,7 +102,7 @@ TEST_F(SingleEntryChecks, TheRecordChecksListTheMessagesOfEveryDocumentInThePeri
               QStringLiteral("31.03.2026 BV0002 FP0001 112233 484 Úhrada faktury za mouku Ch ") + kNoPaymentDay},
              "kontrola-zaznamu-banky.txt"},
             {"internal documents of March",
-             "InterniDoklady",
+             "InterniDoklady/Kontroly",
              QDate(2026, 3, 1),
              QDate(2026, 3, 31),
              {QStringLiteral("31.03.2026 ID0001   200 Odpis nedobytné pohledávky Ch ") + kNoKind,
@@ -110,26 +110,26 @@ TEST_F(SingleEntryChecks, TheRecordChecksListTheMessagesOfEveryDocumentInThePeri
                              "možných hodnot zobrazíte klávesou F12).")},
              "kontrola-zaznamu-internich-dokladu.txt"},
             {"a payment order with its items",
-             "PrevodniPrikazy",
+             "PrevodniPrikazy/Kontroly",
              QDate(2026, 3, 1),
              QDate(2026, 3, 31),
              {QStringLiteral("30.03.2026 PP0001   1484  V ") + kModulo11,
               QStringLiteral("30.03.2026 PP0001  112233 484  V ") + kModulo11},
              "kontrola-zaznamu-prikazu.txt"},
             {"receivables and payables of February",
-             "PohledavkyZavazky",
+             "PohledavkyZavazky/Kontroly",
              QDate(2026, 2, 1),
              QDate(2026, 2, 28),
              {QStringLiteral("25.02.2026 FV0001   1210 Pečivo za únor Ch ") + kNoKind},
              "kontrola-zaznamu-pohledavek.txt"},
             {"no receivable of the invoices in March",
-             "PohledavkyZavazky",
+             "PohledavkyZavazky/Kontroly",
              QDate(2026, 3, 15),
              QDate(2026, 3, 15),
              {},
              nullptr},
             {"nothing in a period without documents",
-             "Pokladna",
+             "Pokladna/Kontroly",
              QDate(2025, 1, 1),
              QDate(2025, 12, 31),
              {},
@@ -138,7 +138,7 @@ TEST_F(SingleEntryChecks, TheRecordChecksListTheMessagesOfEveryDocumentInThePeri
         for (const auto &c : cases) {
             SCOPED_TRACE(c.Name);
             TPreparedRun run;
-            TReportRec *report = prepare(c.Group, "00800SS@Kontrola záznamů.txt", run, c.From, c.To);
+            TReportRec *report = prepare(c.Group, "00200SS@Kontrola záznamů.txt", run, c.From, c.To);
             ASSERT_NE(report, nullptr);
             auto end = qScopeGuard([&] { report->EndPrepare(); });
             ASSERT_TRUE(run.Ok) << checksMessage(messages).toStdString();
@@ -163,7 +163,7 @@ TEST_F(SingleEntryChecks, TheRecordCheckVisitsEveryVoucherAndLeavesTheTableAsItW
         cash.Last();
         const QString current = cash.FieldByName(QStringLiteral("Doklad"))->AsString();
         TPreparedRun run;
-        TReportRec *report = prepare("Pokladna", "00800SS@Kontrola záznamů.txt", run, QDate(2026, 3, 1), QDate(2026, 3, 31));
+        TReportRec *report = prepare("Pokladna/Kontroly", "00200SS@Kontrola záznamů.txt", run, QDate(2026, 3, 1), QDate(2026, 3, 31));
         ASSERT_NE(report, nullptr);
         auto end = qScopeGuard([&] { report->EndPrepare(); });
         ASSERT_TRUE(run.Ok) << checksMessage(messages).toStdString();
@@ -191,7 +191,7 @@ TEST_F(SingleEntryChecks, StornoKeepsTheFindingsSoFarAndSkipsTheItems)
         });
         TPreparedRun run;
         TReportRec *report =
-            prepare("PrevodniPrikazy", "00800SS@Kontrola záznamů.txt", run, QDate(2026, 3, 1), QDate(2026, 3, 31));
+            prepare("PrevodniPrikazy/Kontroly", "00200SS@Kontrola záznamů.txt", run, QDate(2026, 3, 1), QDate(2026, 3, 31));
         ASSERT_NE(report, nullptr);
         auto end = qScopeGuard([&] { report->EndPrepare(); });
         ASSERT_TRUE(run.Ok) << checksMessage(messages).toStdString();
@@ -272,38 +272,38 @@ TEST_F(SingleEntryChecks, TheVatDateChecksListTheDocumentsWhoseVatDateDiffersAsC
             const char *Golden;
         } cases[] = {
             {"cash, any difference in the date",
-             "Pokladna",
+             "Pokladna/Kontroly",
              0,
              {QStringLiteral("Doklad"), QStringLiteral("DatumDPH"), QStringLiteral("Text")},
              {QStringLiteral("PO0003 31.03.2026 Tržba za pečivo"), QStringLiteral("PO0003 01.01.2027 Dort na objednávku"),
               QStringLiteral("PO0004 02.04.2026 Nákup mouky")},
              "kontrola-data-dph-pokladny.txt"},
             {"cash, another month or year",
-             "Pokladna",
+             "Pokladna/Kontroly",
              1,
              {QStringLiteral("Doklad"), QStringLiteral("DatumDPH")},
              {QStringLiteral("PO0003 01.01.2027"), QStringLiteral("PO0004 02.04.2026")},
              nullptr},
             {"cash, another year",
-             "Pokladna",
+             "Pokladna/Kontroly",
              2,
              {QStringLiteral("Doklad"), QStringLiteral("DatumDPH")},
              {QStringLiteral("PO0003 01.01.2027")},
              nullptr},
             {"bank statement lines",
-             "Banka",
+             "Banka/Kontroly",
              0,
              {QStringLiteral("Doklad"), QStringLiteral("DokladS"), QStringLiteral("DatumDPH")},
              {QStringLiteral("BV0002 FV0001 01.03.2026")},
              "kontrola-data-dph-banky.txt"},
             {"internal documents",
-             "InterniDoklady",
+             "InterniDoklady/Kontroly",
              1,
              {QStringLiteral("Doklad"), QStringLiteral("DatumDPH")},
              {QStringLiteral("ID0001 01.04.2026")},
              "kontrola-data-dph-internich-dokladu.txt"},
             {"receivables, the cancelled one left out",
-             "PohledavkyZavazky",
+             "PohledavkyZavazky/Kontroly",
              0,
              {QStringLiteral("DokladS"), QStringLiteral("DatumDPH")},
              {QStringLiteral("FV0002 01.03.2026")},
@@ -313,7 +313,7 @@ TEST_F(SingleEntryChecks, TheVatDateChecksListTheDocumentsWhoseVatDateDiffersAsC
             SCOPED_TRACE(c.Name);
             answerCheckDPH(c.Kind);
             TPreparedRun run;
-            TReportRec *report = prepare(c.Group, "00900SS@Kontrola data DPH.txt", run);
+            TReportRec *report = prepare(c.Group, "00600SS@Kontrola data DPH.txt", run);
             ASSERT_NE(report, nullptr);
             auto end = qScopeGuard([&] { report->EndPrepare(); });
             ASSERT_TRUE(run.Ok) << checksMessage(messages).toStdString();
@@ -348,7 +348,7 @@ TEST_F(SingleEntryChecks, TheVatDateQuestionOffersTheLastKindAndItsCloseStopsThe
             answerCheckDPH(s.Answer, &offered);
             const size_t asked = messages->Asked().size();
             TPreparedRun run;
-            TReportRec *report = prepare("Pokladna", "00900SS@Kontrola data DPH.txt", run);
+            TReportRec *report = prepare("Pokladna/Kontroly", "00600SS@Kontrola data DPH.txt", run);
             ASSERT_NE(report, nullptr);
             auto end = qScopeGuard([&] { report->EndPrepare(); });
             EXPECT_EQ(run.Ok, s.Ok);
