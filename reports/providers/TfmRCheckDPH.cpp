@@ -43,6 +43,7 @@ TfmRCheckDPH::TfmRCheckDPH(QWidget *parent)
     layout->addLayout(buttons);
     connect(btnOk, &QPushButton::clicked, this, &TfmRCheckDPH::btnOkClick);
     connect(Button2, &QPushButton::clicked, this, &TfmRCheckDPH::Button2Click);
+    resize(minimumSizeHint());
 }
 
 void TfmRCheckDPH::btnOkClick()
