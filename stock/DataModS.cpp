@@ -189,7 +189,7 @@ void TdmS::OpenTables()
     open({taVyrCis, taPohyby, taIntra, taPrijateFaktH, taPrijateFaktP, taVydaneFaktH, taVydaneFaktP, taVFAllP,
           taSklOperH, taSklOperP, taObjH, taObjP},
          true);
-    checkKeyGenerators();
+    CheckKeyGenerators();
     m_receivedHeaders = std::make_unique<TInvoiceHeaderRules>(*this, TInvoiceSide::Received);
     m_issuedHeaders = std::make_unique<TInvoiceHeaderRules>(*this, TInvoiceSide::Issued);
     m_receivedItems = std::make_unique<TInvoiceItemRules>(*this, TInvoiceSide::Received, *m_receivedHeaders);
@@ -224,7 +224,7 @@ void TdmS::FloatSetText3(TField &field, const QString &text)
 
 // The keys of new items, movements and reservations come from the system module's key generator; one
 // left behind its table (a restore) would hand out a used key.
-void TdmS::checkKeyGenerators()
+void TdmS::CheckKeyGenerators()
 {
     TdmLsys *lsys = Company().Lsys();
     if (!lsys || !lsys->IsConnected())

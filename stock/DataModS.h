@@ -131,12 +131,15 @@ public:
     // places.
     static void FloatSetText3(TField &field, const QString &text);
 
+    // Raises the key generators of the item, movement and reservation tables to their highest keys, as
+    // opening the company does; also after their rows were taken over from older data.
+    void CheckKeyGenerators();
+
 private:
     friend class TStockDocumentsFor;
     TFTable *addTable(const QString &component, const QString &tableName, bool view = false);
     void linkDetails();
     void guardRights();
-    void checkKeyGenerators();
 
     TdmL &m_dmL;
     int m_sklOperEntity;

@@ -101,6 +101,34 @@ QString PathInsideFolder(const QString &folder, const QString &relativePath)
     return full;
 }
 
+QString FindPathIgnoringCase(const QString &folder, const QString &relativePath)
+{
+    if (PathInsideFolder(folder, relativePath).isEmpty())
+        return {};
+    QString found = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString rel = relativePath;
+    rel.replace(u'\\', u'/');
+    for (const QString &part : rel.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".")
+            continue;
+        const QDir dir(found);
+        if (dir.exists(part)) {
+            found = dir.filePath(part);
+            continue;
+        }
+        QString match;
+        for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                match = entry;
+                break;
+            }
+        if (match.isEmpty())
+            return {};
+        found = dir.filePath(match);
+    }
+    return found;
+}
+
 QString ExtractFileBaseName(const QString &path)
 {
     return StripExtension(QFileInfo(path).fileName());

@@ -17,6 +17,9 @@ bool IsRemoteDrive(const QString &path);
 // A path that came from data or an archive, taken relative to folder: empty when it is absolute or
 // would leave the folder.
 QString PathInsideFolder(const QString &folder, const QString &relativePath);
+// The same path as the disk spells it, each part found without regard to case (folders copied from
+// Windows keep any case of their letters); empty when a part is missing or the path would leave the folder.
+QString FindPathIgnoringCase(const QString &folder, const QString &relativePath);
 
 QString ExtractFileBaseName(const QString &path);
 QString StripExtension(const QString &name);

@@ -484,6 +484,7 @@ void TDatabase::attachFile(const QString &schemaName, const QString &folder)
             QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(QuoteIdentifier(serverSchemaOfFile(file))));
         markServerFolder(file);
         m_schemaFiles.insert(schemaName, file);
+        m_folderSchemas.clear();
         updateSearchPath();
         return;
     }
@@ -501,6 +502,7 @@ void TDatabase::attachFile(const QString &schemaName, const QString &folder)
         failOpen(folder, filePath(folder), r);
     }
     m_schemaFiles.insert(schemaName, filePath(folder));
+    m_folderSchemas.clear();
 }
 
 // A folder whose file is open already (the company file of several folders) shares its schema.
@@ -549,6 +551,7 @@ void TDatabase::RemoveAlias(const QString &alias)
         std::find(m_aliasSchemas.cbegin(), m_aliasSchemas.cend(), schema) != m_aliasSchemas.cend())
         return; // the file stays: the main one, or another alias still reaches it
     endReadSnapshot(); // a file being read cannot be detached
+    m_folderSchemas.clear();
     if (OnServer()) {
         m_schemaFiles.remove(schema);
         updateSearchPath();
@@ -608,12 +611,19 @@ QString TDatabase::SchemaFor(const QString &databaseName)
     }
     if (m_sessionAliases.contains(lower))
         RemoveAlias(lower);
+    // Every record a rule reads or writes asks this; the folder's file is looked for on disk only once
+    // while the files attached stay as they are.
+    if (const auto known = m_folderSchemas.constFind(databaseName); known != m_folderSchemas.cend())
+        return *known;
     const QString clean = CleanFolderPath(databaseName);
-    if (const QString schema = schemaOfFile(filePath(clean)); !schema.isEmpty())
-        return schema;
-    const QString alias = QStringLiteral("db%1").arg(++m_generatedAliases);
-    AddAlias(alias, clean);
-    return m_aliasSchemas.value(alias);
+    QString schema = schemaOfFile(filePath(clean));
+    if (schema.isEmpty()) {
+        const QString alias = QStringLiteral("db%1").arg(++m_generatedAliases);
+        AddAlias(alias, clean);
+        schema = m_aliasSchemas.value(alias);
+    }
+    m_folderSchemas.insert(databaseName, schema);
+    return schema;
 }
 
 QString TDatabase::FolderOfSchema(const QString &schema) const

@@ -265,6 +265,7 @@ private:
     QMap<QString, QString> m_aliasSchemas; // lower-case alias → the schema of its folder's file
     QSet<QString> m_sessionAliases;        // the aliases above taken from the session
     QMap<QString, QString> m_schemaFiles;  // attached schema → its file
+    QHash<QString, QString> m_folderSchemas; // a folder named as a database → its schema, while m_schemaFiles stays
     QHash<QString, quint64> m_tableVersions;
     quint64 m_globalVersion = 0;
     quint64 m_changes = 0;

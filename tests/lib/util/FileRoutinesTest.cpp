@@ -86,6 +86,21 @@ TEST(FileNamesTest, PathsFromDataStayInTheirFolder)
     EXPECT_TRUE(PathInsideFolder("/data/firma", "").isEmpty());
 }
 
+// A folder copied from Windows keeps any case of its names: each part of the path is found as the disk
+// spells it, and a path that leaves the folder or a part that is missing finds nothing.
+TEST_F(FileRoutinesTest, PathsFoundWithoutRegardToCase)
+{
+    Make("firma/SData/s/STypPoh.DB");
+    Make("jina/SDATA/S/STYPPOH.DB");
+    const QString firma = Path("firma");
+    EXPECT_EQ(FindPathIgnoringCase(firma, "SDATA/S/STYPPOH.DB"), Path("firma/SData/s/STypPoh.DB"));
+    EXPECT_EQ(FindPathIgnoringCase(firma, "sdata\\S\\styppoh.db"), Path("firma/SData/s/STypPoh.DB"));
+    EXPECT_EQ(FindPathIgnoringCase(firma, "SData/s/STypPoh.DB"), Path("firma/SData/s/STypPoh.DB"));
+    EXPECT_TRUE(FindPathIgnoringCase(firma, "SDATA/S/SCENIK.DB").isEmpty());
+    EXPECT_TRUE(FindPathIgnoringCase(firma, "../jina/SDATA/S/STYPPOH.DB").isEmpty());
+    EXPECT_TRUE(FindPathIgnoringCase(firma, Path("jina/SDATA/S/STYPPOH.DB")).isEmpty());
+}
+
 TEST_F(FileRoutinesTest, UniqueNames)
 {
     Make("a.txt");
