@@ -194,7 +194,7 @@ TFieldDefs recordCheckColumns()
     TFieldDefs fields;
     fields.Add(QStringLiteral("Datum"), ftDate, 0);
     fields.Add(QStringLiteral("Doklad"), ftString, 12);
-    fields.Add(QStringLiteral("DoklRada"), ftString, 4);
+    fields.Add(QStringLiteral("DoklRada"), ftString, 5);
     fields.Add(QStringLiteral("DokladS"), ftString, 12);
     fields.Add(QStringLiteral("VarSym"), ftString, 10);
     fields.Add(QStringLiteral("FirmaNazev"), ftString, 120);
