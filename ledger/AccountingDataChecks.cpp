@@ -2,6 +2,7 @@
 
 #include "ledger/Banka.h"
 #include "ledger/BankaP.h"
+#include "ledger/DataCheckWalk.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DenikTableRules.h"
@@ -27,7 +28,6 @@
 namespace {
 
 const QString kDataChecksText = QStringLiteral("kontroly");
-const QString kDataChecksItemLink = QStringLiteral("DoklRada;DoklCislo");
 
 using TDataRecordCheck = std::function<bool(TCheckList &)>;
 
@@ -41,70 +41,6 @@ struct TDataCheckStep
     TDataRecordCheck Errors, Warnings;
     TFTable *Items = nullptr;
     TDataRecordCheck ItemErrors, ItemWarnings;
-};
-
-// For the step the items follow their document: linked to it when they were not, with its controls
-// enabled so that its moves reach them. Afterwards the items' link, the controls and the document's
-// place are as before.
-class TDataCheckItemsFollow
-{
-public:
-    TDataCheckItemsFollow(TdmC &dm, TFTable &header, TFTable &items)
-        : m_header(header)
-        , m_items(items)
-        , m_source(items.MasterSource())
-        , m_fields(items.MasterFields())
-    {
-        while (m_header.ControlsDisabled()) {
-            m_header.EnableControls();
-            ++m_disabled;
-        }
-        if (!m_source || m_fields.isEmpty()) {
-            m_items.SetMasterSource(dm.DataSourceOf(&m_header));
-            m_items.SetMasterFields(kDataChecksItemLink);
-        }
-    }
-    ~TDataCheckItemsFollow()
-    {
-        m_items.SetMasterSource(m_source);
-        m_items.SetMasterFields(m_fields);
-        for (int i = 0; i < m_disabled; ++i)
-            m_header.DisableControls();
-    }
-    TDataCheckItemsFollow(const TDataCheckItemsFollow &) = delete;
-    TDataCheckItemsFollow &operator=(const TDataCheckItemsFollow &) = delete;
-
-private:
-    TFTable &m_header;
-    TFTable &m_items;
-    TDataSource *m_source;
-    QString m_fields;
-    int m_disabled = 0;
-};
-
-// The table stands on the record it stood on when the step began.
-class TDataCheckPlace
-{
-public:
-    explicit TDataCheckPlace(TFTable &table)
-        : m_table(table)
-        , m_at(table.GetBookmark())
-    {}
-    ~TDataCheckPlace()
-    {
-        try {
-            if (!m_at.isEmpty() && m_table.BookmarkValid(m_at))
-                m_table.GotoBookmark(m_at);
-        } catch (const Exception &) {
-            // the record went away meanwhile; the table stays where the pass left it
-        }
-    }
-    TDataCheckPlace(const TDataCheckPlace &) = delete;
-    TDataCheckPlace &operator=(const TDataCheckPlace &) = delete;
-
-private:
-    TFTable &m_table;
-    TBookmark m_at;
 };
 
 // The messages a check adds go into the pass's list after the designation (with the item's place).

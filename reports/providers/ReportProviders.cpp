@@ -16,7 +16,9 @@
 #include "reports/providers/singleentry/PaymentOrderReports.h"
 #include "reports/providers/singleentry/PostingChecks.h"
 #include "reports/providers/singleentry/ReceivablesReports.h"
+#include "reports/providers/singleentry/RecordChecks.h"
 #include "reports/providers/singleentry/SelectedCashBook.h"
+#include "reports/providers/singleentry/VatDateChecks.h"
 #include "reports/providers/stock/InvoiceReports.h"
 
 void RegisterReportTypes()
@@ -40,4 +42,6 @@ void RegisterReportTypes()
     RegisterSelectedCashBook();
     RegisterAgendaChecks();
     RegisterPostingChecks();
+    RegisterRecordChecks();
+    RegisterVatDateChecks();
 }

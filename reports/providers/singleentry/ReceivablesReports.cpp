@@ -228,11 +228,16 @@ bool PrepareReceivablesPlan(TrppInfo &info, bool state)
     if (!OpenAgendaQuery(info, list))
         return false;
     if (state)
-        setCaptionAfterLoad(info, QStringLiteral("Stav pohledávek a závazků"), QStringLiteral("Stav příjmů a výdajů"));
+        SetStavPZReportLoaded(info);
     else
         setCaptionAfterLoad(info, QStringLiteral("Planované pohledávky a závazky"),
                             QStringLiteral("Planované příjmy a výdaje"));
     return true;
+}
+
+void SetStavPZReportLoaded(TrppInfo &info)
+{
+    setCaptionAfterLoad(info, QStringLiteral("Stav pohledávek a závazků"), QStringLiteral("Stav příjmů a výdajů"));
 }
 
 bool PrepareReceivablesAtDate(TrppInfo &info, const QString &direction)

@@ -37,5 +37,8 @@ bool PrepareReceivablesAtDate(TrppInfo &info, const QString &direction);
 void SetPZReportTitle(const QString &title, bool household, TReport &report);
 // The report's after-load step: that caption, then the logos and labels of every report.
 void SetPZReportLoaded(TrppInfo &info);
+// The after-load step of the state of the documents: only the caption "Stav pohledávek a závazků", for a
+// household "Stav příjmů a výdajů".
+void SetStavPZReportLoaded(TrppInfo &info);
 
 void RegisterReceivablesReports();
