@@ -479,93 +479,51 @@ TEST_F(StartUpTest, AWindowNotKeptInAHouseholdDoesNotComeBackThere)
         UnregisterAgenda(QString::fromLatin1(window.ClassName));
 }
 
-// An agenda only a household keeps comes back in a household and stays closed in any other company.
-TEST_F(StartUpTest, AHouseholdsWindowComesBackOnlyInAHousehold)
+// An agenda kept by one kind of books only comes back in a company of that kind and stays closed in any
+// other; the cash desk, kept by every kind here, always comes back beside it.
+TEST_F(StartUpTest, AWindowOfOneKindOfBooksComesBackOnlyInSuchACompany)
 {
     QStringList opened;
-    const struct
-    {
-        const char *ClassName;
-        TRestorePlace Place;
-    } windows[] = {{"TfmCPokladna", {.Order = 140}}, {"TfmKSpotreby", {.Order = 253, .OnlyHousehold = true}}};
-    for (const auto &window : windows) {
-        const QString className = QString::fromLatin1(window.ClassName);
-        RegisterAgenda(
-            className, [&opened, className] { opened << className; }, window.Place);
-    }
-    const struct
-    {
-        const char *kind;
-        bool comesBack;
-    } companies[] = {{"H", true}, {"J", false}, {"P", false}};
-    for (const auto &company : companies) {
-        SCOPED_TRACE(company.kind);
-        const QString kind = QString::fromLatin1(company.kind);
-        ASSERT_EQ(run([&] {
-                      const int id =
-                          CreateTestFirma(QStringLiteral("Spotřeby ") + kind, QStringLiteral("SPOTR") + kind, kind);
-                      ASSERT_GT(id, 0);
-                      OpenFirmaById(id, true);
-                      MainForm()->WriteStartUp();
-                      TExIniFile ini(MainForm()->GetUserIniName());
-                      for (const auto &window : windows)
-                          ini.WriteBool(QStringLiteral("StartUp"), QString::fromLatin1(window.ClassName), true);
-                      ini.UpdateFile();
-                  }),
-                  0);
-        opened.clear();
-        ASSERT_EQ(run([] { ASSERT_TRUE(IsFirmaOpen()); }), 0);
-        EXPECT_EQ(opened, company.comesBack
-                              ? (QStringList{QStringLiteral("TfmCPokladna"), QStringLiteral("TfmKSpotreby")})
-                              : QStringList{QStringLiteral("TfmCPokladna")});
-    }
-    for (const auto &window : windows)
-        UnregisterAgenda(QString::fromLatin1(window.ClassName));
-}
-
-// An agenda of single-entry books stays closed when the company that comes back keeps other books.
-TEST_F(StartUpTest, AWindowOfSingleEntryBooksComesBackOnlyInSuchACompany)
-{
-    QStringList opened;
-    const struct
-    {
-        const char *ClassName;
-        TRestorePlace Place;
-    } windows[] = {{"TfmCPokladna", {140, true}}, {"TfmCUzavOp", {146, true, false, true}}};
-    for (const auto &window : windows) {
-        const QString className = QString::fromLatin1(window.ClassName);
-        RegisterAgenda(
-            className, [&opened, className] { opened << className; }, window.Place);
-    }
     const struct
     {
         const char *name;
+        const char *ClassName;
+        TRestorePlace Place;
         const char *kind;
         bool comesBack;
-    } rows[] = {{"single entry", "J", true}, {"double entry", "P", false}, {"household", "H", false}};
+    } rows[] = {
+        {"closing operations, single entry", "TfmCUzavOp", {.Order = 146, .OnlySingleEntry = true}, "J", true},
+        {"closing operations, double entry", "TfmCUzavOp", {.Order = 146, .OnlySingleEntry = true}, "P", false},
+        {"closing operations, household", "TfmCUzavOp", {.Order = 146, .OnlySingleEntry = true}, "H", false},
+        {"readings, household", "TfmKSpotreby", {.Order = 253, .OnlyHousehold = true}, "H", true},
+        {"readings, single entry", "TfmKSpotreby", {.Order = 253, .OnlyHousehold = true}, "J", false},
+        {"readings, double entry", "TfmKSpotreby", {.Order = 253, .OnlyHousehold = true}, "P", false},
+    };
+    const QString cashDesk = QStringLiteral("TfmCPokladna");
+    RegisterAgenda(cashDesk, [&opened, cashDesk] { opened << cashDesk; }, TRestorePlace{.Order = 140});
+    int n = 0;
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
+        const QString className = QString::fromLatin1(row.ClassName);
+        RegisterAgenda(className, [&opened, className] { opened << className; }, row.Place);
+        const QString code = QStringLiteral("OBNOVA%1").arg(++n);
         ASSERT_EQ(run([&] {
-                      const QString kind = QString::fromLatin1(row.kind);
-                      const int id = CreateTestFirma(QStringLiteral("Firma ") + kind, QStringLiteral("UZAV") + kind,
-                                                     kind);
+                      const int id = CreateTestFirma(QStringLiteral("Firma ") + code, code, QString::fromLatin1(row.kind));
                       ASSERT_GT(id, 0);
                       OpenFirmaById(id, true);
                       MainForm()->WriteStartUp();
                       TExIniFile ini(MainForm()->GetUserIniName());
-                      for (const auto &window : windows)
-                          ini.WriteBool(QStringLiteral("StartUp"), QString::fromLatin1(window.ClassName), true);
+                      ini.WriteBool(QStringLiteral("StartUp"), cashDesk, true);
+                      ini.WriteBool(QStringLiteral("StartUp"), className, true);
                       ini.UpdateFile();
                   }),
                   0);
         opened.clear();
         ASSERT_EQ(run([] { ASSERT_TRUE(IsFirmaOpen()); }), 0);
-        EXPECT_EQ(opened, row.comesBack
-                              ? (QStringList{QStringLiteral("TfmCPokladna"), QStringLiteral("TfmCUzavOp")})
-                              : QStringList{QStringLiteral("TfmCPokladna")});
+        EXPECT_EQ(opened, row.comesBack ? (QStringList{cashDesk, className}) : QStringList{cashDesk});
+        UnregisterAgenda(className);
     }
-    for (const auto &window : windows)
-        UnregisterAgenda(QString::fromLatin1(window.ClassName));
+    UnregisterAgenda(cashDesk);
 }
 
 TEST_F(StartUpTest, StartUpCompanyThatCannotBeOpenedHereStartsWithoutOne)
