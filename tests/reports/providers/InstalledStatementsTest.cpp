@@ -64,10 +64,10 @@ protected:
         return values;
     }
 
-    void writeJournal(const std::vector<TJournalLine> &lines)
+    void writeJournal(const std::vector<TJournalLine> &lines, const QString &druhPS = QStringLiteral("PS"))
     {
         db().ExecSQL(QStringLiteral("DELETE FROM CDENIK"));
-        db().ExecSQL(QStringLiteral("UPDATE LFIRMA SET DruhPS = 'PS'"));
+        db().ExecSQL(QStringLiteral("UPDATE LFIRMA SET DruhPS = ?"), {druhPS});
         int cislo = 0;
         for (const TJournalLine &l : lines) {
             const QString number = QStringLiteral("%1").arg(++cislo, 5, 10, QLatin1Char('0'));
@@ -308,6 +308,27 @@ TEST_P(KindOfBooks, ANewCompanyHasItsStatementsAndEachOfThemComputes)
 INSTANTIATE_TEST_SUITE_P(Kinds, KindOfBooks,
                          testing::Values(TKind{"Businesses", "P", "P"}, TKind{"NonProfit", "N", "N"}),
                          [](const testing::TestParamInfo<TKind> &info) { return std::string(info.param.Name); });
+
+// A new company names no opening-balance kind until its opening balances are entered: its vouchers
+// without a kind are the period's turnovers, not opening balances, in the balances and so in the
+// statements that read turnovers.
+TEST_F(InstalledStatements, WithoutAnOpeningKindAVoucherWithoutAKindIsATurnover)
+{
+    inCompany("P", [&] {
+        writeJournal({{QDate(2026, 3, 5), QString(), QStringLiteral("221"), QStringLiteral("411"), 100000},
+                      {QDate(2026, 3, 6), QString(), QStringLiteral("518"), QStringLiteral("221"), 8000}},
+                     QString());
+        TUcRozvrh balances;
+        balancesOf(balances, QDate(2026, 1, 1), QDate(2026, 12, 31));
+        EXPECT_EQ(balances.GetValue(QStringLiteral("P221"), false), 0);
+        EXPECT_EQ(balances.GetValue(QStringLiteral("OM221"), false), 100000);
+        EXPECT_EQ(balances.GetValue(QStringLiteral("OD221"), false), 8000);
+        auto cf = compute(QStringLiteral("CF5"), balances);
+        EXPECT_EQ(cf[QStringLiteral("R1")], 0);
+        EXPECT_EQ(cf[QStringLiteral("R21")], 92000);
+        EXPECT_EQ(cf[QStringLiteral("R22")], 92000);
+    });
+}
 
 // A small trading company's first months: the opening balance, goods bought and sold, wages, a
 // depreciation and the bank. Printed from the report manager's balance sheet and profit and loss account.
