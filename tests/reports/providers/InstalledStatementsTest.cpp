@@ -187,6 +187,7 @@ TEST_P(RandomBooks, TheStatementsAgreeWithEachOtherAndWithTheJournal)
         auto cf = compute(QStringLiteral("CF5"), balances);
         auto zk = compute(QStringLiteral("ZK5"), balances);
         auto kr = compute(QStringLiteral("KR5"), balances);
+        auto dp = compute(QStringLiteral("DP5"), balances);
         ASSERT_FALSE(HasFailure());
 
         const double result = -debitMinusCredit(lines, {QStringLiteral("5"), QStringLiteral("6")});
@@ -203,6 +204,8 @@ TEST_P(RandomBooks, TheStatementsAgreeWithEachOtherAndWithTheJournal)
         for (const char *row : {"R3", "R6", "R8"})
             EXPECT_NEAR(kr[QLatin1String(row)], 0, 0.005) << row;
         EXPECT_NEAR(kr[QStringLiteral("R7")], result, 0.005);
+        // the income tax return reads the result before tax from the row 10 of the tax base
+        EXPECT_NEAR(dp[QStringLiteral("R10")], vp[QStringLiteral("R61")], 0.005);
     });
 }
 
