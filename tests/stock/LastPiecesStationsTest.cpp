@@ -71,6 +71,12 @@ void lpPrepare(TdmS &dm)
     dm.dmL().taDoklRady->Refresh();
     dm.dmL().taDruhy->Refresh();
     dm.dmL().taRozvrh->Refresh();
+    // The windows' own settings are stored at their first opening: here, not by both stations at once.
+    ASSERT_FALSE(OpenSklOper());
+    FindSForm(QStringLiteral("TfmSklOper"))->Close();
+    ASSERT_FALSE(OpenLForm(QStringLiteral("TfmSVydaneDokl")));
+    FindLForm(QStringLiteral("TfmSVydaneDokl"))->Close();
+    QCoreApplication::processEvents();
 }
 
 // One document of the kind, started before the parent's "go" and saved after it; prints "id 1" when it
