@@ -442,21 +442,8 @@ void TDocumentRules::beginUnit()
             IncPristiCislo(m_dm.dmL(), rada, str(m_agenda.CisloField));
         return;
     }
-    const QString cislo = TakeNextCislo(m_dm.dmL(), m_table, m_agenda.RadaField, m_agenda.CisloField, rada);
-    m_proposedDoklad = rada + cislo; // a save tried again takes its number anew
-    if (cislo == str(m_agenda.CisloField))
-        return;
-    // The designation's rules judged the proposal already: the number alone changes.
-    TStoreEvents events(m_table);
-    events.Detach(seOnChange | seOnValidate);
-    try {
-        m_table.FieldByName(m_agenda.CisloField)->SetAsString(cislo);
-        m_table.FieldByName(m_agenda.DokladField)->SetAsString(m_proposedDoklad);
-    } catch (...) {
-        events.Attach();
-        throw;
-    }
-    events.Attach();
+    m_proposedDoklad = TakeProposedNumber(m_dm.dmL(), m_table, m_agenda.RadaField, m_agenda.CisloField,
+                                          m_agenda.DokladField);
 }
 
 // Undoes the unit and lets the lists it changed show their stored values again.

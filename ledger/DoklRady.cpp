@@ -6,6 +6,7 @@
 
 #include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
 #include "lib/util/SqlTables.h"
@@ -202,6 +203,26 @@ QString TakeNextCislo(TdmL &dm, TTable &documents, const QString &radaField, con
     throw EDatabaseError(QStringLiteral("Nepodařilo se zvýšit číslo dokladu v řadě %1 (chyba: příští číslo řady se "
                                         "stále mění). Nastavte příští číslo v seznamu dokladových řad ručně.")
                              .arg(rada));
+}
+
+QString TakeProposedNumber(TdmL &dm, TTable &record, const QString &radaField, const QString &cisloField,
+                           const QString &dokladField)
+{
+    const QString rada = record.FieldByName(radaField)->AsString();
+    const QString cislo = TakeNextCislo(dm, record, radaField, cisloField, rada);
+    if (cislo != record.FieldByName(cisloField)->AsString()) {
+        TStoreEvents events(record);
+        events.Detach(seOnChange | seOnValidate);
+        try {
+            record.FieldByName(cisloField)->SetAsString(cislo);
+            record.FieldByName(dokladField)->SetAsString(rada + cislo);
+        } catch (...) {
+            events.Attach();
+            throw;
+        }
+        events.Attach();
+    }
+    return rada + cislo;
 }
 
 bool IsRadaIntDokl(TdmL &dm, const QString &rada)

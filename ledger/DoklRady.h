@@ -31,6 +31,12 @@ bool IncPristiCislo(TdmL &dm, const QString &rada, const QString &cislo);
 // missing.
 QString TakeNextCislo(TdmL &dm, TTable &documents, const QString &radaField, const QString &cisloField,
                       const QString &rada);
+// Inside the save's unit of work, for a new document that kept the designation proposed from its series:
+// the document takes the series' number (TakeNextCislo, for the series in RadaField) and shows it in its
+// number and designation fields, past their field rules, which judged the proposal already. The
+// designation the document got: a save tried again after its unit was undone takes its number anew.
+QString TakeProposedNumber(TdmL &dm, TTable &record, const QString &radaField, const QString &cisloField,
+                           const QString &dokladField);
 bool IsRadaIntDokl(TdmL &dm, const QString &rada);
 // The series check of a document's designation; the number of messages added.
 int CheckDokladRada(TdmL &dm, TCheckList &list, TField &doklad, TTable *navigator, bool byAgenda,

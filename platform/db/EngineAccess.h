@@ -27,6 +27,12 @@ struct TDatabaseEngine
     QString serverInfo;   // the server's connection string; empty on local files
     qint64 writerKey = 0; // the advisory lock that lets one unit of work write at a time
     std::unique_ptr<TReadSnapshot> snapshot; // none for a database in memory
+    // Other programs (the other stations) commit to the same data without this program's knowing: a
+    // cursor that went on with the rows, places and count it read before would put its current record on
+    // another row once their rows came between. What was last seen of their commits:
+    sqlite3_stmt *dataVersion = nullptr; // moves on with every commit of another connection (local file)
+    QByteArray otherPrograms;            // the engine's mark of the commits seen
+    quint64 otherProgramsAt = 0;         // the read snapshot they were seen in, while it stays open
     // Statements of the texts run through the database itself (SelectValue, ExecSQL, TSqlStatement),
     // kept once prepared: the rules run the same few look-ups over and over. Local files only; the server
     // shares the statements of one text anyway.
@@ -34,6 +40,12 @@ struct TDatabaseEngine
     quint64 keptVersion = 0; // of the database's tables when they were kept (KeptStatement.h)
 
     static sqlite3 *of(const TDatabase &database);
+    // Whether any other program committed since the last look; if so, it counts as a change of every
+    // table, so that each cursor reads its order again around its current record before it moves on.
+    // Looked at once in a read snapshot (the rows of one turn of the event loop are of one moment) and at
+    // the start of a unit of work; never inside this program's own unit, where no other program commits.
+    static void noteOtherPrograms(TDatabase &database);
+    static void lookAtOtherPrograms(TDatabase &database);
     // Ends the read transaction the reads of this turn share (ReadSnapshot.h), for work on the raw
     // engine that cannot run inside one.
     static void endReadSnapshot(const TDatabase &database);

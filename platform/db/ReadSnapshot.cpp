@@ -95,6 +95,7 @@ void TReadSnapshot::beginRead()
     }
     m_engine.begin();
     m_open = m_engine.inTransaction();
+    ++m_serial;
     if (m_open)
         openSnapshots().push_back(this);
 }

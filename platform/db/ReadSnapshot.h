@@ -44,6 +44,8 @@ public:
     void beforeLookup();
     void end();
     bool isOpen() const { return m_open; }
+    // Moves on with every snapshot begun: what was learnt in one holds while it stays open.
+    quint64 serial() const { return m_serial; }
 
     // This program changes data (through any connection, or around the layer): the snapshots of its
     // connections end, so that their next reads see the change.
@@ -60,6 +62,7 @@ private:
 
     Engine m_engine;
     bool m_open = false;
+    quint64 m_serial = 0;
     QMetaObject::Connection m_idle;
 };
 

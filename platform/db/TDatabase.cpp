@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 #include <QUrl>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -383,6 +384,7 @@ TDatabase::~TDatabase()
         link->lost();
     programUser().databases.erase(this);
     m_engine->kept.clear();
+    sqlite3_finalize(m_engine->dataVersion);
     m_engine->snapshot.reset();
     m_lockManagers.clear();
     sqlite3_close_v2(m_engine->db);
@@ -644,6 +646,8 @@ void TDatabase::StartTransaction()
         else
             execPlain(m_engine->db, "BEGIN IMMEDIATE");
         m_unitRolledBack = false;
+        // the unit reads the latest rows: cursors that knew older ones read theirs again
+        TDatabaseEngine::lookAtOtherPrograms(*this);
     }
     ++m_depth;
 }
@@ -1238,6 +1242,48 @@ std::unique_ptr<DbStatement> PrepareStatement(const TDatabase &db, const QString
 sqlite3 *TDatabaseEngine::of(const TDatabase &database)
 {
     return database.m_engine->db;
+}
+
+void TDatabaseEngine::noteOtherPrograms(TDatabase &database)
+{
+    TDatabaseEngine &engine = *database.m_engine;
+    TReadSnapshot *snapshot = engine.snapshot.get();
+    if (database.m_depth > 0 || !snapshot)
+        return; // inside the own unit, or a database in memory that nobody else reaches
+    // Under a running event loop the look begins the turn's snapshot, so that it sees what the turn reads;
+    // outside one (batch work before the loop starts) the starts of units look.
+    snapshot->beforeRead();
+    if (!snapshot->isOpen() || snapshot->serial() == engine.otherProgramsAt)
+        return;
+    lookAtOtherPrograms(database);
+    engine.otherProgramsAt = snapshot->serial();
+}
+
+void TDatabaseEngine::lookAtOtherPrograms(TDatabase &database)
+{
+    TDatabaseEngine &engine = *database.m_engine;
+    QByteArray mark;
+    if (engine.server) {
+        // Any transaction that wrote since shows in the server's list of transactions (this program's own
+        // too, which only costs a read more).
+        pg_result *r = engine.server->execPlain("SELECT pg_current_snapshot()::text");
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+            mark = QByteArray(PQgetvalue(r, 0, 0));
+        PQclear(r);
+    } else {
+        if (!engine.dataVersion &&
+            sqlite3_prepare_v2(engine.db, "PRAGMA data_version", -1, &engine.dataVersion, nullptr) != SQLITE_OK)
+            return;
+        if (sqlite3_step(engine.dataVersion) == SQLITE_ROW)
+            mark = QByteArray::number(sqlite3_column_int64(engine.dataVersion, 0));
+        sqlite3_reset(engine.dataVersion);
+    }
+    if (mark.isEmpty() || mark == engine.otherPrograms)
+        return;
+    const bool first = engine.otherPrograms.isEmpty();
+    engine.otherPrograms = mark;
+    if (!first)
+        database.AnyTableChanged();
 }
 
 void TDatabaseEngine::endReadSnapshot(const TDatabase &database)

@@ -1428,6 +1428,7 @@ void TTable::ensureFresh()
 {
     if (!m_registered)
         return;
+    TDatabaseEngine::noteOtherPrograms(*m_database);
     // Every move asks: while nothing changed anywhere the table's version needs no look-up.
     const quint64 changes = m_database->ChangeCount();
     if (changes == m_seenChanges)
@@ -1937,6 +1938,7 @@ void TTable::InternalPost()
         !inserting && CursorPosition() >= 0 && CursorPosition() < visibleCount() ? visibleAt(CursorPosition()) : -1;
     if (!inserting && oldRow < 0)
         throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
+    TDatabaseEngine::noteOtherPrograms(*db);
     const bool wasFresh = m_version == db->TableVersion(m_tableKey);
     const QVariantList &buffer = RecordBuffer();
     QVariantList columns;
@@ -2212,6 +2214,7 @@ void TTable::InternalDelete()
     if (position < 0 || position >= visibleCount())
         throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
     const qint64 rowid = visibleAt(position);
+    TDatabaseEngine::noteOtherPrograms(*db);
     const bool wasFresh = m_version == db->TableVersion(m_tableKey);
     // The record as it was read (when the edit began, while one is open): a row that another program
     // changed since is not deleted.

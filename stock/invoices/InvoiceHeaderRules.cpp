@@ -157,6 +157,9 @@ void TInvoiceHeaderRules::NewRecord()
         const QString rada =
             navigator->DataSet()->FieldByName(m_header.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();
         field("DokladS")->SetAsString(GetNextDoklad(m_dm.dmL(), rada));
+        m_proposedDoklad = str("DokladS");
+    } else {
+        m_proposedDoklad.clear();
     }
     field("PocetPolozek")->SetAsInteger(0);
     field("Agenda")->SetAsString(received ? QStringLiteral("PF") : QStringLiteral("VF"));
@@ -224,10 +227,24 @@ void TInvoiceHeaderRules::BeforeEdit()
     Texts.reset();
 }
 
-// A new invoice under a series and number already stored: the user may take the next number and save
-// again.
-void TInvoiceHeaderRules::refuseUsedNumber()
+bool TInvoiceHeaderRules::NumberFromSeries() const
 {
+    return m_header.State() == dsInsert && !m_proposedDoklad.isEmpty() && str("DokladS") == m_proposedDoklad;
+}
+
+void TInvoiceHeaderRules::TakeNumber()
+{
+    if (NumberFromSeries())
+        m_proposedDoklad = TakeProposedNumber(m_dm.dmL(), m_header, QStringLiteral("DoklSRada"),
+                                              QStringLiteral("DoklSCislo"), QStringLiteral("DokladS"));
+}
+
+// A new invoice under a series and number the user typed that are stored already: the user may take the
+// next number and save again. A number proposed from the series is taken by the save itself.
+void TInvoiceHeaderRules::RefuseUsedNumber()
+{
+    if (m_header.State() != dsInsert || NumberFromSeries())
+        return;
     if (!RowExists(m_header, {QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo")},
                    {str("DoklSRada"), str("DoklSCislo")}))
         return;
@@ -288,8 +305,7 @@ void TInvoiceHeaderRules::BeforePost()
 {
     if (CheckUnsavedLists(m_dm.dmL()))
         Abort();
-    if (m_header.State() == dsInsert)
-        refuseUsedNumber();
+    RefuseUsedNumber();
     Normalize();
     if (runChecks())
         Abort();
@@ -300,6 +316,9 @@ void TInvoiceHeaderRules::BeforePost()
     const QString oldMethod = m_header.State() == dsEdit ? OldValue("ZpusobUctovani").toString() : QString();
     m_posting = KeepPosting ? TInvoicePostingPlan::Keep : PlanInvoicePosting(m_dm, m_side, m_header, oldMethod, !Recalc);
     m_header.BeginUnit();
+    // an item's save took the number in its unit before it wrote the item under it
+    if (!m_items.InUnit())
+        TakeNumber();
     // the texts' keys are written with the header, so the texts go first, in its unit
     if (Texts)
         WriteInvoiceTexts(lsys(), m_header, *Texts);

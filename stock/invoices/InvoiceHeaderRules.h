@@ -45,6 +45,16 @@ public:
     // rounding of an issued invoice, empty flags made false, the VAT columns of a VAT date to the haléř.
     void Normalize();
 
+    // A new invoice that keeps the designation proposed from its series when it started takes its number
+    // at its save, inside the save's unit (TakeNumber): another station may have taken the proposed one.
+    bool NumberFromSeries() const;
+    // Inside the open unit of work of a save: such a new invoice takes the series' next free number and
+    // shows it in its designation; any other invoice keeps its own.
+    void TakeNumber();
+    // Before the unit: a new invoice whose number the user typed and which is stored already is refused,
+    // offering the next number.
+    void RefuseUsedNumber();
+
     // Set while an item's save writes the header's totals: the header's save shows no check window.
     bool Recalc = false;
     // Set while a recount saves the header without posting it again: its journal lines stay as they are.
@@ -72,7 +82,6 @@ private:
     void bind();
     QList<const char *> validatedFields() const;
     int entity() const;
-    void refuseUsedNumber();
     void normalizeFields();
     bool runChecks();
     void refuseItemsWithoutAccounts();
@@ -93,6 +102,7 @@ private:
     TFTable &m_items;
     std::optional<QVariantList> m_old; // the header as last stored (at new record, edit or delete)
     QString m_itemsRada, m_itemsCislo; // the series and number the stored items carry
+    QString m_proposedDoklad;          // the designation a new invoice was offered from its series
     TInvoicePostingPlan m_posting = TInvoicePostingPlan::Keep; // decided before the header's write
     QString m_orderRada, m_orderCislo; // the order a new invoice is filled from once it is stored
 };

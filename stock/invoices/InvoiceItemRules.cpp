@@ -6,6 +6,7 @@
 #include "stock/invoices/InvoiceHeaderTotals.h"
 #include "stock/invoices/InvoiceItemAmounts.h"
 #include "stock/invoices/InvoiceItemChecks.h"
+#include "stock/operations/Availability.h"
 #include "stock/reservations/InvoiceReservations.h"
 #include "stock/serials/SerialNumbers.h"
 
@@ -26,6 +27,7 @@
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/MessageService.h"
 
 #include <QScopedValueRollback>
 
@@ -70,6 +72,7 @@ void TInvoiceItemRules::bind()
     BindItemRecordEvents(m_items, *this);
     // A cancelled item also drops what was changed on the header since the item was opened.
     m_items.AfterCancel = [this](TDataSet &) {
+        RefusedQuantity.reset();
         m_headerWrite.Release();
         if (IsEditing(m_header))
             m_header.Cancel();
@@ -150,6 +153,7 @@ void TInvoiceItemRules::NewRecord()
         field("Sklad")->SetValue(m_dm.dbS()->SelectValue(QStringLiteral("SELECT Sklad FROM SSKLADY")));
     field("Zaloha")->SetAsBoolean(false);
     m_old = GetRecordAsVariant(m_items);
+    RefusedQuantity.reset();
 }
 
 void TInvoiceItemRules::BeforeEdit()
@@ -161,6 +165,7 @@ void TInvoiceItemRules::BeforeEdit()
     refuseOutsidePeriod(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
     LockItemHeader(m_header, Caption());
     m_old = GetRecordAsVariant(m_items);
+    RefusedQuantity.reset();
 }
 
 // A changed rate on an invoice whose VAT date lies outside the company's processed VAT period.
@@ -206,14 +211,35 @@ void TInvoiceItemRules::BeforePost()
 {
     if (CheckUnsavedLists(m_dm.dmL()))
         Abort();
+    if (RefusedQuantity) {
+        ShowErrorMsg(QStringLiteral("Ceník"), NedostupneMnozstviText(*RefusedQuantity));
+        Abort();
+    }
     Normalize();
     refuseClosedVatPeriod();
     if (m_headerRules.InPeriod() && runChecks())
         Abort();
-    m_items.BeginUnit();
+    m_headerRules.RefuseUsedNumber();
+    beginUnit();
     if (m_side == TInvoiceSide::Issued && m_headerRules.InPeriod() &&
         !RezervujPolozkuVydaneFaktury(m_dm, OldValue("Odepsat").toBool()))
-        m_items.BeginUnit(); // the item alone, its reservation left to data maintenance
+        beginUnit(); // the item alone, its reservation left to data maintenance
+}
+
+// Opens the item's unit. The first item of a new invoice saves the invoice with it: the invoice takes its
+// number in this unit, before the item is written under it, so that the item never lands under a number
+// another station's invoice holds.
+void TInvoiceItemRules::beginUnit()
+{
+    m_items.BeginUnit();
+    if (m_header.State() != dsInsert)
+        return;
+    // the header's sources stay quiet: the item table, its detail, would re-read itself under its new key
+    m_headerWrite.Save([this] { m_headerRules.TakeNumber(); });
+    WithoutFieldChanges(m_items, [this] {
+        field("DoklSRada")->SetValue(headerField("DoklSRada")->Value());
+        field("DoklSCislo")->SetValue(headerField("DoklSCislo")->Value());
+    });
 }
 
 void TInvoiceItemRules::BeforeDelete()
@@ -354,6 +380,7 @@ void TInvoiceItemRules::saveHeader()
 void TInvoiceItemRules::afterWrite()
 {
     m_old.reset();
+    RefusedQuantity.reset();
     m_headerWrite.Release();
 }
 

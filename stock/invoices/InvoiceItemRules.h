@@ -42,6 +42,10 @@ public:
     QVariant OldValue(const char *name) const;
     void SetOldValue(const char *name, const QVariant &value);
 
+    // The base quantity the card could not give when it was typed, until a quantity it gives is typed:
+    // the item is not saved meanwhile (the refused quantity became 0).
+    std::optional<double> RefusedQuantity;
+
 private:
     void bind();
     int entity() const;
@@ -49,6 +53,7 @@ private:
     void normalizeFields();
     void refuseClosedVatPeriod();
     bool runChecks();
+    void beginUnit();
     void saveHeader();
     void afterWrite();
     void restoreAfterFailure();

@@ -15,6 +15,29 @@ double VolneMnozstvi(TdmS &dm, const QString &sklad, const QString &polozkaSklad
     return volne;
 }
 
+QString NedostupneMnozstviText(double requested)
+{
+    return QString::asprintf("Na skladě není požadované množství %6.3f jednotek. ", requested) +
+           QStringLiteral("Změňte požadované množství");
+}
+
+bool VydejNechavaSklad(TdmS &dm, const QString &sklad, const QString &polozkaSkladu)
+{
+    TSklParZaznam parametry;
+    GetSklParZaznam(dm, parametry);
+    // the quantities are sums of typed figures: a rest below a millionth is nothing
+    return parametry.MinusProdej || VolneMnozstvi(dm, sklad, polozkaSkladu, 0, false) > -1e-6;
+}
+
+bool KartaNeniPodNulou(TdmS &dm, const QString &sklad, const QString &polozkaSkladu)
+{
+    TSklParZaznam parametry;
+    GetSklParZaznam(dm, parametry);
+    TCenikStav stav;
+    GetCenikStav(dm, sklad, polozkaSkladu, stav);
+    return parametry.MinusProdej || stav.Mnozstvi > -1e-6;
+}
+
 bool CheckDostupnost(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, double previous, double requested,
                      bool editing)
 {
@@ -24,8 +47,6 @@ bool CheckDostupnost(TdmS &dm, const QString &sklad, const QString &polozkaSklad
         return true;
     if (requested <= 0 || requested <= VolneMnozstvi(dm, sklad, polozkaSkladu, previous, editing))
         return true;
-    ShowErrorMsg(QStringLiteral("Ceník"),
-                 QString::asprintf("Na skladě není požadované množství %6.3f jednotek. ", requested) +
-                     QStringLiteral("Změňte požadované množství"));
+    ShowErrorMsg(QStringLiteral("Ceník"), NedostupneMnozstviText(requested));
     return false;
 }

@@ -14,3 +14,13 @@ bool CheckDostupnost(TdmS &dm, const QString &sklad, const QString &polozkaSklad
                      bool editing);
 // The same figure without a box: what the card can still give.
 double VolneMnozstvi(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, double previous, bool editing);
+// The refusal of a requested base quantity that the card cannot give.
+QString NedostupneMnozstviText(double requested);
+// Inside a save's unit of work, after an issue from the card was written there: whether the card's free
+// stock is still not below zero, as the check while typing promised; the units of two stations run one
+// after the other, so two stations cannot both take the card's last pieces. True where the parameters
+// allow issues below zero.
+bool VydejNechavaSklad(TdmS &dm, const QString &sklad, const QString &polozkaSkladu);
+// The same for the goods an invoice blocked and issues now: whether the card's quantity is still not below
+// zero (the blocks of other invoices are theirs to answer for when they are closed).
+bool KartaNeniPodNulou(TdmS &dm, const QString &sklad, const QString &polozkaSkladu);

@@ -124,6 +124,9 @@ void TSklOperHeaderRules::NewRecord()
         const QString rada =
             navigator->DataSet()->FieldByName(m_header.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();
         set("DokladS", GetNextDoklad(m_dm.dmL(), rada));
+        m_proposedDoklad = str("DokladS");
+    } else {
+        m_proposedDoklad.clear();
     }
     const QString typ = TypDokladuRady(m_dm, str("DoklSRada"));
     if (!typ.isEmpty())
@@ -210,9 +213,24 @@ void TSklOperHeaderRules::partnerChanged()
         m_header.FieldByName(QLatin1String(name))->SetAsString(value);
 }
 
-// A new header under a series and number already stored: the user may take the next number and save again.
-void TSklOperHeaderRules::refuseUsedNumber()
+bool TSklOperHeaderRules::NumberFromSeries() const
 {
+    return m_header.State() == dsInsert && !m_proposedDoklad.isEmpty() && str("DokladS") == m_proposedDoklad;
+}
+
+void TSklOperHeaderRules::TakeNumber()
+{
+    if (NumberFromSeries())
+        m_proposedDoklad = TakeProposedNumber(m_dm.dmL(), m_header, QStringLiteral("DoklSRada"),
+                                              QStringLiteral("DoklSCislo"), QStringLiteral("DokladS"));
+}
+
+// A new header under a series and number the user typed that are stored already: the user may take the
+// next number and save again. A number proposed from the series is taken by the save itself.
+void TSklOperHeaderRules::RefuseUsedNumber()
+{
+    if (m_header.State() != dsInsert || NumberFromSeries())
+        return;
     if (!RowExists(m_header, {QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo")},
                    {str("DoklSRada"), str("DoklSCislo")}))
         return;
@@ -251,11 +269,13 @@ void TSklOperHeaderRules::BeforePost()
             m_header.FieldByName(QLatin1String(name))->SetAsBoolean(false);
     if (m_header.FieldByName(QStringLiteral("Rozpracovano"))->IsNull())
         m_header.FieldByName(QStringLiteral("Rozpracovano"))->SetAsBoolean(true);
-    if (m_header.State() == dsInsert)
-        refuseUsedNumber();
+    RefuseUsedNumber();
     if (runChecks())
         Abort();
     m_header.BeginUnit();
+    // an item's save took the number in its unit before it wrote the item under it
+    if (!m_dm.taSklOperP->InUnit())
+        TakeNumber();
 }
 
 // Inside the header's unit: what its items and movements carry of it follows, and the series' next number

@@ -37,6 +37,16 @@ public:
     // municipality of the partner's postcode for its town, else the field's current value.
     QVariant GetSklOperHDefaultValue(const TField &field) const;
 
+    // A new operation that keeps the designation proposed from its series when it started takes its number
+    // at its save, inside the save's unit (TakeNumber): another station may have taken the proposed one.
+    bool NumberFromSeries() const;
+    // Inside the open unit of work of a save: such a new operation takes the series' next free number and
+    // shows it in its designation; any other keeps its own.
+    void TakeNumber();
+    // Before the unit: a new operation whose number the user typed and which is stored already is refused,
+    // offering the next number.
+    void RefuseUsedNumber();
+
     // Set while an item's save writes the header's totals: the header's save shows no check window.
     bool Recalculating = false;
 
@@ -48,7 +58,6 @@ private:
     void rewriteMovementDates(const TSklOperHlavicka &h);
     void followersInUnit();
     void deleteItemsInUnit();
-    void refuseUsedNumber();
     bool runChecks();
     QString str(const char *name) const;
 
@@ -59,6 +68,7 @@ private:
     std::optional<QVariantList> m_old; // the header as it was at new record or edit
     bool m_restoringDate = false;
     QString m_itemsRada, m_itemsCislo; // the designation its stored items and movements carry
+    QString m_proposedDoklad;          // the designation a new operation was offered from its series
 };
 
 // The caption of the stock operations' messages.

@@ -22,6 +22,7 @@
 #include "data/PostingRoutines.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
@@ -96,6 +97,7 @@ void TSklOperItemRules::bind()
     m_items.OnNewRecord = [this](TDataSet &) { NewRecord(); };
     m_items.BeforePost = [this](TDataSet &) { BeforePost(); };
     m_items.AfterCancel = [this](TDataSet &) {
+        m_refused.reset();
         m_headerWrite.Release();
         if (IsEditing(m_header))
             m_header.Cancel();
@@ -158,6 +160,7 @@ void TSklOperItemRules::NewRecord()
         set("Sklad", m_dm.dbS()->SelectValue(QStringLiteral("SELECT Sklad FROM %1").arg(sklady)));
     m_old = GetRecordAsVariant(m_items);
     m_unitChange = true;
+    m_refused.reset();
 }
 
 void TSklOperItemRules::BeforeEdit()
@@ -169,6 +172,7 @@ void TSklOperItemRules::BeforeEdit()
     refuseOutsidePeriod(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
     LockItemHeader(m_header, SklOperCaption());
     m_old = GetRecordAsVariant(m_items);
+    m_refused.reset();
 }
 
 // The stored share of the item on its card: what an edit gives back before it takes again.
@@ -274,14 +278,20 @@ void TSklOperItemRules::jednotkaChanged()
     m_unitChange = true;
 }
 
+// A refused quantity becomes 0, and the item cannot be saved until a quantity the card holds is typed.
 void TSklOperItemRules::mnozstviChanged()
 {
     if (!field("Odepisovat")->AsBoolean() || field("Prijem")->AsBoolean() || field("Inventura")->AsBoolean())
         return;
-    if (!CheckDostupnost(m_dm, field("Sklad")->AsString(), field("PolozkaSkladu")->AsString(), previousAdit(),
-                         field("Mnozstvi")->AsFloat() * field("ZaklJednVJedn")->AsFloat(),
-                         m_items.State() == dsEdit))
-        field("Mnozstvi")->SetAsFloat(0);
+    const double requested = field("Mnozstvi")->AsFloat() * field("ZaklJednVJedn")->AsFloat();
+    if (CheckDostupnost(m_dm, field("Sklad")->AsString(), field("PolozkaSkladu")->AsString(), previousAdit(),
+                        requested, m_items.State() == dsEdit)) {
+        if (requested > 0)
+            m_refused.reset();
+        return;
+    }
+    field("Mnozstvi")->SetAsFloat(0);
+    m_refused = requested;
 }
 
 // --- the save
@@ -311,6 +321,10 @@ void TSklOperItemRules::BeforePost()
             field(name)->SetAsBoolean(false);
     if (field("Odepisovat")->IsNull())
         field("Odepisovat")->SetAsBoolean(true);
+    if (m_refused) {
+        ShowErrorMsg(QStringLiteral("Ceník"), NedostupneMnozstviText(*m_refused));
+        Abort();
+    }
     const double mnozstvi = field("Mnozstvi")->AsFloat();
     field("Celkem")->SetAsFloat(mnozstvi * field("JednCena")->AsFloat());
     const double base = mnozstvi * field("ZaklJednVJedn")->AsFloat();
@@ -319,7 +333,8 @@ void TSklOperItemRules::BeforePost()
         return;
     if (runChecks())
         Abort();
-    m_items.BeginUnit();
+    m_headerRules.RefuseUsedNumber();
+    beginUnit();
     if (!field("Odepisovat")->AsBoolean())
         return;
     QString error, warning;
@@ -328,8 +343,42 @@ void TSklOperItemRules::BeforePost()
         ShowErrorMsg(SklOperCaption(), error.isEmpty() ? warning : error);
         Abort();
     }
+    refuseShortStockInUnit(base);
     if (!warning.isEmpty())
         ShowWarningMsg(SklOperCaption(), warning);
+}
+
+// Opens the item's unit. The first item of a new operation saves the operation with it: the operation takes
+// its number in this unit, before the item and its movement are written under it.
+void TSklOperItemRules::beginUnit()
+{
+    m_items.BeginUnit();
+    if (m_header.State() != dsInsert)
+        return;
+    // the header's sources stay quiet: the item table, its detail, would re-read itself under its new key
+    m_headerWrite.Save([this] { m_headerRules.TakeNumber(); });
+    WithoutFieldChanges(m_items, [this] {
+        field("DoklSRada")->SetValue(headerField("DoklSRada")->Value());
+        field("DoklSCislo")->SetValue(headerField("DoklSCislo")->Value());
+    });
+}
+
+// Inside the unit, the issue written: the card must still hold it, whatever another station issued since
+// the quantity was typed. An issue that takes no more from its card than it did passes.
+void TSklOperItemRules::refuseShortStockInUnit(double base)
+{
+    if (field("Prijem")->AsBoolean() || field("Inventura")->AsBoolean() || base <= 0)
+        return;
+    const QString sklad = field("Sklad")->AsString(), polozka = field("PolozkaSkladu")->AsString();
+    const auto old = [this](const char *name) { return m_old ? m_old->value(field(name)->Index()).toString() : QString(); };
+    const bool sameCard = m_items.State() == dsEdit && old("Sklad") == sklad && old("PolozkaSkladu") == polozka;
+    if (sameCard && base <= -previousAdit())
+        return;
+    if (VydejNechavaSklad(m_dm, sklad, polozka))
+        return;
+    undo();
+    ShowErrorMsg(QStringLiteral("Ceník"), NedostupneMnozstviText(base));
+    Abort();
 }
 
 void TSklOperItemRules::BeforeDelete()
@@ -400,6 +449,7 @@ void TSklOperItemRules::saveHeader()
 void TSklOperItemRules::afterWrite()
 {
     m_old.reset();
+    m_refused.reset();
     m_headerWrite.Release();
 }
 

@@ -31,6 +31,8 @@ public:
     void BeforeDelete();
 
 private:
+    void beginUnit();
+    void refuseShortStockInUnit(double base);
     void bind();
     void refuseOutsidePeriod(const QString &text);
     void polozkaChanged();
@@ -55,5 +57,6 @@ private:
     TFTable &m_items;
     std::optional<QVariantList> m_old; // the item as it was at new record, edit or delete
     bool m_unitChange = true;          // off while a refused unit is set back
+    std::optional<double> m_refused; // the base quantity last refused while typing, until one passes
     TItemHeaderWrite m_headerWrite;
 };

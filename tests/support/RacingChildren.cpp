@@ -12,7 +12,7 @@
 #include <vector>
 
 void RunRacingChildren(const QString &childTest, const QString &variable, const QString &value, int children,
-                       QList<int> &ids)
+                       QList<int> &ids, int finishMs)
 {
     QProcessEnvironment env = ChildProcess::Environment();
     env.insert(variable, value);
@@ -38,7 +38,7 @@ void RunRacingChildren(const QString &childTest, const QString &variable, const 
         ASSERT_TRUE(p->waitForBytesWritten(20000)); // QProcess writes only when waited on
     }
     for (size_t i = 0; i < processes.size(); ++i) {
-        ASSERT_TRUE(processes[i]->waitForFinished(30000));
+        ASSERT_TRUE(processes[i]->waitForFinished(finishMs));
         output[i] += processes[i]->readAllStandardOutput();
         // the child's own failures are in what it printed
         EXPECT_EQ(processes[i]->exitCode(), 0) << processes[i]->readAllStandardError().constData() << "\n"

@@ -10,7 +10,7 @@
 // Starts the children with the environment variable set, lets them go and gathers the ids they printed.
 // Fails the test when a child does not start or does not end well.
 void RunRacingChildren(const QString &childTest, const QString &variable, const QString &value, int children,
-                       QList<int> &ids);
+                       QList<int> &ids, int finishMs = 30000);
 
 // For the child: says it is ready and waits for the parent's "go".
 void AnnounceReadyAndWaitForGo();

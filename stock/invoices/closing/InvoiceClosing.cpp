@@ -4,6 +4,7 @@
 #include "stock/SklParPickers.h"
 #include "stock/StockReaders.h"
 #include "stock/invoices/closing/InvoiceStockItems.h"
+#include "stock/operations/Availability.h"
 #include "stock/operations/SklOperInStock.h"
 #include "stock/operations/StockLookups.h"
 #include "stock/reservations/Reservations.h"
@@ -21,6 +22,7 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 
@@ -172,6 +174,21 @@ void updateStockDocument(const TClosing &c, const QString &rada, const QString &
     RetotalSklOperZFaktury(c.dm, rada, cislo, c.h("DokladS"), c.h("Objednavka"));
 }
 
+// Inside the closing's unit, the issue written: no card it took from may be below zero, whatever another
+// station issued since the lines were typed.
+void refuseShortStock(const TClosing &c)
+{
+    TSqlStatement lines(*c.dm.dbS(),
+                        QStringLiteral("SELECT Sklad, PolozkaSkladu, SUM(Mnozstvi * COALESCE(ZaklJednVJedn, 1)) FROM %1 "
+                                       "WHERE DoklSRada = ? AND DoklSCislo = ? AND Odepsat = ? GROUP BY Sklad, "
+                                       "PolozkaSkladu")
+                            .arg(GetSqlTableName(c.items)));
+    lines.bindAll({c.h("DoklSRada"), c.h("DoklSCislo"), true});
+    while (lines.step())
+        if (!KartaNeniPodNulou(c.dm, lines.column(0).toString(), lines.column(1).toString()))
+            refuse(NedostupneMnozstviText(lines.column(2).toDouble()));
+}
+
 bool storedClosed(const TClosing &c)
 {
     return c.dm.dbS()
@@ -250,8 +267,10 @@ bool CloseFaktura(TdmS &dm, TInvoiceSide side)
             updateStockDocument(c, rada, cislo);
         } else {
             doklad = series.isEmpty() ? QString() : createStockDocument(c, series);
-            if (!c.received())
+            if (!c.received()) {
                 DeleteRezervaceCelehoDokladu(dm, c.h("DoklSRada"), c.h("DoklSCislo"), c.agenda());
+                refuseShortStock(c);
+            }
         }
         dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Ukonceno = ?, DokladSkladu = ?, Zmeneno = ? WHERE DoklSRada = "
                                          "? AND DoklSCislo = ?")

@@ -1,4 +1,5 @@
 #include "stock/invoices/reactions/InvoiceItemReactions.h"
+#include "stock/operations/Availability.h"
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
@@ -286,6 +287,7 @@ void TInvoiceItemReactions::PriceChange()
 // into minus; a refused quantity becomes 0 and the edit stays open.
 void TInvoiceItemReactions::checkAvailability()
 {
+    m_c.itemRules().RefusedQuantity.reset(); // a quantity typed anew is judged anew
     if (!isFDJ(m_c.HStr("TypDokladu")) || !m_c.I("Odepsat")->AsBoolean())
         return;
     const double quantity = m_c.I("Mnozstvi")->AsFloat() * m_c.I("ZaklJednVJedn")->AsFloat();
@@ -305,10 +307,9 @@ void TInvoiceItemReactions::checkAvailability()
         limit += m_c.itemRules().OldValue("Mnozstvi").toDouble() * m_c.itemRules().OldValue("ZaklJednVJedn").toDouble();
     if (quantity <= limit)
         return;
-    ShowErrorMsg(QStringLiteral("Ceník"),
-                 QString::asprintf("Na skladě není požadované množství %6.3f jednotek. Změňte požadované množství",
-                                   quantity));
+    ShowErrorMsg(QStringLiteral("Ceník"), NedostupneMnozstviText(quantity));
     m_c.I("Mnozstvi")->SetAsFloat(0);
+    m_c.itemRules().RefusedQuantity = quantity;
 }
 
 void TInvoiceItemReactions::JednCenaCChange()

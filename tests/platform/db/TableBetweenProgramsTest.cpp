@@ -4,8 +4,10 @@
 #include "tests/support/TestServer.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 
 #include <grp.h>
 #include <unistd.h>
@@ -416,6 +418,61 @@ TEST_F(BetweenPrograms, EditShowsTheValuesAnotherProgramPosted)
     t->Edit();
     EXPECT_EQ(t->FieldByName("Mesto")->AsString(), QStringLiteral("Kolín"));
     t->Cancel();
+}
+
+// --- places in a long order while another program adds rows
+
+// Runs body as the program runs its handlers: in one turn of a running event loop, whose reads share a
+// read snapshot that ends when the loop waits again.
+static void inTurnOfTheLoop(const std::function<void()> &body)
+{
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, [&] {
+        body();
+        loop.quit();
+    });
+    loop.exec();
+}
+
+// A cursor over more rows than it reads at a time counts its places from the start of its order: rows
+// another program puts before its current record move that record's place, and in the next turn of the
+// event loop the cursor neither keeps the count it read before nor lands on another record.
+TEST_F(BetweenPrograms, TheCurrentRecordStaysWhenAnotherProgramAddsRowsBeforeIt)
+{
+    {
+        TUnitOfWork unit(*db);
+        for (int kod = 10; kod <= 12000; kod += 10)
+            db->ExecSQL(QStringLiteral("INSERT INTO OSOBY (Kod, Jmeno) VALUES (?, ?)"),
+                        {kod, QStringLiteral("Osoba %1").arg(kod)});
+        unit.Commit();
+    }
+    std::unique_ptr<ChildProcess> other = otherProgram();
+    expectOk(*other, "connect");
+    expectOk(*other, "open");
+    auto t = makeTable();
+    t->Open();
+    int count = 0;
+    inTurnOfTheLoop([&] {
+        ASSERT_TRUE(t->FindKey({11000}));
+        count = t->RecordCount();
+    });
+    ASSERT_EQ(count, 3 + 1200);
+    for (int kod = 11; kod < 311; kod += 10)
+        expectOk(*other, QByteArray("insert ") + QByteArray::number(kod) + " Nova");
+    inTurnOfTheLoop([&] {
+        EXPECT_EQ(t->RecordCount(), count + 30);
+        EXPECT_EQ(t->FieldByName("Kod")->AsInteger(), 11000);
+        t->Next();
+        EXPECT_EQ(t->FieldByName("Kod")->AsInteger(), 11010);
+        t->Prior();
+        t->Prior();
+        EXPECT_EQ(t->FieldByName("Kod")->AsInteger(), 10990);
+        t->First();
+        t->MoveBy(4);
+        EXPECT_EQ(t->FieldByName("Kod")->AsInteger(), 11) << "the other program's first row, fifth in the order";
+        t->Last();
+        EXPECT_EQ(t->FieldByName("Kod")->AsInteger(), 12000);
+    });
 }
 
 // --- names and texts
