@@ -28,16 +28,6 @@ TSqlText journalRows(TrppInfo &info, TQuery &query, TPenDenLayout layout)
     return rows.append(WhereClause(range));
 }
 
-void openSqlText(TQuery &query, const TSqlText &sql)
-{
-    query.Close();
-    query.SetSQL(sql.Sql);
-    for (int i = 0; i < sql.Params.size(); ++i)
-        query.ParamByName(QStringLiteral("p%1").arg(i + 1)) = sql.Params[i];
-    query.Open();
-    query.First();
-}
-
 } // namespace
 
 bool PrepareCashJournal(TrppInfo &info, TPenDenLayout layout, bool bySeries)
@@ -93,7 +83,7 @@ bool PrepareMoneySummary(TrppInfo &info)
         TSqlText sums = Sql(QStringLiteral("SELECT SUM(%1) AS Prijem, SUM(%2) AS Vydaj FROM (")
                                 .arg(QLatin1String(t.Prijem), QLatin1String(t.Vydaj)));
         sums.append(rows).append(QStringLiteral(") tD"));
-        openSqlText(reader, sums);
+        OpenSqlText(reader, sums);
         add(++poradi, QString(), QString::fromUtf8(t.Nazev), reader.Fields(0)->Value(), reader.Fields(1)->Value());
         reader.Close();
     }
@@ -101,7 +91,7 @@ bool PrepareMoneySummary(TrppInfo &info)
                                           "SUM(tD.Vydaj) AS Vydaj FROM ("));
     columns.append(rows).append(QStringLiteral(") tD LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("LSLOUPCE")) +
                                 QStringLiteral(" tS ON (tD.Sloupec=tS.Sloupec) GROUP BY tD.Sloupec"));
-    openSqlText(reader, columns);
+    OpenSqlText(reader, columns);
     for (reader.First(); !reader.Eof(); reader.Next())
         add(++poradi, reader.Fields(0)->Value(), reader.Fields(1)->Value(), reader.Fields(2)->Value(),
             reader.Fields(3)->Value());
@@ -127,9 +117,10 @@ bool PrepareJournalList(TrppInfo &info, TJournalOrder order)
         AgendaTable(QStringLiteral("LSLOUPCE")) + QStringLiteral(" t4 ON (t1.Sloupec=t4.Sloupec) LEFT OUTER JOIN ") +
         AgendaTable(QStringLiteral("LADRESY")) + QStringLiteral(" t5 ON (t1.Firma=t5.Firma)"));
     list.Form = kJournalForm;
-    list.OrderBy = order == TJournalOrder::ByDate     ? QStringLiteral("KdyUcPripad, Doklad")
-                   : order == TJournalOrder::ByColumn ? QStringLiteral("Sloupec, Druh, KdyUcPripad, Doklad")
-                                                      : QStringLiteral("Sloupec, Druh, KdyUcPripad");
+    // The line key last: the lines of one document keep their order on every engine.
+    list.OrderBy = order == TJournalOrder::ByDate     ? QStringLiteral("KdyUcPripad, Doklad, Klic")
+                   : order == TJournalOrder::ByColumn ? QStringLiteral("Sloupec, Druh, KdyUcPripad, Doklad, Klic")
+                                                      : QStringLiteral("Sloupec, Druh, KdyUcPripad, Doklad, Klic");
     if (!OpenAgendaQuery(info, list))
         return false;
     SetStdReportLoaded(info);

@@ -5,6 +5,7 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
 #include "reports/framework/ReportCallbacks.h"
+#include "reports/framework/ReportLookups.h"
 #include "reports/framework/ReportPreparation.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/ReportWorkTables.h"
@@ -91,8 +92,32 @@ bool PrepareDocumentBook(TrppInfo &info)
                                    "tPZ.Vykon, tPZ.Zakazka"),
                     AgendaTable(QStringLiteral("CPZ")) + QStringLiteral(" tPZ") +
                         joinAddressAndSeries("tPZ", QStringLiteral("DoklSRada")));
+    // Gathered in a work table with the columns' own types, which a union does not keep on every engine.
+    const struct
+    {
+        const char *Name;
+        TFieldType Type;
+        int Size;
+    } columns[] = {{"KdyUcPripad", ftDate, 0}, {"DoklRada", ftString, 5},   {"NazevDoklRady", ftString, 30},
+                   {"Doklad", ftString, 12},   {"Klic", ftInteger, 0},     {"DokladS", ftString, 12},
+                   {"TypDokladuS", ftString, 1}, {"UcetMD", ftString, 6},  {"UcetD", ftString, 6},
+                   {"Firma", ftString, 10},    {"FirmaNazev", ftString, 50}, {"Text", ftString, 40},
+                   {"VarSym", ftString, 10},   {"SmerPlatby", ftString, 1}, {"DatumDPH", ftDate, 0},
+                   {"Castka", ftFloat, 0},     {"DPH", ftFloat, 0},        {"Druh", ftString, 5},
+                   {"Stredisko", ftString, 5}, {"Vykon", ftString, 5},     {"Zakazka", ftString, 12}};
+    TFieldDefs fields;
+    QStringList names;
+    for (const auto &c : columns) {
+        fields.Add(QLatin1String(c.Name), c.Type, c.Size);
+        names << QLatin1String(c.Name);
+    }
+    TReportWorkTables &tables = info.Report->WorkTables();
+    const QString book = tables.SqlName(tables.Create(QStringLiteral("KnihaDokladu"), fields));
+    TQuery writer(&tables.Database());
+    ExecSqlText(writer, Sql(QStringLiteral("INSERT INTO ") + book + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                            QStringLiteral(") ") + rows));
     TAgendaQuery list;
-    list.Rows = Sql(rows);
+    list.Rows = Sql(QStringLiteral("SELECT * FROM ") + book);
     list.Form = kOverviewForm;
     list.OrderBy = QStringLiteral("Doklad, Klic");
     if (!OpenAgendaQuery(info, list))

@@ -76,16 +76,6 @@ QString documentKey(const QString &rada, const QString &cislo)
     return rada.trimmed() + u'\t' + cislo.trimmed();
 }
 
-void bindAndOpen(TQuery &query, const TSqlText &sql)
-{
-    query.Close();
-    query.SetSQL(sql.Sql);
-    for (int i = 0; i < sql.Params.size(); ++i)
-        query.ParamByName(QStringLiteral("p%1").arg(i + 1)) = sql.Params[i];
-    query.Open();
-    query.First();
-}
-
 // Every payment up to the day (the zero date: every one) added to the documents it pays; false when the
 // user stopped a pass (told).
 bool addPayments(TDatabase &db, const QDate &day, const QString &ownCurrency, QHash<QString, TPaidDocument> &documents)
@@ -103,7 +93,7 @@ bool addPayments(TDatabase &db, const QDate &day, const QString &ownCurrency, QH
             condition = JoinCondition(condition, QStringLiteral("and"), upTo);
         }
         TSqlText sql = Sql(pass.Rows);
-        bindAndOpen(rows, sql.append(WhereClause(condition)));
+        OpenSqlText(rows, sql.append(WhereClause(condition)));
         const auto currency = [&ownCurrency](const QString &mena) { return mena.isEmpty() ? ownCurrency : mena; };
         TReportPreparation preparation;
         preparation.Caption = QStringLiteral("Probíhá příprava dat pro sestavu");
@@ -181,7 +171,7 @@ bool PreparePaymentsAtDate(TrppInfo &info, const QString &orderBy)
     QHash<QString, TPaidDocument> documents;
     {
         TQuery copied(&db);
-        bindAndOpen(copied, Sql(QStringLiteral("SELECT DoklSRada, DoklSCislo, SmerPlatby, Mena FROM ") + workRef));
+        OpenSqlText(copied, Sql(QStringLiteral("SELECT DoklSRada, DoklSCislo, SmerPlatby, Mena FROM ") + workRef));
         for (; !copied.Eof(); copied.Next()) {
             const auto text = [&copied](const char *name) {
                 return copied.FieldByName(QLatin1String(name))->AsString().trimmed();
