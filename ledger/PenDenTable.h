@@ -33,6 +33,47 @@ struct TPenDenAmounts
 };
 TPenDenAmounts SpreadPenDenLine(const TPenDenLine &line);
 
+// The cash journal's layouts: standard (above), wide (S05 to S42: cash, main bank account and other
+// accounts by direction, taxable and other income and expense, the journal columns 05 to 42) and
+// simplified (S01 to S08 money and income/expense by column type, Prijem and Vydaj per journal column).
+enum class TPenDenLayout
+{
+    Standard,
+    Wide,
+    Simple
+};
+
+// What the wide and simplified layouts need to know of a row beyond its inputs.
+struct TPenDenLineKind
+{
+    bool MainBank = false; // a bank line in the series of the company's main account
+    bool Taxable = false;  // the posting kind is taxable
+};
+
+// The 38 amount columns S05 ... S42 of the wide layout at their numbers.
+struct TPenDenWideAmounts
+{
+    double S[43] = {};
+};
+TPenDenWideAmounts SpreadPenDenWideLine(const TPenDenLine &line, const TPenDenLineKind &kind);
+
+// S01 ... S08 at their numbers, then Prijem and Vydaj of the simplified layout.
+struct TPenDenSimpleAmounts
+{
+    double S[9] = {};
+    double Prijem = 0, Vydaj = 0;
+};
+TPenDenSimpleAmounts SpreadPenDenSimpleLine(const TPenDenLine &line, const TPenDenLineKind &kind);
+
+// The series of the company's main bank account; empty without one.
+QString MainBankSeries(TdmC &dm);
+
+// Builds a new work table of the layout in the folder (by default the run's work folder) under a name
+// no table has there, and answers its full name; the name tells the layout, so no layout can be read
+// as another. The progress may stop the walks as below.
+QString PreparePenDenLayoutTable(TdmC &dm, TPenDenLayout layout, const TWorkProgress &progress = {},
+                                 const QString &folder = {});
+
 // Builds a new work table of the standard layout in the folder (by default the run's work folder) under
 // a name no table has there, and answers its full name ("…/_n.DB"). The progress may stop the walks: the
 // user is told "Byla přerušena příprava dat" and the table keeps the rows written.

@@ -11,14 +11,19 @@
 #include "reports/providers/singleentry/AgendaChecks.h"
 #include "reports/providers/singleentry/BankReports.h"
 #include "reports/providers/singleentry/CashDeskReports.h"
+#include "reports/providers/singleentry/CashJournalReports.h"
+#include "reports/providers/singleentry/ClosingOperationReports.h"
 #include "reports/providers/singleentry/InternalDocumentReports.h"
+#include "reports/providers/singleentry/JournalOverviews.h"
 #include "reports/providers/singleentry/NumberingGaps.h"
 #include "reports/providers/singleentry/PaymentOrderReports.h"
+#include "reports/providers/singleentry/PaymentsAtDate.h"
 #include "reports/providers/singleentry/PostingChecks.h"
 #include "reports/providers/singleentry/ReceivablesReports.h"
 #include "reports/providers/singleentry/RecordChecks.h"
 #include "reports/providers/singleentry/SelectedCashBook.h"
 #include "reports/providers/singleentry/VatDateChecks.h"
+#include "reports/providers/singleentry/VatRecords.h"
 #include "reports/providers/stock/InvoiceReports.h"
 
 void RegisterReportTypes()
@@ -34,8 +39,12 @@ void RegisterReportTypes()
     RegisterFinancialOverview();
     RegisterInvoiceReports();
     RegisterCashDeskReports();
+    RegisterCashJournalReports();
+    RegisterClosingOperationReports();
+    RegisterJournalOverviews();
     RegisterBankReports();
     RegisterReceivablesReports();
+    RegisterPaymentsAtDate();
     RegisterInternalDocumentReports();
     RegisterPaymentOrderReports();
     RegisterNumberingGaps();
@@ -44,4 +53,5 @@ void RegisterReportTypes()
     RegisterPostingChecks();
     RegisterRecordChecks();
     RegisterVatDateChecks();
+    RegisterVatRecords();
 }

@@ -57,6 +57,110 @@ TEST(CashJournalSpread, AnAmountGoesIntoItsColumnsByDirectionAgendaAndColumn)
     }
 }
 
+// The same lines in the wide and the simplified layout: money by agenda and by the main bank account or
+// another, taxable and other income and expense from column 17 on, the journal columns, and in the
+// simplified layout the line's amount by direction in Prijem or Vydaj.
+TEST(CashJournalSpread, TheWideAndSimplifiedLayoutsSpreadTheSameLinesByTheirOwnColumns)
+{
+    struct Row
+    {
+        const char *name;
+        TPenDenLine line;
+        TPenDenLineKind kind;
+        std::vector<std::pair<int, double>> wide;   // S05 ... S42 that are not 0
+        std::vector<std::pair<int, double>> simple; // S01 ... S08 that are not 0
+        double prijem, vydaj;
+    } rows[] = {
+        {"cash income with VAT in an income column",
+         {true, false, 1210, 210, "09", "P", "P", false},
+         {false, false},
+         {{5, 1210}, {9, 1000}},
+         {{1, 1210}, {7, 1000}},
+         1000,
+         0},
+        {"cash expense",
+         {false, true, 484, 84, "08", "V", "P", false},
+         {false, false},
+         {{6, 484}, {8, 400}},
+         {{2, 484}, {8, 400}},
+         0,
+         400},
+        {"income on the main bank account",
+         {true, false, 2000, 0, "05", "P", "B", false},
+         {true, false},
+         {{5, 2000}, {7, 2000}},
+         {{3, 2000}, {7, 2000}},
+         2000,
+         0},
+        {"expense from another bank account",
+         {false, true, 300, 0, "06", "V", "B", false},
+         {false, false},
+         {{6, 300}, {10, 300}},
+         {{6, 300}, {8, 300}},
+         0,
+         300},
+        {"taxable income in column 17",
+         {true, false, 1000, 0, "17", "P", "P", false},
+         {false, true},
+         {{5, 1000}, {11, 1000}, {17, 1000}},
+         {{1, 1000}, {7, 1000}},
+         1000,
+         0},
+        {"untaxed expense in column 20",
+         {false, true, 500, 0, "20", "V", "B", false},
+         {true, false},
+         {{8, 500}, {14, 500}, {20, 500}},
+         {{4, 500}, {8, 500}},
+         0,
+         500},
+        {"column 12 adds to the taxable expense there",
+         {false, true, 700, 0, "12", "V", "P", false},
+         {false, true},
+         {{6, 700}, {12, 700}},
+         {{2, 700}, {8, 700}},
+         0,
+         700},
+        {"a credit note",
+         {true, false, 1210, 210, "09", "P", "P", true},
+         {false, false},
+         {{5, 1210}, {9, -1420}},
+         {{1, 1210}, {7, -1420}},
+         -1420,
+         0},
+        {"no direction: no money",
+         {false, false, 300, 0, "42", "V", "UO", false},
+         {false, false},
+         {{42, 300}},
+         {{8, 300}},
+         0,
+         0},
+        {"a column past 42 takes nothing",
+         {true, false, 100, 0, "43", "", "P", false},
+         {false, true},
+         {{5, 100}, {11, 100}},
+         {{1, 100}},
+         100,
+         0},
+    };
+    const auto expected = [](const std::vector<std::pair<int, double>> &columns, int n) {
+        for (const auto &[column, value] : columns)
+            if (column == n)
+                return value;
+        return 0.0;
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const TPenDenWideAmounts wide = SpreadPenDenWideLine(row.line, row.kind);
+        for (int n = 5; n <= 42; ++n)
+            EXPECT_DOUBLE_EQ(wide.S[n], expected(row.wide, n)) << "wide S" << n;
+        const TPenDenSimpleAmounts simple = SpreadPenDenSimpleLine(row.line, row.kind);
+        for (int n = 1; n <= 8; ++n)
+            EXPECT_DOUBLE_EQ(simple.S[n], expected(row.simple, n)) << "simplified S0" << n;
+        EXPECT_DOUBLE_EQ(simple.Prijem, row.prijem);
+        EXPECT_DOUBLE_EQ(simple.Vydaj, row.vydaj);
+    }
+}
+
 // The company's journal, closing operations and code lists, and the work table built from them.
 class CashJournalTable : public AccountingFixture
 {
@@ -104,12 +208,16 @@ protected:
         QStringList out;
         for (q.First(); !q.Eof(); q.Next()) {
             QStringList values;
-            for (const char *f : {"Trideni", "KdyUcPripad", "Doklad", "Klic", "DokladS", "Agenda", "CaFirmaNazev", "Druh",
-                                  "TypPrijmu", "Sloupec"})
-                values << q.FieldByName(QLatin1String(f))->AsString();
+            for (const char *f : {"Trideni", "KdyUcPripad", "Doklad", "Klic", "DokladS", "Agenda", "CaFirmaNazev",
+                                  "Druh", "TypPrijmu", "Sloupec"}) {
+                TField *field = q.FindField(QLatin1String(f));
+                values << (field ? field->AsString() : QString());
+            }
             for (int i = 0; i < q.FieldCount(); ++i) {
                 const QString field = q.Fields(i)->FieldName();
-                if (field.startsWith(QLatin1Char('S')) && field != u"Sloupec" && q.Fields(i)->AsFloat() != 0)
+                const bool amount = (field.startsWith(QLatin1Char('S')) && field != u"Sloupec") || field == u"Prijem" ||
+                                    field == u"Vydaj";
+                if (amount && q.Fields(i)->AsFloat() != 0)
                     values << field + QLatin1Char('=') + QString::number(q.Fields(i)->AsFloat());
             }
             out << values.join(QLatin1Char('|'));
@@ -140,7 +248,39 @@ TEST_F(CashJournalTable, EveryLineAndClosingOperationButTaxBaseAdjustmentsIsARow
         names << name;
         EXPECT_TRUE(name.startsWith(work + QStringLiteral("/_"))) << name.toStdString();
         EXPECT_EQ(rows(name), (QStringList{QString::fromUtf8(c.journalLine),
-                                          QString::fromUtf8("1|31.12.2025|UO1|0||UO||P||11|S07=500|S11=500")}));
+                                           QString::fromUtf8("1|31.12.2025|UO1|0||UO||P||11|S07=500|S11=500")}));
+    }
+}
+
+// Each layout is a table of its own, named after it, with its own columns: one built after another never
+// hands out the other's columns.
+TEST_F(CashJournalTable, EachLayoutIsATableOfItsOwnWithItsColumns)
+{
+    openFirma(QStringLiteral("J"), true);
+    storeRow(QStringLiteral("LFIRMAUC.DB"), {{QStringLiteral("NazevUctu"), QStringLiteral("KB")},
+                                             {QStringLiteral("Hlavni"), true},
+                                             {QStringLiteral("DoklRada"), QStringLiteral("BV")}});
+    EXPECT_EQ(MainBankSeries(*dmC), QStringLiteral("BV"));
+    struct Row
+    {
+        const char *name;
+        TPenDenLayout layout;
+        const char *prefix;
+        const char *journalLine, *closing;
+    } cases[] = {
+        {"wide", TPenDenLayout::Wide, "_Siroky", "0|02.03.2025|PP1|7|FV1|P|Novák|TRZBA||09|S05=1210|S09=1000",
+         "1|31.12.2025|UO1|0||UO||P||11|S11=500"},
+        {"simplified", TPenDenLayout::Simple, "_Zjednoduseny",
+         "0|02.03.2025|PP1|7|FV1|P|Novák|TRZBA||09|S01=1210|S07=1000|Prijem=1000",
+         "1|31.12.2025|UO1|0||UO||P||11|S07=500"},
+        {"wide again", TPenDenLayout::Wide, "_Siroky", "0|02.03.2025|PP1|7|FV1|P|Novák|TRZBA||09|S05=1210|S09=1000",
+         "1|31.12.2025|UO1|0||UO||P||11|S11=500"},
+    };
+    for (const Row &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = PreparePenDenLayoutTable(*dmC, c.layout, {}, work);
+        EXPECT_TRUE(name.startsWith(work + u'/' + QLatin1String(c.prefix), Qt::CaseInsensitive)) << name.toStdString();
+        EXPECT_EQ(rows(name), (QStringList{QString::fromUtf8(c.journalLine), QString::fromUtf8(c.closing)}));
     }
 }
 

@@ -7,7 +7,6 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
-#include "platform/ui/TProgressWindow.h"
 #include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportLookups.h"
 #include "reports/framework/ReportTypes.h"
@@ -16,8 +15,7 @@
 #include "reports/providers/ProviderSteps.h"
 #include "reports/providers/accounting/AccountingSteps.h"
 #include "reports/providers/accounting/VmzValues.h"
-
-#include <QFileInfo>
+#include "reports/providers/singleentry/PenDenWorkTable.h"
 
 #include <utility>
 #include <vector>
@@ -63,21 +61,9 @@ QString companyCurrency(TdmC &dm)
 // user stopped it.
 QString penDenTable(TrppInfo &info, TdmC &dm)
 {
-    TReportWorkTables &tables = info.Report->WorkTables();
     bool stopped = false;
-    QString name;
-    {
-        TProgressWindow window(QStringLiteral("Příprava dat"), 0);
-        name = PreparePenDenTable(
-            dm,
-            [&](int position, int maximum, bool &cancel) {
-                window.SetTotal(maximum);
-                cancel = stopped = !window.Step(position, QStringLiteral("Probíhá příprava dat pro sestavu"));
-            },
-            tables.Folder());
-    }
-    TTable &work = tables.Adopt(QFileInfo(name).fileName());
-    return stopped ? QString() : tables.SqlName(work);
+    const QString ref = PenDenWorkTable(info, dm, TPenDenLayout::Standard, &stopped);
+    return stopped ? QString() : ref;
 }
 
 } // namespace

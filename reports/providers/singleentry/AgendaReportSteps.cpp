@@ -77,6 +77,16 @@ TSqlText Sql(const QString &text)
     return {text, {}};
 }
 
+void OpenSqlText(TQuery &query, const TSqlText &sql)
+{
+    query.Close();
+    query.SetSQL(sql.Sql);
+    for (int i = 0; i < sql.Params.size(); ++i)
+        query.ParamByName(QStringLiteral("p%1").arg(i + 1)) = sql.Params[i];
+    query.Open();
+    query.First();
+}
+
 TSqlText BookSql(TrppInfo &info, const TSqlText &rows, const TBookConditions &book, const TBookStatement &statement)
 {
     // The book is gathered in a work table of the run with its columns' own types, which a union of the

@@ -72,3 +72,6 @@ TSqlText CountedInDevelopment(TdmC &dm);
 
 // A fixed piece of SQL without values.
 TSqlText Sql(const QString &text);
+
+// Runs `sql` with its values bound on `query` (closed first) and stands on its first row.
+void OpenSqlText(TQuery &query, const TSqlText &sql);

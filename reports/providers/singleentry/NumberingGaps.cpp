@@ -1,5 +1,7 @@
 #include "reports/providers/singleentry/NumberingGaps.h"
 
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
 #include "ledger/DataModC.h"
 #include "ledger/forms/SeriesChoice.h"
 #include "lib/datasets/FDBTable.h"
@@ -35,6 +37,15 @@ TNumberedDocuments numberedDocuments(TdmC &dm, TNumberedAgenda agenda)
         return {dm.taIntDokl, {QStringLiteral("ID")}, QStringLiteral("DoklRada"), QStringLiteral("DoklCislo")};
     case TNumberedAgenda::PaymentOrders:
         return {dm.taPrevPrik, {QStringLiteral("PP")}, QStringLiteral("DoklRada"), QStringLiteral("DoklCislo")};
+    case TNumberedAgenda::Journal: {
+        QStringList agendas{QStringLiteral("P"), QStringLiteral("B"), QStringLiteral("ID")};
+        const TBoFirma *firma = CurrentFirma();
+        if (firma && firma->IsPU())
+            agendas << QStringLiteral("PF") << QStringLiteral("VF") << QStringLiteral("PZ");
+        return {dm.taDenik, agendas, QStringLiteral("DoklRada"), QStringLiteral("DoklCislo")};
+    }
+    case TNumberedAgenda::ClosingOperations:
+        return {dm.taUzavOp, {QStringLiteral("UO")}, QStringLiteral("DoklRada"), QStringLiteral("DoklCislo")};
     case TNumberedAgenda::Receivables:
         break;
     }
@@ -84,7 +95,9 @@ void RegisterNumberingGaps()
                    {2122, TNumberedAgenda::Bank},
                    {2222, TNumberedAgenda::InternalDocuments},
                    {2321, TNumberedAgenda::PaymentOrders},
-                   {2721, TNumberedAgenda::Receivables}};
+                   {2721, TNumberedAgenda::Receivables},
+                   {2422, TNumberedAgenda::Journal},
+                   {2521, TNumberedAgenda::ClosingOperations}};
     for (const auto &m : members) {
         const TNumberedAgenda agenda = m.Agenda;
         ReportTypes().Register(m.Type, [agenda](TrppInfo &info) { return PrepareNumberingGaps(info, agenda); });

@@ -11,7 +11,9 @@ enum class TNumberedAgenda
     Bank,              // bank statements (2122)
     InternalDocuments, // internal documents (2222)
     PaymentOrders,     // payment orders (2321)
-    Receivables        // receivables and payables, their series shared with the invoices (2721)
+    Receivables,       // receivables and payables, their series shared with the invoices (2721)
+    Journal,           // journal lines of the cash desk, bank and internal documents (2422)
+    ClosingOperations  // closing operations (2521)
 };
 
 // Asks for one series of the agenda and lists the numbers missing between its lowest and highest

@@ -7,12 +7,14 @@
 #include "ledger/BankaP.h"
 #include "ledger/DataCheckWalk.h"
 #include "ledger/DataModC.h"
+#include "ledger/DenikTableRules.h"
 #include "ledger/DocumentRules.h"
 #include "ledger/IntDokl.h"
 #include "ledger/PZRules.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PrevPrik.h"
 #include "ledger/PrevPrikChecks.h"
+#include "ledger/UzavOp.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlText.h"
@@ -175,6 +177,19 @@ TRecordCheckMember recordCheckMember(TdmC &dm, TRecordCheckedAgenda agenda)
         lines.Row = lineRow(h, "KdyVystaveno", *dm.taBankaP, "Text", "CastkaVlastni");
         return {"TfmCBanka", QStringLiteral("KdyVystaveno"), {headers, lines}};
     }
+    case TRecordCheckedAgenda::Journal: {
+        TRecordCheckPass pass{dm.taDenik, nullptr, kRecordCheckAction, {}, {}, {}};
+        pass.Errors = [&dm](TCheckList &list) { return dm.Denik().CheckDenikErrors(list, nullptr); };
+        pass.Warnings = [&dm](TCheckList &list) { return dm.Denik().CheckDenikWarnings(list, nullptr); };
+        pass.Row = documentRow(*dm.taDenik, "KdyUcPripad", "Doklad", "DoklRada", "Celkem");
+        return {"TfmCDenik", QStringLiteral("KdyUcPripad"), {pass}};
+    }
+    case TRecordCheckedAgenda::ClosingOperations: {
+        TRecordCheckPass pass{dm.taUzavOp, nullptr, kRecordCheckAction, {}, {}, {}};
+        documentChecks(pass, [&dm]() -> auto & { return dm.UzavOp(); });
+        pass.Row = documentRow(*dm.taUzavOp, "KdyUcPripad", "Doklad", "DoklRada", "Castka");
+        return {"TfmCUzavOp", QStringLiteral("KdyUcPripad"), {pass}};
+    }
     case TRecordCheckedAgenda::PaymentOrders:
         break;
     }
@@ -329,7 +344,9 @@ void RegisterRecordChecks()
                    {2121, TRecordCheckedAgenda::Bank},
                    {2221, TRecordCheckedAgenda::InternalDocuments},
                    {2320, TRecordCheckedAgenda::PaymentOrders},
-                   {2720, TRecordCheckedAgenda::Receivables}};
+                   {2720, TRecordCheckedAgenda::Receivables},
+                   {2420, TRecordCheckedAgenda::Journal},
+                   {2520, TRecordCheckedAgenda::ClosingOperations}};
     for (const auto &m : members) {
         const TRecordCheckedAgenda agenda = m.Agenda;
         ReportTypes().Register(m.Type, [agenda](TrppInfo &info) { return PrepareRecordCheck(info, agenda); });

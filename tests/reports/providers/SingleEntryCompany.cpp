@@ -220,6 +220,99 @@ void writeOtherDocuments(TDatabase &db)
 
 } // namespace
 
+void SingleEntryCompany::writeJournal()
+{
+    TDatabase &db = *dmS().dbS();
+    db.ExecSQL(QStringLiteral("DELETE FROM LSLOUPCE"));
+    const char *columns[][3] = {{"09", "Příjmy z prodeje", "P"},
+                                {"10", "Výdaje na materiál", "V"},
+                                {"11", "Pohledávky", "P"},
+                                {"17", "Ostatní výdaje", "V"}};
+    for (const auto &c : columns)
+        insertRow(db, QStringLiteral("LSLOUPCE"),
+                  {{QStringLiteral("Sloupec"), textValue(c[0])},
+                   {QStringLiteral("Nazev"), textValue(c[1])},
+                   {QStringLiteral("Typ"), textValue(c[2])}});
+    db.ExecSQL(QStringLiteral("DELETE FROM LDRUHY"));
+    insertRow(db, QStringLiteral("LDRUHY"),
+              {{QStringLiteral("Druh"), textValue("TR")},
+               {QStringLiteral("Nazev"), textValue("Tržby")},
+               {QStringLiteral("Zdanovany"), true}});
+    insertRow(db, QStringLiteral("LDRUHY"),
+              {{QStringLiteral("Druh"), textValue("MAT")},
+               {QStringLiteral("Nazev"), textValue("Materiál")},
+               {QStringLiteral("Zdanovany"), false}});
+    db.ExecSQL(QStringLiteral("DELETE FROM LFIRMAUC"));
+    insertRow(db, QStringLiteral("LFIRMAUC"),
+              {{QStringLiteral("NazevUctu"), textValue("BU")},
+               {QStringLiteral("BaUcet"), textValue("123456789")},
+               {QStringLiteral("KodBanky"), textValue("0800")},
+               {QStringLiteral("Hlavni"), true},
+               {QStringLiteral("DoklRada"), textValue("BV")}});
+    db.ExecSQL(QStringLiteral("DELETE FROM CDENIK"));
+    const struct
+    {
+        const char *Rada, *Cislo;
+        int Klic;
+        QDate Datum;
+        const char *Agenda, *Smer, *Druh, *Sloupec, *Text, *Firma;
+        double Celkem, Dph;
+    } lines[] = {
+        {"PO", "0001", 1, QDate(2026, 1, 2), "P", "P", "PS", "", "Počáteční stav pokladny", "", 5000, 0},
+        {"PO", "0003", 1, QDate(2026, 3, 5), "P", "P", "TR", "09", "Tržba za pečivo", "ODB", 1210, 210},
+        {"PO", "0004", 1, QDate(2026, 3, 12), "P", "V", "MAT", "10", "Nákup mouky", "MLYN", 484, 84},
+        {"PK", "0003", 1, QDate(2026, 3, 20), "P", "V", "", "17", "Poštovné", "", 50, 0},
+        {"PO", "0099", 1, QDate(2026, 3, 25), "P", "P", "TR", "09", "Tržba bez dokladu", "", 100, 0},
+        {"BV", "0002", 1, QDate(2026, 3, 31), "B", "P", "TR", "09", "Úhrada faktury FV0001", "ODB", 1210, 0},
+        {"BV", "0002", 2, QDate(2026, 3, 31), "B", "V", "MAT", "10", "Úhrada faktury za mouku", "MLYN", 484, 0},
+        {"ID", "0001", 1, QDate(2026, 3, 31), "ID", "V", "", "17", "Odpis nedobytné pohledávky", "ODB", 200, 0},
+    };
+    for (const auto &l : lines)
+        insertRow(db, QStringLiteral("CDENIK"),
+                  {{QStringLiteral("DoklRada"), textValue(l.Rada)},
+                   {QStringLiteral("DoklCislo"), textValue(l.Cislo)},
+                   {QStringLiteral("Klic"), l.Klic},
+                   {QStringLiteral("Poradi"), 1},
+                   {QStringLiteral("Doklad"), QString(QString::fromLatin1(l.Rada) + QString::fromLatin1(l.Cislo))},
+                   {QStringLiteral("KdyUcPripad"), l.Datum},
+                   {QStringLiteral("Agenda"), textValue(l.Agenda)},
+                   {QStringLiteral("SmerPlatby"), textValue(l.Smer)},
+                   {QStringLiteral("Druh"), textValue(l.Druh)},
+                   {QStringLiteral("Sloupec"), textValue(l.Sloupec)},
+                   {QStringLiteral("Text"), textValue(l.Text)},
+                   {QStringLiteral("Firma"), textValue(l.Firma)},
+                   {QStringLiteral("Celkem"), l.Celkem},
+                   {QStringLiteral("DPH"), l.Dph},
+                   {QStringLiteral("TypDokladuS"), QString()},
+                   {QStringLiteral("DokladS"), QString()},
+                   {QStringLiteral("Uhrada"), false}});
+    db.ExecSQL(QStringLiteral("DELETE FROM CUZAVOP"));
+    const struct
+    {
+        const char *Cislo, *Typ, *Sloupec, *Text;
+        double Castka;
+    } closings[] = {{"0001", "P", "11", "Pohledávky na konci roku", 500},
+                    {"0002", "Z", "11", "Úprava základu daně", 800},
+                    {"0004", "V", "17", "Zásoby na konci roku", 120}};
+    for (const auto &c : closings)
+        insertRow(db, QStringLiteral("CUZAVOP"),
+                  {{QStringLiteral("DoklRada"), textValue("UO")},
+                   {QStringLiteral("DoklCislo"), textValue(c.Cislo)},
+                   {QStringLiteral("Doklad"), QString(QStringLiteral("UO") + QString::fromLatin1(c.Cislo))},
+                   {QStringLiteral("KdyUcPripad"), QDate(2026, 3, 31)},
+                   {QStringLiteral("TypUzavOp"), textValue(c.Typ)},
+                   {QStringLiteral("Sloupec"), textValue(c.Sloupec)},
+                   {QStringLiteral("Text"), textValue(c.Text)},
+                   {QStringLiteral("Castka"), c.Castka}});
+    insertRow(db, QStringLiteral("LDOKLADY"),
+              {{QStringLiteral("Rada"), textValue("UO")},
+               {QStringLiteral("Nazev"), textValue("Uzávěrkové operace")},
+               {QStringLiteral("Agenda"), textValue("UO")},
+               {QStringLiteral("Mena"), QString()},
+               {QStringLiteral("PristiCislo"), QStringLiteral("0005")}});
+    dmL().taFirma->Refresh();
+}
+
 void SingleEntryCompany::TearDown()
 {
     // The receivables' fixed "today" is this suite's alone.

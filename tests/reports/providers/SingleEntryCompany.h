@@ -24,6 +24,12 @@ protected:
     // Registers the providers (the receivables' "today" fixed) and the report functions, and writes the
     // documents into the open company.
     void prepareCompany();
+    // The cash journal of March over these documents: the lines of PO0003, PO0004, PK0003 and of both lines
+    // of BV0002 and ID0001, the opening line of PO0001 in January and PO0099 of 25 March, whose voucher is
+    // missing; journal columns 09 (income), 10 (expense), 11 (receivables) and 17 (other expenses), the
+    // taxable kind TR, the main bank account on series BV; closing operations UO0001 (receivables, 500),
+    // UO0002 (tax base adjustment, 800) and UO0004 (expense, 120), all on 31 March.
+    void writeJournal();
     // Prepares the definition `file` of the group folder `group` for the period; the caller ends the run.
     TReportRec *prepare(const char *group, const char *file, TPreparedRun &run, const QDate &from = QDate(2026, 3, 1),
                         const QDate &to = QDate(2026, 3, 31));

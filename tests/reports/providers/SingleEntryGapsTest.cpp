@@ -3,8 +3,8 @@
 #include "app/dialogs/TfmRecordList.h"
 #include "ledger/DataModC.h"
 #include "lib/datasets/FDBTable.h"
-#include "platform/db/TDatabase.h"
 #include "platform/db/TDataSet.h"
+#include "platform/db/TDatabase.h"
 #include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/providers/accounting/AccountingSteps.h"
 #include "stock/DataModS.h"
@@ -224,6 +224,62 @@ TEST_F(SingleEntryGaps, EachAgendaChecksTheNumbersOfItsOwnSeries)
             EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")), {QStringLiteral("Rozmezi")}),
                       QStringList{QString::fromUtf8(c.Gap)});
             ExpectGolden(gapsGolden(c.Golden), PrintedText(run).toUtf8());
+        }
+    });
+}
+
+// The journal's numbering check offers the series of the cash desk, bank and internal documents and
+// looks at the numbers of the journal lines of the period; the closing operations' at their own series.
+// Cancelling the choice prints nothing.
+TEST_F(SingleEntryGaps, TheJournalAndTheClosingOperationsCheckTheNumbersOfTheChosenSeries)
+{
+    inCompany("J", [&] {
+        prepareCompany();
+        writeJournal();
+        const struct
+        {
+            const char *Name, *Group, *Series;
+            QStringList Offered;
+            QStringList Gaps;
+            const char *Golden;
+        } cases[] = {
+            {"journal",
+             "Denik/Kontroly",
+             "PO",
+             {QStringLiteral("BV"), QStringLiteral("ID"), QStringLiteral("PK"), QStringLiteral("PO")},
+             {QStringLiteral("5 až 98")},
+             "kontrola-cislovani-deniku.txt"},
+            {"closing operations",
+             "UzaverkoveOperace/Kontroly",
+             "UO",
+             {QStringLiteral("UO")},
+             {QStringLiteral("3")},
+             nullptr},
+            {"journal, cancelled", "Denik/Kontroly", "", {}, {}, nullptr},
+            {"closing operations, cancelled", "UzaverkoveOperace/Kontroly", "", {}, {}, nullptr},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Name);
+            TOfferedSeries offered;
+            pickSeriesWhenAsked(offered, QString::fromLatin1(c.Series));
+            TPreparedRun run;
+            const std::size_t asked = messages->Asked().size();
+            TReportRec *report = prepare(
+                c.Group, c.Group[0] == 'D' ? "00300SS@JC@Kontrola číslování.txt" : "00200SS@JC@Kontrola číslování.txt",
+                run);
+            ASSERT_NE(report, nullptr);
+            auto end = qScopeGuard([&] { report->EndPrepare(); });
+            EXPECT_TRUE(offered.Shown);
+            if (!*c.Series) {
+                EXPECT_FALSE(run.Ok);
+                EXPECT_EQ(messages->Asked().size(), asked);
+                continue;
+            }
+            ASSERT_TRUE(run.Ok) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
+            EXPECT_EQ(offered.Codes, c.Offered);
+            EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")), {QStringLiteral("Rozmezi")}), c.Gaps);
+            if (c.Golden)
+                ExpectGolden(gapsGolden(c.Golden), PrintedText(run).toUtf8());
         }
     });
 }
