@@ -65,7 +65,7 @@ void saveInvoice(TdmS &dm, const TPaidInvoice &c)
                               "'2026-03-16', 21, 12, -2, 'CZK', 'B', 0, ?, 'N', 'N', 'Pečivo', ?, ?, ?, 0, 0, 0, 0, "
                               "?, 'T', ?)")
                    .arg(table),
-               {rada, QString::fromLatin1(c.cislo), rada + QString::fromLatin1(c.cislo), agenda,
+               {rada, QString::fromLatin1(c.cislo), QString(rada + QString::fromLatin1(c.cislo)), agenda,
                 c.received ? QStringLiteral("V") : QStringLiteral("P"), c.received ? QStringLiteral("P") : QStringLiteral("U"),
                 c.received ? QStringLiteral("504") : QStringLiteral("311"),
                 c.received ? QStringLiteral("321") : QStringLiteral("604"),
