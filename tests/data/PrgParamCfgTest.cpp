@@ -171,6 +171,7 @@ TEST_F(PrgParamCfg, FoldersInsideTheRootAreKeptRelativeToIt)
                                : *c.chosen                  ? root.filePath(QLatin1String(c.chosen))
                                                             : root.path();
         const QString stored = qstrcmp(c.stored, "*") == 0 ? outside.path() : QString::fromLatin1(c.stored);
+        QDir().mkpath(chosen + QStringLiteral("/DATAPRG"));
         param = NewParam();
         param->LoadCfg();
         param->SetNetFileDir(chosen);
@@ -206,21 +207,23 @@ TEST_F(PrgParamCfg, FoldersInsideTheRootAreKeptRelativeToIt)
 // foreign until the user chooses it here.
 TEST_F(PrgParamCfg, AnOlderAbsoluteFolderOutsideTheRootIsForeignUntilChosen)
 {
+    QTemporaryDir outside;
+    QDir().mkpath(outside.path() + QStringLiteral("/DATAPRG"));
     QDir().mkpath(root.path() + QStringLiteral("/DATAPRG"));
     {
         TExIniFile ini(StationFile());
         ini.WriteString(QStringLiteral("DataConnect"), QStringLiteral("IdStanice"),
                         QStringLiteral("{00000000-0000-0000-0000-000000000001}"));
-        ini.WriteString(QStringLiteral("DataConnect"), QStringLiteral("NetFileDir"), QStringLiteral("/srv/ucto/"));
+        ini.WriteString(QStringLiteral("DataConnect"), QStringLiteral("NetFileDir"), outside.path() + u'/');
     }
     param->LoadCfg();
-    EXPECT_EQ(param->GetNetFileDir(), QStringLiteral("/srv/ucto/"));
+    EXPECT_EQ(param->GetNetFileDir(), outside.path() + u'/');
     EXPECT_TRUE(param->IsNetFileDirForeign());
     param->SetNetFileDir(param->GetNetFileDir());
     param->SaveCfg();
     param = NewParam();
     param->LoadCfg();
-    EXPECT_EQ(param->GetNetFileDir(), QStringLiteral("/srv/ucto/"));
+    EXPECT_EQ(param->GetNetFileDir(), outside.path() + u'/');
     EXPECT_FALSE(param->IsNetFileDirForeign());
 }
 
