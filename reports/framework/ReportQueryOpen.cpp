@@ -7,7 +7,6 @@
 #include "platform/ui/TProgressWindow.h"
 
 #include <QElapsedTimer>
-#include <QPushButton>
 
 #include <memory>
 
@@ -30,10 +29,8 @@ void OpenReportQuery(TQuery &query, const QString &definition)
         }
         if (clock.elapsed() < kWindowAfterMs)
             return false;
-        if (!window) {
+        if (!window)
             window = std::make_unique<TProgressWindow>(QStringLiteral("Příprava sestavy"), 0);
-            window->StopButton()->setText(QStringLiteral("Storno"));
-        }
         return !window->Step(0, QStringLiteral("Probíhá dotaz sestavy %1 (%2 s) ...")
                                     .arg(definition)
                                     .arg(clock.elapsed() / 1000));
