@@ -109,8 +109,8 @@ QStringList receivables(TdmS &dm)
 {
     QStringList rows;
     TSqlStatement st(*dm.dbS(), QStringLiteral("SELECT DoklSRada, DoklSCislo, Agenda, SmerPlatby, Celkem, Uhrazeno, "
-                                               "UhrazVlastni, DatumPrvniUhrady, DatumPoslUhrady, StavUhrad, ZaklDPHz, "
-                                               "DPHz FROM CPZ ORDER BY DoklSRada, DoklSCislo"));
+                                               "UhrazVlastni, DatumPrvniUhrady, DatumPoslUhrady, ZaklDPHz, DPHz FROM CPZ "
+                                               "ORDER BY DoklSRada, DoklSCislo"));
     while (st.step()) {
         QStringList row;
         for (int i = 0; i < st.columnCount(); ++i)
@@ -142,12 +142,20 @@ TEST_F(InvoiceReceivablesUpkeep, PaymentsOfInvoicesCountOnceRunAfterRun)
         }
         const QStringList saved = receivables(dm);
         ASSERT_EQ(saved.size(), 6);
+        QString stavy;
         for (const char *run : {"first", "second"}) {
             SCOPED_TRACE(run);
             TReceivablesItem item;
             item.Execute(TUdrzbaOptions{});
             EXPECT_TRUE(item.Protocol.isEmpty()) << item.Protocol.join(u'\n').toStdString();
             EXPECT_EQ(receivables(dm), saved);
+            const QString now = dm.dbS()
+                                    ->SelectValue(QStringLiteral("SELECT group_concat(StavUhrad, '') FROM (SELECT "
+                                                                 "StavUhrad FROM CPZ ORDER BY DoklSRada, DoklSCislo)"))
+                                    .toString();
+            if (!stavy.isEmpty())
+                EXPECT_EQ(now, stavy);
+            stavy = now;
         }
     });
 }

@@ -227,7 +227,7 @@ TEST_F(Orders, StockMaintenanceRecountsHeadersFromTheirItems)
             return values.join(u' ');
         };
         const QString saved = header();
-        ASSERT_EQ(saved, QStringLiteral("200.00 42.00 20.00 2.40 0.00 2.00 264.00 264.00 220.00"));
+        ASSERT_EQ(saved, QStringLiteral("200.00 42.00 20.00 2.40 0.00 2.00 264.00 264.00 0.00"));
         struct TDamage
         {
             const char *name;

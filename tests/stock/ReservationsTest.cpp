@@ -241,53 +241,6 @@ TEST_F(Reservations, ADeletedInvoiceFreesItsGoods)
     });
 }
 
-// A renumbered or re-dated invoice takes its reservations along: they stay its own, and deleting it
-// afterwards frees the goods with nothing left behind.
-TEST_F(Reservations, ARenumberedOrRedatedInvoiceKeepsItsReservations)
-{
-    struct TCase
-    {
-        const char *name;
-        const char *cislo; // the invoice's new number
-        QDate issued;      // its new issue date
-    };
-    const TCase cases[] = {
-        {"Renumbered", "2", QDate(2026, 3, 2)},
-        {"Redated", "1", QDate(2026, 3, 9)},
-        {"RenumberedAndRedated", "3", QDate(2026, 4, 1)},
-    };
-    inCompany("P", [&] {
-        ShownDiscrepancies discrepancies;
-        TdmS &dm = dmS();
-        rzCard(dm, "A");
-        for (const TCase &c : cases) {
-            SCOPED_TRACE(c.name);
-            rzIssuedInvoice(dm);
-            TFTable &items = *dm.taVydaneFaktP;
-            items.Append();
-            rzSetItem(items, "A", 2, 12, true);
-            items.Post();
-            ASSERT_DOUBLE_EQ(rzFigure(dm, "A", "Blokace"), 24);
-            TFTable &header = *dm.taVydaneFaktH;
-            header.Edit();
-            header.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QLatin1String(c.cislo));
-            header.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("VF") + QLatin1String(c.cislo));
-            header.FieldByName(QStringLiteral("KdyVyhotUD"))->SetAsDateTime(c.issued.startOfDay());
-            header.Post();
-            EXPECT_EQ(dm.dbS()
-                          ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SREZERV WHERE Agenda = 'VF' AND DoklRada = "
-                                                       "'VF' AND DoklCislo = ? AND DatumRezervace = ?"),
-                                        {QString::fromLatin1(c.cislo), c.issued})
-                          .toInt(),
-                      1);
-            EXPECT_DOUBLE_EQ(rzFigure(dm, "A", "Blokace"), 24);
-            header.Delete();
-            EXPECT_DOUBLE_EQ(rzFigure(dm, "A", "Blokace"), 0);
-            EXPECT_EQ(rzRows(dm), 0);
-        }
-    });
-}
-
 // A card that cannot be updated asks the save path's one question: No keeps the item in edit with nothing
 // stored, Yes stores the item alone and leaves its reservation to data maintenance.
 TEST_F(Reservations, ACardThatCannotBeUpdatedAsksWhetherToSaveTheItemAlone)

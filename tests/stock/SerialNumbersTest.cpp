@@ -140,11 +140,14 @@ TEST_F(SerialNumbers, ATypedSerialNumberGetsItsKeyAndTheSoleWarehouse)
                     list->FieldByName(QStringLiteral("DokladP"))->SetAsString(QStringLiteral("PRJ0007"));
                     EXPECT_EQ(list->FieldByName(QStringLiteral("DoklRadaP"))->AsString(), QStringLiteral("PRJ"));
                     EXPECT_EQ(list->FieldByName(QStringLiteral("DoklCisloP"))->AsString(), QStringLiteral("0007"));
-                    list->Post();
                     keys << list->FieldByName(QStringLiteral("Klic"))->AsInteger();
+                    list->Post();
                 }
                 EXPECT_GT(keys[0], 0);
                 EXPECT_NE(keys[0], keys[1]);
+                EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(DISTINCT Klic) FROM SVYRCIS WHERE Klic > 0"))
+                              .toInt(),
+                          2);
                 dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM SVYRCIS"));
                 list->Refresh();
             }
