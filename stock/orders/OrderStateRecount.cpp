@@ -162,16 +162,8 @@ void RecountStoredOrderTotals(TdmS &dm, const QString &rada, const QString &cisl
     q.ParamByName(QStringLiteral("cislo")) = cislo;
     q.Open();
     std::vector<TOrderItemAmounts> items;
-    for (; !q.Eof(); q.Next()) {
-        const auto n = [&](const char *name) { return q.FieldByName(QLatin1String(name))->AsFloat(); };
-        TOrderItemAmounts item;
-        item.celkem = CalcCelkemRound(n("JednCena"), n("Mnozstvi"));
-        item.celkemC = CalcCelkemRound(n("JednCenaC"), n("Mnozstvi"));
-        if (!q.FieldByName(QStringLiteral("SazbaDPH"))->IsNull())
-            item.sazba = n("SazbaDPH");
-        item.celkemDPHC = n("CelkemDPHC");
-        items.push_back(item);
-    }
+    for (; !q.Eof(); q.Next())
+        items.push_back(OrderItemAmountsOf(q));
     q.Close();
     const TOrderTotals t = ComputeOrderTotals(rules, items);
     double vlastni = t.celkem;
@@ -184,4 +176,16 @@ void RecountStoredOrderTotals(TdmS &dm, const QString &rada, const QString &cisl
                    .arg(header),
                {t.zaklDPHz, t.dphz, t.zaklDPHs, t.dphs, t.bezDane, t.celkemBezOzn, t.celkemBezOznC, t.pocetPolozek,
                 t.celkem, vlastni, rada, cislo});
+}
+
+TOrderItemAmounts OrderItemAmountsOf(TDataSet &item)
+{
+    const auto n = [&](const char *name) { return item.FieldByName(QLatin1String(name))->AsFloat(); };
+    TOrderItemAmounts amounts;
+    amounts.celkem = CalcCelkemRound(n("JednCena"), n("Mnozstvi"));
+    amounts.celkemC = CalcCelkemRound(n("JednCenaC"), n("Mnozstvi"));
+    if (!item.FieldByName(QStringLiteral("SazbaDPH"))->IsNull())
+        amounts.sazba = n("SazbaDPH");
+    amounts.celkemDPHC = n("CelkemDPHC");
+    return amounts;
 }

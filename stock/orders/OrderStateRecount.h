@@ -2,7 +2,9 @@
 
 #include <QString>
 
+class TDataSet;
 class TdmS;
+struct TOrderItemAmounts;
 
 // The recounts of orders from their stored items, beside the live rules of a save.
 
@@ -21,3 +23,7 @@ bool RecountOrderFromItems(TdmS &dm);
 // stored items, summed as a save sums them. Joins the caller's unit of work; throws, naming the order,
 // when its total cannot be converted to the company's currency.
 void RecountStoredOrderTotals(TdmS &dm, const QString &rada, const QString &cislo);
+
+// An item's amounts as the totals read them, from a row of JednCena, JednCenaC, Mnozstvi, SazbaDPH and
+// CelkemDPHC.
+TOrderItemAmounts OrderItemAmountsOf(TDataSet &item);
