@@ -175,6 +175,26 @@ void connectAndCheckVersion()
                 .arg(QDir::toNativeSeparators(param.GetNetFileDir()), version, param.GetMajorMinorVersion()));
 }
 
+// A root whose configuration still names the program data of another root (a copy or a restore made
+// elsewhere) would keep that root's users and companies: the user chooses which data this root uses.
+void askForeignProgramData()
+{
+    TBoPrgParam &param = PrgParam();
+    if (!param.IsNetFileDirForeign())
+        return;
+    const int answer = ShowQuestionMsg(
+        title(),
+        QStringLiteral("Konfigurace složky dat %1 ukazuje na data programu (uživatele a seznam firem) mimo tuto "
+                       "složku, ve složce %2.\n\nTak to bývá u kopie složky dat nebo u dat obnovených jinde: "
+                       "program by pracoval s daty původní složky.\n\nChcete používat data programu z této "
+                       "složky?\n\nAno - použijí se data programu ze složky %1\nNe - dál se budou používat data "
+                       "programu ze složky %2")
+            .arg(QDir::toNativeSeparators(param.GetProgramRootDir()), QDir::toNativeSeparators(param.GetNetFileDir())),
+        MB_YESNO | MB_ICONWARNING);
+    param.SetNetFileDir(answer == IDYES ? param.GetProgramRootDir() : param.GetNetFileDir());
+    param.SaveCfg();
+}
+
 // The shared data could not be connected: the user may go on with the program root's own data.
 bool connectLocalDataInstead(const EDatabaseError &e)
 {
@@ -474,6 +494,7 @@ int RunProgram(const QString &programDir, const QStringList &arguments, bool isS
     if (!checkColorDepth())
         return 1;
     PrgParam().LoadCfg();
+    askForeignProgramData();
     if (!handlePreviousCrash(isSoleInstance))
         return 0;
     if (!checkDataEngine())

@@ -6,11 +6,13 @@
 #include "data/session/TBoSeznamSession.h"
 #include "data/session/TDbSession.h"
 #include "data/session/TdbSeznamSession.h"
+#include "lib/util/FileNames.h"
 #include "lib/util/VersionInfo.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 
 namespace {
@@ -137,6 +139,14 @@ QString TBoPrgParam::GetExportDir() const
 void TBoPrgParam::SetNetFileDir(const QString &value)
 {
     m_netFileDir = FromStoredPath(value);
+    m_netFileDirChosenIn = m_programRootDir;
+}
+
+bool TBoPrgParam::IsNetFileDirForeign() const
+{
+    if (m_netFileDir.isEmpty() || !QDir::isAbsolutePath(ToRootRelativePath(m_netFileDir)))
+        return false; // inside the root
+    return !IsSamePath(m_netFileDirChosenIn, m_programRootDir);
 }
 
 QDateTime TBoPrgParam::GetKdyPouziti(DataGroup group) const

@@ -99,6 +99,9 @@ public:
     bool ChangeDataDir(const QString &newFolder);
     bool IsNetFileDirRemote() const;
     bool IsNetFileDirLocal() const { return !IsNetFileDirRemote(); }
+    // The station's configuration names program data outside this root that were not chosen here: the
+    // root is a copy or a restore of another one whose configuration it still carries.
+    bool IsNetFileDirForeign() const;
     // The end of a normal run, after the user has logged off: the crash marker, this run's folders, the
     // folders of runs whose process is gone, the station file, and the common work folder when no other
     // run keeps anything in it.
@@ -136,6 +139,7 @@ public:
     QDateTime GetKdyZaloha(DataGroup group) const;
     qint64 GetDataSeed() const { return m_dataSeed; }
     void SetIdStanice(const QString &value) { m_idStanice = value; }
+    // The program data's folder as chosen on this root (also one outside it).
     void SetNetFileDir(const QString &value);
     void SetLastIni(const QString &value) { m_lastIni = value; }
     void SetLastUser(const QString &value) { m_lastUser = value; }
@@ -222,6 +226,7 @@ private:
     QString m_programDir;
     QString m_programRootDir;
     QString m_netFileDir;
+    QString m_netFileDirChosenIn; // the root on which a folder outside it was chosen
     SubjectKind m_subjectKind = SubjectKind::Firm;
     quint32 m_runNumber = 0;
     qint64 m_dataSeed = 0;

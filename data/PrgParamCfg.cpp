@@ -28,6 +28,8 @@ const QString SecKdyZaloha = QStringLiteral("KdyZaloha");
 const QString SecAppStarted = QStringLiteral("AppStarted");
 const QString KeyKdy = QStringLiteral("Kdy");
 const QString KeyServer = QStringLiteral("Server");
+// The root on which program data outside it were chosen; a copy of the root finds another root here.
+const QString KeyChosenIn = QStringLiteral("NetFileDirKoren");
 
 const DataGroup SharedGroups[] = {DataGroup::SeznamyProgramu, DataGroup::SystemoveTabulky, DataGroup::PohledyAFiltry,
                                   DataGroup::UzivatelskaNastaveni};
@@ -186,7 +188,11 @@ void TBoPrgParam::LoadCfg()
     {
         const TExIniFile ini(GetCfgFileName());
         m_idStanice = ini.ReadString(SecDataConnect, QStringLiteral("IdStanice"), NewStationId());
-        SetNetFileDir(ini.ReadString(SecDataConnect, QStringLiteral("NetFileDir"), GetProgramRootDir()));
+        // Folders inside the root are kept relative to it, so that a copied root keeps to its own; an
+        // absolute one (also of an older configuration) is read as it stands.
+        const QString netFileDir = ini.ReadString(SecDataConnect, QStringLiteral("NetFileDir"), QString());
+        m_netFileDir = FromStoredPath(netFileDir.isEmpty() ? GetProgramRootDir() : FromRootRelativePath(netFileDir));
+        m_netFileDirChosenIn = FromStoredPath(ini.ReadString(SecDataConnect, KeyChosenIn, QString()));
         // A libpq connection string, its password only in the user's ~/.pgpass.
         server = ini.ReadString(SecDataConnect, KeyServer, QString());
         m_lastIni = ini.ReadString(SecLogon, QStringLiteral("LastIni"), QString());
@@ -231,7 +237,11 @@ void TBoPrgParam::SaveCfg()
     {
         TExIniFile ini(GetCfgFileName());
         ini.WriteString(SecDataConnect, QStringLiteral("IdStanice"), m_idStanice);
-        ini.WriteString(SecDataConnect, QStringLiteral("NetFileDir"), m_netFileDir);
+        ini.WriteString(SecDataConnect, QStringLiteral("NetFileDir"), ToRootRelativePath(m_netFileDir));
+        if (QDir::isAbsolutePath(ToRootRelativePath(m_netFileDir)) && !m_netFileDirChosenIn.isEmpty())
+            ini.WriteString(SecDataConnect, KeyChosenIn, m_netFileDirChosenIn);
+        else
+            ini.DeleteKey(SecDataConnect, KeyChosenIn);
         ini.WriteString(SecLogon, QStringLiteral("LastIni"), m_lastIni);
         ini.WriteString(SecLogon, QStringLiteral("LastUser"), m_lastUser);
         ini.WriteInteger(SecParam, QStringLiteral("IntervalProZalohy"), m_intervalProZalohy);

@@ -22,6 +22,7 @@
 #include "stock/rules/Movements.h"
 #include "stock/rules/PriceListCards.h"
 #include "stock/rules/StockLists.h"
+#include "stock/serials/SerialLists.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/codelists/CalcFields.h"
@@ -102,6 +103,7 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
     linkDetails();
     guardRights();
     HookStockLists(*this);
+    HookSerialLists(*this);
     HookMovements(*this);
     HookPriceListCards(*this);
     HookInvoiceHeaderDisplayFields(*this);

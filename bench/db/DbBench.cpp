@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -194,6 +196,66 @@ void FilterWalkRaw(benchmark::State &state)
     }
 }
 BENCHMARK(FilterWalkRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A hundred thousand rows of RADKY, for the filters of many chosen values.
+Folder &hundredThousand()
+{
+    static Folder f;
+    static bool filled = false;
+    if (!filled) {
+        auto t = f.create(false);
+        f.fillRaw(100000);
+        t->AddIndex("", "UID", ixPrimary);
+        t->AddIndex("ixNazev", "Nazev", ixCaseInsensitive);
+        filled = true;
+    }
+    return f;
+}
+
+// The names of every twentieth row, as many as asked for (beyond the rows: names no row has).
+QStringList chosenNames(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral("Název %1").arg(i * 20 < 100000 ? i * 20 : 100000 + i);
+    return names;
+}
+
+// A filter of Terms equalities of Nazev joined by OR, set before the table opens, every passing row
+// walked in the order of ixNazev.
+void FilterManyValues(benchmark::State &state)
+{
+    Folder &f = hundredThousand();
+    QStringList terms;
+    for (const QString &name : chosenNames(int(state.range(0))))
+        terms << QStringLiteral("Nazev = '%1'").arg(name);
+    const QString filter = terms.join(QStringLiteral(" or "));
+    for (auto _ : state) {
+        auto t = openRadky(f, filter);
+        benchmark::DoNotOptimize(DataLayerTables::SumCastka(*t));
+    }
+}
+BENCHMARK(FilterManyValues)->Arg(100)->Arg(500)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same rows by one indexed query over the list of values.
+void FilterManyValuesRaw(benchmark::State &state)
+{
+    Folder &f = hundredThousand();
+    QJsonArray values;
+    for (const QString &name : chosenNames(int(state.range(0))))
+        values.append(name);
+    const QString list = QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact));
+    for (auto _ : state) {
+        SqliteStatement st(EngineHandle(*f.db), "SELECT UID, Nazev, Castka FROM RADKY WHERE Nazev IN (SELECT value "
+                                                "FROM json_each(?)) ORDER BY Nazev COLLATE CS_CI");
+        st.bind(1, list);
+        double sum = 0;
+        while (st.step())
+            sum += st.column(2).toDouble();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(FilterManyValuesRaw)->Arg(100)->Arg(500)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The resident size of the process (MB) with the million rows open on two indexes, each walked to the end
 // and then sent to a place by number, so that both hold their whole id lists.

@@ -7,6 +7,7 @@
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
+#include "lib/util/FileContent.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/RecordKeys.h"
 #include "platform/db/TField.h"
@@ -125,10 +126,7 @@ TfmImportCSVPruv::TfmImportCSVPruv(TFTable &table, const QString &fileName, cons
 
     {
         HourglassScope hourglass;
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            throw Exception(QStringLiteral("Soubor %1 nelze otevřít: %2").arg(fileName, file.errorString()));
-        m_text = FromCp1250(file.readAll());
+        m_text = FromCp1250(ReadFileUpTo(fileName, kMaxCsvFileSize, QStringLiteral("soubor CSV")));
     }
     loadSettings();
     readRecords();

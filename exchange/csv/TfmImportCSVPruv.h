@@ -15,6 +15,10 @@ class QTreeWidgetItem;
 
 // The CSV import wizard: maps the file's columns to the table's fields, takes separator, delimiter,
 // the rows to import and what to do with a row whose key exists, and stores the rows.
+// The largest CSV file the import reads: its whole text and its records are held while the user
+// chooses the columns.
+constexpr qint64 kMaxCsvFileSize = 64 * 1024 * 1024;
+
 class TfmImportCSVPruv : public TfmAbs
 {
     Q_OBJECT

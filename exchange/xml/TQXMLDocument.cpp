@@ -1,4 +1,5 @@
 #include "exchange/xml/TQXMLDocument.h"
+#include "exchange/xml/XmlErrorText.h"
 
 #include "exchange/xml/XmlDocumentSchema.h"
 #include "exchange/xml/XmlPackValues.h"
@@ -349,8 +350,7 @@ void TQXMLDocument::CreateFromFile(const QString &fileName)
         if (doc)
             xmlFreeDoc(doc);
         const xmlError *error = xmlCtxtGetLastError(parser.get());
-        const QString reason =
-            error && error->message ? QString::fromUtf8(error->message).trimmed() : QStringLiteral("neznámá chyba");
+        const QString reason = XmlErrorText(error);
         throw Exception(QStringLiteral("Soubor %1 není platný soubor XML (%2)").arg(fileName, reason));
     }
     if (!matchesSchema(doc)) {

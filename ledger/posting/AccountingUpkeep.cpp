@@ -4,6 +4,7 @@
 #include "ledger/posting/JournalRebuild.h"
 #include "ledger/posting/PostingEngine.h"
 #include "ledger/posting/UpkeepDocuments.h"
+#include "ledger/posting/UpkeepInvoiceReceivables.h"
 #include "ledger/posting/UpkeepPayments.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
@@ -306,6 +307,12 @@ bool TAccountingUpkeep::rebuild(TUdrzbaItem &item, const TOptions &options, TOut
                                                       "DoklSCislo = ?"),
                                        {rada, cislo});
                   }
+              }))
+        return false;
+    // Invoice rows start again from their invoices with nothing paid, before the payments are applied.
+    if (!step(s.NazevPZ + dash + QStringLiteral("aktualizace z faktur"), CountInvoiceHeaders(m_db),
+              [&](const TUpkeepDocuments::TStep &progress) {
+                  RefreshReceivablesFromInvoices(m_db, [&](const QString &, const QString &document) { progress(document); });
               }))
         return false;
     if (!step(pokladna, count("CPOKL"), [&](const TUpkeepDocuments::TStep &p) { documents.Pokladna(p); }) ||

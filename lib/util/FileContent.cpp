@@ -88,3 +88,26 @@ bool CanWriteToDir(const QString &dir)
     QTemporaryFile file(AddBackslash(dir) + QStringLiteral("_XXXXXX.tmp"));
     return file.open();
 }
+
+QByteArray ReadFileUpTo(const QString &fileName, qint64 maxSize, const QString &kind)
+{
+    const qint64 mb = 1024 * 1024;
+    const auto tooLarge = [&](qint64 size) {
+        return Exception(QStringLiteral("Soubor %1 je příliš velký (%2 MB), %3 nemůže mít více než %4 MB.")
+                             .arg(QDir::toNativeSeparators(fileName))
+                             .arg((size + mb - 1) / mb)
+                             .arg(kind)
+                             .arg(maxSize / mb));
+    };
+    const QFileInfo info(fileName);
+    if (info.size() > maxSize)
+        throw tooLarge(info.size());
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Soubor %1 nelze otevřít: %2").arg(QDir::toNativeSeparators(fileName),
+                                                                         file.errorString()));
+    QByteArray bytes = file.read(maxSize + 1);
+    if (bytes.size() > maxSize)
+        throw tooLarge(file.size());
+    return bytes;
+}

@@ -14,3 +14,8 @@ QDateTime GetFileDateTime(const QString &fileName);
 QString GetFileVersionText(const QString &fileName);
 bool SameFileContent(const QString &fileA, const QString &fileB);
 bool CanWriteToDir(const QString &dir);
+
+// The whole content of a file that may be at most maxSize bytes; a larger one is refused before it is
+// read (also one that grew past the limit meanwhile), by an Exception naming the file, what it should
+// be (kind, e.g. "soubor daňového formuláře") and the limit. A file that cannot be opened is refused too.
+QByteArray ReadFileUpTo(const QString &fileName, qint64 maxSize, const QString &kind);

@@ -2,6 +2,7 @@
 
 #include "data/PrgParam.h"
 #include "lib/util/FSysUtils.h"
+#include "lib/util/FileContent.h"
 #include "platform/sys/Cp1250Codec.h"
 #include "platform/sys/Exception.h"
 
@@ -382,5 +383,13 @@ bool ReadTskpXml(const QString &fileName, QList<TTskpBody> &bodies, QString &err
         error = QStringLiteral("Nelze číst soubor %1.").arg(QDir::toNativeSeparators(fileName));
         return false;
     }
-    return ReadTskpXmlText(FromCp1250(file.readAll()), bodies, error, header);
+    file.close();
+    QByteArray bytes;
+    try {
+        bytes = ReadFileUpTo(fileName, kMaxTskpXmlFileSize, QStringLiteral("soubor XML daňového formuláře"));
+    } catch (const Exception &e) {
+        error = e.Message();
+        return false;
+    }
+    return ReadTskpXmlText(FromCp1250(bytes), bodies, error, header);
 }

@@ -47,7 +47,10 @@ bool WriteTskpXmlFile(const QString &fileName, const TXmlHeader &header, const Q
 // The same under a new header.
 bool WriteTskpXmlList(const QString &fileName, const QList<TTskpBody> &bodies, QString &error);
 bool WriteTskpXml(const QString &fileName, const TTskpBody &body, QString &error);
+// The largest tax-form XML file read: a form of many pages is far below it.
+constexpr qint64 kMaxTskpXmlFileSize = 16 * 1024 * 1024;
+
 // Appends one body per "Tskp" element of the file; false with the reasons in `error` when the file cannot
-// be read as such, the bodies read so far kept.
+// be read as such (also when it is larger than kMaxTskpXmlFileSize), the bodies read so far kept.
 bool ReadTskpXml(const QString &fileName, QList<TTskpBody> &bodies, QString &error, TXmlHeader *header = nullptr);
 bool ReadTskpXmlText(const QString &text, QList<TTskpBody> &bodies, QString &error, TXmlHeader *header = nullptr);

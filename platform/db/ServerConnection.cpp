@@ -11,6 +11,9 @@
 #include <algorithm>
 
 #include <libpq-fe.h>
+#include <poll.h>
+
+#include <cerrno>
 
 QString ServerArrayLiteral(const QStringList &values)
 {
@@ -302,6 +305,8 @@ std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<i
         // One command on its own: as PQexec would run it, the last of its results.
         if (!commands.front()())
             return {PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR)};
+        if (watch)
+            waitWatched();
         PGresult *last = nullptr;
         while (PGresult *r = PQgetResult(m_conn)) {
             if (last)
@@ -364,6 +369,26 @@ std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<i
         results.front() = savepoint.release();
     }
     return results;
+}
+
+void ServerConnection::waitWatched()
+{
+    bool cancelled = false;
+    while (PQisBusy(m_conn)) {
+        pollfd socket{PQsocket(m_conn), POLLIN, 0};
+        if (::poll(&socket, 1, 100) < 0 && errno != EINTR)
+            return;
+        if (!PQconsumeInput(m_conn))
+            return; // the connection's failure comes with the result
+        if (!cancelled && PQisBusy(m_conn) && watch && watch()) {
+            cancelled = true;
+            if (PGcancel *cancel = PQgetCancel(m_conn)) {
+                char error[256];
+                PQcancel(cancel, error, sizeof error);
+                PQfreeCancel(cancel);
+            }
+        }
+    }
 }
 
 pg_result *ServerConnection::execPlain(const char *sql)

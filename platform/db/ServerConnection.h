@@ -65,6 +65,9 @@ public:
     std::function<QString(const QString &lowerName)> schemaOf;
     // The database's read snapshot: a statement that only reads joins it, any other ends it first.
     TReadSnapshot *readSnapshot = nullptr;
+    // While set, a statement waiting for the server calls it about every tenth of a second; an answer of
+    // true cancels the statement on the server, which then fails.
+    std::function<bool()> watch;
     // The schemas whose names the translation needs to know.
     void setSchemas(const QStringList &searchPath);
     const QStringList &schemas() const { return m_schemas; }
@@ -154,6 +157,8 @@ public:
     pg_result *guarded(const std::function<int()> &command, bool reads = false);
     // One text of plain SQL by the simple protocol, its last result (the caller frees it).
     pg_result *execPlain(const char *sql);
+    // Waits for the answer of the command sent, asking the watch meanwhile.
+    void waitWatched();
     // The round trips to the server so far, and the prepares it refused (tests and benchmarks count them).
     quint64 roundTrips() const { return m_roundTrips; }
     quint64 refusedPrepares() const { return m_refusedPrepares; }

@@ -4,6 +4,8 @@
 #include "platform/db/DbErrors.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <unicode/ucol.h>
@@ -783,6 +785,7 @@ public:
 
 private:
     static constexpr int MaxSqlConditions = 100;
+    static constexpr std::size_t MinInListTerms = 8;
     static constexpr int MaxSqlBrackets = 30;
 
     // No text of the user is in the SQL (values are parameters), so every bracket is one.
@@ -803,8 +806,11 @@ private:
     {
         using Kind = TFilterExpression::Node::Kind;
         switch (node.kind) {
-        case Kind::And:
-        case Kind::Or: {
+        case Kind::Or:
+            if (inList(node, sql))
+                return true;
+            [[fallthrough]];
+        case Kind::And: {
             QStringList parts;
             for (const auto &operand : node.operands) {
                 QString part;
@@ -841,6 +847,60 @@ private:
             return ++m_conditions <= MaxSqlConditions && compare(node, sql);
         }
         return false;
+    }
+
+    // The equality terms of one text column joined by OR (as a filter of many chosen values reads): one
+    // test of the column against the list of values, which the engine looks up as a key set instead of
+    // trying each term on each row. The values travel as one bound JSON array, however many they are.
+    static void orLeaves(const TFilterExpression::Node &node, std::vector<const TFilterExpression::Node *> &leaves)
+    {
+        if (node.kind == TFilterExpression::Node::Kind::Or)
+            for (const auto &operand : node.operands)
+                orLeaves(*operand, leaves);
+        else
+            leaves.push_back(&node);
+    }
+
+    bool inList(const TFilterExpression::Node &node, QString &sql)
+    {
+        std::vector<const TFilterExpression::Node *> leaves;
+        orLeaves(node, leaves);
+        if (leaves.size() < MinInListTerms)
+            return false;
+        QString column;
+        QJsonArray values;
+        for (const TFilterExpression::Node *leaf : leaves) {
+            if (leaf->kind != TFilterExpression::Node::Kind::Compare || leaf->op != CompareOp::Eq)
+                return false;
+            const bool fieldFirst = leaf->a.kind == Operand::Kind::Field;
+            const Operand &field = fieldFirst ? leaf->a : leaf->b;
+            const Operand &literal = fieldFirst ? leaf->b : leaf->a;
+            if (field.kind != Operand::Kind::Field || literal.kind != Operand::Kind::Text || literal.text.isEmpty() ||
+                (!m_options.noPartialCompare && literal.text.endsWith(u'*')))
+                return false;
+            const auto sqlColumn = m_columnOf(field.text);
+            if (!sqlColumn || sqlColumn->kind != TFilterExpression::SqlColumn::Kind::Text ||
+                (!column.isEmpty() && sqlColumn->name != column))
+                return false;
+            column = sqlColumn->name;
+            values.append(m_options.caseInsensitive && !m_server ? CzechCollation::fold(literal.text) : literal.text);
+        }
+        if (++m_conditions > MaxSqlConditions)
+            return false;
+        const QString list = parameter(QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact)));
+        const QString keys = m_server ? QStringLiteral("SELECT json_array_elements_text(CAST(%1 AS json))").arg(list)
+                                      : QStringLiteral("SELECT value FROM json_each(%1)").arg(list);
+        QString test;
+        if (!m_options.caseInsensitive)
+            test = QStringLiteral("%1 COLLATE BINARY IN (%2)").arg(column, keys);
+        else if (!m_server)
+            test = QStringLiteral("CS_FOLD(%1) IN (%2)").arg(column, keys);
+        else
+            test = QStringLiteral("lower(%1 COLLATE CS) IN (SELECT lower(k COLLATE CS) FROM "
+                                  "json_array_elements_text(CAST(%2 AS json)) AS k)")
+                       .arg(column, list);
+        sql = QStringLiteral("(%1 IS NOT NULL AND %2)").arg(column, test);
+        return true;
     }
 
     QString parameter(const QVariant &value)

@@ -16,11 +16,13 @@ constexpr std::array<int, 3> watchedSignals{SIGTERM, SIGINT, SIGHUP};
 
 // The write end for the handler; a plain int is what a signal handler may read safely.
 volatile sig_atomic_t writeEnd = -1;
+volatile sig_atomic_t requested = 0;
 std::array<struct sigaction, 3> previousActions{};
 
 void onSignal(int signal)
 {
     const int savedErrno = errno;
+    requested = 1;
     const unsigned char byte = static_cast<unsigned char>(signal);
     // A full pipe already holds a pending request; losing this byte loses nothing.
     [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
@@ -53,6 +55,11 @@ TTerminationSignals::~TTerminationSignals()
     m_notifier.reset();
     ::close(m_pipe[0]);
     ::close(m_pipe[1]);
+}
+
+bool TTerminationSignals::Requested()
+{
+    return requested != 0;
 }
 
 void TTerminationSignals::readSignal()

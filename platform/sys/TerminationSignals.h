@@ -20,6 +20,10 @@ public:
     TTerminationSignals(const TTerminationSignals &) = delete;
     TTerminationSignals &operator=(const TTerminationSignals &) = delete;
 
+    // Whether a signal came while an object lived: work that holds the event loop (a long statement)
+    // asks this to stop, so that the program can end.
+    static bool Requested();
+
 private:
     void readSignal();
 

@@ -10,6 +10,7 @@
 #include "platform/ui/MessageService.h"
 #include "reports/framework/ReportDefinitionFile.h"
 #include "reports/framework/ReportGroups.h"
+#include "reports/framework/ReportQueryOpen.h"
 #include "reports/framework/ReportSql.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/ReportWorkTables.h"
@@ -515,7 +516,7 @@ TPreparedRun TReportRec::Prepare(const TReportRequest &request, const TReportEnv
                 query->SetSQL(statement.Sql);
                 for (int i = 0; i < statement.Params.size(); ++i)
                     query->ParamByName(QStringLiteral("p%1").arg(i + 1)) = statement.Params[i];
-                query->Open();
+                OpenReportQuery(*query, GetFileName());
                 ApplyFieldFormats(*query);
                 current = query;
                 names << m_zdroj;

@@ -434,6 +434,10 @@ void TInvoiceHeaderRules::updateItemsInUnit()
                    {rada, cislo, m_itemsRada, m_itemsCislo});
     m_itemsRada = rada;
     m_itemsCislo = cislo;
+    if (m_side == TInvoiceSide::Issued && m_header.State() == dsEdit) {
+        const QVariant datum = m_old ? m_old->value(field("KdyVyhotUD")->Index()) : QVariant();
+        PresunVydanouFakturu(m_dm, storedRada, storedCislo, datum.toDate());
+    }
     const bool stornovano = field("Stornovano")->AsBoolean();
     const QVariant old = m_old ? m_old->value(field("Stornovano")->Index()) : QVariant();
     if (old.toBool() != stornovano)

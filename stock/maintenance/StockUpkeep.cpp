@@ -11,6 +11,7 @@
 #include "stock/operations/StockLookups.h"
 #include "stock/orders/OrderChecks.h"
 #include "stock/orders/OrderReservations.h"
+#include "stock/orders/OrderStateRecount.h"
 #include "stock/reservations/InvoiceReservations.h"
 #include "stock/reservations/Reservations.h"
 #include "stock/rules/MovingAverage.h"
@@ -155,6 +156,7 @@ void rezervaceObjednavek(TStockUpkeep &u)
                                     "DoklSRada = ? AND DoklSCislo = ?")
                          .arg(header),
                      {false, true, false, false, true, rada, cislo});
+        RecountStoredOrderTotals(dm, rada, cislo);
         QString error;
         if (!ReserveOrderItems(dm, rada, cislo, error))
             throw Exception(QStringLiteral("%1%2: %3").arg(rada, cislo, error));

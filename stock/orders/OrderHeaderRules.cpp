@@ -6,6 +6,7 @@
 #include "stock/operations/StockLookups.h"
 #include "stock/orders/OrderChecks.h"
 #include "stock/orders/OrderReservations.h"
+#include "stock/orders/OrderStateRecount.h"
 #include "stock/orders/OrderTotals.h"
 #include "stock/rules/StockLists.h"
 
@@ -380,16 +381,8 @@ void TOrderHeaderRules::Recalc()
     q.ParamByName(QStringLiteral("stareCislo")) = m_itemsCislo;
     q.Open();
     std::vector<TOrderItemAmounts> items;
-    for (; !q.Eof(); q.Next()) {
-        const auto n = [&](const char *name) { return q.FieldByName(QLatin1String(name))->AsFloat(); };
-        TOrderItemAmounts item;
-        item.celkem = CalcCelkemRound(n("JednCena"), n("Mnozstvi"));
-        item.celkemC = CalcCelkemRound(n("JednCenaC"), n("Mnozstvi"));
-        if (!q.FieldByName(QStringLiteral("SazbaDPH"))->IsNull())
-            item.sazba = n("SazbaDPH");
-        item.celkemDPHC = n("CelkemDPHC");
-        items.push_back(item);
-    }
+    for (; !q.Eof(); q.Next())
+        items.push_back(OrderItemAmountsOf(q));
     q.Close();
     const TOrderTotals t = ComputeOrderTotals(rules, items);
     for (const auto &[name, value] :

@@ -1,12 +1,15 @@
 #include "stock/orders/OrderStateRecount.h"
 
 #include "stock/DataModS.h"
+#include "stock/FirmaGetters.h"
 #include "stock/orders/OrderHeaderRules.h"
 #include "stock/orders/OrderReservations.h"
 #include "stock/orders/OrderTotals.h"
 
 #include "ledger/DataSetStates.h"
+#include "ledger/codelists/MenyRules.h"
 
+#include "data/SharedCalc.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/TableFiles.h"
 #include "lib/util/SqlTables.h"
@@ -120,4 +123,69 @@ bool RecountOrderFromItems(TdmS &dm)
         dm.taObjP->Refresh();
     rules.Recalc();
     return true;
+}
+
+void RecountStoredOrderTotals(TdmS &dm, const QString &rada, const QString &cislo)
+{
+    TDatabase &db = *dm.dbS();
+    const QString header = GetSqlTableName(*dm.taObjH);
+    TQuery h(&db);
+    h.SetSQL(QStringLiteral("SELECT SazbaDPHz, SazbaDPHs, CenySDPH, ZaokrDPHUp, DPHZaokMist, ZaokCelkem, Mena, KurzMn, "
+                            "Kurz FROM %1 WHERE DoklSRada = :rada AND DoklSCislo = :cislo")
+                 .arg(header));
+    h.ParamByName(QStringLiteral("rada")) = rada;
+    h.ParamByName(QStringLiteral("cislo")) = cislo;
+    h.Open();
+    if (h.Eof())
+        return;
+    const auto field = [&h](const char *name) { return h.FieldByName(QLatin1String(name)); };
+    TOrderTotalsRules rules;
+    for (const auto &[rate, name] : {std::pair{&rules.sazbaZ, "SazbaDPHz"}, std::pair{&rules.sazbaS, "SazbaDPHs"}})
+        if (!field(name)->IsNull())
+            *rate = field(name)->AsFloat();
+    rules.cenySDPH = field("CenySDPH")->AsBoolean();
+    rules.zaokrDPHUp = field("ZaokrDPHUp")->AsBoolean();
+    rules.dphZaokMist = field("DPHZaokMist")->AsInteger();
+    rules.zaokCelkem = field("ZaokCelkem")->AsInteger();
+    rules.slovensko = GetFirmaDPHSlovensko(dm);
+    const QString mena = field("Mena")->AsString();
+    rules.foreign = !mena.isEmpty() && mena != GetFirmaMena(dm);
+    const int kurzMn = field("KurzMn")->AsInteger();
+    const double kurz = field("Kurz")->AsFloat();
+    h.Close();
+
+    TQuery q(&db);
+    q.SetSQL(QStringLiteral("SELECT JednCena, JednCenaC, Mnozstvi, SazbaDPH, CelkemDPHC FROM %1 WHERE DoklSRada = :rada "
+                            "AND DoklSCislo = :cislo ORDER BY Klic")
+                 .arg(GetSqlTableName(*dm.taObjP)));
+    q.ParamByName(QStringLiteral("rada")) = rada;
+    q.ParamByName(QStringLiteral("cislo")) = cislo;
+    q.Open();
+    std::vector<TOrderItemAmounts> items;
+    for (; !q.Eof(); q.Next())
+        items.push_back(OrderItemAmountsOf(q));
+    q.Close();
+    const TOrderTotals t = ComputeOrderTotals(rules, items);
+    double vlastni = t.celkem;
+    QString message;
+    if (rules.foreign && !ConvertToVlastniMena(dm.dmL(), mena, kurzMn, kurz, t.celkem, vlastni, message))
+        throw Exception(QStringLiteral("%1%2: %3").arg(rada, cislo, message));
+    db.ExecSQL(QStringLiteral("UPDATE %1 SET ZaklDPHz = ?, DPHz = ?, ZaklDPHs = ?, DPHs = ?, BezDane = ?, CelkemBezOzn = ?, "
+                              "CelkemBezOznC = ?, PocetPolozek = ?, Celkem = ?, CelkemVlastni = ? WHERE DoklSRada = ? AND "
+                              "DoklSCislo = ?")
+                   .arg(header),
+               {t.zaklDPHz, t.dphz, t.zaklDPHs, t.dphs, t.bezDane, t.celkemBezOzn, t.celkemBezOznC, t.pocetPolozek,
+                t.celkem, vlastni, rada, cislo});
+}
+
+TOrderItemAmounts OrderItemAmountsOf(TDataSet &item)
+{
+    const auto n = [&](const char *name) { return item.FieldByName(QLatin1String(name))->AsFloat(); };
+    TOrderItemAmounts amounts;
+    amounts.celkem = CalcCelkemRound(n("JednCena"), n("Mnozstvi"));
+    amounts.celkemC = CalcCelkemRound(n("JednCenaC"), n("Mnozstvi"));
+    if (!item.FieldByName(QStringLiteral("SazbaDPH"))->IsNull())
+        amounts.sazba = n("SazbaDPH");
+    amounts.celkemDPHC = n("CelkemDPHC");
+    return amounts;
 }

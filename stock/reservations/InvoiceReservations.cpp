@@ -109,3 +109,15 @@ void UvolniVydanouFakturu(TdmS &dm, const QString &rada, const QString &cislo)
 {
     DeleteRezervaceCelehoDokladu(dm, rada, cislo, kAgenda);
 }
+
+void PresunVydanouFakturu(TdmS &dm, const QString &oldRada, const QString &oldCislo, const QDate &oldDatum)
+{
+    TTable &h = *dm.taVydaneFaktH;
+    const QString rada = text(h, "DoklSRada"), cislo = text(h, "DoklSCislo");
+    if (!oldRada.isEmpty())
+        RenameRezervaceDokladu(dm, kAgenda, oldRada, oldCislo, rada, cislo);
+    TField *datum = h.FieldByName(QStringLiteral("KdyVyhotUD"));
+    const QDate novy = datum->IsNull() ? QDate() : datum->AsDateTime().date();
+    if (oldDatum.isValid() && novy != oldDatum)
+        SetDatumRezervaceDokladu(dm, kAgenda, rada, cislo, novy);
+}

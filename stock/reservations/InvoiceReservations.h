@@ -30,3 +30,7 @@ void UvolniPolozkuVydaneFaktury(TdmS &dm);
 
 // Inside an issued invoice's delete: removes all its reservations; throws with the reason on failure.
 void UvolniVydanouFakturu(TdmS &dm, const QString &rada, const QString &cislo);
+
+// Inside an issued invoice's save: its reservations follow it from the series and number it was stored
+// under to its new ones, and take its new issue date when the stored one (oldDatum) changed.
+void PresunVydanouFakturu(TdmS &dm, const QString &oldRada, const QString &oldCislo, const QDate &oldDatum);

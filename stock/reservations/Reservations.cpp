@@ -143,3 +143,23 @@ QString StavDodani(double mnozstvi, double dodano, const QString &stav)
         return QStringLiteral("N");
     return stav;
 }
+
+void RenameRezervaceDokladu(TdmS &dm, const QString &agenda, const QString &oldRada, const QString &oldCislo,
+                            const QString &rada, const QString &cislo)
+{
+    if (oldRada == rada && oldCislo == cislo)
+        return;
+    dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET DoklRada = ?, DoklCislo = ? WHERE DoklRada = ? AND DoklCislo = ? "
+                                     "AND Agenda = ?")
+                          .arg(GetSqlTableName(*dm.taCenikR)),
+                      {rada, cislo, oldRada, oldCislo, agenda});
+}
+
+void SetDatumRezervaceDokladu(TdmS &dm, const QString &agenda, const QString &rada, const QString &cislo,
+                              const QDate &datum)
+{
+    dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET DatumRezervace = ? WHERE DoklRada = ? AND DoklCislo = ? AND "
+                                     "Agenda = ?")
+                          .arg(GetSqlTableName(*dm.taCenikR)),
+                      {datum.isValid() ? QVariant(datum) : QVariant(), rada, cislo, agenda});
+}

@@ -41,6 +41,14 @@ void DeleteRezervacePolozky(TdmS &dm, const TPolozkaDokladu &polozka);
 // Removes every reservation of a document and takes each off its card; throws as above.
 void DeleteRezervaceCelehoDokladu(TdmS &dm, const QString &rada, const QString &cislo, const QString &agenda);
 
+// A document's reservations follow it to its new series and number (the cards keep their figures).
+void RenameRezervaceDokladu(TdmS &dm, const QString &agenda, const QString &oldRada, const QString &oldCislo,
+                            const QString &rada, const QString &cislo);
+
+// A document's reservations take its new date.
+void SetDatumRezervaceDokladu(TdmS &dm, const QString &agenda, const QString &rada, const QString &cislo,
+                              const QDate &datum);
+
 // The delivery state of an order item by its delivered quantity: "V" delivered, "C" partly delivered, "N"
 // nothing delivered; more delivered than ordered, or a negative quantity, keeps the state it has.
 QString StavDodani(double mnozstvi, double dodano, const QString &stav);

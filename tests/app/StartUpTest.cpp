@@ -180,6 +180,52 @@ TEST_F(StartUpTest, CrashMarkerQuestion)
     }
 }
 
+// A root copied elsewhere with a configuration that names the original's program data says so at its
+// start: Yes takes this root's own data, No keeps the original's and is not asked again.
+TEST_F(StartUpTest, ARootWhoseConfigurationPointsOutsideItselfSaysSo)
+{
+    struct Case
+    {
+        const char *name;
+        int answer;
+        bool ownData; // this root's program data are used afterwards
+    } cases[] = {
+        {"YesTakesItsOwnData", IDYES, true},
+        {"NoKeepsTheOriginalsAndAsksNoMore", IDNO, false},
+    };
+    ASSERT_EQ(run(), 0); // the original root with its data
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir copy;
+        QDir().mkpath(copy.filePath(QStringLiteral("DATAPRG")));
+        ASSERT_TRUE(QFile::copy(cfgFile(), copy.filePath(QStringLiteral("DATAPRG/Tovrel.cfg"))));
+        {
+            // as an older program wrote it: the original's folder as it stands
+            TExIniFile ini(copy.filePath(QStringLiteral("DATAPRG/Tovrel.cfg")));
+            ini.WriteString(QStringLiteral("DataConnect"), QStringLiteral("NetFileDir"), root.path());
+            ini.UpdateFile();
+        }
+        messages.emplace();
+        messages->Answer(c.answer);
+        run({}, copy.path());
+        EXPECT_TRUE(loopReached);
+        ASSERT_FALSE(messages->Asked().empty());
+        const MessageRequest &question = messages->Asked().front();
+        EXPECT_NE(question.Text.indexOf(QStringLiteral("ukazuje na data programu (uživatele a seznam firem) mimo tuto "
+                                                       "složku")),
+                  -1)
+            << question.Text.toStdString();
+        EXPECT_NE(question.Text.indexOf(QDir::toNativeSeparators(root.path())), -1);
+        const TExIniFile ini(copy.filePath(QStringLiteral("DATAPRG/Tovrel.cfg")));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("DataConnect"), QStringLiteral("NetFileDir"), QString()),
+                  c.ownData ? QStringLiteral(".") : root.path());
+        messages.emplace();
+        run({}, copy.path());
+        EXPECT_TRUE(loopReached);
+        EXPECT_TRUE(messages->Asked().empty());
+    }
+}
+
 // Program-wide data that lost their users or their folder while company data remain stop the start:
 // nobody is logged on, nothing is rebuilt over them, and the user may have the data checked.
 TEST_F(StartUpTest, DamagedProgramDataStopTheStartWithTheDataCheckOffered)

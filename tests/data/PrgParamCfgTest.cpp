@@ -12,6 +12,11 @@
 
 namespace {
 
+bool IsSamePathForTest(const QString &a, const QString &b)
+{
+    return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
 const char *const DateGroupKeys[] = {"Sestavy", "SeznamyProgramu", "SystemoveTabulky", "PohledyAFiltry",
                                      "UzivatelskaNastaveni"};
 
@@ -45,7 +50,8 @@ TEST_F(PrgParamCfg, FirstStartWritesTheStationFileWithEveryKeyAndKeepsCopyOne)
         QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$")).match(id).hasMatch())
         << qPrintable(id);
     EXPECT_EQ(id, param->GetIdStanice());
-    EXPECT_EQ(ini.ReadString(QStringLiteral("DataConnect"), QStringLiteral("NetFileDir"), QString()), root.path());
+    // the root's own folder, named relative to the root
+    EXPECT_EQ(ini.ReadString(QStringLiteral("DataConnect"), QStringLiteral("NetFileDir"), QString()), QStringLiteral("."));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Logon"), QStringLiteral("LastUser"), QString()),
               QStringLiteral("Správce"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Param"), QStringLiteral("IntervalProZalohy"), QString()),
@@ -140,6 +146,85 @@ TEST_F(PrgParamCfg, StoredSharedRootWithBackslashes)
     EXPECT_EQ(param->GetSharedCfgFileName(), QStringLiteral("/srv/ucto/DATAPRG/Tovrel.cfg"));
     EXPECT_EQ(param->GetSubjectKind(), SubjectKind::Household);
     EXPECT_FALSE(QFileInfo::exists(Backup(1)));
+}
+
+// The configuration names the folders inside its root relative to the root: a copy of the root uses its
+// own. A folder outside the root stays as it is, and a copy of the root finds it foreign.
+TEST_F(PrgParamCfg, FoldersInsideTheRootAreKeptRelativeToIt)
+{
+    struct TCase
+    {
+        const char *name;
+        const char *chosen; // under the root, or absolute; empty: the root itself
+        const char *stored;
+        bool foreignInCopy;
+    };
+    QTemporaryDir outside;
+    const TCase cases[] = {
+        {"TheRootItself", "", ".", false},
+        {"AFolderInsideIt", "NET", "NET", false},
+        {"AFolderOutsideIt", "*", "*", true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString chosen = qstrcmp(c.chosen, "*") == 0 ? outside.path()
+                               : *c.chosen                  ? root.filePath(QLatin1String(c.chosen))
+                                                            : root.path();
+        const QString stored = qstrcmp(c.stored, "*") == 0 ? outside.path() : QString::fromLatin1(c.stored);
+        QDir().mkpath(chosen + QStringLiteral("/DATAPRG"));
+        param = NewParam();
+        param->LoadCfg();
+        param->SetNetFileDir(chosen);
+        param->SaveCfg();
+        EXPECT_FALSE(param->IsNetFileDirForeign());
+        {
+            const TExIniFile ini(StationFile());
+            EXPECT_EQ(ini.ReadString(QStringLiteral("DataConnect"), QStringLiteral("NetFileDir"), QString()), stored);
+        }
+        param = NewParam();
+        param->LoadCfg();
+        EXPECT_TRUE(IsSamePathForTest(param->GetNetFileDir(), chosen));
+        EXPECT_FALSE(param->IsNetFileDirForeign());
+
+        QTemporaryDir copy;
+        QDir().mkpath(copy.filePath(QStringLiteral("DATAPRG")));
+        ASSERT_TRUE(QFile::copy(StationFile(), copy.filePath(QStringLiteral("DATAPRG/Tovrel.cfg"))));
+        param.reset();
+        param = std::make_unique<TBoPrgParam>(QStringLiteral("/opt/tovrel"),
+                                              QStringList{QStringLiteral("tovrel"), copy.path()});
+        param->LoadCfg();
+        const QString inCopy = qstrcmp(c.chosen, "*") == 0 ? outside.path()
+                               : *c.chosen                  ? copy.filePath(QLatin1String(c.chosen))
+                                                            : copy.path();
+        EXPECT_TRUE(IsSamePathForTest(param->GetNetFileDir(), inCopy)) << param->GetNetFileDir().toStdString();
+        EXPECT_EQ(param->IsNetFileDirForeign(), c.foreignInCopy);
+        param.reset();
+        QFile::remove(StationFile());
+    }
+}
+
+// An older configuration naming an absolute folder outside the root is read as it stands and named
+// foreign until the user chooses it here.
+TEST_F(PrgParamCfg, AnOlderAbsoluteFolderOutsideTheRootIsForeignUntilChosen)
+{
+    QTemporaryDir outside;
+    QDir().mkpath(outside.path() + QStringLiteral("/DATAPRG"));
+    QDir().mkpath(root.path() + QStringLiteral("/DATAPRG"));
+    {
+        TExIniFile ini(StationFile());
+        ini.WriteString(QStringLiteral("DataConnect"), QStringLiteral("IdStanice"),
+                        QStringLiteral("{00000000-0000-0000-0000-000000000001}"));
+        ini.WriteString(QStringLiteral("DataConnect"), QStringLiteral("NetFileDir"), outside.path() + u'/');
+    }
+    param->LoadCfg();
+    EXPECT_EQ(param->GetNetFileDir(), outside.path() + u'/');
+    EXPECT_TRUE(param->IsNetFileDirForeign());
+    param->SetNetFileDir(param->GetNetFileDir());
+    param->SaveCfg();
+    param = NewParam();
+    param->LoadCfg();
+    EXPECT_EQ(param->GetNetFileDir(), outside.path() + u'/');
+    EXPECT_FALSE(param->IsNetFileDirForeign());
 }
 
 TEST_F(PrgParamCfg, CrashMarkerSurvivesSaveAndIsCleared)

@@ -8,6 +8,7 @@
 #include "stock/orders/OrderStateRecount.h"
 #include "stock/orders/OrderToInvoice.h"
 #include "stock/orders/OrderToSklOper.h"
+#include "stock/maintenance/StockUpkeep.h"
 
 #include "ledger/DataModL.h"
 
@@ -16,6 +17,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
+#include "tests/support/RecordedUpkeepItem.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestServer.h"
 
@@ -200,6 +202,49 @@ TEST_F(Orders, ItemsGiveTotalsAndHoldReservations)
         EXPECT_EQ(odCard(dm, "MOUKA", "Objednano"), 50);
         EXPECT_EQ(odCard(dm, "MOUKA", "Rezervace"), 0);
         odReservationInvariant(dm);
+    });
+}
+
+// Stock maintenance writes each order's header again from its stored items: damaged sums come back to
+// what the items' saves wrote.
+TEST_F(Orders, StockMaintenanceRecountsHeadersFromTheirItems)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odHeader(dm, "OP", "0001");
+        odItem(dm, "MOUKA", 10, 20);
+        odItem(dm, "SUL", 4, 5, true, 12);
+        const QString columns = QStringLiteral("ZaklDPHz, DPHz, ZaklDPHs, DPHs, BezDane, PocetPolozek, Celkem, "
+                                               "CelkemVlastni, CelkemBezOzn");
+        const auto header = [&] {
+            QStringList values;
+            for (const QString &column : columns.split(QStringLiteral(", ")))
+                values << QString::number(odValue(dm, QStringLiteral("SELECT %1 FROM SOBJH WHERE DoklSRada = 'OP'")
+                                                          .arg(column)),
+                                          'f', 2);
+            return values.join(u' ');
+        };
+        const QString saved = header();
+        ASSERT_EQ(saved, QStringLiteral("200.00 42.00 20.00 2.40 0.00 2.00 264.00 264.00 0.00"));
+        struct TDamage
+        {
+            const char *name;
+            const char *update;
+        };
+        const TDamage damages[] = {
+            {"VatSums", "UPDATE SOBJH SET ZaklDPHz = 1, DPHz = 2, ZaklDPHs = 3, DPHs = 4, BezDane = 5"},
+            {"Totals", "UPDATE SOBJH SET Celkem = 7, CelkemVlastni = 8, CelkemBezOzn = 9"},
+        };
+        for (const TDamage &d : damages) {
+            SCOPED_TRACE(d.name);
+            odExec(dm, QLatin1String(d.update));
+            RecordedUpkeepItem item(QStringLiteral("Pekárna"));
+            RunStockUpkeep(dm, item, {false, false});
+            EXPECT_TRUE(item.Critical.isEmpty()) << item.Critical.join(u'\n').toStdString();
+            EXPECT_EQ(header(), saved);
+        }
     });
 }
 

@@ -103,3 +103,54 @@ TEST_F(SerialNumbers, ADeletedInvoiceItemPutsItsPiecesBack)
         EXPECT_EQ(snSides(dm, 1), QStringLiteral("PR1/"));
     });
 }
+
+// A serial number typed into either list gets its own key, and the warehouse when the company has only
+// one; its receipt designation is split into series and number.
+TEST_F(SerialNumbers, ATypedSerialNumberGetsItsKeyAndTheSoleWarehouse)
+{
+    struct TCase
+    {
+        const char *name;
+        QStringList warehouses;
+        const char *sklad; // what a new serial number shows
+    };
+    const TCase cases[] = {
+        {"OneWarehouse", {QStringLiteral("HL")}, "HL"},
+        {"TwoWarehouses", {QStringLiteral("HL"), QStringLiteral("KM")}, ""},
+    };
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        dm.SetConfirmUsr(false, false);
+        dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada = 'PRJ'"));
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Agenda, TypDokladu) VALUES ('PRJ', 'SO', 'N')"));
+        for (const TCase &c : cases) {
+            SCOPED_TRACE(c.name);
+            dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM SSKLADY"));
+            for (const QString &sklad : c.warehouses)
+                dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SSKLADY (Sklad, Nazev) VALUES (?, 'Sklad')"), {sklad});
+            for (TFTable *list : {dm.taVyrCis, dm.taCenikV}) {
+                SCOPED_TRACE(list == dm.taVyrCis ? "all serial numbers" : "of the card");
+                QList<int> keys;
+                for (const char *vyrCislo : {"A-1", "A-2"}) {
+                    list->Append();
+                    EXPECT_EQ(list->FieldByName(QStringLiteral("Sklad"))->AsString(), QLatin1String(c.sklad));
+                    list->FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
+                    list->FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(QStringLiteral("MOUKA"));
+                    list->FieldByName(QStringLiteral("VyrCislo"))->SetAsString(QLatin1String(vyrCislo));
+                    list->FieldByName(QStringLiteral("DokladP"))->SetAsString(QStringLiteral("PRJ0007"));
+                    EXPECT_EQ(list->FieldByName(QStringLiteral("DoklRadaP"))->AsString(), QStringLiteral("PRJ"));
+                    EXPECT_EQ(list->FieldByName(QStringLiteral("DoklCisloP"))->AsString(), QStringLiteral("0007"));
+                    keys << list->FieldByName(QStringLiteral("Klic"))->AsInteger();
+                    list->Post();
+                }
+                EXPECT_GT(keys[0], 0);
+                EXPECT_NE(keys[0], keys[1]);
+                EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(DISTINCT Klic) FROM SVYRCIS WHERE Klic > 0"))
+                              .toInt(),
+                          2);
+                dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM SVYRCIS"));
+                list->Refresh();
+            }
+        }
+    });
+}

@@ -4,6 +4,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/sys/Cp1250Codec.h"
+#include "platform/sys/Exception.h"
 
 #include "tests/support/KeyedTable.h"
 #include "tests/support/ScriptedMessages.h"
@@ -129,4 +130,21 @@ TEST_F(ImportWizardTest, FifteenRefusedRowsAskAndYesStopsWithNothingStored)
     });
     EXPECT_NE(question, asked.end());
     EXPECT_EQ(messages.Last().Text, QStringLiteral("Import dat nebyl dokončen."));
+}
+
+// A file beyond the limit is refused with the reason before anything of it is read.
+TEST_F(ImportWizardTest, AFileBeyondTheLimitIsRefusedUnread)
+{
+    const QString name = file(QStringLiteral("Název\r\nA\r\n"));
+    {
+        QFile big(name);
+        ASSERT_TRUE(big.resize(kMaxCsvFileSize + 1)); // sparse: nothing of it is written
+    }
+    try {
+        TfmImportCSVPruv w(*table, name, dir.filePath(QStringLiteral("userex.ini")));
+        ADD_FAILURE() << "the file was read";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Soubor %1 je příliš velký (65 MB), soubor CSV nemůže mít více než 64 MB.")
+                                   .arg(QDir::toNativeSeparators(name)));
+    }
 }

@@ -159,6 +159,32 @@ TEST_F(PackModel, HostileOrForeignFilesAreRefused)
     }
 }
 
+// What the parser finds wrong is told in Czech with its line, never in the parser's own English.
+TEST_F(PackModel, AFaultOfTheXmlIsToldInCzech)
+{
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+        const char *reason;
+    } rows[] = {
+        {"nested beyond the parser's limit",
+         declaration + "<DocumentPack>" + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) +
+             "</DocumentPack>",
+         "řádek 2: vnoření prvků nebo délka textu překračuje povolenou mez"},
+        {"an element left open", declaration + "<DocumentPack><HEADER></DocumentPack>",
+         "řádek 2: neuzavřený nebo chybně uzavřený prvek"},
+        {"an undeclared entity", declaration + "<DocumentPack>&x;</DocumentPack>", "řádek 2: neznámá entita"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        write("fault.xml", row.content);
+        EXPECT_EQ(refusal(path("fault.xml")),
+                  u8("Soubor %1 není platný soubor XML (%2)").arg(path("fault.xml"), u8(row.reason)));
+    }
+}
+
 TEST_F(PackModel, FilesThatCannotBeReadAreNamed)
 {
     EXPECT_EQ(refusal(QString()), u8("Soubor pro načtení není specifikován"));

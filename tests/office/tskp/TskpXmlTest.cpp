@@ -182,3 +182,22 @@ TEST(TaxFormXml, AFailedWriteLeavesTheOldFile)
 }
 
 } // namespace
+
+// A file beyond the limit is refused with the reason before anything of it is read.
+TEST(TaxFormXml, AFileBeyondTheLimitIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("velky.xml"));
+    {
+        QFile big(file);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(kMaxTskpXmlFileSize + 1)); // sparse: nothing of it is written
+    }
+    QList<TTskpBody> read;
+    QString error;
+    EXPECT_FALSE(ReadTskpXml(file, read, error));
+    EXPECT_EQ(error, QStringLiteral("Soubor %1 je příliš velký (17 MB), soubor XML daňového formuláře nemůže mít více "
+                                    "než 16 MB.")
+                         .arg(QDir::toNativeSeparators(file)));
+    EXPECT_TRUE(read.isEmpty());
+}

@@ -446,3 +446,51 @@ TEST_F(FilterInSql, FoldedLikeAnswersAsTheFoldedTextUnderLike)
     }
     sqlite3_finalize(st);
 }
+
+// A filter of many chosen values of one field (an OR of equalities) goes to SQL as one list however many
+// values it has, and selects what the record-by-record test selects, with and without case.
+TEST_F(FilterInSql, ManyValuesOfOneFieldSelectAsOneList)
+{
+    const auto orOf = [](const QStringList &values, const char *field = "Jmeno") {
+        QStringList terms;
+        for (const QString &v : values)
+            terms << QStringLiteral("%1 = '%2'").arg(QLatin1String(field), v);
+        return terms.join(QStringLiteral(" or "));
+    };
+    QStringList many;
+    for (int i = 0; i < 5000; ++i)
+        many << QStringLiteral("Nikdo %1").arg(i);
+    const QStringList names{QStringLiteral("Čáp"), QStringLiteral("Hana"), QStringLiteral("A_B"),
+                            QStringLiteral("C:\\Data"), QStringLiteral("Nikdo")};
+    struct TCase
+    {
+        const char *name;
+        QString filter;
+        TFilterOptions options;
+        bool inSql;
+    };
+    const TCase cases[] = {
+        {"a few names with case", orOf(names + QStringList{QStringLiteral("cap"), QStringLiteral("X"), QStringLiteral("Y")}),
+         {}, true},
+        {"a few names without case", orOf(names + QStringList{QStringLiteral("CAP"), QStringLiteral("čEněK"),
+                                                              QStringLiteral("Y")}),
+         foCaseInsensitive, true},
+        {"five thousand names and some that are there", orOf(many + names), {}, true},
+        {"five thousand names without case", orOf(many + names + QStringList{QStringLiteral("CAP")}), foCaseInsensitive,
+         true},
+        {"a star taken as itself", orOf(many + QStringList{QStringLiteral("h*")}), foNoPartialCompare, true},
+        {"a prefix among them is no list", orOf(names + QStringList{QStringLiteral("c*"), QStringLiteral("X"),
+                                                                    QStringLiteral("Y"), QStringLiteral("Z")}),
+         {}, true},
+        {"two fields are no list", orOf(names) + QStringLiteral(" or ") + orOf({QStringLiteral("Brno"),
+                                                                                QStringLiteral("Ostrava")}, "Mesto"),
+         {}, true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto engine : {TFilterExpression::SqlEngine::Local, TFilterExpression::SqlEngine::Server})
+            EXPECT_EQ(hasSqlForm(c.filter, c.options, engine), c.inSql);
+        const QStringList engine = selected(c.filter, c.options, false);
+        EXPECT_EQ(engine, selected(c.filter, c.options, true));
+    }
+}

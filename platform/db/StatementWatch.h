@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+#include <functional>
+
+class TDatabase;
+
+// While it lives, the statements run on the database are watched: about every tenth of a second of a
+// statement's work Tick is called (it may show progress and let the window's events run), and a Tick that
+// answers true interrupts the statement, which then fails with EDatabaseError (locally by
+// sqlite3_interrupt, on a server by PQcancel). Locally a text or blob value longer than MaxValueBytes
+// fails its statement too, before it takes the memory. One watch per database at a time.
+class TStatementWatch
+{
+public:
+    TStatementWatch(TDatabase &db, std::function<bool()> tick, int maxValueBytes);
+    ~TStatementWatch();
+    TStatementWatch(const TStatementWatch &) = delete;
+    TStatementWatch &operator=(const TStatementWatch &) = delete;
+
+    // Whether a Tick asked to stop.
+    bool Interrupted() const { return m_interrupted; }
+
+private:
+    static int onProgress(void *self);
+    bool tick();
+
+    TDatabase &m_db;
+    std::function<bool()> m_tick;
+    QElapsedTimer m_clock;
+    qint64 m_lastTick = 0;
+    int m_oldLength = -1;
+    bool m_interrupted = false;
+};
