@@ -1,5 +1,6 @@
 #include "data/Nesrovnalosti.h"
 
+#include "data/UnattendedWarnings.h"
 #include "lib/util/FSysUtils.h"
 
 #include <utility>
@@ -33,6 +34,7 @@ QVariant TNesrovnalostiModel::data(const QModelIndex &index, int role) const
 namespace {
 
 thread_local TUnattendedChecks *unattendedChecks = nullptr;
+thread_local bool unattendedWarningsRefuse = false;
 
 } // namespace
 
@@ -67,6 +69,20 @@ void ShowNotice(const QString &caption, const QString &text)
         unattendedChecks->Note(text);
     else
         ShowInfoMsg(caption, text);
+}
+
+TRefuseUnattendedWarnings::TRefuseUnattendedWarnings()
+    : m_outer(std::exchange(unattendedWarningsRefuse, true))
+{}
+
+TRefuseUnattendedWarnings::~TRefuseUnattendedWarnings()
+{
+    unattendedWarningsRefuse = m_outer;
+}
+
+bool TRefuseUnattendedWarnings::Active()
+{
+    return unattendedWarningsRefuse;
 }
 
 TUnattendedChecks *TUnattendedChecks::Current()
@@ -104,7 +120,10 @@ bool show(const QString &caption, const TCheckList &errors, const TCheckList &wa
         return false;
     if (unattendedChecks) {
         unattendedChecks->Keep(errors);
-        return !errors.isEmpty();
+        if (!unattendedWarningsRefuse)
+            return !errors.isEmpty();
+        unattendedChecks->Keep(warnings);
+        return true;
     }
     TNesrovnalostiModel model(caption, errors, warnings);
     const int row = showWindow(model);

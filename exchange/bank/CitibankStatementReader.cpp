@@ -13,7 +13,9 @@ TStatementFile ReadCitibankStatement(const QStringList &lines, const QString &se
         return file;
     }
     bool inStatement = false;
-    for (const QString &line : lines) {
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        const QString &line = lines.at(k);
+        const int number = int(k) + 1;
         const QString kind = GetCsvField(line, 1);
         const auto field = [&line](int index) { return GetCsvField(line, index).trimmed(); };
         if (kind == u"1") {
@@ -26,7 +28,7 @@ TStatementFile ReadCitibankStatement(const QStringList &lines, const QString &se
         } else if (kind == u"2" && inStatement) {
             TStatementRow row;
             const bool foreign = field(2) == u"02";
-            row.Castka = GetCsvFloat(line, 7);
+            row.Castka = StatementAmount(field(7), number);
             const QString code = field(8);
             row.SmerPlatby = code == u"2" ? QStringLiteral("P") : code == u"1" ? QStringLiteral("V") : QString();
             row.DatumSpl = row.DatumOdepsani = StatementDate(field(6), QStringLiteral("DDMMYYYY"));
@@ -38,7 +40,7 @@ TStatementFile ReadCitibankStatement(const QStringList &lines, const QString &se
                 row.BaUcet = field(21);
                 row.Text = field(22);
                 row.AV = field(30);
-                row.CastkaPlatby = GetCsvFloat(line, 38);
+                row.CastkaPlatby = StatementAmount(field(38), number);
             } else {
                 const QString prefix = field(9), cislo = field(10);
                 if (!prefix.isEmpty() || !cislo.isEmpty())

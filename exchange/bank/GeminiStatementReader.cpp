@@ -49,7 +49,7 @@ TStatementFile ReadGeminiStatement(const QStringList &lines, const QString &seri
         TStatementRow row;
         row.MenaPlatby = Columns(line, 36, 38).trimmed();
         row.SmerPlatby = geminiDirection(Columns(line, 73, 74).trimmed());
-        row.Castka = DecimalAmount(Columns(line, 75, 89));
+        row.Castka = StatementAmount(Columns(line, 75, 89), number);
         const QString type = Columns(line, 126, 132).trimmed();
         const QStringList segments = line.split(QChar(4));
         const auto segment = [&segments](int index) {
@@ -67,9 +67,9 @@ TStatementFile ReadGeminiStatement(const QStringList &lines, const QString &seri
                 row.VS = ZerosRemoved(segment(incoming ? 14 : 15));
             } else if (type == u"GE-FT") {
                 row.AV = segment(23);
-                row.Kurz = DecimalAmount(segment(2));
+                row.Kurz = StatementAmount(segment(2), number);
                 row.MenaPlatby = segment(3);
-                row.CastkaPlatby = DecimalAmount(segment(4));
+                row.CastkaPlatby = StatementAmount(segment(4), number);
             }
         }
         file.Rows.push_back(row);

@@ -2,6 +2,8 @@
 #include "exchange/bank/StatementReaders.h"
 #include "exchange/bank/StatementText.h"
 
+#include <QRegularExpression>
+
 // MT940 statements (format "MCC", *.STA and *.KT): tagged lines; ":25:" names the account, ":28:" or
 // ":28C:" the statement, ":60" its opening balance with its date, ":61:" a movement and ":86:" the
 // movement's information, read by the bank of the series' own account.
@@ -53,8 +55,11 @@ QString direction(const QString &mark)
     return {};
 }
 
-// The amount: the digits before the first "," and after it.
-double amountOf(const QString &line)
+// The amount: the digits before the first "," and after it. Between the dates and those digits stand only
+// the mark ("C", "D", "RC", "RD") and at most one letter of the currency; the amount has at most fifteen
+// characters with its comma. Anything else there (a sign, an exponent) is not an amount the format holds
+// and stops the file, naming the line (from 1).
+double amountOf(const QString &line, int lineNumber)
 {
     const qsizetype comma = line.indexOf(u',');
     if (comma < 0)
@@ -64,9 +69,16 @@ double amountOf(const QString &line)
         --start;
     while (end < line.size() && isDigit(line.at(end)))
         ++end;
+    const qsizetype markAt = line.size() > 10 && isDigit(line.at(10)) ? 14 : 10;
+    static const QRegularExpression mark(QStringLiteral("^R?[CD][A-Z]?$"));
+    const QString before = start > markAt ? line.mid(markAt, start - markAt) : QString();
+    if (!mark.match(before).hasMatch() || end - start > 15)
+        throw EStatementFile(
+            QStringLiteral("Chybná částka \"%1\" na řádku %2.").arg(line.mid(markAt, end - markAt)).arg(lineNumber));
     const QString whole = line.mid(start, comma - start), part = line.mid(comma + 1, end - comma - 1);
-    const QString number = (whole.isEmpty() ? QStringLiteral("0") : whole) + u'.' + (part.isEmpty() ? QStringLiteral("0") : part);
-    return number.toDouble();
+    const QString number =
+        (whole.isEmpty() ? QStringLiteral("0") : whole) + u'.' + (part.isEmpty() ? QStringLiteral("0") : part);
+    return StatementAmount(number, lineNumber);
 }
 
 // The entry date MMDD lies within half a year of the value date; its year is the statement's, or the
@@ -157,7 +169,7 @@ TStatementFile ReadMt940Statement(const QStringList &lines, const QString &serie
         } else if (line.startsWith(QStringLiteral(":61:")) && header >= 0) {
             TStatementRow row;
             const QDate statementDay = file.Rows.at(size_t(header)).DatumVypisu;
-            row.Castka = amountOf(line);
+            row.Castka = amountOf(line, int(k) + 1);
             const bool markAt11 = line.size() > 10 && (line.at(10) == u'C' || line.at(10) == u'D');
             row.SmerPlatby = direction(markAt11 ? Columns(line, 11, 12) : Columns(line, 15, 16));
             row.DatumSpl = StatementDate(Columns(line, 5, 10), QStringLiteral("YYMMDD"));

@@ -18,14 +18,18 @@
 
 namespace {
 
-// Crowns and hellers of two columns as an amount; a field that is not a number stops the file.
+// Crowns and hellers of two columns as an amount; a field that is not a number of digits (empty, a sign,
+// "NaN", an exponent) stops the file.
 double crownsAndHellers(const QString &crowns, const QString &hellers, int lineNumber)
 {
-    bool okCrowns = false, okHellers = false;
-    const double value = crowns.trimmed().toDouble(&okCrowns) + hellers.trimmed().toDouble(&okHellers) / 100.0;
-    if (!okCrowns || !okHellers)
-        throw EStatementFile(QStringLiteral("Chybná částka \"%1,%2\" na řádku %3.").arg(crowns, hellers).arg(lineNumber));
-    return value;
+    try {
+        if (crowns.trimmed().isEmpty() || hellers.trimmed().isEmpty())
+            throw EStatementFile(QString());
+        return StatementAmount(crowns, lineNumber) + StatementAmount(hellers, lineNumber) / 100.0;
+    } catch (const EStatementFile &) {
+        throw EStatementFile(
+            QStringLiteral("Chybná částka \"%1,%2\" na řádku %3.").arg(crowns, hellers).arg(lineNumber));
+    }
 }
 
 const char *const kStructure = "Importovaný soubor nemá požadovanou strukturu, patrně se nejedná o soubor realizovaných "

@@ -1,6 +1,7 @@
 #include "exchange/bank/StatementText.h"
 
 #include "lib/util/BankAccounts.h"
+#include "platform/db/NumberRange.h"
 
 #include <cmath>
 
@@ -83,6 +84,27 @@ double DecimalAmount(QString text)
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0;
+}
+
+double StatementAmount(const QString &text, int lineNumber)
+{
+    const QString s = text.trimmed();
+    if (s.isEmpty())
+        return 0;
+    int digits = 0, points = 0;
+    for (const QChar c : s) {
+        if (c.unicode() >= '0' && c.unicode() <= '9')
+            ++digits;
+        else if (c == u',' || c == u'.')
+            ++points;
+        else
+            digits = -1000;
+    }
+    bool ok = digits > 0 && points <= 1;
+    const double value = ok ? QString(s).replace(u',', u'.').toDouble(&ok) : 0;
+    if (!ok || !std::isfinite(value) || value > kLargestFieldNumber)
+        throw EStatementFile(QStringLiteral("Chybná částka \"%1\" na řádku %2.").arg(text.trimmed()).arg(lineNumber));
+    return value;
 }
 
 void RequireLength(const QString &line, int length, int lineNumber)

@@ -33,6 +33,10 @@ QDate StatementHeaderDate(const QString &text, const QString &picture);
 double HellersToAmount(const QString &digits, int lineNumber);
 // A decimal number with "," or "." as its point; 0 when it is not one.
 double DecimalAmount(QString text);
+// An amount field of a statement line: digits with at most one decimal point ("," or "."), no sign (the
+// direction has a field of its own), no larger than a number field keeps; an empty field is 0. Anything
+// else stops the file, naming the line (from 1).
+double StatementAmount(const QString &text, int lineNumber);
 // The line must reach column Length; a shorter one stops the file, naming the line (from 1).
 void RequireLength(const QString &line, int length, int lineNumber);
 

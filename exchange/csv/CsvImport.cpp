@@ -1,6 +1,7 @@
 #include "exchange/csv/CsvImport.h"
 
 #include "data/Nesrovnalosti.h"
+#include "data/UnattendedWarnings.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/RecordKeys.h"
@@ -92,7 +93,31 @@ QString csvErrorText(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// Assigns a row's values to the record; a value its field refuses is listed and the row goes on.
+// A text of the file that its field would not keep as it stands is refused rather than stored cut or as a
+// trap: longer than the field, with control characters, or a spreadsheet formula when exported again.
+void checkCsvText(const TField &field, const QString &value)
+{
+    if (field.DataType() != ftString && field.DataType() != ftMemo)
+        return;
+    const QString label = field.DisplayLabel();
+    if (field.DataType() == ftString && field.Size() > 0 && value.size() > field.Size())
+        throw EDatabaseError(QStringLiteral("Údaj '%1' pojme nejvýše %2 znaků, text jich má %3:")
+                                 .arg(label)
+                                 .arg(field.Size())
+                                 .arg(value.size()));
+    // a memo keeps its lines and tabs, which the export encloses
+    const bool memo = field.DataType() == ftMemo;
+    for (const QChar c : value)
+        if ((c.unicode() < 0x20 && !(memo && (c == u'\r' || c == u'\n' || c == u'\t'))) || c.unicode() == 0x7f)
+            throw EDatabaseError(QStringLiteral("Text údaje '%1' obsahuje řídicí znaky:").arg(label));
+    if (value.startsWith(u'='))
+        throw EDatabaseError(
+            QStringLiteral("Text údaje '%1' začíná znakem \"=\", tabulkový procesor by jej četl jako vzorec:")
+                .arg(label));
+}
+
+// Assigns a row's values to the record; a value its field refuses is listed, the other values are still
+// assigned so that the row's every fault is listed at once, and the row is not stored.
 void assignCsvRow(TFTable &table, const QList<TImportPair> &pairs, const QStringList &values, QStringList &problems)
 {
     const qsizetype count = std::min(pairs.size(), values.size());
@@ -106,8 +131,10 @@ void assignCsvRow(TFTable &table, const QList<TImportPair> &pairs, const QString
                 pair.Target->SetAsBoolean(value.compare(QStringLiteral("PRAVDA"), Qt::CaseInsensitive) == 0);
             else if (value.isEmpty())
                 pair.Target->Clear();
-            else
+            else {
+                checkCsvText(*pair.Target, value);
                 pair.Target->SetText(value);
+            }
         } catch (const EAbort &) {
             throw;
         } catch (const std::exception &e) {
@@ -144,7 +171,10 @@ TCsvImportResult RunCsvImport(TFTable &table, const QList<TImportPair> &pairs, c
 {
     TCsvImportResult result;
     TCsvImportTableState state(table, withMaster);
-    TUnattendedChecks checks; // nothing asks per row: a row the checks refuse is listed by their texts
+    // Nothing asks per row: a row the checks refuse is listed by their texts. Nobody looked the file over, so
+    // what a typed record would be warned of refuses its row too.
+    TUnattendedChecks checks;
+    TRefuseUnattendedWarnings warningsRefuse;
     TUnitOfWork unit(*table.Database());
 
     QList<TField *> keyFields;
@@ -196,7 +226,11 @@ TCsvImportResult RunCsvImport(TFTable &table, const QList<TImportPair> &pairs, c
             table.Insert();
             assignCsvRow(table, pairs, values, problems);
             giveGenerated();
-            if (mode != TCsvDuplicateMode::CreateNew && keyExists()) {
+            if (!problems.isEmpty()) {
+                // a row reported as not imported is not stored, not even with the values that did convert
+                table.Cancel();
+                refused = kNotStored;
+            } else if (mode != TCsvDuplicateMode::CreateNew && keyExists()) {
                 QStringList names;
                 QVariantList key;
                 for (const TField *field : keyFields) {
@@ -212,8 +246,13 @@ TCsvImportResult RunCsvImport(TFTable &table, const QList<TImportPair> &pairs, c
                     table.Edit();
                     problems.clear();
                     assignCsvRow(table, pairs, values, problems);
-                    table.Post();
-                    ++result.Stored;
+                    if (!problems.isEmpty()) {
+                        table.Cancel();
+                        refused = kNotStored;
+                    } else {
+                        table.Post();
+                        ++result.Stored;
+                    }
                 }
             } else {
                 table.Post();

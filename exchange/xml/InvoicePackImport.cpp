@@ -7,6 +7,7 @@
 
 #include "exchange/xml/PackHeaders.h"
 #include "exchange/xml/TQXMLDocument.h"
+#include "exchange/xml/XmlPackValues.h"
 
 #include "data/CheckLists.h"
 #include "data/LegalLookups.h"
@@ -132,17 +133,26 @@ bool ImportInvoiceDocument(TdmS &dm, const TQXMLDocument &pack, const _xmlNode *
 {
     TFTable &h = *dm.taPrijateFaktH;
     TFTable &p = *dm.taPrijateFaktP;
-    TPackInvoiceHeader values = ReadInvoiceHeader(document, QDate::currentDate());
+    TPackInvoiceHeader values;
+    QList<TDocumentRow> rows;
+    try {
+        values = ReadInvoiceHeader(document, QDate::currentDate());
+        rows = pack.ReadRows(document);
+    } catch (const EXmlPackValue &e) {
+        if (reason)
+            *reason = e.Message();
+        return false;
+    }
+    values.CurrencyCode = PackCurrency(values.CurrencyCode, GetFirmaMena(dm));
     QString refusal;
     double kurz = 1;
     int kurzMn = 1;
-    if (!packRate(dm, values.CurrencyCode.trimmed(), kurz, kurzMn, refusal) ||
+    if (!packRate(dm, values.CurrencyCode, kurz, kurzMn, refusal) ||
         !classifyVat(values, values.IssueDate.date(), refusal)) {
         if (reason)
             *reason = refusal;
         return false;
     }
-    const QList<TDocumentRow> rows = pack.ReadRows(document);
     const auto cancel = [&] {
         if (IsEditing(p))
             p.Cancel();
@@ -182,8 +192,10 @@ bool ImportInvoiceDocument(TdmS &dm, const TQXMLDocument &pack, const _xmlNode *
     } catch (const EAbort &) {
         cancel();
         return false;
-    } catch (const Exception &) {
+    } catch (const Exception &e) {
         cancel();
+        if (reason)
+            *reason = e.Message();
         return false;
     }
 }

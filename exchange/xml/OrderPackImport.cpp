@@ -8,6 +8,7 @@
 
 #include "exchange/xml/PackHeaders.h"
 #include "exchange/xml/TQXMLDocument.h"
+#include "exchange/xml/XmlPackValues.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
@@ -120,12 +121,20 @@ void writeOrderTexts(TFTable &h, const TPackOrderHeader &p)
 } // namespace
 
 bool ImportOrderDocument(TdmS &dm, const TQXMLDocument &pack, const _xmlNode *document, const QString &rada,
-                         const QString &sklad)
+                         const QString &sklad, QString *reason)
 {
     TFTable &h = *dm.taObjH;
     TFTable &p = *dm.taObjP;
-    const TPackOrderHeader values = ReadOrderHeader(document, QDate::currentDate());
-    const QList<TDocumentRow> rows = pack.ReadRows(document);
+    TPackOrderHeader values;
+    QList<TDocumentRow> rows;
+    try {
+        values = ReadOrderHeader(document, QDate::currentDate());
+        rows = pack.ReadRows(document);
+    } catch (const EXmlPackValue &e) {
+        if (reason)
+            *reason = e.Message();
+        return false;
+    }
     const auto cancel = [&] {
         if (IsEditing(p))
             p.Cancel();
@@ -167,8 +176,10 @@ bool ImportOrderDocument(TdmS &dm, const TQXMLDocument &pack, const _xmlNode *do
     } catch (const EAbort &) {
         cancel();
         return false;
-    } catch (const Exception &) {
+    } catch (const Exception &e) {
         cancel();
+        if (reason)
+            *reason = e.Message();
         return false;
     }
 }
@@ -180,8 +191,10 @@ QStringList ImportOrderPack(TdmS &dm, const QString &file, const QList<int> &che
     pack.CreateFromFile(file);
     const QList<TPackDocument> documents = pack.ListDocuments();
     QStringList failed;
-    for (int i = 0; i < documents.size(); ++i)
-        if (checked.contains(i) && !ImportOrderDocument(dm, pack, documents.at(i).Document, rada, sklad))
-            failed << documents.at(i).Text;
+    for (int i = 0; i < documents.size(); ++i) {
+        QString reason;
+        if (checked.contains(i) && !ImportOrderDocument(dm, pack, documents.at(i).Document, rada, sklad, &reason))
+            failed << (reason.isEmpty() ? documents.at(i).Text : documents.at(i).Text + QStringLiteral(": ") + reason);
+    }
     return failed;
 }

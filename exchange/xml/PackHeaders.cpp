@@ -28,7 +28,7 @@ QString at(const _xmlNode *document, const char *path)
 
 double amountAt(const _xmlNode *document, const char *path)
 {
-    return ParseXmlAmount(at(document, path));
+    return ParseXmlAmount(at(document, path), QString::fromLatin1(path));
 }
 
 bool missing(const _xmlNode *document, const char *path)
@@ -189,4 +189,17 @@ TPackOrderHeader ReadOrderHeader(const _xmlNode *document, const QDate &today)
     h.PricesWithoutVat = pricesWithoutVat(document);
     h.DueDate = dueDate(document, today);
     return h;
+}
+
+QString PackCurrency(const QString &code, const QString &companyMena)
+{
+    static const std::pair<const char *, const char *> kIsoCodes[] = {{"Kč", "CZK"}, {"Sk", "SKK"}, {"€", "EUR"}};
+    const QString written = code.trimmed();
+    const QString own = companyMena.trimmed();
+    if (written.compare(own, Qt::CaseInsensitive) == 0)
+        return own;
+    for (const auto &[symbol, iso] : kIsoCodes)
+        if (own == QString::fromUtf8(symbol) && written.compare(QLatin1String(iso), Qt::CaseInsensitive) == 0)
+            return own;
+    return written;
 }

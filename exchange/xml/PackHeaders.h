@@ -55,6 +55,10 @@ struct TPackOrderHeader
 TPackInvoiceHeader ReadInvoiceHeader(const _xmlNode *document, const QDate &today);
 TPackOrderHeader ReadOrderHeader(const _xmlNode *document, const QDate &today);
 
+// The pack's currency as the company names it: a supplier writes the ISO code ("CZK") where the company
+// names its own currency by its symbol ("Kč"); both mean the own currency.
+QString PackCurrency(const QString &code, const QString &companyMena);
+
 // Groups the VAT rows by the standard and reduced rates in force on the document's VAT date (a rate of
 // zero or less is the tax-free group). False, with the groups unchanged, when a row's rate is neither.
 bool ClassifyVatGroups(TPackInvoiceHeader &h, double standard, double reduced);

@@ -406,7 +406,9 @@ QList<TDocumentRow> TQXMLDocument::ReadRows(const xmlNode *document) const
     for (const xmlNode *list : ChildElements(document, "Rows")) {
         for (const xmlNode *element : ChildElements(list, "Row")) {
             const auto text = [element](const char *name) { return ValueAt(element, name); };
-            const auto amount = [element](const char *name) { return ParseXmlAmount(ValueAt(element, name)); };
+            const auto amount = [element](const char *name) {
+                return ParseXmlAmount(ValueAt(element, name), QString::fromLatin1(name));
+            };
             TDocumentRow row;
             row.WareHouse = text("WareHouse");
             row.ItemID = text("ItemID");

@@ -1,7 +1,10 @@
 #include "exchange/xml/XmlPackValues.h"
 
 #include "lib/util/Rounding.h"
+#include "platform/db/NumberRange.h"
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <cmath>
@@ -48,14 +51,54 @@ QString StripXmlWhiteSpace(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-double ParseXmlAmount(const QString &text)
+namespace {
+
+// The digits of a decimal number as written, without sign, leading zeros of its whole part and trailing
+// zeros of its fraction: "0012.500" gives "12.5".
+QString writtenDigits(QString number)
+{
+    if (number.startsWith(u'-') || number.startsWith(u'+'))
+        number.remove(0, 1);
+    if (number.contains(u'.')) {
+        while (number.endsWith(u'0'))
+            number.chop(1);
+        if (number.endsWith(u'.'))
+            number.chop(1);
+    }
+    while (number.size() > 1 && number.startsWith(u'0') && number.at(1) != u'.')
+        number.remove(0, 1);
+    if (number.startsWith(u'.'))
+        number.prepend(u'0');
+    return number.isEmpty() ? QStringLiteral("0") : number;
+}
+
+} // namespace
+
+double ParseXmlAmount(const QString &text, const QString &element)
 {
     // The program's own decimal comma reads as well as the written point.
     QString number = StripXmlWhiteSpace(text);
     number.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    static const QRegularExpression exponent(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)[eE][+-]?\\d+$"));
+    static const QRegularExpression special(QStringLiteral("^[+-]?(nan|inf|infinity)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const bool plain = decimal.match(number).hasMatch();
+    const bool notFinite = special.match(number).hasMatch();
+    if (!plain && !notFinite && !exponent.match(number).hasMatch())
+        return 0; // no number at all
     bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
+    const double value = notFinite ? 0 : number.toDouble(&ok);
+    const QString shown = StripXmlWhiteSpace(text);
+    if (notFinite || !ok || !std::isfinite(value))
+        throw EXmlPackValue(QStringLiteral("Hodnota „%1“ prvku %2 není konečné číslo.").arg(shown, element));
+    if (std::abs(value) > kLargestFieldNumber)
+        throw EXmlPackValue(QStringLiteral("Hodnota „%1“ prvku %2 je mimo rozsah čísla (nejvýše %3).")
+                                .arg(shown, element, QString::number(kLargestFieldNumber, 'f', 2)));
+    if (plain && writtenDigits(number) != QString::number(std::abs(value), 'f', QLocale::FloatingPointShortest))
+        throw EXmlPackValue(
+            QStringLiteral("Hodnota „%1“ prvku %2 má více číslic, než číslo udrží.").arg(shown, element));
+    return value;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/db/TField.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/NumberRange.h"
 #include "platform/db/TDataSet.h"
 
 #include <QLocale>
@@ -69,6 +70,35 @@ QTime storedTime(const QString &text)
 {
     throw EDatabaseError(
         QStringLiteral("'%1' není platná hodnota (%2) pole '%3'").arg(text, kind, field.DisplayName()));
+}
+
+// Beyond the largest number, or not finite at all, a number would be stored changed (or as null, wiping
+// every sum it enters), so it is refused.
+constexpr double largestAmount = kLargestFieldNumber;
+
+QString czechNumber(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-nekonečno") : QStringLiteral("nekonečno");
+    QLocale locale = czech();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 17);
+}
+
+// The one check every number meets on its way into a stored field, whatever set it: a typed text, an
+// import, a pack, a formula or a rule's computation. `shown` is the value as it came in.
+double checkedNumber(const TField &field, double value, const QString &shown)
+{
+    if (!std::isfinite(value))
+        throw EDatabaseError(
+            QStringLiteral("'%1' není konečné číslo, pole '%2' je nepřijme.").arg(shown, field.DisplayName()));
+    if (std::abs(value) > largestAmount)
+        throw EDatabaseError(
+            QStringLiteral("'%1' je příliš velké číslo pro pole '%2' (nejvýše %3).")
+                .arg(shown, field.DisplayName(), czech().toString(std::floor(largestAmount * 100) / 100, 'f', 2)));
+    return value;
 }
 
 QDate parseDate(const QString &text)
@@ -329,8 +359,14 @@ QVariant TIntegerField::toStorage(const QVariant &value) const
         return QVariant();
     if (value.typeId() == QMetaType::QString)
         return toStorage(parseText(value.toString()));
-    if (value.typeId() == QMetaType::Double)
-        return qlonglong(std::llround(value.toDouble()));
+    if (value.typeId() == QMetaType::Double) {
+        const double number = value.toDouble();
+        // An integer column holds what a 64-bit integer holds; a number beyond it has no rounding.
+        if (!std::isfinite(number) || std::abs(number) >= 9.2e18)
+            throw EDatabaseError(QStringLiteral("'%1' není platná hodnota (celé číslo) pole '%2'")
+                                     .arg(czechNumber(number), DisplayName()));
+        return qlonglong(std::llround(number));
+    }
     // The kinds a program sets and a row holds, without the general conversion.
     if (value.typeId() == QMetaType::LongLong)
         return value;
@@ -359,7 +395,9 @@ QVariant TFloatField::toStorage(const QVariant &value) const
         return QVariant();
     if (value.typeId() == QMetaType::QString)
         return parseText(value.toString());
-    return value.toDouble();
+    const double number = value.toDouble();
+    // A calculated field only shows a value; a stored one must keep it.
+    return FieldKind() == fkData ? checkedNumber(*this, number, czechNumber(number)) : number;
 }
 
 QVariant TFloatField::fromStorage(const QVariant &stored) const
@@ -394,14 +432,7 @@ QVariant TFloatField::parseText(const QString &text) const
     const double v = t.toDouble(&ok);
     if (!ok)
         invalidValue(*this, text, QStringLiteral("číslo"));
-    // A number is kept as a double: beyond 2^53 hundredths a typed amount would not stay what was typed
-    // to the haléř, so such a number is refused rather than stored changed.
-    constexpr double largest = 9007199254740991.0 / 100;
-    if (std::abs(v) > largest)
-        throw EDatabaseError(QStringLiteral("'%1' je příliš velké číslo pro pole '%2' (nejvýše %3).")
-                                 .arg(text.trimmed(), DisplayName(), czech().toString(std::floor(largest * 100) / 100,
-                                                                                    'f', 2)));
-    return v;
+    return checkedNumber(*this, v, text.trimmed());
 }
 
 QVariant TBooleanField::toStorage(const QVariant &value) const

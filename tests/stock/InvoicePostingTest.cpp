@@ -15,6 +15,7 @@
 #include "tests/support/JournalTotalsCheck.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <cmath>
 #include <random>
 
 namespace {
@@ -272,6 +273,114 @@ TEST_P(InvoicePosting, LinesChangedByHandAreReplacedOnlyWhenTheUserSaysSo)
 
 INSTANTIATE_TEST_SUITE_P(Sides, InvoicePosting, testing::ValuesIn(sides),
                          [](const testing::TestParamInfo<TSide> &info) { return std::string(info.param.name); });
+
+namespace {
+
+using InvoiceAmountsAtTheEdge = StockProgram;
+
+// The sum of an invoice's journal lines, and how many of them hold no amount.
+std::pair<double, int> journalSum(TdmS &dm, const QString &cislo)
+{
+    return {storedValue(dm,
+                        QStringLiteral("SELECT COALESCE(SUM(Celkem), 0) FROM CDENIK WHERE DoklRada = 'FA' AND "
+                                       "DoklCislo = ?"),
+                        {cislo})
+                .toDouble(),
+            storedValue(dm, QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE Celkem IS NULL")).toInt()};
+}
+
+} // namespace
+
+// An item whose amount no field keeps (a quantity or price beyond it, or a product of two that fit) is
+// refused; the invoice, its receivable, its journal and the chart's turnovers stay as they were.
+TEST_F(InvoiceAmountsAtTheEdge, AnItemBeyondAnyFieldIsRefusedAndTheBooksStay)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        const TSide &side = sides[0];
+        addInvoice(dm, side, QStringLiteral("1"));
+        addItem(dm, side, 2, 50, 21);
+        const QStringList lines = journalOf(dm, QStringLiteral("1"));
+        const TTotals before = StoredTotals(*dm.dbS());
+        const struct
+        {
+            const char *name;
+            double mnozstvi, cena;
+        } rows[] = {
+            {"a product beyond any double", 1e300, 1e300},
+            {"a quantity beyond a field", 1e20, 1},
+            {"a price that is not a number", 1, std::nan("")},
+            {"a product of two that fit", 1e13, 1e13},
+        };
+        TFTable &items = itemsOf(dm, side);
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.name);
+            items.Append();
+            EXPECT_ANY_THROW({
+                items.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(row.mnozstvi);
+                items.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(row.cena);
+                items.FieldByName(QStringLiteral("SazbaDPH"))->SetAsFloat(21);
+                items.Post();
+            });
+            if (items.State() == dsInsert || items.State() == dsEdit)
+                items.Cancel();
+            EXPECT_EQ(journalOf(dm, QStringLiteral("1")), lines);
+            EXPECT_EQ(journalSum(dm, QStringLiteral("1")).second, 0);
+            EXPECT_NEAR(
+                storedValue(dm, QStringLiteral("SELECT CelkemVlastni FROM SVFH WHERE DoklSCislo = '1'")).toDouble(),
+                121, 1e-9);
+            EXPECT_NEAR(storedValue(dm, QStringLiteral("SELECT Celkem FROM CPZ WHERE DoklSCislo = '1'")).toDouble(),
+                        121, 1e-9);
+            EXPECT_TRUE(CompareTotals(before, StoredTotals(*dm.dbS())).isEmpty());
+            EXPECT_EQ(storedValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFP")).toInt(), 1);
+        }
+    });
+}
+
+// Items whose own bases, each rounded, miss the VAT table by a haléř (a third and a fraction of a haléř,
+// three of each at 21 %): the journal posts what the invoice and its receivable say.
+TEST_F(InvoiceAmountsAtTheEdge, TheJournalPostsWhatTheInvoiceSays)
+{
+    const struct
+    {
+        const char *name;
+        bool cenySDPH;
+        const char *zpusobUhrady;
+    } rows[] = {
+        {"prices with VAT, bank transfer", true, "B"},
+        {"prices without VAT, bank transfer", false, "B"},
+        {"prices with VAT, cash", true, "H"},
+    };
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        const TSide &side = sides[0];
+        int n = 0;
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.name);
+            const QString cislo = QString::number(++n);
+            addInvoice(dm, side, cislo);
+            TFTable &h = headersOf(dm, side);
+            h.Edit();
+            h.FieldByName(QStringLiteral("CenySDPH"))->SetAsBoolean(row.cenySDPH);
+            h.FieldByName(QStringLiteral("ZpusobUhrady"))->SetAsString(QString::fromLatin1(row.zpusobUhrady));
+            h.Post();
+            for (int i = 0; i < 3; ++i) {
+                addItem(dm, side, 1, 1.0 / 3, 21);
+                addItem(dm, side, 1, 0.004999999, 21);
+            }
+            const double celkem =
+                storedValue(dm, QStringLiteral("SELECT CelkemVlastni FROM SVFH WHERE DoklSCislo = ?"), {cislo})
+                    .toDouble();
+            EXPECT_GT(celkem, 0);
+            EXPECT_NEAR(journalSum(dm, cislo).first, celkem, 0.005) << journalOf(dm, cislo).join(u'\n').toStdString();
+            EXPECT_NEAR(
+                storedValue(dm, QStringLiteral("SELECT Celkem FROM CPZ WHERE DoklSCislo = ?"), {cislo}).toDouble(),
+                celkem, 0.005);
+        }
+    });
+}
 
 namespace {
 

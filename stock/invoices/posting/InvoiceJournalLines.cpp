@@ -160,8 +160,11 @@ void withItems(const TInvoicePostingInput &in, const std::vector<TInvoiceItemGro
                 n += 1;
         }
     }
-    if (!received(in) && !in.Slovak && in.KdyVyhotUD >= QDate(2003, 11, 1) &&
-        (in.ZpusobUhrady == u"H" || in.ZpusobUhrady == u"P" || in.ZpusobUhrady == u"D")) {
+    // The items' bases, each rounded on its own, may miss the header's VAT table by a haléř or two; the
+    // journal posts what the invoice says, so the difference goes on the rounding line's accounts. Only a
+    // cash invoice under the Slovak rules or from before the cash rounding keeps its items' bases.
+    const bool cash = in.ZpusobUhrady == u"H" || in.ZpusobUhrady == u"P" || in.ZpusobUhrady == u"D";
+    if (!received(in) && (!cash || (!in.Slovak && in.KdyVyhotUD >= QDate(2003, 11, 1)))) {
         const double difference = in.CaSumZakladDPH + in.CelkemBezOzn - bases;
         if (!negligible(difference))
             calls.push_back(call(in, joinedText(in.Text, in.TextZaokr), in.DruhZaokr, difference, zaokrMD, zaokrD, n));

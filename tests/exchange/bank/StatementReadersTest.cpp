@@ -314,6 +314,74 @@ TEST(StatementReaders, ABrokenFileIsRefusedWithItsReason)
     }
 }
 
+// An amount a statement line cannot hold (not a number, a sign where the direction has its own field, an
+// exponent, more than a number field keeps) refuses the whole file and names its line: it is never read as 0,
+// as its last digits or as its absolute value.
+TEST(StatementReaders, AnAmountTheFormatCannotHoldRefusesTheFileNamingItsLine)
+{
+    const auto citibank = [](const char *amount, const char *foreignAmount) {
+        return QStringList{
+            S("1,2000145399,x,x,x,02032026"), S("2,01,x,x,x,01032026,100.00,2,19,12345,0800,0308,1,77,Text,Zprava"),
+            S("2,02,x,x,x,02032026,%1,1,,,,0308,42,,x,x,x,x,x,EUR,DE89,Text,x,x,x,x,x,x,x,AV,x,x,x,x,x,x,x,%2")
+                .arg(S(amount), S(foreignAmount))};
+    };
+    const auto mt940 = [](const char *movement) {
+        return QStringList{S(":20:STARTUMS"),           S(":25:2700/0000192000145399"), S(":28C:00015/001"),
+                           S(":60F:C260302CZK1000,00"), S(":61:260302C100,00NTRF"),     S(movement),
+                           S(":62F:C260302CZK2500,00")};
+    };
+    const auto gemini = [](const char *amount) {
+        const auto line = [](const QString &amountText) {
+            return FixedRecord({{1, S("19 2000145399")},
+                                {36, S("CZK")},
+                                {44, S("  007")},
+                                {49, S("20260302")},
+                                {73, S("C")},
+                                {75, amountText}},
+                               132);
+        };
+        return QStringList{line(S("10,00").rightJustified(15)), line(S(amount).rightJustified(15))};
+    };
+    const struct
+    {
+        const char *name;
+        QString format;
+        QStringList lines;
+        int line;
+    } rows[] = {
+        {"CITIBANK: not a number", S("CITIBANK"), citibank("NaN", "1.00"), 3},
+        {"CITIBANK: a negative incoming amount", S("CITIBANK"), citibank("-1000.50", "1.00"), 3},
+        {"CITIBANK: beyond any double", S("CITIBANK"), citibank("1e309", "1.00"), 3},
+        {"CITIBANK: twenty-one digits", S("CITIBANK"), citibank("999999999999999999999.99", "1.00"), 3},
+        {"CITIBANK: infinity", S("CITIBANK"), citibank("inf", "1.00"), 3},
+        {"CITIBANK: the foreign amount not a number", S("CITIBANK"), citibank("1.00", "NaN"), 3},
+        {"MT940: an exponent", S("MCC"), mt940(":61:260302C1e308,00NTRF"), 6},
+        {"MT940: a sign", S("MCC"), mt940(":61:260302C-1500,00NTRF"), 6},
+        {"MT940: twenty-four digits", S("MCC"), mt940(":61:260302C100000000000000000000000,00NTRF"), 6},
+        {"MT940: sixteen characters", S("MCC"), mt940(":61:260302C1234567890123,45NTRF"), 6},
+        {"GEMINI: not a number", S("GEMINI"), gemini("NaN"), 2},
+        {"GEMINI: a sign", S("GEMINI"), gemini("-1000,50"), 2},
+        {"GEMINI: an exponent", S("GEMINI"), gemini("1e23"), 2},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const TStatementFile file = ReadStatementFile(row.lines, kSeries, S("2700"), row.format);
+        EXPECT_FALSE(file.Ok);
+        EXPECT_TRUE(file.Rows.empty());
+        EXPECT_TRUE(file.Message.startsWith(S("Chybná částka"))) << file.Message.toStdString();
+        EXPECT_TRUE(file.Message.endsWith(S("na řádku %1.").arg(row.line))) << file.Message.toStdString();
+    }
+    // What the formats do hold is read as before, up to the longest amount MT940 writes.
+    const TStatementFile largest =
+        ReadStatementFile(mt940(":61:260302C999999999999,99NTRF"), kSeries, S("2700"), S("MCC"));
+    ASSERT_TRUE(largest.Ok) << largest.Message.toStdString();
+    EXPECT_DOUBLE_EQ(largest.Rows.at(2).Castka, 999999999999.99);
+    const TStatementFile withFundsCode =
+        ReadStatementFile(mt940(":61:2603020302DK1500,00NTRF"), kSeries, S("2700"), S("MCC"));
+    ASSERT_TRUE(withFundsCode.Ok) << withFundsCode.Message.toStdString();
+    EXPECT_DOUBLE_EQ(withFundsCode.Rows.at(2).Castka, 1500.0);
+}
+
 TEST(StatementReaders, TheSubfieldsOfTheInformationField)
 {
     struct Row

@@ -104,3 +104,49 @@ TEST_F(ChartImport, NewAnalyticAccountsAreToldOnceAtTheEnd)
         << "a refused row's account was not made";
     EXPECT_EQ(stored().size(), 5);
 }
+
+// Rows of the address book meet what a typed partner meets: an IČO failing its check digit, of which a
+// typed partner is warned, refuses its row in a run nobody watches, and so does a name, a code or an IČO
+// longer than its field (never cut without a word); a sound row is stored.
+TEST_F(ChartImport, AddressBookRowsMeetATypedPartnersChecks)
+{
+    TFTable &t = *dm->taAdresy;
+    if (!t.Active())
+        t.Open();
+    const QList<TImportPair> columns = {{u8("Firma"), t.FieldByName(QStringLiteral("Firma")), true},
+                                        {u8("Název"), t.FieldByName(QStringLiteral("Nazev")), true},
+                                        {u8("IČO"), t.FieldByName(QStringLiteral("ICO")), true}};
+    const struct
+    {
+        const char *name;
+        QStringList row;
+        QString reason; // what the listed reasons contain
+    } rows[] = {
+        {"an IČO failing its check digit",
+         {QStringLiteral("B1"), u8("Beta"), QStringLiteral("25596642")},
+         u8("Chybné IČO")},
+        {"a name of 300 characters",
+         {QStringLiteral("B2"), QString(300, u'N'), QStringLiteral("25596641")},
+         u8("nejvýše 50 znaků")},
+        {"a code of 16 characters",
+         {QStringLiteral("B3456789012345678"), u8("Gama"), QStringLiteral("25596641")},
+         u8("nejvýše 10 znaků")},
+        {"an IČO with a tail",
+         {QStringLiteral("B4"), u8("Delta"), QStringLiteral("12345678' OR 1=1")},
+         u8("nejvýše 10 znaků")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const TCsvImportResult result =
+            RunCsvImport(t, columns, {{QStringLiteral("A1"), u8("Alfa"), QStringLiteral("25596641")}, row.row},
+                         TCsvDuplicateMode::KeepOld);
+        EXPECT_TRUE(discrepancies.empty());
+        EXPECT_TRUE(result.Completed);
+        ASSERT_GE(result.Errors.size(), 2);
+        EXPECT_TRUE(result.Errors.at(0).startsWith(u8("Řádek 3 nebyl importován")));
+        EXPECT_TRUE(result.Errors.join(u'\n').contains(row.reason)) << result.Errors.join(u'\n').toStdString();
+        EXPECT_EQ(dm->dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM LADRESY")).toInt(), 1);
+        dm->dbS()->ExecSQL(QStringLiteral("DELETE FROM LADRESY"));
+        t.Refresh();
+    }
+}

@@ -172,13 +172,52 @@ TEST_F(CsvImportTest, ValuesTheFieldsRefuseOrTheRulesRefuseAreListed)
     const TCsvImportResult result =
         import(*table, QStringLiteral("Kod;Castka;Platce\r\n1;12,5;pravda\r\n2;-3;PRAVDA\r\n3;abc;ano\r\n"));
     EXPECT_TRUE(result.Completed);
-    EXPECT_EQ(result.Stored, 2);
-    ASSERT_GE(result.Errors.size(), 4);
+    EXPECT_EQ(result.Stored, 1);
+    ASSERT_EQ(result.Errors.size(), 5);
     EXPECT_EQ(result.Errors.at(0), QStringLiteral("Řádek 3 nebyl importován \"2;-3;PRAVDA\""));
     EXPECT_EQ(result.Errors.at(1), QStringLiteral("- chyba: Částka nesmí být záporná."));
     EXPECT_EQ(result.Errors.at(2), QStringLiteral("Řádek 4 nebyl importován \"3;abc;ano\""));
-    // The Boolean word is only "PRAVDA", in any case; anything else is false.
-    EXPECT_EQ(rowsOf(*table), (QStringList{QStringLiteral("1||12,5||PRAVDA|"), QStringLiteral("3||0||NEPRAVDA|")}));
+    EXPECT_TRUE(result.Errors.at(3).endsWith(QStringLiteral(" abc"))) << result.Errors.at(3).toStdString();
+    EXPECT_EQ(result.Errors.at(4), QStringLiteral("- záznam nebyl uložen."));
+    // The Boolean word is only "PRAVDA", in any case; anything else is false. A row reported as not
+    // imported is not stored with the values that did convert.
+    EXPECT_EQ(rowsOf(*table), (QStringList{QStringLiteral("1||12,5||PRAVDA|")}));
+}
+
+// A value the file holds but its field would not keep as it stands refuses its row, reported with the
+// reason: an amount that is not finite or beyond the field, a text longer than the field (never cut without
+// a word), a text with control characters or one a spreadsheet would run as a formula.
+TEST_F(CsvImportTest, AValueItsFieldWouldNotKeepRefusesTheRow)
+{
+    const struct
+    {
+        const char *name;
+        QString line;
+        QString reason; // what the listed reason contains
+    } rows[] = {
+        {"twenty-one digits", QStringLiteral("2;Firma;999999999999999999999"), QStringLiteral("příliš velké číslo")},
+        {"beyond any double", QStringLiteral("2;Firma;1e309"), QStringLiteral("1e309")},
+        {"not a number", QStringLiteral("2;Firma;NaN"), QStringLiteral("NaN")},
+        {"infinity", QStringLiteral("2;Firma;inf"), QStringLiteral("inf")},
+        {"a name longer than the field", QStringLiteral("2;%1;1").arg(QString(300, u'N')),
+         QStringLiteral("nejvýše 40 znaků, text jich má 300")},
+        {"a control character", QStringLiteral("2;Fir\u0007ma;1"), QStringLiteral("řídicí znaky")},
+        {"a spreadsheet formula", QStringLiteral("2;=cmd|' /C calc'!A0;1"), QStringLiteral("vzorec")},
+    };
+    int n = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto table = makeTable(QStringLiteral("Hranice%1.DB").arg(++n));
+        const TCsvImportResult result = import(*table, QStringLiteral("Kod;\"Název; firma\";Castka\r\n1;Dobrá;10\r\n") +
+                                                           row.line + QStringLiteral("\r\n"));
+        EXPECT_TRUE(result.Completed);
+        EXPECT_EQ(result.Stored, 1);
+        ASSERT_EQ(result.Errors.size(), 3);
+        EXPECT_TRUE(result.Errors.at(0).startsWith(QStringLiteral("Řádek 3 nebyl importován")));
+        EXPECT_TRUE(result.Errors.at(1).contains(row.reason)) << result.Errors.at(1).toStdString();
+        EXPECT_EQ(result.Errors.at(2), QStringLiteral("- záznam nebyl uložen."));
+        EXPECT_EQ(rowsOf(*table), QStringList{QStringLiteral("1|Dobrá|10||NEPRAVDA|")});
+    }
 }
 
 TEST_F(CsvImportTest, AStopLeavesTheTableAsBefore)

@@ -3,6 +3,7 @@
 #include "stock/DataModS.h"
 #include "exchange/xml/InvoicePackImport.h"
 #include "exchange/xml/InvoicePackSend.h"
+#include "stock/FirmaGetters.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
 
 #include "ledger/forms/LedgerForms.h"
@@ -22,7 +23,9 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace {
@@ -302,6 +305,104 @@ TEST_F(InvoicePack, AForeignCurrencyTakesTheListsRate)
         EXPECT_DOUBLE_EQ(db.SelectValue(QStringLiteral("SELECT Kurz FROM SPFH WHERE DoklSRada = 'FX'")).toDouble(), 25.5);
         EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT Mena FROM SPFH WHERE DoklSRada = 'FX'")).toString(),
                   QStringLiteral("EUR"));
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// The received series FX the packs are imported into.
+void addReceivedSeries(TdmS &dm)
+{
+    TDatabase &db = *dm.dbS();
+    db.ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada = 'FX'"));
+    db.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, Mena, PristiCislo) "
+                              "VALUES ('FX', 'Došlé', 'PF', 'F', '', '1')"));
+    dm.dmL().taDoklRady->Refresh();
+}
+
+// The pack of FV1, with the values of the given elements replaced.
+QString packWith(TdmS &dm, const QString &folder, const QList<std::pair<QString, QString>> &values)
+{
+    const QString file = QDir(folder).filePath(QStringLiteral("Faktura.xml"));
+    WriteInvoicePack(dm, {QStringLiteral("FV1")}, OpenCompanyPackSender(dm), file);
+    QFile in(file);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    // The element names and the values put in are ASCII: Latin-1 keeps every other byte as it was.
+    QString text = QString::fromLatin1(in.readAll());
+    in.close();
+    for (const auto &[element, value] : values)
+        text.replace(QRegularExpression(QStringLiteral("<%1>[^<]*</%1>").arg(element)),
+                     QStringLiteral("<%1>%2</%1>").arg(element, value));
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text.toLatin1());
+    return file;
+}
+
+// A number of a pack that no field keeps as written refuses its document naming the element: it is never
+// read as 0 or as a rounder number, and nothing of the document is stored.
+TEST_F(InvoicePack, ANumberNoFieldKeepsRefusesTheDocumentNamingItsElement)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareIssuedInvoices(dm);
+        TDatabase &db = *dm.dbS();
+        addReceivedSeries(dm);
+        ASSERT_FALSE(OpenLForm(QStringLiteral("TfmSPrijateDokl")));
+        auto *form = qobject_cast<TfmSFaktury *>(FindLForm(QStringLiteral("TfmSPrijateDokl")));
+        ASSERT_TRUE(form);
+        const struct
+        {
+            const char *name;
+            const char *element;
+            const char *value;
+        } rows[] = {
+            {"a quantity beyond any double", "Quantity", "1e309"},
+            {"a price not a number", "UnitPrice", "NaN"},
+            {"a price of more digits than a double keeps", "UnitPrice", "999999999999.999999"},
+            {"a line net beyond a field", "LineNet", "1e300"},
+            {"a rate of infinity", "LineVATRate", "-Infinity"},
+            {"a total not a number", "NetPaymentTotalRounded", "nan"},
+        };
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.name);
+            const QString element = QString::fromLatin1(row.element);
+            const QString file = packWith(dm, root.path(), {{element, QString::fromLatin1(row.value)}});
+            ASSERT_TRUE(form->SelectRada(QStringLiteral("FX")));
+            const QStringList failed = ImportInvoicePack(dm, file, QStringLiteral("NS"), QStringLiteral("HL"));
+            ASSERT_EQ(failed.size(), 1);
+            EXPECT_TRUE(failed.at(0).contains(element + QStringLiteral(" ")) ||
+                        failed.at(0).contains(QStringLiteral("/") + element))
+                << failed.at(0).toStdString();
+            EXPECT_TRUE(failed.at(0).contains(QString::fromLatin1(row.value))) << failed.at(0).toStdString();
+            EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SPFH")).toInt(), 0);
+            EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SPFP")).toInt(), 0);
+        }
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// A supplier names the currency by its ISO code: "CZK" is the own currency of a company that calls it
+// "Kč", taken at rate 1 under the company's own name.
+TEST_F(InvoicePack, TheIsoCodeOfTheOwnCurrencyIsTheOwnCurrency)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareIssuedInvoices(dm);
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LMENY WHERE Mena = 'CZK'"));
+        ASSERT_EQ(GetFirmaMena(dm), QString::fromUtf8("Kč"));
+        addReceivedSeries(dm);
+        const QString file = packWith(dm, root.path(), {{QStringLiteral("CurrencyCode"), QStringLiteral("CZK")}});
+        ASSERT_FALSE(OpenLForm(QStringLiteral("TfmSPrijateDokl")));
+        auto *form = qobject_cast<TfmSFaktury *>(FindLForm(QStringLiteral("TfmSPrijateDokl")));
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FX")));
+        EXPECT_EQ(ImportInvoicePack(dm, file, QStringLiteral("NS"), QStringLiteral("HL")), QStringList());
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT Mena FROM SPFH WHERE DoklSRada = 'FX'")).toString(),
+                  QString::fromUtf8("Kč"));
+        EXPECT_DOUBLE_EQ(db.SelectValue(QStringLiteral("SELECT Kurz FROM SPFH WHERE DoklSRada = 'FX'")).toDouble(), 1);
         form->Close();
         QCoreApplication::processEvents();
     });

@@ -44,15 +44,54 @@ TEST(PackValues, ReadAmounts)
         {"with the program's comma", "12,5", 12.5},
         {"white space around", " \r\n\t7\n", 7},
         {"no number", "dvanáct", 0},
-        {"not a finite number", "inf", 0},
         {"empty", "", 0},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_DOUBLE_EQ(ParseXmlAmount(QString::fromUtf8(row.text)), row.value);
+        EXPECT_DOUBLE_EQ(ParseXmlAmount(QString::fromUtf8(row.text), QStringLiteral("Quantity")), row.value);
     }
     EXPECT_EQ(ParseXmlInt(QStringLiteral(" 42 ")), 42);
     EXPECT_EQ(ParseXmlInt(QStringLiteral("4x")), 0);
+}
+
+// A number no field keeps as written is refused naming its element, never read as 0 or as a rounder
+// number; what a field keeps reads as written.
+TEST(PackValues, ANumberNoFieldKeepsIsRefusedNamingItsElement)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+        bool refused;
+        double value;
+    } rows[] = {
+        {"beyond any double", "1e309", true, 0},
+        {"not a number", "NaN", true, 0},
+        {"infinity", "inf", true, 0},
+        {"minus infinity", "-Infinity", true, 0},
+        {"more digits than a double keeps", "999999999999.999999", true, 0},
+        {"beyond what a field keeps", "999999999999999999999", true, 0},
+        {"a huge exponent within doubles", "1e300", true, 0},
+        {"trailing zeros", "12.5000", false, 12.5},
+        {"leading zeros", "007.10", false, 7.1},
+        {"a third to sixteen places", "0.3333333333333333", false, 0.3333333333333333},
+        {"a negative amount", "-41.00", false, -41},
+        {"a small exponent", "1.5e2", false, 150},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.refused) {
+            try {
+                ParseXmlAmount(QString::fromUtf8(row.text), QStringLiteral("Quantity"));
+                ADD_FAILURE() << "read";
+            } catch (const EXmlPackValue &e) {
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("prvku Quantity"))) << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QString::fromUtf8(row.text))) << e.Message().toStdString();
+            }
+        } else {
+            EXPECT_DOUBLE_EQ(ParseXmlAmount(QString::fromUtf8(row.text), QStringLiteral("Quantity")), row.value);
+        }
+    }
 }
 
 TEST(PackValues, ReadDates)

@@ -24,7 +24,7 @@ protected:
             {4, "Chrudoš", "Brno", 500.0000000000001},
             {5, "", "Ostrava", -1},
             {6, "Hana", "Praha", 499.99},
-            {7, "50% sleva", "Brno", 1e15},
+            {7, "50% sleva", "Brno", 9e13},
             {8, "Čeněk", "", 0},
             {9, "h*", "Praha", 20},
             {10, "A_B", "Brno", 1},

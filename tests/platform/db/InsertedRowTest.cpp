@@ -147,8 +147,8 @@ TEST_F(InsertedRow, ALineAppendedThroughTheMasterLinkIsTheRowAsStored)
         {"a whole amount", 1, 2, 7, QStringLiteral("druhý"), QDate(2024, 2, 1), false, 3},
         {"a line before the others", 1, 0, -0.0, QStringLiteral("Žádný"), QVariant(), QVariant(), 0.125},
         {"empty text and no date", 1, 5, 0.0, QString(QLatin1String("")), QVariant(), false, QVariant()},
-        {"a text of digits", 2, 1, 1e15, QStringLiteral("00123"), QDate(1999, 12, 31), true, -4.5},
-        {"a text of a number with exponent", 2, 2, 0.1, QStringLiteral("1e5"), QDate(2000, 1, 1), true, 1e300},
+        {"a text of digits", 2, 1, 9e13, QStringLiteral("00123"), QDate(1999, 12, 31), true, -4.5},
+        {"a text of a number with exponent", 2, 2, 0.1, QStringLiteral("1e5"), QDate(2000, 1, 1), true, -9e13},
         {"a line between two", 1, 3, 99.99, QStringLiteral("mezi"), QDate(2024, 3, 1), true, 1.0},
     };
     auto hlav = makeTable(QStringLiteral("HLAV"));

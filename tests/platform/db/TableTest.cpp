@@ -4,6 +4,10 @@
 #include "platform/db/TMemTable.h"
 #include "platform/db/TQuery.h"
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 namespace {
 class Table : public DbFixture
 {
@@ -317,6 +321,52 @@ TEST_F(Table, ATypedNumberBeyondExactHundredthsIsRefused)
         }
     }
     t->Cancel();
+}
+
+// A number that is not finite or lies beyond what a field keeps is refused whoever sets it (a typed text, an
+// import's value, a rule's product), and the value before it stays; a NaN would be stored as null and an
+// infinity would turn every sum it enters into one.
+TEST_F(Table, ANumberNotFiniteOrBeyondItsFieldIsRefusedWhoeverSetsIt)
+{
+    auto t = people();
+    t->FindKey({1});
+    t->Edit();
+    TField *castka = t->FieldByName("Castka");
+    TField *kod = t->FieldByName("Kod");
+    const double inf = std::numeric_limits<double>::infinity();
+    const double big = 1e300;
+    const struct
+    {
+        const char *name;
+        std::function<void()> set;
+    } rows[] = {
+        {"a product of two huge factors", [&] { castka->SetAsFloat(big * big); }},
+        {"a huge factor alone", [&] { castka->SetAsFloat(big); }},
+        {"minus infinity", [&] { castka->SetAsFloat(-inf); }},
+        {"not a number", [&] { castka->SetAsFloat(std::nan("")); }},
+        {"a sum beyond the haléř", [&] { castka->SetValue(1e21); }},
+        {"typed 1e309", [&] { castka->SetAsString("1e309"); }},
+        {"typed NaN", [&] { castka->SetAsString("NaN"); }},
+        {"typed inf", [&] { castka->SetAsString("inf"); }},
+        {"typed 21 digits", [&] { castka->SetAsString("999999999999999999999,99"); }},
+        {"an integer from infinity", [&] { kod->SetValue(inf); }},
+        {"an integer from not a number", [&] { kod->SetValue(std::nan("")); }},
+        {"an integer beyond 64 bits", [&] { kod->SetValue(1e23); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        castka->SetAsFloat(10);
+        kod->SetAsInteger(1);
+        EXPECT_THROW(row.set(), EDatabaseError);
+        EXPECT_EQ(castka->AsFloat(), 10.0);
+        EXPECT_EQ(kod->AsInteger(), 1);
+    }
+    // The largest amount kept to the haléř is taken, also from a computation.
+    castka->SetAsFloat(90071992547409.91);
+    EXPECT_DOUBLE_EQ(castka->AsFloat(), 90071992547409.91);
+    t->Post();
+    t->FindKey({1});
+    EXPECT_DOUBLE_EQ(t->FieldByName("Castka")->AsFloat(), 90071992547409.91);
 }
 
 TEST_F(Table, FieldEventsValidateChangeAndText)

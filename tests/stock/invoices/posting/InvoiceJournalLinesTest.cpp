@@ -94,12 +94,36 @@ const TJournalRow rows[] = {
       {"311", "602", "SLU", "L", "U", "S", 40, 6}},
      {"0 311/602 325.00 SLU 'Prodej, Služby' U 210.00/15.00 zpracovat", "3 311/604 1000.00 PRO 'Prodej, Zboží' U 0.00/0.00",
       "6 311/648 0.25 ZAO 'Prodej, Zaokrouhlení'", "7 311/648 1.00 ZAO 'Prodej, Zaokrouhlení'"}},
+    {"IssuedItemBasesAHalerAboveTheVatTable",
+     [] {
+         // three items of 0.004999999 and three of a third at 21 % in prices with VAT: the items' bases
+         // come to 0.84, the VAT table's to 0.83; the invoice and its receivable say 1.00
+         TInvoicePostingInput in = issued();
+         in.PocetPolozek = 6;
+         in.DPHzJ = 0.17;
+         in.CaSumZakladDPH = 0.83;
+         return in;
+     },
+     {{"311", "604", "PRO", "Z", "U", "Z", 0.84, 0.17}},
+     {"0 311/604 1.01 PRO 'Prodej, Zboží' U 0.17/0.00 zpracovat", "3 311/648 -0.01 ZAO 'Prodej, Zaokrouhlení'"}},
+    {"CashUnderSlovakRulesKeepsItsItemsBases",
+     [] {
+         TInvoicePostingInput in = issued();
+         in.PocetPolozek = 1;
+         in.Slovak = true;
+         in.ZpusobUhrady = QStringLiteral("H");
+         in.CaSumZakladDPH = 101;
+         return in;
+     },
+     {{"311", "604", "PRO", "Z", "", "0", 100, 0}},
+     {"0 311/604 100.00 PRO 'Prodej, Zboží'"}},
     {"IssuedRoundingInTheGroupOfItsAccounts",
      [] {
          TInvoicePostingInput in = issued();
          in.PocetPolozek = 1;
          in.UcetZaokr.clear(); // the rounding goes between the header's own accounts
          in.DPHzJ = 210;
+         in.CaSumZakladDPH = 1000;
          in.Zaokrouhleni = in.ZaokrouhleniVlastni = -0.4;
          return in;
      },
@@ -142,6 +166,7 @@ const TJournalRow rows[] = {
      [] {
          TInvoicePostingInput in = issued();
          in.PocetPolozek = 1;
+         in.CaSumZakladDPH = 100;
          return in;
      },
      {{"311", "604", "PRO", "X", "", "0", 100, 0}},
@@ -150,6 +175,7 @@ const TJournalRow rows[] = {
      [] {
          TInvoicePostingInput in = issued();
          in.PocetPolozek = 2;
+         in.CaSumZakladDPH = 150;
          return in;
      },
      {{"", "604", "PRO", "Z", "X", "0", 100, 0}, {"311", "604", "PRO", "Z", "Y", "0", 50, 0}},
@@ -167,6 +193,7 @@ const TJournalRow rows[] = {
      [] {
          TInvoicePostingInput in = issued();
          in.PocetPolozek = 1;
+         in.CaSumZakladDPH = 100;
          in.Zaokrouhleni = in.ZaokrouhleniVlastni = 0.005;
          return in;
      },
