@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QtDebug>
 
 #include "platform/ui/TAction.h"
@@ -217,6 +218,22 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     int key = keyEvent->key();
     OnKeyDown(key, keyEvent->modifiers());
     return key == 0;
+}
+
+void TForm::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier && IsModal() && !m_freed) {
+        const auto buttons = findChildren<QPushButton *>();
+        for (QPushButton *button : buttons)
+            if (button->isDefault() && button->isVisible() && button->isEnabled() && button->window() == this) {
+                event->accept();
+                button->click();
+                return;
+            }
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TForm::UpdateActions()
