@@ -378,6 +378,15 @@ void TfmMain::SetStatusText(const QString &text)
 
 void TfmMain::NotifyFirmaChanged()
 {
+    // The company is recorded as soon as it is open, so that a start after an abnormal end opens it
+    // as a start after Konec does.
+    if (const TBoFirma *firma = CurrentFirma(); firma && CurrentUser().LoggedOn()) {
+        TExIniFile ini(GetUserIniName());
+        if (ini.ReadInteger(StartUpSection, QStringLiteral("FirmaId"), -1) != firma->Id()) {
+            ini.WriteInteger(StartUpSection, QStringLiteral("FirmaId"), firma->Id());
+            ini.UpdateFile();
+        }
+    }
     // A window may close itself, or another one, on hearing of the change.
     const QList<TfmAbs *> forms = ScreenForms();
     const QList<QPointer<TfmAbs>> alive(forms.begin(), forms.end());

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,50 @@ TEST(AgendaWindows, OpenCloseAndReopenAlsoAcrossACompanySwitch)
                 EXPECT_TRUE(everOpened.contains(name))
                     << name.toStdString() << " never opened a window; the messages: "
                     << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+        return false;
+    };
+    EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
+}
+
+// Right after a switch to the example company and back, every agenda window is opened in quick
+// succession, the program's timers and queued work running in between as they do while a user types the
+// shortcuts; then the company switches again under the open windows. Many rounds: nothing may crash.
+TEST(AgendaWindows, QuickSuccessionAfterACompanySwitchManyTimes)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    TestProgramRoot programRoot(root.path());
+    AnsweringMessages messages;
+    RegisterProgram();
+    TStartUpHooks hooks;
+    hooks.BeforeMessageLoop = [&] {
+        TfmMain *main = MainForm();
+        EXPECT_NE(main, nullptr);
+        if (!main)
+            return false;
+        const int vlastni = createFirma(QStringLiteral("Alfa"), QStringLiteral("P"), QStringLiteral("ALFA"));
+        TBoFirmy list(&DbFirmy(), &DbFirma());
+        QString error;
+        const int priklad = list.CreateFirmaFromExample(QStringLiteral("Příklad"), QStringLiteral("Příklad"), true,
+                                                        QStringLiteral("PRIKLAD"), QStringLiteral("P"), false, false,
+                                                        error);
+        EXPECT_GT(priklad, 0) << error.toStdString();
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(round);
+            for (const int firma : {priklad, vlastni}) {
+                EXPECT_TRUE(TryOpenFirmaById(firma, error, false)) << error.toStdString();
+                QCoreApplication::processEvents();
+            }
+            for (const QString &name : RegisteredAgendas()) {
+                if (DialogAgendas.contains(name))
+                    continue;
+                OpenAgenda(name);
+                QTest::qWait(5);
+            }
+            if (round % 2 == 1)
+                closeAll(*main);
+        }
+        closeAll(*main);
         return false;
     };
     EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
