@@ -110,8 +110,6 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Enter that no control took presses the default button of a modal form, as in any dialog.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     friend class TMdiArea;
