@@ -5,6 +5,7 @@
 #include "app/CommandRegistry.h"
 #include "app/FirmaSwitch.h"
 #include "app/MainFrameCommands.h"
+#include "app/ChildShortcuts.h"
 #include "app/MainMenuItems.h"
 #include "app/ProgramPictures.h"
 #include "app/QFAbsMdi.h"
@@ -96,6 +97,7 @@ TfmMain::TfmMain(QWidget *parent)
     connect(m_splitter, &QSplitter::splitterMoved, this,
             [this] { m_windowBarWidth = m_windowBar->isHidden() ? 0 : m_splitter->sizes().value(0); });
     connect(m_windowBar, &QListWidget::itemClicked, this, &TfmMain::WindowBarItemClick);
+    new TChildShortcuts(*this, *m_area);
     auto *closeAll = new QAction(QStringLiteral("Zavřít všechna okna"), m_windowBar);
     connect(closeAll, &QAction::triggered, this, &TfmMain::CloseAllWindows);
     auto *minimizeAll = new QAction(QStringLiteral("Minimalizovat všechna okna"), m_windowBar);
