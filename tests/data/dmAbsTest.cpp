@@ -285,8 +285,9 @@ TEST_F(DataModuleBase, ATypedDateIsCompletedFromToday)
         if (c.expected.isValid() || c.cleared) {
             datum.SetText(c.text);
             EXPECT_EQ(datum.IsNull(), c.cleared);
-            if (!c.cleared)
+            if (!c.cleared) {
                 EXPECT_EQ(datum.AsDateTime().date(), c.expected);
+            }
         } else {
             EXPECT_THROW(datum.SetText(c.text), Exception);
             EXPECT_EQ(datum.AsDateTime().date(), QDate(2000, 6, 15));

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
