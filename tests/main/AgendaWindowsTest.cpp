@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // The agendas that run as modal dialogs: they are no window of the main window to open and close.
@@ -121,10 +123,8 @@ int createFirma(const QString &name, const QString &typ, const QString &folder)
     return id;
 }
 
-// Every window of an agenda is opened, closed and opened again, in a company of double entry and in one
-// of single entry, also when the company changes under open windows: the tables of the data modules
-// outlive the windows and must keep nothing of a window that is gone.
-TEST(AgendaWindows, OpenCloseAndReopenAlsoAcrossACompanySwitch)
+// The program on a fresh root, the body run in its main window before the message loop.
+void inProgram(const std::function<void(TfmMain &, AnsweringMessages &)> &body)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
@@ -135,8 +135,18 @@ TEST(AgendaWindows, OpenCloseAndReopenAlsoAcrossACompanySwitch)
     hooks.BeforeMessageLoop = [&] {
         TfmMain *main = MainForm();
         EXPECT_NE(main, nullptr);
-        if (!main)
-            return false;
+        if (main)
+            body(*main, messages);
+    });
+}
+
+// Every window of an agenda is opened, closed and opened again, in a company of double entry and in one
+// of single entry, also when the company changes under open windows: the tables of the data modules
+// outlive the windows and must keep nothing of a window that is gone.
+TEST(AgendaWindows, OpenCloseAndReopenAlsoAcrossACompanySwitch)
+{
+    inProgram([](TfmMain &mainWindow, AnsweringMessages &messages) {
+        TfmMain *main = &mainWindow;
         const int podvojna = createFirma(QStringLiteral("Alfa"), QStringLiteral("P"), QStringLiteral("ALFA"));
         const int jednoducha = createFirma(QStringLiteral("Beta"), QStringLiteral("J"), QStringLiteral("BETA"));
         QString error;
@@ -162,9 +172,7 @@ TEST(AgendaWindows, OpenCloseAndReopenAlsoAcrossACompanySwitch)
                 EXPECT_TRUE(everOpened.contains(name))
                     << name.toStdString() << " never opened a window; the messages: "
                     << messages.Texts.join(QStringLiteral(" | ")).toStdString();
-        return false;
-    };
-    EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
+    });
 }
 
 // Right after a switch to the example company and back, every agenda window is opened in quick
@@ -172,17 +180,8 @@ TEST(AgendaWindows, OpenCloseAndReopenAlsoAcrossACompanySwitch)
 // shortcuts; then the company switches again under the open windows. Many rounds: nothing may crash.
 TEST(AgendaWindows, QuickSuccessionAfterACompanySwitchManyTimes)
 {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    TestProgramRoot programRoot(root.path());
-    AnsweringMessages messages;
-    RegisterProgram();
-    TStartUpHooks hooks;
-    hooks.BeforeMessageLoop = [&] {
-        TfmMain *main = MainForm();
-        EXPECT_NE(main, nullptr);
-        if (!main)
-            return false;
+    inProgram([](TfmMain &mainWindow, AnsweringMessages &) {
+        TfmMain *main = &mainWindow;
         const int vlastni = createFirma(QStringLiteral("Alfa"), QStringLiteral("P"), QStringLiteral("ALFA"));
         TBoFirmy list(&DbFirmy(), &DbFirma());
         QString error;
@@ -206,9 +205,7 @@ TEST(AgendaWindows, QuickSuccessionAfterACompanySwitchManyTimes)
                 closeAll(*main);
         }
         closeAll(*main);
-        return false;
-    };
-    EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
+    });
 }
 
 } // namespace
