@@ -137,7 +137,9 @@ void inProgram(const std::function<void(TfmMain &, AnsweringMessages &)> &body)
         EXPECT_NE(main, nullptr);
         if (main)
             body(*main, messages);
-    });
+        return false;
+    };
+    EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
 }
 
 // Every window of an agenda is opened, closed and opened again, in a company of double entry and in one
