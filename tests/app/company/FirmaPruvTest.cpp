@@ -54,9 +54,11 @@ void checkAllShared(TfmFirmaPruvA &w, Qt::CheckState state)
 // Enter goes on as "Další >>" does: the wizard's main button is the one Enter presses.
 TEST_F(FirmaPruvTest, EnterGoesOnToTheNextPage)
 {
-    FormPtr<TestWizard> w = startWizard(false);
-    EXPECT_TRUE(w->Layout.bibDalsi->isDefault());
-    EXPECT_FALSE(w->Layout.bibStorno->isDefault());
+    inProgram([&] {
+        FormPtr<TestWizard> w = startWizard(false);
+        EXPECT_TRUE(w->Layout.bibDalsi->isDefault());
+        EXPECT_FALSE(w->Layout.bibStorno->isDefault());
+    });
 }
 
 // Page 0: where the data go, by whether the shared data lie on a network drive and what can be connected.
