@@ -5,6 +5,7 @@
 #include "app/CommandRegistry.h"
 #include "app/FirmaSwitch.h"
 #include "app/MainFrameCommands.h"
+#include "app/ChildShortcuts.h"
 #include "app/MainMenuItems.h"
 #include "app/ProgramPictures.h"
 #include "app/QFAbsMdi.h"
@@ -96,6 +97,7 @@ TfmMain::TfmMain(QWidget *parent)
     connect(m_splitter, &QSplitter::splitterMoved, this,
             [this] { m_windowBarWidth = m_windowBar->isHidden() ? 0 : m_splitter->sizes().value(0); });
     connect(m_windowBar, &QListWidget::itemClicked, this, &TfmMain::WindowBarItemClick);
+    new TChildShortcuts(*this, *m_area);
     auto *closeAll = new QAction(QStringLiteral("Zavřít všechna okna"), m_windowBar);
     connect(closeAll, &QAction::triggered, this, &TfmMain::CloseAllWindows);
     auto *minimizeAll = new QAction(QStringLiteral("Minimalizovat všechna okna"), m_windowBar);
@@ -378,6 +380,15 @@ void TfmMain::SetStatusText(const QString &text)
 
 void TfmMain::NotifyFirmaChanged()
 {
+    // The company is recorded as soon as it is open, so that a start after an abnormal end opens it
+    // as a start after Konec does.
+    if (const TBoFirma *firma = CurrentFirma(); firma && CurrentUser().LoggedOn()) {
+        TExIniFile ini(GetUserIniName());
+        if (ini.ReadInteger(StartUpSection, QStringLiteral("FirmaId"), -1) != firma->Id()) {
+            ini.WriteInteger(StartUpSection, QStringLiteral("FirmaId"), firma->Id());
+            ini.UpdateFile();
+        }
+    }
     // A window may close itself, or another one, on hearing of the change.
     const QList<TfmAbs *> forms = ScreenForms();
     const QList<QPointer<TfmAbs>> alive(forms.begin(), forms.end());

@@ -54,6 +54,8 @@ void TWizardLayout::Build(QWidget *client, const char *buttonPanelName)
     buttons->setContentsMargins(0, 0, 0, 0);
     bibZpet = NamedButton(paButtons, "bibZpet", QStringLiteral("<< &Zpět"));
     bibDalsi = NamedButton(paButtons, "bibDalsi", QString::fromUtf8(WizardNextCaption(false)));
+    // Enter goes on to the next page, as the wizard's main button
+    bibDalsi->setDefault(true);
     bibStorno = NamedButton(paButtons, "bibStorno", QStringLiteral("&Storno"));
     buttons->addWidget(bibZpet);
     buttons->addWidget(bibDalsi);

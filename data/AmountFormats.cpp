@@ -8,7 +8,7 @@
 
 namespace {
 
-// The amount columns of the documents, their items, the series, the chart of accounts and the kinds, and
+// The amount columns of the documents, their items (an invoice item's base and VAT among them), the series, the chart of accounts and the kinds, and
 // the balances those lists compute.
 constexpr std::array kAmountFields = {
     u"BezDane",        u"Castka",        u"CastkaCizi",           u"CastkaVlastni", u"CaCastka",
@@ -19,7 +19,8 @@ constexpr std::array kAmountFields = {
     u"ObratMD",        u"Prijem",        u"PS",                   u"PSD",           u"PSMD",
     u"Rozpocet",       u"Uhrazeno",      u"UhrazenoDrive",        u"UhrazenoDriveVlastni",
     u"UhrazenoPrevPrik", u"UhrazVlastni", u"UctNedoplatkuRozdil", u"Vydej",         u"ZaklDPHs",
-    u"ZaklDPHz",       u"Zalohy",        u"ZalohyVlastni",        u"Zaokrouhleni"};
+    u"ZaklDPHz",       u"Zalohy",        u"ZalohyVlastni",        u"Zaokrouhleni",  u"ZakladDPH",
+    u"CelkemDPH"};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "data/dmAbs.h"
 
 #include "data/AmountFormats.h"
+#include "data/DateFieldEntry.h"
 #include "data/ProgramFolders.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
@@ -48,8 +49,10 @@ void TdmAbs::FinishCreate()
     HookTables();
     // Tables already open missed the after-open event that gives the formats (AttachSysEventsTo).
     for (TFTable *table : m_tableList)
-        if (table->Active())
+        if (table->Active()) {
             ApplyAmountFormats(*table, m_sepThousand);
+            ApplyLenientDateEntry(*table);
+        }
     const TDataModuleContext &context = m_context;
     for (TFTable *table : m_tableList)
         table->OnAskCanDuplicate = [&context](TFTable &, TField &field, bool &canDuplicate) {
@@ -67,6 +70,7 @@ void TdmAbs::AttachSysEventsTo(TdmAbs &module)
         table->OnSysAfterOpen = [this, &module](TDataSet &ds) {
             SysAfterOpen(ds);
             ApplyAmountFormats(ds, module.m_sepThousand);
+            ApplyLenientDateEntry(ds);
         };
     }
 }

@@ -59,7 +59,7 @@ QStringList UcetUseSlots()
 
 QStringList FirmaUseSlots()
 {
-    return {QStringLiteral("CollectFirmaUseC")};
+    return {QStringLiteral("CollectFirmaUseC"), QStringLiteral("CollectFirmaUseS")};
 }
 
 QString CollectUse(const QStringList &slots, const QString &code)

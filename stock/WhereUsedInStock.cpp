@@ -139,6 +139,18 @@ bool FindUcetInStock(TdmS &dm, const QString &value, QStringList &list)
     return !list.isEmpty();
 }
 
+bool FindFirmaInStock(TdmS &dm, const QString &value, QStringList &list)
+{
+    list.clear();
+    const QStringList firma{QStringLiteral("Firma")};
+    search({{dm.taVydaneFaktH, firma, kVF},
+            {dm.taPrijateFaktH, firma, kPF},
+            {dm.taObjH, firma, QStringLiteral("Objednávky")},
+            {dm.taSklOperH, firma, QStringLiteral("Skladové operace")}},
+           value, list);
+    return !list.isEmpty();
+}
+
 bool RecordExistsByKey(TTable &table, const QString &field1, const QString &field2, const QString &value1,
                        const QString &value2, bool &exists)
 {
@@ -163,10 +175,11 @@ void RegisterWhereUsedInStock()
     RegisterWhereUsedLookup(QStringLiteral("CollectRadaUseS"), onStock(FindRadaInStock));
     RegisterWhereUsedLookup(QStringLiteral("CollectDruhUseS"), onStock(FindDruhInStock));
     RegisterWhereUsedLookup(QStringLiteral("CollectUcetUseS"), onStock(FindUcetInStock));
+    RegisterWhereUsedLookup(QStringLiteral("CollectFirmaUseS"), onStock(FindFirmaInStock));
 }
 
 void UnregisterWhereUsedInStock()
 {
-    for (const char *slot : {"CollectRadaUseS", "CollectDruhUseS", "CollectUcetUseS"})
+    for (const char *slot : {"CollectRadaUseS", "CollectDruhUseS", "CollectUcetUseS", "CollectFirmaUseS"})
         UnregisterWhereUsedLookup(QString::fromLatin1(slot));
 }

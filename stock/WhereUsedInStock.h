@@ -14,6 +14,8 @@ bool FindRadaInStock(TdmS &dm, const QString &value, QStringList &list);
 bool FindDruhInStock(TdmS &dm, const QString &value, QStringList &list);
 // The stock operations, the price list and the movement types count only with the stock-keeping method A.
 bool FindUcetInStock(TdmS &dm, const QString &value, QStringList &list);
+// The invoices, orders and stock operations of a partner.
+bool FindFirmaInStock(TdmS &dm, const QString &value, QStringList &list);
 
 // Whether a row of Table has Field1 = Value1 and, when Field2 is not empty, Field2 = Value2. False, with
 // Exists true, when the query failed: a caller that looks only at Exists treats the key as used.

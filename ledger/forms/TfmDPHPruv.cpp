@@ -101,7 +101,7 @@ QDateEdit *dphPruvDateEdit(QWidget *parent, const char *name)
 {
     auto *edit = new QDateEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     edit->setCalendarPopup(true);
     return edit;
 }

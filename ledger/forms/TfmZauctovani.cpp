@@ -201,6 +201,14 @@ int TfmZauctovani::hostKlic() const
 void TfmZauctovani::LoadZauctovani()
 {
     HourglassScope hourglass;
+    // After a change of company the page works in the new company's database: the work table of the
+    // previous one went with its database.
+    if (m_work->Database() != m_dm.dbS()) {
+        m_source->SetDataSet(nullptr);
+        openWorkTable();
+        m_source->SetDataSet(m_work.get());
+        bindEvents();
+    }
     TFTable &t = *m_work;
     if (t.State() == dsEdit || t.State() == dsInsert)
         t.Cancel();

@@ -395,8 +395,9 @@ bool TfmFirmaNastaveni::ExecValueList()
     if (ChooseFromMsgList(field->DisplayName(), items, index) == mrOk && index >= 0 && index < items.size()) {
         if (dataSet->State() != dsEdit && dataSet->State() != dsInsert)
             dataSet->Edit();
+        // the code without the blanks that pad it to the width of the list
         const int size = field->Size();
-        field->SetAsString(size > 0 ? items.at(index).left(size) : items.at(index));
+        field->SetAsString((size > 0 ? items.at(index).left(size) : items.at(index)).trimmed());
     }
     return true;
 }

@@ -4,8 +4,10 @@
 
 TActiveWindowGuard::TActiveWindowGuard()
     : m_window(QApplication::activeWindow())
-    , m_focus(QApplication::focusWidget())
-{}
+{
+    for (QWidget *w = QApplication::focusWidget(); w && w != m_window; w = w->isWindow() ? nullptr : w->parentWidget())
+        m_focus << QPointer<QWidget>(w);
+}
 
 // Without a window active before (a question at start-up), the program's first visible window is.
 TActiveWindowGuard::~TActiveWindowGuard()
@@ -23,6 +25,12 @@ TActiveWindowGuard::~TActiveWindowGuard()
         window->raise();
         window->activateWindow();
     }
-    if (m_focus && m_focus->window() == window && m_focus->isVisible() && !m_focus->hasFocus())
-        m_focus->setFocus(Qt::ActiveWindowFocusReason);
+    for (const QPointer<QWidget> &focus : m_focus) {
+        if (!focus || focus->window() != window || !focus->isVisible() || focus->focusPolicy() == Qt::NoFocus ||
+            !focus->isEnabled())
+            continue;
+        if (!focus->hasFocus())
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
 }

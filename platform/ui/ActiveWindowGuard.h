@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -16,5 +17,7 @@ public:
 
 private:
     QPointer<QWidget> m_window;
-    QPointer<QWidget> m_focus;
+    // The control that had the focus and the controls around it, nearest first: a control the dialog's
+    // answer removed (an in-place editor of a grid) hands the focus to the nearest one still shown.
+    QList<QPointer<QWidget>> m_focus;
 };

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QtDebug>
 
 #include "platform/ui/TAction.h"
@@ -197,6 +198,25 @@ void TForm::SetActive(bool active)
         OnDeactivate();
 }
 
+namespace {
+
+// Enter presses the default button of a modal form; answers whether it did.
+bool pressDefaultButton(TForm &form, QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !form.IsModal())
+        return false;
+    const auto buttons = form.findChildren<QPushButton *>();
+    for (QPushButton *button : buttons)
+        if (button->isDefault() && button->isVisible() && button->isEnabled() && button->window() == &form) {
+            button->click();
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || !m_keyPreview || m_freed)
@@ -204,6 +224,10 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     auto *target = qobject_cast<QWidget *>(watched);
     // A key travels up from the focused control; the form previews it once, on its first delivery.
     QWidget *focus = QApplication::focusWidget();
+    // Enter that no control took comes up to the form: it presses the default button of a modal form,
+    // as in any dialog.
+    if (target == this && focus != this && pressDefaultButton(*this, static_cast<QKeyEvent *>(event)))
+        return true;
     if (!target || (focus ? target != focus : target != this))
         return QMainWindow::eventFilter(watched, event);
     // The key belongs to the nearest form around the control; a dialog the form opened is a window of

@@ -642,6 +642,53 @@ TEST(StartUpChild, DISABLED_RunUntilEnded)
     EXPECT_TRUE(messages.Asked().empty());
 }
 
+// A program that opens a company and then waits to be killed.
+TEST(StartUpChild, DISABLED_OpenACompanyAndWait)
+{
+    const QString root = qEnvironmentVariable("TOVREL_CHILD_ROOT");
+    ScriptedMessages messages;
+    TStartUpHooks hooks;
+    hooks.BeforeMessageLoop = [] {
+        QTimer::singleShot(0, [] {
+            const int id = CreateTestFirma(QStringLiteral("Pekárna"), QStringLiteral("PEKARNA"));
+            EXPECT_GT(id, 0);
+            OpenFirmaById(id, true);
+            ChildProcess::reply("READY");
+        });
+        return true;
+    };
+    RunProgram(root, {QStringLiteral("tovrel"), root}, true, hooks);
+}
+
+// After an abnormal end the next start, once the user has answered about the data check, opens the
+// company that was open, as a start after Konec does.
+TEST_F(StartUpTest, AStartAfterAnAbnormalEndOpensTheCompanyThatWasOpen)
+{
+    const struct
+    {
+        const char *name;
+        int answer;
+    } cases[] = {{"without the data check", IDNO}, {"after the data check", IDYES}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir caseRoot;
+        ASSERT_TRUE(caseRoot.isValid());
+        {
+            ChildProcess program(QStringLiteral("StartUpChild.DISABLED_OpenACompanyAndWait"),
+                                 {{QStringLiteral("TOVREL_CHILD_ROOT"), caseRoot.path()}});
+            ASSERT_TRUE(program.ready());
+            EXPECT_FALSE(program.endBySignal(SIGKILL));
+        }
+        messages.emplace();
+        messages->Answer(c.answer);
+        QString open;
+        ASSERT_EQ(run([&open] { open = IsFirmaOpen() ? CurrentFirma()->Oznaceni : QString(); }, caseRoot.path()), 0);
+        ASSERT_FALSE(messages->Asked().empty());
+        EXPECT_NE(messages->Asked().front().Text.indexOf(QStringLiteral("nestandardne ukoncen")), -1);
+        EXPECT_EQ(open, QStringLiteral("Pekárna"));
+    }
+}
+
 // A logout, `kill` or Ctrl+C ends the program as Konec does: the next start finds no crash, and the
 // windows come back.
 TEST_F(StartUpTest, TerminationSignalEndsTheProgramAsKonecDoes)

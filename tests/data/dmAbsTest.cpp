@@ -5,6 +5,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TUnitOfWork.h"
+#include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -45,7 +46,8 @@ public:
     // The tables a builder would have created.
     void CreateTables()
     {
-        create(*taDoklady, {{"Id", "I"}, {"Text", "A20"}, {"Uzivatel", "A10"}, {"Zmeneno", "TS"}, {"UID", "I"}});
+        create(*taDoklady, {{"Id", "I"}, {"Text", "A20"}, {"Datum", "D"}, {"Uzivatel", "A10"}, {"Zmeneno", "TS"},
+                            {"UID", "I"}});
         create(*taAdresy, {{"Firma", "A10"}, {"Nazev", "A30"}});
         create(*taUcty, {{"Firma", "A10"}, {"BaUcet", "A20"}});
         create(*taLocal1, {{"Id", "I"}});
@@ -251,6 +253,47 @@ TEST_F(DataModuleBase, PeriodGuardRefusesEditDeleteAndStoreOutsideThePeriod)
     t.Post();
     EXPECT_TRUE(messages->Asked().empty());
     EXPECT_EQ(t.FieldByName(QStringLiteral("Uzivatel"))->AsString(), QStringLiteral("7"));
+}
+
+// A date typed into a control of a module's table is read leniently: a day and month take the current
+// year, a day the current month and year; an impossible date is refused with its own message.
+TEST_F(DataModuleBase, ATypedDateIsCompletedFromToday)
+{
+    const QDate today = QDate::currentDate();
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QDate expected; // invalid: refused
+        bool cleared = false;
+    } cases[] = {
+        {"day and month", QStringLiteral("16.12."), QDate(today.year(), 12, 16)},
+        {"day and month without the dot", QStringLiteral("16.12"), QDate(today.year(), 12, 16)},
+        {"day only", QStringLiteral("5"), QDate(today.year(), today.month(), 5)},
+        {"a whole date", QStringLiteral("01.11.2026"), QDate(2026, 11, 1)},
+        {"a two-digit year", QStringLiteral("1.1.05"), QDate(2005, 1, 1)},
+        {"blank", QStringLiteral("  "), QDate(), true},
+        {"an impossible date", QStringLiteral("31.2."), QDate()},
+    };
+    TFTable &t = *dm->taDoklady;
+    t.First();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        t.Edit();
+        TField &datum = *t.FieldByName(QStringLiteral("Datum"));
+        datum.SetValue(QDate(2000, 6, 15));
+        if (c.expected.isValid() || c.cleared) {
+            datum.SetText(c.text);
+            EXPECT_EQ(datum.IsNull(), c.cleared);
+            if (!c.cleared) {
+                EXPECT_EQ(datum.AsDateTime().date(), c.expected);
+            }
+        } else {
+            EXPECT_THROW(datum.SetText(c.text), Exception);
+            EXPECT_EQ(datum.AsDateTime().date(), QDate(2000, 6, 15));
+        }
+        t.Cancel();
+    }
 }
 
 TEST_F(DataModuleBase, StoringStampsUserAndTimeAndANewRecordItsOwner)

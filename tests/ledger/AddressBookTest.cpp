@@ -247,8 +247,8 @@ protected:
     {
         AddressBook::SetUp();
         // No document names these partners.
-        RegisterWhereUsedLookup(QStringLiteral("CollectFirmaUseC"),
-                                [](const QString &, QStringList &) { return false; });
+        for (const QString &slot : FirmaUseSlots())
+            RegisterWhereUsedLookup(slot, [](const QString &, QStringList &) { return false; });
         addPartner(QStringLiteral("B"));
         addPartner(QStringLiteral("A"));
         ASSERT_TRUE(dm->taAdresy->FindKey({QStringLiteral("A")}));
@@ -268,7 +268,8 @@ protected:
     }
     void TearDown() override
     {
-        UnregisterWhereUsedLookup(QStringLiteral("CollectFirmaUseC"));
+        for (const QString &slot : FirmaUseSlots())
+            UnregisterWhereUsedLookup(slot);
         AddressBook::TearDown();
     }
     std::vector<int> counts()

@@ -21,7 +21,7 @@ protected:
         AccountingFixture::SetUp();
         RegisterWhereUsedCollectors([this]() -> TdmC & { return *dmC; });
         // The stock agendas answer for themselves (tests/stock); here they hold nothing.
-        for (const char *slot : {"CollectRadaUseS", "CollectDruhUseS", "CollectUcetUseS"})
+        for (const char *slot : {"CollectRadaUseS", "CollectDruhUseS", "CollectUcetUseS", "CollectFirmaUseS"})
             RegisterWhereUsedLookup(QString::fromLatin1(slot), [](const QString &, QStringList &) { return false; });
     }
     void TearDown() override

@@ -18,9 +18,12 @@
 #include <QMdiSubWindow>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -120,10 +123,8 @@ int createFirma(const QString &name, const QString &typ, const QString &folder)
     return id;
 }
 
-// Every window of an agenda is opened, closed and opened again, in a company of double entry and in one
-// of single entry, also when the company changes under open windows: the tables of the data modules
-// outlive the windows and must keep nothing of a window that is gone.
-TEST(AgendaWindows, OpenCloseAndReopenAlsoAcrossACompanySwitch)
+// The program on a fresh root, the body run in its main window before the message loop.
+void inProgram(const std::function<void(TfmMain &, AnsweringMessages &)> &body)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
@@ -134,8 +135,20 @@ TEST(AgendaWindows, OpenCloseAndReopenAlsoAcrossACompanySwitch)
     hooks.BeforeMessageLoop = [&] {
         TfmMain *main = MainForm();
         EXPECT_NE(main, nullptr);
-        if (!main)
-            return false;
+        if (main)
+            body(*main, messages);
+        return false;
+    };
+    EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
+}
+
+// Every window of an agenda is opened, closed and opened again, in a company of double entry and in one
+// of single entry, also when the company changes under open windows: the tables of the data modules
+// outlive the windows and must keep nothing of a window that is gone.
+TEST(AgendaWindows, OpenCloseAndReopenAlsoAcrossACompanySwitch)
+{
+    inProgram([](TfmMain &mainWindow, AnsweringMessages &messages) {
+        TfmMain *main = &mainWindow;
         const int podvojna = createFirma(QStringLiteral("Alfa"), QStringLiteral("P"), QStringLiteral("ALFA"));
         const int jednoducha = createFirma(QStringLiteral("Beta"), QStringLiteral("J"), QStringLiteral("BETA"));
         QString error;
@@ -161,9 +174,40 @@ TEST(AgendaWindows, OpenCloseAndReopenAlsoAcrossACompanySwitch)
                 EXPECT_TRUE(everOpened.contains(name))
                     << name.toStdString() << " never opened a window; the messages: "
                     << messages.Texts.join(QStringLiteral(" | ")).toStdString();
-        return false;
-    };
-    EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
+    });
+}
+
+// Right after a switch to the example company and back, every agenda window is opened in quick
+// succession, the program's timers and queued work running in between as they do while a user types the
+// shortcuts; then the company switches again under the open windows. Many rounds: nothing may crash.
+TEST(AgendaWindows, QuickSuccessionAfterACompanySwitchManyTimes)
+{
+    inProgram([](TfmMain &mainWindow, AnsweringMessages &) {
+        TfmMain *main = &mainWindow;
+        const int vlastni = createFirma(QStringLiteral("Alfa"), QStringLiteral("P"), QStringLiteral("ALFA"));
+        TBoFirmy list(&DbFirmy(), &DbFirma());
+        QString error;
+        const int priklad = list.CreateFirmaFromExample(QStringLiteral("Příklad"), QStringLiteral("Příklad"), true,
+                                                        QStringLiteral("PRIKLAD"), QStringLiteral("P"), false, false,
+                                                        error);
+        EXPECT_GT(priklad, 0) << error.toStdString();
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(round);
+            for (const int firma : {priklad, vlastni}) {
+                EXPECT_TRUE(TryOpenFirmaById(firma, error, false)) << error.toStdString();
+                QCoreApplication::processEvents();
+            }
+            for (const QString &name : RegisteredAgendas()) {
+                if (DialogAgendas.contains(name))
+                    continue;
+                OpenAgenda(name);
+                QTest::qWait(5);
+            }
+            if (round % 2 == 1)
+                closeAll(*main);
+        }
+        closeAll(*main);
+    });
 }
 
 } // namespace

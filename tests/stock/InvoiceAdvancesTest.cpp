@@ -201,6 +201,31 @@ TEST_F(InvoiceAdvances, AnAdvanceIsDeductedOnce)
     });
 }
 
+// A payment booked without a VAT breakdown and without a tax-free amount gives no deduction item; the
+// command then leaves the payment and its journal lines unpaired, so it is still offered afterwards.
+TEST_F(InvoiceAdvances, APaymentThatDeductsNothingIsNotPaired)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        TDatabase &db = *dm.dbS();
+        advIssuedInvoice(dm);
+        advCashVoucher(dm);
+        db.ExecSQL(QStringLiteral("UPDATE CPOKL SET ZaklDPHz = 0, DPHz = 0, BezDane = 0, CastkaVlastni = 1000, "
+                                  "Castka = 1000 WHERE Doklad = 'PQ1'"));
+        ASSERT_EQ(advOffered(dm, QStringLiteral("ABC")).size(), 1);
+        const TPaidAdvance payment = PaidAdvanceOfRow(advOffered(dm, QStringLiteral("ABC")).at(0), true);
+        EXPECT_EQ(DeductAdvance(dm, TInvoiceSide::Issued, payment), 0);
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SVFP WHERE DoklSCislo = '1'")).toInt(), 0);
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COALESCE(ParZnak, '') FROM CPOKL WHERE Doklad = 'PQ1'"))
+                      .toString(),
+                  QString());
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COALESCE(ParZnak, '') FROM CDENIK WHERE Doklad = 'PQ1'"))
+                      .toString(),
+                  QString());
+        EXPECT_EQ(advOffered(dm, QStringLiteral("ABC")).size(), 1) << "the payment is offered again";
+    });
+}
+
 TEST_F(InvoiceAdvances, PaidAdvanceInvoicesWithoutAFinalInvoiceAreFound)
 {
     inCompany("P", [&] {

@@ -23,6 +23,7 @@
 #include "data/company/TBoFirma.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
+#include "lib/controls/FDBCheckBox.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
@@ -398,6 +399,12 @@ TEST_F(InvoiceWindow, TheTotalsAreTypedOnlyWhileTheInvoiceHasNoItems)
             QCoreApplication::processEvents();
             for (const char *name : {"fedCelkem", "fedCelkemVlastni", "fedZaklDPHz", "fedDPHz", "fedBezDane"})
                 EXPECT_EQ(keys.edit(name)->isReadOnly(), locked) << name;
+            // the price basis is shown always, and chosen only with the typed totals
+            auto *cenySD = form->findChild<TFDBCheckBox *>(QStringLiteral("fdbchkCenySD"));
+            ASSERT_TRUE(cenySD);
+            EXPECT_EQ(cenySD->text(), QStringLiteral("v cenách s DPH"));
+            EXPECT_EQ(cenySD->DataField(), QStringLiteral("CenySDPH"));
+            EXPECT_EQ(cenySD->isEnabled(), !locked);
         }
         form->Close();
         QCoreApplication::processEvents();

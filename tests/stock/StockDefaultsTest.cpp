@@ -1,6 +1,7 @@
 #include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
+#include "stock/SklParPickers.h"
 #include "stock/defaults/StockDefaults.h"
 #include "stock/operations/StockParameters.h"
 
@@ -67,6 +68,12 @@ TEST_F(StockDefaults, ANewCompanyCanKeepStockAtOnce)
                           1)
                     << rada;
             ASSERT_EQ(dm.taSklPar->RecordCount(), 1);
+            // the stock is valued at its moving average, and the VAT payer's prices are kept without VAT
+            bool oceneni = false, bezDph = false;
+            EXPECT_TRUE(GetSklParOceneniSkladu(dm, oceneni));
+            EXPECT_TRUE(oceneni);
+            EXPECT_TRUE(IsSklParCenyBezDPH(dm, bezDph));
+            EXPECT_TRUE(bezDph);
             TCheckList errors;
             EXPECT_FALSE(CheckSklParErrors(dm, errors, nullptr));
             for (const TCheckEntry &e : errors)

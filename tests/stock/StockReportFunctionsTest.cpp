@@ -49,7 +49,7 @@ const StockFunctionRow stockRows[] = {
     {"LongerOrderType", "OBJIsPrijata('OV')", "False"},
     {"EmptyOrderType", "OBJIsPrijata('')", "False"},
     {"PricesWithoutVatWithAnArgument", "GetSklParCenybezDPH(1)", "<chyba>"},
-    {"PricesWithoutVat", "GetSklParCenybezDPH", "False"},
+    {"PricesWithoutVat", "GetSklParCenybezDPH", "True"}, // a new VAT payer keeps its prices without VAT
     {"CardName", "GetCenikNazev('HL', 'CHL')", "Chléb"},
     {"UnknownCard", "GetCenikNazev('HL', 'XXX')", ""},
     {"CardOfAnotherWarehouse", "GetCenikNazev('JI', 'CHL')", ""},

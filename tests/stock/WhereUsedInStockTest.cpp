@@ -84,6 +84,15 @@ TEST_F(WhereUsedInStock, TheLedgerListsRefuseToDeleteACodeTheStockUses)
              QStringLiteral("PM1"), [&](const QString &code) { setSklPar(s, "PFDruhM", code); },
              QStringLiteral("Označení druhu nelze změnit ani smazat. Druh (PM1) je použitý v agendě Parametry "
                             "skladu.")},
+            {"partner of issued and received invoices only", l.taAdresy, "Firma",
+             "INSERT INTO LADRESY (Firma, Nazev) VALUES (?, 'Odběratel')", QStringLiteral("ODB1"),
+             [&](const QString &code) {
+                 s.dbS()->ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, Firma) VALUES ('FV', '1', ?)"),
+                                  {code});
+                 s.dbS()->ExecSQL(QStringLiteral("INSERT INTO SPFH (DoklSRada, DoklSCislo, Firma) VALUES ('FP', '1', ?)"),
+                                  {code});
+             },
+             QStringLiteral("Firmu nelze smazat. Firma (ODB1) je použita v agendě Vydané faktury ,Přijaté faktury.")},
             {"account of a stock operation item", l.taRozvrh, "Ucet", "INSERT INTO LROZVRH (Ucet) VALUES (?)",
              QStringLiteral("504900"),
              [&](const QString &code) {

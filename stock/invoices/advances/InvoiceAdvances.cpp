@@ -193,7 +193,7 @@ std::vector<TAdvanceItem> AdvanceDeductionItems(TInvoiceSide side, const TAdvanc
     return items;
 }
 
-void DeductAdvance(TdmS &dm, TInvoiceSide side, const TPaidAdvance &payment)
+int DeductAdvance(TdmS &dm, TInvoiceSide side, const TPaidAdvance &payment)
 {
     const bool received = side == TInvoiceSide::Received;
     TFTable &h = received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH;
@@ -203,6 +203,9 @@ void DeductAdvance(TdmS &dm, TInvoiceSide side, const TPaidAdvance &payment)
     const QString dokladS = h.FieldByName(QStringLiteral("DokladS"))->AsString();
     const TAdvanceTarget target = targetOf(dm, h);
     const std::vector<TAdvanceItem> items = AdvanceDeductionItems(side, target, payment);
+    // nothing deducted: the payment stays free for the invoice it belongs to
+    if (items.empty())
+        return 0;
     TDatabase &db = *dm.dbS();
     try {
         TUnitOfWork unit(db);
@@ -253,6 +256,7 @@ void DeductAdvance(TdmS &dm, TInvoiceSide side, const TPaidAdvance &payment)
         throw;
     }
     p.Refresh();
+    return static_cast<int>(items.size());
 }
 
 QStringList PaidAdvanceInvoicesWithoutFinal(TdmS &dm)

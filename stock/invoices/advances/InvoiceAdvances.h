@@ -61,8 +61,9 @@ std::vector<TAdvanceItem> AdvanceDeductionItems(TInvoiceSide side, const TAdvanc
 // Writes the deduction of the payment into the side's current invoice and pairs the payment and its
 // journal lines with the invoice, all in one unit of work; the invoice's totals follow its items. Throws
 // with a Czech message, nothing written, when the payment has been paired meanwhile (an advance is
-// deducted once) or a write fails.
-void DeductAdvance(TdmS &dm, TInvoiceSide side, const TPaidAdvance &payment);
+// deducted once) or a write fails. A payment that gives no deduction item (no VAT part and no tax-free
+// amount) is left as it is, unpaired, and the result is 0; otherwise the number of items written.
+int DeductAdvance(TdmS &dm, TInvoiceSide side, const TPaidAdvance &payment);
 
 // The paid advance invoices of the issued side (any payment on their receivable) for which no final
 // invoice exists: neither the invoice their related document names is of type "F", nor does an invoice

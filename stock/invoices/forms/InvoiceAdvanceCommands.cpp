@@ -50,8 +50,12 @@ void chooseAdvance(TfmSFaktury &form)
                            {c.taPokladna, c.taBankaP, c.taBankaP, c.taIntDokl}, false, row))
         return;
     try {
-        DeductAdvance(dm, form.Received() ? TInvoiceSide::Received : TInvoiceSide::Issued,
-                      PaidAdvanceOfRow(row, doubleEntry));
+        const TPaidAdvance payment = PaidAdvanceOfRow(row, doubleEntry);
+        if (DeductAdvance(dm, form.Received() ? TInvoiceSide::Received : TInvoiceSide::Issued, payment) == 0)
+            ShowWarningMsg(advCaption(form),
+                           QStringLiteral("Úhrada %1 nemá rozepsaný základ a DPH ani částku bez daně, na fakturu se "
+                                          "nic neodečetlo a úhrada zůstala nespárovaná.")
+                               .arg(payment.Doklad));
     } catch (const EAbort &) {
     } catch (const Exception &e) {
         ShowErrorMsg(advCaption(form), e.Message());

@@ -37,6 +37,7 @@
 
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
+#include "lib/controls/FDBCheckBox.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "data/PostingRoutines.h"
@@ -510,6 +511,10 @@ void TfmSFaktury::UpdateFieldLocks()
     for (const char *name : kInvoiceAmountFields)
         if (TField *field = Header().FindField(QString::fromLatin1(name)))
             SetFieldReadOnly(*field, FDBGrid1, qobject_cast<QLineEdit *>(FindEditControlOfField(field)), withItems);
+    // the price basis and the summary flag belong to the typed totals of a document without items
+    for (const char *name : {"fdbchkCenySD", "fdbchkSouhrnny"})
+        if (auto *box = findChild<TFDBCheckBox *>(QString::fromLatin1(name)))
+            box->setEnabled(!withItems);
 }
 
 void TfmSFaktury::LoadFromIni(TExIniFile &ini)
@@ -664,6 +669,10 @@ void TfmSFaktury::buildHeaderEditor()
     total.Row(QStringLiteral("Bez daně"), {{"fedBezDane", "BezDane"}});
     total.Row(QStringLiteral("Celkem"), {{"fedCelkem", "Celkem"}});
     total.Row(QStringLiteral("Domácí měnou"), {{"fedCelkemVlastni", "CelkemVlastni"}});
+    // whether the prices of the items include VAT: the basis every price of the invoice is read in
+    total.Check("fdbchkCenySD", QStringLiteral("v cenách s DPH"), "CenySDPH");
+    total.Check("fdbchkSouhrnny", QStringLiteral("Souhrnný doklad"), "SouhrnyDoklad");
+    total.Check("fdbchkStornovano", QStringLiteral("Stornováno"), "Stornovano");
     outer->addWidget(celkem, 2);
 
     QGroupBox *uctovani = EditorGroup(detail, QStringLiteral(" Zaúčtování "), "paPU");

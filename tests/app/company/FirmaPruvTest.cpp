@@ -51,6 +51,16 @@ void checkAllShared(TfmFirmaPruvA &w, Qt::CheckState state)
         w.cklbSitoveNepripojeneFirmy->item(i)->setCheckState(state);
 }
 
+// Enter goes on as "Další >>" does: the wizard's main button is the one Enter presses.
+TEST_F(FirmaPruvTest, EnterGoesOnToTheNextPage)
+{
+    inProgram([&] {
+        FormPtr<TestWizard> w = startWizard(false);
+        EXPECT_TRUE(w->Layout.bibDalsi->isDefault());
+        EXPECT_FALSE(w->Layout.bibStorno->isDefault());
+    });
+}
+
 // Page 0: where the data go, by whether the shared data lie on a network drive and what can be connected.
 TEST_F(FirmaPruvTest, LocationPageOffersWhatTheSharedDataAllow)
 {

@@ -28,6 +28,13 @@ TEST_F(MsgListTest, ChooseFromMsgListSelectsAndReturnsTheLine)
         {"TheGivenLine", 1, 1, [](TfmMsgList &f) { f.btOpravit->click(); }, mrOk, 1},
         {"PastTheEndSelectsNothing", 3, -1, [](TfmMsgList &f) { f.btOpravit->click(); }, mrOk, -1},
         {"StornoGivesMinusOne", 2, 2, [](TfmMsgList &f) { f.btIgnorovat->click(); }, mrIgnore, -1},
+        {"EnterChoosesTheSelectedLine", 0, 0,
+         [](TfmMsgList &f) {
+             f.lbMsgs->setFocus();
+             f.lbMsgs->setCurrentRow(2);
+             QTest::keyClick(f.lbMsgs, Qt::Key_Return);
+         },
+         mrOk, 2},
         {"EscIsStorno", 2, 2, [](TfmMsgList &f) { QTest::keyClick(f.lbMsgs, Qt::Key_Escape); }, mrIgnore, -1},
         {"DoubleClickChooses", 0, 0,
          [](TfmMsgList &f) {

@@ -28,10 +28,13 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestProgramRoot.h"
+#include "tests/support/WhenShown.h"
+#include "app/dialogs/TfmMsgList.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -309,6 +312,31 @@ TEST_F(FirmaBankPagesTest, TheFormatLabelOpensTheListOfFormats)
         EXPECT_TRUE(page.laFormatHB->LkpMode);
         EXPECT_EQ(page.laFormatHB->toolTip(), QStringLiteral("Klepnutí otevře seznam"));
         EXPECT_EQ(page.laFormatHB->buddy(), page.feFormatHB);
+    });
+}
+
+// A format chosen from the list of formats is stored as its code: the page saves it and leaves no
+// complaint about a missing format.
+TEST_F(FirmaBankPagesTest, AFormatChosenFromTheListIsSaved)
+{
+    onPage("P", HomebankingPath, [&](TfmFirmaNastaveni &dialog) {
+        TfmLFirmaHomebanking &page = homebanking(dialog);
+        locate(QStringLiteral("SPOR"));
+        page.feFormatHB->setFocus();
+        WhenShown<TfmMsgList>([](TfmMsgList &list) {
+            for (int i = 0; i < list.lbMsgs->count(); ++i)
+                if (list.lbMsgs->item(i)->text().startsWith(QStringLiteral("MBEST ")))
+                    list.lbMsgs->setCurrentRow(i);
+            list.btOpravit->click();
+        });
+        EXPECT_TRUE(dialog.ExecValueList());
+        EXPECT_EQ(accounts().FieldByName(QStringLiteral("FormatHB"))->AsString(), QStringLiteral("MBEST"));
+        const size_t asked = messages->Asked().size();
+        EXPECT_TRUE(dialog.SavePage());
+        EXPECT_EQ(messages->Asked().size(), asked) << "no complaint";
+        locate(QStringLiteral("BEZ"));
+        locate(QStringLiteral("SPOR"));
+        EXPECT_EQ(accounts().FieldByName(QStringLiteral("FormatHB"))->AsString(), QStringLiteral("MBEST"));
     });
 }
 

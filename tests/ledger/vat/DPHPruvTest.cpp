@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -93,6 +94,21 @@ TEST_F(DPHPruv, AComputationShowsTheGroupsAndTheReturnsLines)
         w.Close();
         QCoreApplication::processEvents();
         EXPECT_FALSE(locked());
+    });
+}
+
+// The period's dates read as a Czech reader writes them: day, month and year between dots.
+TEST_F(DPHPruv, ThePeriodDatesAreWrittenWithDots)
+{
+    inCompany("P", [&] {
+        OpenDPHPruv();
+        TfmDPHPruv *w = TfmDPHPruv::Instance();
+        ASSERT_TRUE(w);
+        w->SetPeriod({QDate(2026, 11, 1), QDate(2026, 11, 30)});
+        EXPECT_EQ(w->edOd->text(), QStringLiteral("01.11.2026"));
+        EXPECT_EQ(w->edDo->text(), QStringLiteral("30.11.2026"));
+        w->Close();
+        QCoreApplication::processEvents();
     });
 }
 

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -199,6 +200,66 @@ TEST(TForm, KeyPreviewLeavesTheKeysOfADialogTheFormOpened)
     QTest::keyClicks(edit, QStringLiteral("ab"));
     EXPECT_EQ(edit->text(), QStringLiteral("ab"));
     EXPECT_TRUE(form->Keys.isEmpty());
+}
+
+// Enter that the focused control leaves alone presses the default button of a modal form; without a
+// default button it does nothing.
+TEST(TForm, EnterPressesTheDefaultButtonOfAModalForm)
+{
+    const struct
+    {
+        const char *Name;
+        bool Default; // the button is the form's default one
+        TModalResult Result;
+    } rows[] = {
+        {"the default button", true, mrOk},
+        {"no default button", false, mrCancel},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        QStringList log;
+        FormPtr<RecordingForm> form = TForm::Create<RecordingForm>(log);
+        form->SetKeyPreview(true);
+        auto *ok = new QPushButton(QStringLiteral("OK"), form->ClientArea());
+        form->ClientArea()->layout()->addWidget(ok);
+        ok->setDefault(row.Default);
+        QObject::connect(ok, &QPushButton::clicked, form.get(), [&form] { form->SetModalResult(mrOk); });
+        QTimer::singleShot(0, form.get(), [&] {
+            Activate(form.get());
+            form->Edit->setFocus();
+            QTest::keyClick(form->Edit, Qt::Key_Return);
+            QTimer::singleShot(0, form.get(), [&form] {
+                if (form->IsModal() && form->ModalResult() == mrNone)
+                    form->Close();
+            });
+        });
+        EXPECT_EQ(form->ShowModal(), row.Result);
+    }
+}
+
+// After a modal dialog the focus comes back to the control that had it, or, when the dialog's answer
+// removed that control, to the nearest control around it that can take the focus.
+TEST(TForm, AfterAModalDialogTheFocusReturnsToTheNearestRemainingControl)
+{
+    QStringList log;
+    FormPtr<RecordingForm> owner = TForm::Create<RecordingForm>(log);
+    auto *panel = new QWidget(owner->ClientArea());
+    panel->setFocusPolicy(Qt::StrongFocus);
+    owner->ClientArea()->layout()->addWidget(panel);
+    auto *cell = new QLineEdit(panel);
+    Activate(owner.get());
+    cell->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), cell);
+    QStringList dialogLog;
+    FormPtr<RecordingForm> dialog = TForm::Create<RecordingForm>(dialogLog);
+    QTimer::singleShot(0, dialog.get(), [&] {
+        delete cell; // the in-place editor goes away while the dialog is open
+        dialog->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), panel);
 }
 
 TEST(TMdiMainForm, ChildrenLiveTheirLifecycleInsideTheFrame)

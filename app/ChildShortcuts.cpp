@@ -1,0 +1,48 @@
+#include "app/ChildShortcuts.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSet>
+#include <QWidget>
+
+TChildShortcuts::TChildShortcuts(QWidget &mainWindow, QMdiArea &area)
+    : QObject(&mainWindow)
+    , m_main(mainWindow)
+    , m_area(area)
+{
+    connect(&area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) { Activated(window); });
+}
+
+void TChildShortcuts::Activated(QMdiSubWindow *window)
+{
+    for (auto it = m_lent.begin(); it != m_lent.end(); ++it)
+        if (it.value())
+            it.value()->setShortcut(m_keys.value(it.key()));
+    m_lent.clear();
+    m_keys.clear();
+    QWidget *child = window ? window->widget() : nullptr;
+    if (!child)
+        return;
+    QSet<QKeySequence> claimed;
+    const auto own = child->findChildren<QAction *>();
+    for (QAction *action : own)
+        if (!action->shortcut().isEmpty() && action->isEnabled())
+            claimed << action->shortcut();
+    if (claimed.isEmpty())
+        return;
+    const auto all = m_main.findChildren<QAction *>();
+    for (QAction *action : all) {
+        if (!claimed.contains(action->shortcut()))
+            continue;
+        // only the main window's own commands, not those of the windows inside its area
+        bool inArea = false;
+        for (QObject *o = action->parent(); o && !inArea; o = o->parent())
+            inArea = o == &m_area;
+        if (inArea)
+            continue;
+        m_keys.insert(action, action->shortcut());
+        m_lent.insert(action, QPointer<QAction>(action));
+        action->setShortcut(QKeySequence());
+    }
+}
