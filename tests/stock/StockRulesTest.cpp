@@ -582,17 +582,19 @@ namespace {
 // rounding (the company's own rounding code is not the price list's), then rounds to haléře.
 TEST_F(StockRules, TheTillPriceAddsTheVatOfTheCompanysSettings)
 {
-    TdmS &dm = dmS();
-    for (const CompanyVatCase &c : kCompanyVatCases) {
-        if (!c.Statutory())
-            continue;
-        SCOPED_TRACE(c.name);
-        dm.dmL().dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET ZaokDPHNahoru = ?, DPHSlovensko = ?"),
-                                {c.nahoru, c.slovensko});
-        dm.dmL().taFirma->Refresh();
-        dm.dmL().FirmaSettingsChanged();
-        EXPECT_NEAR(CenaPokladna(dm, c.zaklad, c.sazba, -2, false, true), c.zaklad + c.dph, 1e-9);
-    }
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        for (const CompanyVatCase &c : kCompanyVatCases) {
+            if (!c.Statutory())
+                continue;
+            SCOPED_TRACE(c.name);
+            dm.dmL().dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET ZaokDPHNahoru = ?, DPHSlovensko = ?"),
+                                    {c.nahoru, c.slovensko});
+            dm.dmL().taFirma->Refresh();
+            dm.dmL().FirmaSettingsChanged();
+            EXPECT_NEAR(CenaPokladna(dm, c.zaklad, c.sazba, -2, false, true), c.zaklad + c.dph, 1e-9);
+        }
+    });
 }
 
 } // namespace
