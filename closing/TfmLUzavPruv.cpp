@@ -6,7 +6,7 @@
 
 #include "office/DataModK.h"
 #include "stock/DataModS.h"
-#include "stock/TypPohybuChoice.h"
+#include "stock/forms/TypPohybuChoice.h"
 #include "stock/yearend/StockYearEnd.h"
 
 #include "ledger/DataModC.h"

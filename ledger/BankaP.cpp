@@ -25,7 +25,7 @@
 #include "data/Cascade.h"
 #include "data/DataModG.h"
 #include "data/DataModLsys.h"
-#include "data/DphRounding.h"
+#include "data/FirmaDph.h"
 #include "data/LegalLookups.h"
 #include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
@@ -663,9 +663,8 @@ QVariant TBankaPRules::DefaultValue(const TField &f) const
     const auto dph = [&](const char *zaklad, const char *sazba) -> QVariant {
         if (num(zaklad) == 0)
             return f.Value();
-        const int code = db.SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
-        const bool slovensko = m_dm.Company().IsSlovensko();
-        return CalcDphZakladZaokr(code, num(zaklad), num(sazba), slovensko);
+        const TFirmaDph firma = m_dm.dmL().FirmaDph();
+        return CalcDphFirma(firma, firma.DPHZaokMist, num(sazba), num(zaklad));
     };
     if (name == u"ParZnak") {
         TSqlStatement st(db, QStringLiteral("SELECT UcetZalohyPrijate, UcetZalohyPoskytnute FROM LFIRMA"));

@@ -140,6 +140,7 @@ std::vector<TFTable *> TdmL::openOrder() const
 
 void TdmL::OpenTables()
 {
+    m_firmaDph.reset();
     for (TFTable *table : openOrder()) {
         table->SetIndexName(QString());
         OpenTable(*table);
@@ -266,6 +267,7 @@ void TdmL::CloseTables()
 
 void TdmL::Disconnect()
 {
+    m_firmaDph.reset();
     CloseTables();
     TdmAbsSL::Disconnect();
 }
@@ -276,8 +278,32 @@ void TdmL::FirmaChanged()
     OnFirmaChanged();
 }
 
+void TdmL::FirmaSettingsChanged()
+{
+    TdmAbsSL::FirmaSettingsChanged();
+    m_firmaDph.reset();
+}
+
+TFirmaDph TdmL::FirmaDph()
+{
+    if (m_firmaDph)
+        return *m_firmaDph;
+    // Not kept while the record is closed: it opens later with the company's own values.
+    if (!taFirma->Active() || taFirma->IsEmpty())
+        return TFirmaDph();
+    TFirmaDph firma;
+    firma.DPHZaokMist = taFirma->FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
+    firma.ZaokDPHNahoru = taFirma->FieldByName(QStringLiteral("ZaokDPHNahoru"))->AsBoolean();
+    firma.DPHSlovensko = taFirma->FieldByName(QStringLiteral("DPHSlovensko"))->AsBoolean();
+    // An edit of the record not yet stored is not the company's setting yet.
+    if (taFirma->State() == dsBrowse)
+        m_firmaDph = firma;
+    return firma;
+}
+
 void TdmL::OnFirmaChanged()
 {
+    m_firmaDph.reset();
     if (!Company().IsFirmaOpen())
         return;
     setTexts(Company().IsDomacnost(), Company().IsJU());

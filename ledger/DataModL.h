@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/FirmaDph.h"
 #include "data/dmAbsSL.h"
 
 #include <QDate>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDataSource;
@@ -58,6 +60,7 @@ public:
     void GetDataFolderName(QString &name) const override { name = QStringLiteral("LDATA"); }
     void FirmaChanged() override;
     void OnFirmaChanged();
+    void FirmaSettingsChanged() override;
     void SetConfirmUsr(bool post, bool deleteRecord) override;
     void WriteMasterDetails(TExIniFile &ini) override;
 
@@ -99,6 +102,9 @@ public:
 
     // A date field of the company record; null for an empty date.
     QDate FirmaDate(const QString &fieldName);
+    // The company's VAT rounding, read from its record once and again after the record is stored, the
+    // settings change or another company opens; the defaults while the record is not open.
+    TFirmaDph FirmaDph();
 
 private:
     // Only through ReleaseObdobiDPHLock, which asks for the right to release another user's lock.
@@ -119,4 +125,5 @@ private:
     std::vector<std::unique_ptr<TNotifyEvents>> m_notifiers;
     TDataSource *m_dsAdresy = nullptr;
     int m_algoritmyUpdating = 0;
+    std::optional<TFirmaDph> m_firmaDph;
 };

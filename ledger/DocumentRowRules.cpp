@@ -9,7 +9,7 @@
 
 #include "data/DataModG.h"
 #include "data/DataModLsys.h"
-#include "data/DphRounding.h"
+#include "data/FirmaDph.h"
 #include "data/LegalLookups.h"
 #include "data/Nesrovnalosti.h"
 #include "data/company/CompanyObjects.h"
@@ -60,7 +60,7 @@ void RowDatumDphChanged(TFTable &row, bool zpracovat)
     field(row, "ZpracovatDPH")->SetAsBoolean(false);
 }
 
-void RowZaklDphChanged(TDatabase &db, TFTable &row, bool standard, bool slovensko)
+void RowZaklDphChanged(const TFirmaDph &firma, TFTable &row, bool standard)
 {
     TField *zaklad = field(row, standard ? "ZaklDPHz" : "ZaklDPHs");
     TField *dph = field(row, standard ? "DPHz" : "DPHs");
@@ -68,9 +68,8 @@ void RowZaklDphChanged(TDatabase &db, TFTable &row, bool standard, bool slovensk
         dph->Clear();
         return;
     }
-    const int code = db.SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
-    dph->SetAsFloat(CalcDphZakladZaokr(code, zaklad->AsFloat(),
-                                       field(row, standard ? "ESazbaDPHz" : "ESazbaDPHs")->AsFloat(), slovensko));
+    dph->SetAsFloat(CalcDphFirma(firma, firma.DPHZaokMist,
+                                 field(row, standard ? "ESazbaDPHz" : "ESazbaDPHs")->AsFloat(), zaklad->AsFloat()));
 }
 
 void RowConvertToOwn(TdmL &dm, TFTable &row, const QString &mena, const QString &caption)

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <utility>
 
+struct TFirmaDph;
 class TdmL;
 class TdmLsys;
 class TDataSet;
@@ -25,9 +26,8 @@ extern const char *const kRowVatAmounts[5];
 // A set VAT date fills the empty VAT amounts with 0, sets the VAT flag to Zpracovat and takes the rates
 // in force at the date; a cleared one empties the VAT type, amounts and rates and clears the flag.
 void RowDatumDphChanged(TFTable &row, bool zpracovat);
-// A typed base gives its VAT at the row's rate with the company's rounding (Slovak rules for a Slovak
-// company); an emptied one empties it.
-void RowZaklDphChanged(TDatabase &db, TFTable &row, bool standard, bool slovensko);
+// A typed base gives its VAT at the row's rate with the company's VAT rounding; an emptied one empties it.
+void RowZaklDphChanged(const TFirmaDph &firma, TFTable &row, bool standard);
 // The row's currency amount (Castka) in the own currency (CastkaVlastni) at the row's rate, rounded to
 // the haléř; a failed conversion is shown in a warning box under Caption and leaves the amount.
 void RowConvertToOwn(TdmL &dm, TFTable &row, const QString &mena, const QString &caption);

@@ -3,8 +3,8 @@
 #include "ledger/DataModL.h"
 #include "ledger/DoklRadyChecks.h"
 #include "ledger/LedgerLists.h"
+#include "ledger/LedgerWindows.h"
 
-#include "app/QFMain.h"
 #include "data/Cascade.h"
 #include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
@@ -45,12 +45,9 @@ void around(TDataSet::TDataSetNotifyEvent &event, TDataSet::TDataSetNotifyEvent 
 // The form that shows the findings of a save: the series list, else the company settings.
 TForm *checkForm()
 {
-    TfmMain *main = MainForm();
-    if (!main)
-        return nullptr;
-    if (TForm *list = main->FindForm("TfmLDoklRady"))
+    if (TForm *list = TLedgerWindows::Find("TfmLDoklRady"))
         return list;
-    return main->FindForm("TfmFirmaNastaveni");
+    return TLedgerWindows::Find("TfmFirmaNastaveni");
 }
 
 void beforePost(TdmL &dm)

@@ -2,7 +2,6 @@
 
 #include "ledger/DataModL.h"
 
-#include "app/dialogs/TfmMsgList.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/Rounding.h"
 #include "lib/util/SqlTables.h"
@@ -149,15 +148,3 @@ int ZdravotniPojistovnaIndex(const QString &code)
     return 0;
 }
 
-bool ChooseZdravotniPojistovna(QString &code, QString &name)
-{
-    const QStringList lines = ZdravotniPojistovny();
-    int index = ZdravotniPojistovnaIndex(code);
-    if (ChooseFromMsgList(QStringLiteral("Vyberte zdravotní pojišťovnu"), lines, index) != mrOk || index < 0)
-        return false;
-    const QString &line = lines[index];
-    const qsizetype blank = line.indexOf(QLatin1Char(' '));
-    code = line.left(blank);
-    name = line.mid(blank + 1);
-    return true;
-}

@@ -37,5 +37,3 @@ bool CompleteTypedText(TdmL &dm, const QString &typed, int lastLength, TCompleti
 QStringList ZdravotniPojistovny();
 // The line preselected for a code: the first that begins with the code and a blank, else the first.
 int ZdravotniPojistovnaIndex(const QString &code);
-// The insurer chosen from the list, preselected by Code; false, nothing changed, when the user cancels.
-bool ChooseZdravotniPojistovna(QString &code, QString &name);

@@ -18,7 +18,7 @@
 #include "ledger/posting/JournalTotals.h"
 #include "ledger/posting/PostingSettings.h"
 
-#include "data/DphRounding.h"
+#include "data/FirmaDph.h"
 #include "data/LegalLookups.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
@@ -432,12 +432,11 @@ QVariant TIntDoklRules::DefaultValue(const TField &f) const
                    : f.Value();
     if (name == u"TypDPH")
         return row.FieldByName(QStringLiteral("DatumDPH"))->IsNull() ? QVariant() : k("TypDPH");
-    const int code = db.SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
-    const bool slovensko = m_dm.Company().IsSlovensko();
+    const TFirmaDph firma = m_dm.dmL().FirmaDph();
     if (name == u"DPHz" && rowNum("ZaklDPHz") != 0)
-        return CalcDphZakladZaokr(code, rowNum("ZaklDPHz"), rowNum("ESazbaDPHz"), slovensko);
+        return CalcDphFirma(firma, firma.DPHZaokMist, rowNum("ESazbaDPHz"), rowNum("ZaklDPHz"));
     if (name == u"DPHs" && rowNum("ZaklDPHs") != 0)
-        return CalcDphZakladZaokr(code, rowNum("ZaklDPHs"), rowNum("ESazbaDPHs"), slovensko);
+        return CalcDphFirma(firma, firma.DPHZaokMist, rowNum("ESazbaDPHs"), rowNum("ZaklDPHs"));
     if (name == u"CastkaVlastni") {
         bool any = false;
         double celkem = 0;

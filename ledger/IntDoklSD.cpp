@@ -19,7 +19,7 @@
 
 #include "data/Cascade.h"
 #include "data/CheckLists.h"
-#include "data/DphRounding.h"
+#include "data/FirmaDph.h"
 #include "data/LegalLookups.h"
 #include "data/Nesrovnalosti.h"
 #include "data/company/CompanyObjects.h"

@@ -240,7 +240,7 @@ void CheckVatRates(TLineCheck &c)
 void CheckVatAgainstBases(TLineCheck &c, TdmL &dmL, bool platba)
 {
     if (c.f("ZpracovatDPH")->AsBoolean()) {
-        const TFirmaDph firma = FirmaDphOf(dmL);
+        const TFirmaDph firma = dmL.FirmaDph();
         if (IsDPHMismatch(firma, true, platba, c.datumDph(), c.n("ZaklDPHz"), c.n("DPHz"), c.n("ESazbaDPHz"),
                           c.n("ESazbaDPHs")))
             c.add(DphMismatchText(FormatPercent(c.n("ESazbaDPHz"))), "DPHz");

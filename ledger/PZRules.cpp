@@ -12,9 +12,9 @@
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/codelists/MenyRules.h"
-#include "ledger/forms/InvoiceServices.h"
+#include "ledger/InvoiceServices.h"
 
-#include "data/DphRounding.h"
+#include "data/FirmaDph.h"
 #include "data/LegalLookups.h"
 #include "data/RecordErrors.h"
 #include "data/SharedCalc.h"
@@ -296,9 +296,8 @@ void TPZRules::dphFromZaklad(const char *zaklad, const char *dph, const char *sa
         dphField->Clear();
         return;
     }
-    const int roundCode = m_dm.dmL().taFirma->FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
-    const bool slovensko = m_dm.Company().IsSlovensko();
-    dphField->SetAsFloat(CalcDphZakladZaokr(roundCode, num(zaklad), num(sazba), slovensko));
+    const TFirmaDph firma = m_dm.dmL().FirmaDph();
+    dphField->SetAsFloat(CalcDphFirma(firma, firma.DPHZaokMist, num(sazba), num(zaklad)));
 }
 
 // The partner's name and address as the address book has them; an unknown code empties them.
@@ -509,10 +508,8 @@ void TPZRules::GetPZDefaultValue(TField &field, QVariant &value)
         value = known.isNull() ? QVariant(1) : known;
     } else if (is("DPHz") || is("DPHs")) {
         const bool z = is("DPHz");
-        const int roundCode = firma.FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
-        const bool slovensko = m_dm.Company().IsSlovensko();
-        value = CalcDphZakladZaokr(roundCode, num(z ? "ZaklDPHz" : "ZaklDPHs"), num(z ? "ESazbaDPHz" : "ESazbaDPHs"),
-                                   slovensko);
+        const TFirmaDph vat = m_dm.dmL().FirmaDph();
+        value = CalcDphFirma(vat, vat.DPHZaokMist, num(z ? "ESazbaDPHz" : "ESazbaDPHs"), num(z ? "ZaklDPHz" : "ZaklDPHs"));
     } else if (is("CelkemVlastni")) {
         value = pz.FieldByName(QStringLiteral("CaCelkemV"))->Value();
     } else if (is("FirmaMisto")) {
@@ -686,7 +683,7 @@ bool TPZRules::CheckPZWarnings(TCheckList &list, TField *field, bool full)
         QString message;
         if (CheckDruhDPH(m_dm.dmL(), str("Druh"), f("ZpracovatDPH")->AsBoolean(), message, datumDph))
             add(message, f("DatumDPH"));
-        const TFirmaDph firma = FirmaDphOf(m_dm.dmL());
+        const TFirmaDph firma = m_dm.dmL().FirmaDph();
         const bool platba = str("SmerPlatby") == QLatin1String("V");
         if (IsDPHMismatch(firma, true, platba, datumDph, num("ZaklDPHz"), num("DPHz"), num("ESazbaDPHz"),
                           num("ESazbaDPHs")))

@@ -11,7 +11,7 @@
 #include "ledger/PZVatTakeOver.h"
 #include "ledger/codelists/MenyRules.h"
 
-#include "data/DphRounding.h"
+#include "data/FirmaDph.h"
 #include "data/LegalLookups.h"
 #include "lib/datasets/FDBTable.h"
 #include "data/SharedCalc.h"
@@ -50,8 +50,8 @@ bool IsOwnMena(TdmC &dm, const QString &mena)
 
 double PaymentDph(TdmC &dm, double zaklad, double sazba)
 {
-    const int code = dm.dbS()->SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
-    return CalcDphZakladZaokr(code, zaklad, sazba, dm.Company().IsSlovensko());
+    const TFirmaDph firma = dm.dmL().FirmaDph();
+    return CalcDphFirma(firma, firma.DPHZaokMist, sazba, zaklad);
 }
 
 void PaymentAmountChange(const TPaymentLine &p)
@@ -76,7 +76,7 @@ void PaymentCastkaVlastniChange(const TPaymentLine &p)
 
 void PaymentZaklDphChange(const TPaymentLine &p, bool standard)
 {
-    RowZaklDphChanged(*p.Dm.dbS(), p.Line, standard, p.Dm.Company().IsSlovensko());
+    RowZaklDphChanged(p.Dm.dmL().FirmaDph(), p.Line, standard);
 }
 
 void PaymentDatumDphChange(const TPaymentLine &p, bool zpracovatDph)

@@ -3,10 +3,10 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DoklCislo.h"
+#include "ledger/LedgerWindows.h"
 
-#include "app/QFMain.h"
-#include "app/dialogs/TfmShowRTF.h"
 #include "data/PostingRoutines.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
 #include "platform/db/TDatabase.h"
@@ -173,9 +173,8 @@ QStringList precislovat(const TRun &run, const QString &rada, const QString &cis
             return {};
         }
     }
-    if (TfmMain *main = MainForm())
-        for (const char *className : {"TfmAbsDb", "TfmPreview", "TfmAbsMdiData"})
-            main->CloseFormsOfClass(className);
+    for (const char *className : {"TfmAbsDb", "TfmPreview", "TfmAbsMdiData"})
+        TLedgerWindows::CloseAll(className);
     if (!reopen(run, true)) {
         ShowErrorMsg(caption,
                      QStringLiteral("Přečíslování nelze spustit, protože doklady nebo deník právě používá jiný "
@@ -230,8 +229,9 @@ QStringList precislovat(const TRun &run, const QString &rada, const QString &cis
                         QStringLiteral("Přečíslování dokladů dokončeno. Vytiskněte protokol o přečíslování a opravte "
                                        "označení dokladů na prvotních dokladech, případně doklady znovu "
                                        "vytiskněte.\r\n\r\nZobrazit protokol o přečíslování?"),
-                        MB_YESNO) == IDYES)
-        ShowRtfText(caption, protocol.join(QStringLiteral("\r\n")));
+                        MB_YESNO) == IDYES &&
+        TLedgerWindows::ShowProtocol.IsFilled())
+        TLedgerWindows::ShowProtocol(caption, protocol.join(QStringLiteral("\r\n")));
     return protocol;
 }
 

@@ -39,17 +39,6 @@ bool isEmptyColumn(const QVariant &v)
 
 } // namespace
 
-TFirmaDph FirmaDphOf(TdmL &dm)
-{
-    TFirmaDph result;
-    if (!dm.taFirma->Active() || dm.taFirma->IsEmpty())
-        return result;
-    result.DPHZaokMist = dm.taFirma->FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
-    result.ZaokDPHNahoru = dm.taFirma->FieldByName(QStringLiteral("ZaokDPHNahoru"))->AsBoolean();
-    result.DPHSlovensko = dm.taFirma->FieldByName(QStringLiteral("DPHSlovensko"))->AsBoolean();
-    return result;
-}
-
 void CheckRequiredField(TField &field, TCheckList &list, int &count, bool shortText)
 {
     bool empty = false;
@@ -93,9 +82,9 @@ bool IsDPHMismatch(const TFirmaDph &firma, bool zakladni, bool, const QDate &, d
         return false;
     const double sazba = zakladni ? sazbaZ : sazbaS;
     const double zeZakladu =
-        CalcDphFromZaklad(firma.ZaokDPHNahoru, firma.DPHSlovensko, false, sazba, zaklad, firma.DPHZaokMist);
+        CalcDphFirma(firma, firma.DPHZaokMist, sazba, zaklad);
     const double zCelku =
-        CalcDphFromCelkem(firma.ZaokDPHNahoru, firma.DPHSlovensko, false, sazba, zaklad + dph, firma.DPHZaokMist);
+        CalcDphFirmaCelkem(firma, firma.DPHZaokMist, sazba, zaklad + dph);
     const double rozdil = std::fabs(zeZakladu - dph);
     const double tolerance = std::fabs(zeZakladu - zCelku) + 0.51;
     // Amounts in hundredths: a difference equal to the tolerance passes.

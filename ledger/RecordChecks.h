@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/calculator/FirmaDphSettings.h"
+#include "data/FirmaDph.h"
 #include "data/CheckLists.h"
 
 #include <QDate>
@@ -13,9 +13,6 @@ class TField;
 // The checks every document's record check is built from: required fields, a designation against its
 // series and number, VAT against its base and against the VAT return rows of its VAT type, and the
 // VAT setting of a posting kind.
-
-// The VAT rounding of the company record; the defaults while the record is not open.
-TFirmaDph FirmaDphOf(TdmL &dm);
 
 void CheckRequiredField(TField &field, TCheckList &list, int &count, bool shortText);
 void CheckDokladMatchesKey(TField &doklad, TField &rada, TField &cislo, TCheckList &list, int &count);

@@ -21,7 +21,7 @@ namespace {
 TFirmaDph readFirmaDph()
 {
     auto *dm = dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L));
-    return dm ? FirmaDphOf(*dm) : TFirmaDph();
+    return dm ? dm->FirmaDph() : TFirmaDph();
 }
 
 void setNovaFirmaDefaults()

@@ -22,7 +22,7 @@
 #include "main/NotAvailableYet.h"
 #include "main/ReportFunctions.h"
 #include "office/RegisterOffice.h"
-#include "office/editor/TskpEditors.h"
+#include "office/editor/forms/TskpEditors.h"
 #include "office/forms/TfmKTiskopisy.h"
 #include "office/tskp/KnownTskps.h"
 #include "office/tskp/TskpType.h"

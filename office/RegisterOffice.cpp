@@ -3,7 +3,7 @@
 #include "office/DataModK.h"
 #include "office/forms/OfficeForms.h"
 #include "office/forms/TfmKTiskopisy.h"
-#include "office/incometax/IncomeTaxReturn.h"
+#include "office/forms/IncomeTaxReturnCommand.h"
 #include "office/settings/TfmLFirmaKancelar.h"
 
 #include "ledger/settings/FirmaPages.h"

@@ -51,9 +51,14 @@ QString GetFirmaMena(const TdmS &dm)
     return text(dm, "Mena");
 }
 
+TFirmaDph GetFirmaDph(const TdmS &dm)
+{
+    return dm.dmL().FirmaDph();
+}
+
 bool GetFirmaDPHSlovensko(const TdmS &dm)
 {
-    return flag(dm, "DPHSlovensko");
+    return GetFirmaDph(dm).DPHSlovensko;
 }
 
 QString GetFirmaImplZpusobUctovani(const TdmS &dm)
@@ -68,7 +73,7 @@ QString GetFirmaImplKonSym(const TdmS &dm)
 
 bool GetFirmaZaokDPHNahoru(const TdmS &dm)
 {
-    return flag(dm, "ZaokDPHNahoru");
+    return GetFirmaDph(dm).ZaokDPHNahoru;
 }
 
 bool GetFirmaPrepMenyPomerem(const TdmS &dm)

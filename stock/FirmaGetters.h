@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/FirmaDph.h"
+
 #include <QDate>
 #include <QString>
 
@@ -8,6 +10,8 @@ class TdmS;
 // The settings of the open company the stock and invoicing rules ask again and again, read from the
 // company's record in the ledger module as it stands; callers ask only while a company is open.
 QString GetFirmaMena(const TdmS &dm);
+// The company's VAT rounding as the ledger module keeps it (read once, again after the settings change).
+TFirmaDph GetFirmaDph(const TdmS &dm);
 bool GetFirmaDPHSlovensko(const TdmS &dm);
 QString GetFirmaImplZpusobUctovani(const TdmS &dm);
 QString GetFirmaImplKonSym(const TdmS &dm);

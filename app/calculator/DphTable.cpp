@@ -1,6 +1,7 @@
 #include "app/calculator/DphTable.h"
 
-#include "data/DphRounding.h"
+#include "data/FirmaDph.h"
+#include "lib/util/QGGenUtils.h"
 #include "lib/util/Rounding.h"
 
 namespace {
@@ -19,12 +20,12 @@ TDphRow ComputeRow(double value, double rate, TDphWay way, const TFirmaDph &firm
     switch (way) {
     case TDphWay::FirmaFromBase:
         row.Zaklad = value;
-        row.Dph = CalcDphZakladZaokr(firma.DPHZaokMist, value, rate, firma.DPHSlovensko);
+        row.Dph = CalcDphFirma(firma, firma.DPHZaokMist, rate, value);
         row.Celkem = row.Zaklad + row.Dph;
         break;
     case TDphWay::FirmaFromTotal:
         row.Celkem = value;
-        row.Dph = CalcDphCelkemZaokr(firma.DPHZaokMist, value, rate, firma.DPHSlovensko);
+        row.Dph = CalcDphFirmaCelkem(firma, firma.DPHZaokMist, rate, value);
         row.Zaklad = row.Celkem - row.Dph;
         break;
     case TDphWay::FromBase:

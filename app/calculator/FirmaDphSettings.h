@@ -1,19 +1,14 @@
 #pragma once
 
+#include "data/FirmaDph.h"
+
 #include <QString>
 
 #include <functional>
 #include <optional>
 
-// The open company's VAT rounding as its ledger settings keep it. The ledger module fills the reader
-// when the program registers it; until then the calculator offers no VAT rows.
-struct TFirmaDph
-{
-    int DPHZaokMist = 0;       // rounding code, 0 the statutory rounding
-    bool ZaokDPHNahoru = true; // VAT rounded upwards
-    bool DPHSlovensko = false; // the Slovak VAT rule
-};
-
+// The ledger module fills the reader of the open company's VAT rounding when the program registers it;
+// until then the calculator offers no VAT rows.
 using TFirmaDphReader = std::function<TFirmaDph()>;
 
 void SetFirmaDphReader(TFirmaDphReader reader);

@@ -204,6 +204,7 @@ void HookFirma(TdmL &dm)
             Abort();
     };
     t.AfterPost = [&dm](TDataSet &ds) {
+        dm.FirmaSettingsChanged();
         const QDate from = dateOf(*ds.FieldByName(QStringLiteral("ZpracovavaneObdobiOd")));
         const QDate to = dateOf(*ds.FieldByName(QStringLiteral("ZpracovavaneObdobiDo")));
         dm.SetPeriod(from.isValid() ? from.startOfDay() : QDateTime(), to.isValid() ? to.startOfDay() : QDateTime());

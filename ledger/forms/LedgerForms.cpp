@@ -2,8 +2,10 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/LedgerWindows.h"
 #include "ledger/PZPicker.h"
 #include "ledger/forms/AccountingForms.h"
+#include "ledger/forms/SeriesChoice.h"
 #include "ledger/forms/TfmCBanka.h"
 #include "ledger/forms/TfmCDenik.h"
 #include "ledger/forms/TfmCIntDokl.h"
@@ -25,6 +27,7 @@
 
 #include "app/AgendaRegistry.h"
 #include "app/QFMain.h"
+#include "app/dialogs/TfmShowRTF.h"
 #include "data/AgendaForms.h"
 #include "data/DataModG.h"
 #include "lib/util/FSysUtils.h"
@@ -200,6 +203,16 @@ void RegisterLedgerForms()
             className, [className] { openFromMenu(className); }, form.Restore);
     }
     SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, GetLFormByClassName);
+    TLedgerWindows::FindForm = [](const char *className) -> TForm * {
+        TfmMain *main = MainForm();
+        return main ? main->FindForm(className) : nullptr;
+    };
+    TLedgerWindows::CloseFormsOfClass = [](const char *className) {
+        if (TfmMain *main = MainForm())
+            main->CloseFormsOfClass(className);
+    };
+    TLedgerWindows::ChooseDoklRada = SelectDoklRada;
+    TLedgerWindows::ShowProtocol = [](const QString &caption, const QString &text) { ShowRtfText(caption, text); };
     TPZPickerServices::PickByVarSym = VyberUhrDoklPZByVarSym;
     TPZPickerServices::AskTakeOver = [](TdmC &dm, const QString &dokladS, bool amountEmpty, bool &takeData,
                                         QVariantList &row) {
@@ -219,6 +232,10 @@ void UnregisterLedgerForms()
         UnregisterAgenda(className);
     }
     SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, {});
+    TLedgerWindows::FindForm.Reset();
+    TLedgerWindows::CloseFormsOfClass.Reset();
+    TLedgerWindows::ChooseDoklRada.Reset();
+    TLedgerWindows::ShowProtocol.Reset();
     TPZPickerServices::PickByVarSym.Reset();
     TPZPickerServices::AskTakeOver.Reset();
     TPZPickerServices::AskTakeOverBank.Reset();

@@ -6,6 +6,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
 #include "ledger/EditRoutines.h"
+#include "ledger/SeriesCurrency.h"
 #include "ledger/forms/DokladEditors.h"
 #include "ledger/forms/EditorRows.h"
 #include "ledger/forms/ExchangeServices.h"
@@ -461,7 +462,7 @@ QString TfmCBanka::ZustatekText() const
     QString mena;
     if (rada.isEmpty()) {
         zustatek = PrijmyMinusVydaje("CBANKAP", "CastkaVlastni", QString());
-        mena = dm().dbS()->SelectValue(QStringLiteral("SELECT Mena FROM LFIRMA")).toString();
+        mena = SeriesCurrency(*dm().dbS(), QString());
     } else {
         const bool statement = Header().Active() && !Header().IsEmpty();
         zustatek = PrijmyMinusVydaje(

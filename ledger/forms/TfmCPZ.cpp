@@ -5,13 +5,14 @@
 #include "ledger/DoklRady.h"
 #include "ledger/posting/DenikLine.h"
 #include "ledger/DataSetStates.h"
+#include "ledger/PZPayments.h"
 #include "ledger/PZRules.h"
 #include "ledger/PZStavUhrad.h"
 #include "ledger/PrevPrikZPZ.h"
 #include "ledger/WaitCursor.h"
 #include "ledger/forms/AccountingForms.h"
 #include "ledger/forms/GridDetailColumns.h"
-#include "ledger/forms/InvoiceServices.h"
+#include "ledger/InvoiceServices.h"
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/forms/SeriesChoice.h"
 #include "ledger/forms/SeriesNavigator.h"
@@ -279,19 +280,10 @@ void TfmCPZ::ZobrazitPlatby()
     TFTable &pz = *m_dm.taPZ;
     if (!pz.Active() || pz.IsEmpty())
         return;
-    const QString sql = QStringLiteral(
-        "SELECT tBP.KdyUcPripad, tBP.Castka, tBH.Doklad, tBP.Klic FROM CBANKAP tBP LEFT OUTER JOIN CBANKA tBH ON "
-        "tBP.DoklRada = tBH.DoklRada AND tBP.DoklCislo = tBH.DoklCislo WHERE tBP.DokladS = :doklad UNION ALL\r\n"
-        "SELECT KdyUcPripad, Castka, Doklad, CAST(0 AS INTEGER) FROM CPOKL WHERE DokladS = :doklad UNION ALL\r\n"
-        "SELECT tPP.KdyUcPripad, tPP.Castka, tPH.Doklad, tPP.Klic FROM CPOKLSD tPP LEFT OUTER JOIN CPOKL tPH ON "
-        "tPP.DoklRada = tPH.DoklRada AND tPP.DoklCislo = tPH.DoklCislo WHERE tPP.DokladS = :doklad UNION ALL\r\n"
-        "SELECT KdyUcPripad, Castka, Doklad, CAST(0 AS INTEGER) FROM CINTDOKL WHERE DokladS = :doklad UNION ALL\r\n"
-        "SELECT tIP.KdyUcPripad, tIP.Castka, tIH.Doklad, tIP.Klic FROM CINTDOKLSD tIP LEFT OUTER JOIN CINTDOKL tIH ON "
-        "tIP.DoklRada = tIH.DoklRada AND tIP.DoklCislo = tIH.DoklCislo WHERE tIP.DokladS = :doklad UNION ALL\r\n"
-        "SELECT KdyUcPripad, Celkem, Doklad, Klic FROM CDENIK WHERE DokladS = :doklad AND Uhrada = 1 ORDER BY 1");
+    const TPZPaymentsQuery query = PZPaymentsQuery(pz.FieldByName(QStringLiteral("DoklSRada"))->AsString(),
+                                                   pz.FieldByName(QStringLiteral("DoklSCislo"))->AsString());
     QVariantList row;
-    if (!SelectQueryRecord(QStringLiteral("Úhrady"), *m_dm.dbS(), sql,
-                           {{QStringLiteral("doklad"), pz.FieldByName(QStringLiteral("DokladS"))->AsString()}},
+    if (!SelectQueryRecord(QStringLiteral("Úhrady"), *m_dm.dbS(), query.Sql, query.Params,
                            {m_dm.taPokladna, m_dm.taBanka, m_dm.taBankaP, m_dm.taIntDokl, m_dm.taDenik}, true, row) ||
         row.size() < 4)
         return;

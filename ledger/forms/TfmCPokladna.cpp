@@ -3,6 +3,8 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/Pokladna.h"
+#include "ledger/PokladnaPrevod.h"
+#include "ledger/SeriesCurrency.h"
 #include "ledger/PokladnaSD.h"
 #include "ledger/Precislovani.h"
 #include "ledger/forms/DokladEditors.h"
@@ -294,16 +296,12 @@ QString TfmCPokladna::ZustatekText() const
                                     : rada;
         zustatek = PrijmyMinusVydaje("CPOKL", "Castka", current);
     }
-    QString mena = db.SelectValue(QStringLiteral("SELECT Mena FROM LFIRMA")).toString();
-    if (!rada.isEmpty()) {
-        const QString current = Header().Active() && !Header().IsEmpty()
-                                    ? Header().FieldByName(QStringLiteral("DoklRada"))->AsString()
-                                    : rada;
-        const QString series =
-            db.SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {current}).toString();
-        if (!series.isEmpty())
-            mena = series;
-    }
+    QString current;
+    if (!rada.isEmpty())
+        current = Header().Active() && !Header().IsEmpty()
+                      ? Header().FieldByName(QStringLiteral("DoklRada"))->AsString()
+                      : rada;
+    const QString mena = SeriesCurrency(db, current);
     return QStringLiteral("Zůstatek %1 %2").arg(FormatZustatek(zustatek), mena);
 }
 
@@ -323,9 +321,7 @@ void TfmCPokladna::ZustatekKDatu()
     TField *datumField = Header().FieldByName(QStringLiteral("KdyUcPripad"));
     const QDate datum = datumField->IsNull() ? QDate() : datumField->AsDateTime().date();
     TDatabase &db = *dm().dbS();
-    QString mena = db.SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {rada}).toString();
-    if (mena.isEmpty())
-        mena = db.SelectValue(QStringLiteral("SELECT Mena FROM LFIRMA")).toString();
+    const QString mena = SeriesCurrency(db, rada);
     const double zustatek = GetZustatekPokladny(db, rada, datum);
     ShowInfoMsg(AgendaCaption(),
                 QStringLiteral("Zůstatek hotovosti v dokladové řadě %1 k %2:\r\n\r\n%3 %4")
@@ -339,38 +335,22 @@ QString TfmCPokladna::relatedKind() const
 {
     if (!Header().Active() || Header().IsEmpty())
         return {};
-    return dm()
-        .dbS()
-        ->SelectValue(QStringLiteral("SELECT ProtiDruh FROM LDRUHY WHERE Druh = ?"),
-                      {Header().FieldByName(QStringLiteral("Druh"))->AsString()})
-        .toString();
+    return ProtiDruh(*dm().dbS(), Header().FieldByName(QStringLiteral("Druh"))->AsString());
 }
 
 void TfmCPokladna::PrevodDoJinePokladny()
 {
-    const QString protiDruh = relatedKind();
-    if (protiDruh.isEmpty())
+    if (relatedKind().isEmpty())
         return;
     if (ShowQuestionMsg(AgendaCaption(),
                         QStringLiteral("Vytvořit párový záznam pro příjem peněz v jiné dokladové řadě?"),
                         MB_YESNO) != IDYES)
         return;
-    const auto value = [this](const char *name) { return Header().FieldByName(name); };
-    const auto date = [&](const char *name) {
-        TField *field = value(name);
-        return field->IsNull() ? QDate() : field->AsDateTime().date();
-    };
-    const QString nazev =
-        dm().dbS()->SelectValue(QStringLiteral("SELECT Nazev FROM LDRUHY WHERE Druh = ?"), {protiDruh}).toString();
-    const QString text = nazev + QStringLiteral(" (") + value("DoklRada")->AsString().trimmed() + QStringLiteral(")");
-    InsertPrevodniDoklad(value("VarSym")->AsString(), value("ParZnak")->AsString(), value("CastkaVlastni")->AsFloat(),
-                         value("KurzMn")->AsInteger(), value("Kurz")->AsFloat(), value("Castka")->AsFloat(), protiDruh,
-                         text, date("KdyUcPripad"), date("KdyVystaveno"));
+    if (const std::optional<TPrevodniDoklad> prevod = PrevodniDoklad(*dm().dbS(), Header()))
+        InsertPrevodniDoklad(*prevod);
 }
 
-void TfmCPokladna::InsertPrevodniDoklad(const QString &varSym, const QString &parZnak, double castkaVlastni, int kurzMn,
-                                        double kurz, double castka, const QString &druh, const QString &text,
-                                        const QDate &kdyUcPripad, const QDate &kdyVystaveno)
+void TfmCPokladna::InsertPrevodniDoklad(const TPrevodniDoklad &prevod)
 {
     QVariantList row;
     if (!SelectQueryRecord(QStringLiteral("Vyberte dokladovou řadu pro převod do jiné pokladny"), *dm().dbS(),
@@ -380,21 +360,8 @@ void TfmCPokladna::InsertPrevodniDoklad(const QString &varSym, const QString &pa
         return;
     if (!SelectRada(row.at(0).toString()))
         return;
-    TFTable &t = Header();
-    t.Append();
-    const auto set = [&](const char *name, const QVariant &v) {
-        t.FieldByName(name)->SetValue(v);
-    };
-    set("KdyVystaveno", kdyVystaveno.isValid() ? QVariant(kdyVystaveno) : QVariant());
-    set("KdyUcPripad", kdyUcPripad.isValid() ? QVariant(kdyUcPripad) : QVariant());
-    set("VarSym", varSym);
-    set("ParZnak", parZnak);
-    set("Text", text);
-    set("Druh", druh);
-    set("Castka", castka);
-    set("Kurz", kurz);
-    set("KurzMn", kurzMn);
-    set("CastkaVlastni", castkaVlastni);
+    Header().Append();
+    FillPrevodniDoklad(Header(), prevod);
 }
 
 // --- renumbering

@@ -2,6 +2,7 @@
 
 #include "ledger/forms/TfmCDoklad.h"
 
+struct TPrevodniDoklad;
 class QGroupBox;
 class QLabel;
 class TFDBEdit;
@@ -25,9 +26,8 @@ public:
 
     // The commands of the cash desk.
     void PrevodDoJinePokladny();
-    void InsertPrevodniDoklad(const QString &varSym, const QString &parZnak, double castkaVlastni, int kurzMn,
-                              double kurz, double castka, const QString &druh, const QString &text,
-                              const QDate &kdyUcPripad, const QDate &kdyVystaveno);
+    // The paired voucher of a transfer, begun in the series the user picks.
+    void InsertPrevodniDoklad(const TPrevodniDoklad &prevod);
     void ZustatekKDatu();
     void Precislovani();
 

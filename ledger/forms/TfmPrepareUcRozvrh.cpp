@@ -15,6 +15,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/ui/DialogButtons.h"
+#include "platform/ui/MessageService.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

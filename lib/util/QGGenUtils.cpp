@@ -26,9 +26,14 @@ double DphFromZaklad(double rate, double base)
     return base * (rate / 100);
 }
 
+double DphKoeficient(double rate)
+{
+    return RoundHalfAway(-4, rate / (rate + 100));
+}
+
 double DphFromCelkem(double rate, double total)
 {
-    return total * RoundHalfAway(-4, rate / (rate + 100));
+    return total * DphKoeficient(rate);
 }
 
 double DphFromZaklad2(double rate, double base)

@@ -8,6 +8,8 @@
 // company's VAT rounding settings; Order 0 means the company's own rounding (9).
 double DphFromZaklad(double rate, double base);
 double DphFromCelkem(double rate, double total);
+// The coefficient that takes the VAT out of a total: rate / (100 + rate) to 4 places.
+double DphKoeficient(double rate);
 double DphFromZaklad2(double rate, double base);
 double DphFromCelkem2(double rate, double total);
 double RoundDph(bool up, bool slovensko, bool whole, double x, int order);

@@ -135,7 +135,7 @@ void warnWholeRecordVat(TInvoiceHeaderCheck &c)
     QString message;
     if (c.dm.Company().PlatDPH() && CheckDruhDPH(dmL, c.s("Druh"), c.f("ZpracovatDPH")->AsBoolean(), message, datumDph))
         c.add(message, "DatumDPH");
-    const TFirmaDph firma = FirmaDphOf(dmL);
+    const TFirmaDph firma = dmL.FirmaDph();
     const double sazbaZ = c.n("SazbaDPHz"), sazbaS = c.n("SazbaDPHs");
     if (IsDPHMismatch(firma, true, false, datumDph, c.n("ZaklDPHz"), c.n("DPHz"), sazbaZ, sazbaS))
         c.add(DphMismatchText(FormatPercent(sazbaZ)), "DPHz");

@@ -55,7 +55,7 @@ double CenaPokladna(const TdmS &dm, double prodejniCena, double sazbaDph, int or
 {
     long double cena = prodejniCena;
     if (cenyBezDPH)
-        cena += CalcDphFromZaklad(GetFirmaZaokDPHNahoru(dm), GetFirmaDPHSlovensko(dm), false, sazbaDph, prodejniCena, 9);
+        cena += CalcDphFirma(GetFirmaDph(dm), 9, sazbaDph, prodejniCena);
     return static_cast<double>(nahoru ? RoundUpEx(order, cena) : RoundEx(order, cena));
 }
 

@@ -2,6 +2,9 @@
 
 #include "data/maintenance/TUdrzbaItem.h"
 #include "ledger/AccountingUpkeepRun.h"
+#include "ledger/PZPayments.h"
+
+#include "platform/db/TQuery.h"
 
 namespace {
 
@@ -143,6 +146,72 @@ TEST_F(AccountingUpkeepRun, RecordChecksFollowTheRebuildWhenAskedFor)
         if (checks)
             EXPECT_EQ(after.first(), QStringLiteral("Pokladna - kontroly"));
     }
+}
+
+// The receivable's list of payments and its paid amount the maintenance rebuilds come from the same
+// records: those that name it by series and number, whatever their designation text says.
+TEST_F(AccountingUpkeepRun, TheListOfAReceivablesPaymentsIsWhatItsPaidAmountCounts)
+{
+    addRada(QStringLiteral("BU"), QStringLiteral("B"), QStringLiteral("0002"));
+    addRada(QStringLiteral("ID"), QStringLiteral("ID"), QStringLiteral("0002"));
+    addRada(QStringLiteral("FV"), QStringLiteral("PZ"), QStringLiteral("0003"));
+    for (const char *cislo : {"0001", "0002"}) {
+        const QString doklad = QString(QStringLiteral("FV") + QString::fromLatin1(cislo));
+        db().ExecSQL(QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, DokladS, TypDokladu, SmerPlatby, Celkem, "
+                                    "CelkemVlastni) VALUES ('FV', ?, ?, 'F', 'P', 1000, 1000)"),
+                     {QString::fromLatin1(cislo), doklad});
+        db().ExecSQL(QStringLiteral("INSERT INTO CPZZ (DoklSRada, DoklSCislo, SmerPlatby) VALUES ('FV', ?, 'P')"),
+                     {QString::fromLatin1(cislo)});
+    }
+    const QDate day(2026, 3, 2);
+    // a cash voucher paying FV0001, and one whose text names FV0001 but whose key is FV0002
+    for (const auto &[cislo, dokladS, castka] :
+         {std::tuple{"0001", "0001", 100.0}, std::tuple{"0002", "0002", 7.0}})
+        db().ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo, Doklad, KdyVystaveno, KdyUcPripad, Druh, "
+                                    "SmerPlatby, Castka, CastkaVlastni, ZpusobUctovani, DoklSRada, DoklSCislo, "
+                                    "DokladS) VALUES ('PO', ?, ?, ?, ?, 'PRI', 'P', ?, ?, 'R', 'FV', ?, 'FV0001')"),
+                     {QString::fromLatin1(cislo), QString(QStringLiteral("PO") + QString::fromLatin1(cislo)), day, day, castka, castka,
+                      QString::fromLatin1(dokladS)});
+    db().ExecSQL(QStringLiteral("INSERT INTO CBANKA (DoklRada, DoklCislo, Doklad, KdyVystaveno) "
+                                "VALUES ('BU', '0001', 'BU0001', ?)"),
+                 {day});
+    db().ExecSQL(QStringLiteral("INSERT INTO CBANKAP (DoklRada, DoklCislo, Klic, KdyUcPripad, Druh, SmerPlatby, "
+                                "Castka, CastkaVlastni, ZpusobUctovani, DoklSRada, DoklSCislo, DokladS) "
+                                "VALUES ('BU', '0001', 1, ?, 'PRI', 'P', 40, 40, 'R', 'FV', '0001', 'FV0001')"),
+                 {day});
+    db().ExecSQL(QStringLiteral("INSERT INTO CINTDOKL (DoklRada, DoklCislo, Doklad, KdyVystaveno, KdyUcPripad, Druh, "
+                                "SmerPlatby, Castka, CastkaVlastni, ZpusobUctovani, DoklSRada, DoklSCislo, DokladS) "
+                                "VALUES ('ID', '0001', 'ID0001', ?, ?, 'PRI', 'P', 25, 25, 'R', 'FV', '0001', "
+                                "'FV0001')"),
+                 {day, day});
+    // a journal line posted by hand as a payment, and one that is not a payment
+    for (const auto &[klic, uhrada, celkem] : {std::tuple{1, 1, 5.0}, std::tuple{2, 0, 999.0}})
+        db().ExecSQL(QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Doklad, Klic, Poradi, KdyUcPripad, "
+                                    "SmerPlatby, Celkem, UcetMD, UcetD, Uhrada, DoklSRada, DoklSCislo, DokladS) "
+                                    "VALUES ('X', '1', 'X1', ?, 0, ?, 'P', ?, '211000', '602000', ?, 'FV', '0001', "
+                                    "'FV0001')"),
+                     {klic, day, celkem, uhrada});
+
+    const TPZPaymentsQuery query = PZPaymentsQuery(QStringLiteral("FV"), QStringLiteral("0001"));
+    TQuery q(&db());
+    q.SetSQL(query.Sql);
+    for (auto it = query.Params.begin(); it != query.Params.end(); ++it)
+        q.ParamByName(it.key()) = it.value();
+    q.Open();
+    QStringList listed;
+    double sum = 0;
+    for (; !q.Eof(); q.Next()) {
+        listed << q.FieldValue(QStringLiteral("Doklad")).toString();
+        sum += q.FieldValue(QStringLiteral("Castka")).toDouble();
+    }
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("BU0001"), QStringLiteral("ID0001"), QStringLiteral("PO0001"),
+                                   QStringLiteral("X1")}));
+    EXPECT_DOUBLE_EQ(sum, 170.0);
+
+    TAccountingItem item(*dmC);
+    item.Execute(TUdrzbaOptions{});
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Uhrazeno FROM CPZ WHERE DokladS = 'FV0001'")).toDouble(), sum);
 }
 
 } // namespace

@@ -25,8 +25,8 @@ void AgendaFixture::SetUp()
                       {QDate(2013, 1, 1), 21.0, 15.0});
     g->taDph->Refresh();
     db().ExecSQL(QStringLiteral("UPDATE LFIRMA SET DruhPS = ?, Mena = ?, PouzitCiziMeny = ?, DPHZaokMist = ?, "
-                                "ImplZpusobUctovani = ?"),
-                 {QStringLiteral("PS"), QStringLiteral("CZK"), 1, 0, QStringLiteral("A")});
+                                "ZaokDPHNahoru = ?, ImplZpusobUctovani = ?"),
+                 {QStringLiteral("PS"), QStringLiteral("CZK"), 1, 0, 1, QStringLiteral("A")});
     dm->taFirma->Refresh();
     // the own currency's rate in the currency list
     ensureRow(*dm->taMeny, QStringLiteral("Mena"), QStringLiteral("CZK"));

@@ -68,8 +68,8 @@ struct ProposedValueRow
 };
 
 // An agenda of accounting documents with the program's posting engine behind them, on a double-entry
-// company in the own currency CZK whose opening-balance kind is "PS", with the VAT rates in force from
-// 2013; each agenda's fixture adds its series, accounts, kinds and rules.
+// company in the own currency CZK whose opening-balance kind is "PS" and whose VAT is rounded up to
+// tenths, with the VAT rates in force from 2013; each agenda's fixture adds its series, accounts, kinds and rules.
 class AgendaFixture : public AccountingFixture
 {
 protected:

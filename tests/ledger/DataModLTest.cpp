@@ -3,6 +3,7 @@
 #include "app/dialogs/TfmMsgList.h"
 #include "data/company/TBoFirma.h"
 #include "ledger/FieldRoutines.h"
+#include "ledger/forms/ZdravotniPojistovnaChoice.h"
 #include "ledger/WhereUsed.h"
 
 #include "lib/datasets/FDBTable.h"

@@ -2,7 +2,7 @@
 #include "CheckHelpers.h"
 
 #include "ledger/PZRules.h"
-#include "ledger/forms/InvoiceServices.h"
+#include "ledger/InvoiceServices.h"
 #include "ledger/PostingService.h"
 #include "ledger/posting/JournalRebuild.h"
 #include "ledger/posting/PostingSettings.h"

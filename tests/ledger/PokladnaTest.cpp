@@ -151,6 +151,8 @@ TEST_F(Pokladna, TypedBasesComputeTheirVatWithTheCompanysRounding)
     for (const VatRow &row : kVat) {
         SCOPED_TRACE(row.name);
         db().ExecSQL(QStringLiteral("UPDATE LFIRMA SET DPHZaokMist = ?"), {row.zaokMist});
+        dm->taFirma->Refresh();
+        dm->FirmaSettingsChanged();
         newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 0);
         f("DatumDPH").SetValue(QDate(2026, 3, 2));
         f(row.standard ? "ESazbaDPHz" : "ESazbaDPHs").SetAsFloat(row.sazba);

@@ -12,11 +12,13 @@
 
 #include "data/LegalLookups.h"
 #include "data/PostingRoutines.h"
+#include "ledger/DataModL.h"
 #include "ledger/NamedFields.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
+#include "tests/support/CompanyVatCases.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <functional>
@@ -573,3 +575,26 @@ TEST_F(StockRules, PriceListCards)
         EXPECT_FALSE(cenik.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("A-1")));
     });
 }
+
+namespace {
+
+// The till price of a card kept without VAT adds the VAT of the company's settings, by the statutory
+// rounding (the company's own rounding code is not the price list's), then rounds to haléře.
+TEST_F(StockRules, TheTillPriceAddsTheVatOfTheCompanysSettings)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        for (const CompanyVatCase &c : kCompanyVatCases) {
+            if (!c.Statutory())
+                continue;
+            SCOPED_TRACE(c.name);
+            dm.dmL().dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET ZaokDPHNahoru = ?, DPHSlovensko = ?"),
+                                    {c.nahoru, c.slovensko});
+            dm.dmL().taFirma->Refresh();
+            dm.dmL().FirmaSettingsChanged();
+            EXPECT_NEAR(CenaPokladna(dm, c.zaklad, c.sazba, -2, false, true), c.zaklad + c.dph, 1e-9);
+        }
+    });
+}
+
+} // namespace

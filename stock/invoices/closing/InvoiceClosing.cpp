@@ -12,7 +12,7 @@
 #include "ledger/DataSetStates.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentRowRules.h"
-#include "ledger/forms/SeriesChoice.h"
+#include "ledger/LedgerWindows.h"
 
 #include "data/CompanyContext.h"
 #include "data/PostingRoutines.h"
@@ -79,7 +79,7 @@ QString chooseSeries(const TClosing &c, QString &reason)
                      .arg(c.received() ? QStringLiteral("příjemkou") : QStringLiteral("výdejkou"));
         return {};
     }
-    if (count > 1 && !SelectDoklRada(c.dm.dmL(), c.caption(), QStringLiteral("SO"), rada, typ)) {
+    if (count > 1 && !TLedgerWindows::ChooseDoklRada(c.dm.dmL(), c.caption(), QStringLiteral("SO"), rada, typ)) {
         reason = QStringLiteral("Nevybral jste dokladovou řadu pro vytvoření %1. Doklad nemůže být ukončen. Opakujte "
                                 "znovu.")
                      .arg(c.received() ? QStringLiteral("příjemky") : QStringLiteral("výdejky"));

@@ -4,7 +4,7 @@
 #include "stock/invoices/forms/TfmSFaktury.h"
 
 #include "ledger/DataSetStates.h"
-#include "ledger/forms/InvoiceServices.h"
+#include "ledger/InvoiceServices.h"
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/forms/TfmCPZ.h"
 

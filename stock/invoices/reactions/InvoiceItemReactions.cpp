@@ -8,6 +8,7 @@
 #include "stock/invoices/InvoiceItemAmounts.h"
 #include "stock/invoices/InvoiceItemRules.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
+#include "stock/rules/PriceList.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/codelists/MenyRules.h"
@@ -57,12 +58,8 @@ double IssuedPriceOfLevel(const TInvoiceReactionContext &c, const TCenikProdej &
 {
     bool cenyBezDPH = false;
     IsSklParCenyBezDPH(c.dm, cenyBezDPH);
-    double retail = card.ProdejniCena;
-    if (cenyBezDPH)
-        retail += CalcDphFromZaklad(GetFirmaZaokDPHNahoru(c.dm), GetFirmaDPHSlovensko(c.dm), false, card.ESazbaDPHp,
-                                    card.ProdejniCena, 9);
-    retail = static_cast<double>(card.ZaokrNahoruMC ? RoundUpEx(card.PocetMistMC, retail)
-                                                    : RoundEx(card.PocetMistMC, retail));
+    const double retail =
+        CenaPokladna(c.dm, card.ProdejniCena, card.ESazbaDPHp, card.PocetMistMC, card.ZaokrNahoruMC, cenyBezDPH);
     QString prefix;
     GetSklParOznDealerCeny(c.dm, prefix);
     return priceOfLevel(card, c.HStr("TypCeny"), prefix, retail);

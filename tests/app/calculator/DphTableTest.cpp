@@ -1,5 +1,6 @@
 #include "app/calculator/DphTable.h"
-#include "data/DphRounding.h"
+#include "lib/util/QGGenUtils.h"
+#include "tests/support/CompanyVatCases.h"
 
 #include <gtest/gtest.h>
 
@@ -102,3 +103,16 @@ TEST(DphTable, CoefficientToFourPlaces)
 }
 
 } // namespace
+
+// The calculator's rounded VAT of a base is the company's: each case of the table at its rate.
+TEST(DphTable, TheRoundedVatOfABaseFollowsTheCompanysSettings)
+{
+    const TDphRates rates{12, 21, QString(), QString()};
+    for (const CompanyVatCase &c : kCompanyVatCases) {
+        SCOPED_TRACE(c.name);
+        const QVector<TDphRow> rows = BuildDphRows(c.zaklad, rates, c.Firma(), false);
+        const TDphRow &row = rows[c.sazba == rates.Reduced ? 0 : 4];
+        EXPECT_NEAR(row.Dph, c.dph, 1e-9);
+        EXPECT_NEAR(row.Celkem, c.zaklad + c.dph, 1e-9);
+    }
+}

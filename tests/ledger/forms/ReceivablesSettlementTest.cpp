@@ -2,7 +2,7 @@
 #include "tests/ledger/AccountingFixture.h"
 
 #include "ledger/DataModC.h"
-#include "ledger/forms/InvoiceServices.h"
+#include "ledger/InvoiceServices.h"
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/forms/TfmCPZ.h"
 

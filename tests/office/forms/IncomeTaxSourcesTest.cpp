@@ -4,7 +4,6 @@
 #include "office/incometax/IncomeTaxReturn.h"
 #include "office/incometax/IncomeTaxTexts.h"
 
-#include "app/MainSettings.h"
 #include "data/company/TBoFirma.h"
 #include "data/users/OpenCompany.h"
 #include "ledger/DataModL.h"
@@ -58,7 +57,7 @@ protected:
 
 TEST_F(IncomeTaxSources, TheCorporateReturnOfAFixtureFirm)
 {
-    TMainSettings settings;
+    TDanovyPoradce settings;
     settings.DKJmeno = QStringLiteral("Petr");
     const TIncomeTaxSources s = ReadIncomeTaxSources(*dm, settings, 2025);
     EXPECT_TRUE(s.PravnickaOsoba);

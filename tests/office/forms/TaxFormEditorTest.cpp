@@ -2,7 +2,7 @@
 
 #include "office/DataModK.h"
 #include "office/editor/TfmKAbsTskp.h"
-#include "office/editor/TskpEditors.h"
+#include "office/editor/forms/TskpEditors.h"
 #include "office/editor/forms/TfmKZrusRegDph.h"
 #include "office/print/TfmPrintTskpDlg.h"
 #include "office/tskp/KnownTskps.h"

@@ -1,4 +1,4 @@
-#include "ledger/forms/InvoiceServices.h"
+#include "ledger/InvoiceServices.h"
 
 TSlot<void(const QString &, const QString &)> TInvoiceServices::OpenFaktura{"TInvoiceServices::OpenFaktura"};
 TSlot<void(TfmCPZ &, const QStringList &)> TInvoiceServices::PrenestOznaceni{"TInvoiceServices::PrenestOznaceni"};

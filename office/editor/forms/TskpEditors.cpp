@@ -1,4 +1,4 @@
-#include "office/editor/TskpEditors.h"
+#include "office/editor/forms/TskpEditors.h"
 
 #include "office/DataModK.h"
 #include "office/editor/TfmKAbsTskp.h"

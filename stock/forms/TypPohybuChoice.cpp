@@ -1,4 +1,4 @@
-#include "stock/TypPohybuChoice.h"
+#include "stock/forms/TypPohybuChoice.h"
 
 #include "stock/DataModS.h"
 

@@ -1,0 +1,13 @@
+#include "data/FirmaDph.h"
+
+#include "lib/util/QGGenUtils.h"
+
+double CalcDphFirma(const TFirmaDph &firma, int order, double sazba, double zaklad)
+{
+    return CalcDphFromZaklad(firma.ZaokDPHNahoru, firma.DPHSlovensko, false, sazba, zaklad, order);
+}
+
+double CalcDphFirmaCelkem(const TFirmaDph &firma, int order, double sazba, double celkem)
+{
+    return CalcDphFromCelkem(firma.ZaokDPHNahoru, firma.DPHSlovensko, false, sazba, celkem, order);
+}
