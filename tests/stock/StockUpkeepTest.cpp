@@ -658,6 +658,9 @@ TEST(StockUpkeepChild, DISABLED_RunsUntilKilled)
 {
     const QString root = qEnvironmentVariable(kSuRoot);
     const int firma = qEnvironmentVariableIntValue(kSuFirma);
+    // on a server the parent's root is a data root of its own there, as it is in the parent
+    if (const QString server = TDatabase::ServerOf(root); !server.isEmpty())
+        TDatabase::SetServer(root, server);
     ScriptedMessages scripted;
     RegisterLedger();
     RegisterStock();
@@ -674,7 +677,9 @@ TEST(StockUpkeepChild, DISABLED_RunsUntilKilled)
         std::fflush(stdout);
         for (;;) {
             TStockUpkeepItem item;
+            ChildProcess::passStarts();
             RunStockUpkeep(*dm, item, {false, false});
+            ChildProcess::passEnds();
         }
         return false;
     };
@@ -682,11 +687,10 @@ TEST(StockUpkeepChild, DISABLED_RunsUntilKilled)
 }
 
 // A maintenance run killed at any moment leaves each part it rebuilds as before or as after: movements with
-// their cards, reservations with the cards' figures, and headers, never half rebuilt or emptied.
+// their cards, reservations with the cards' figures, and headers, never half rebuilt or emptied. Some of the
+// kills must come while a run has begun its writes, or the test would show nothing.
 TEST_F(StockUpkeep, AKilledRunLeavesTheStockWhole)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the child works on the local file";
     const QString exe = qEnvironmentVariable("TOVREL_TEST_EXE");
     if (exe.isEmpty())
         GTEST_SKIP() << "needs the path of this test program (set by the test runner)";
@@ -706,7 +710,9 @@ TEST_F(StockUpkeep, AKilledRunLeavesTheStockWhole)
     ASSERT_FALSE(folder.isEmpty());
     std::mt19937 random(84);
     int started = 0;
-    for (int kill = 0; kill < 4; ++kill) {
+    int insideARun = 0;
+    constexpr int kills = 4;
+    for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE(kill);
         std::vector<QStringList> damaged;
         {
@@ -736,6 +742,8 @@ TEST_F(StockUpkeep, AKilledRunLeavesTheStockWhole)
         }
         child.kill();
         child.waitForFinished();
+        if (running && ChildProcess::killedInsidePass(child.readAllStandardOutput()))
+            ++insideARun;
         TDatabase db(folder, TDatabase::OpenMode::Existing);
         const std::vector<QStringList> after = suParts(db);
         for (std::size_t part = 0; part < after.size(); ++part)
@@ -743,4 +751,6 @@ TEST_F(StockUpkeep, AKilledRunLeavesTheStockWhole)
                 << part << ":\n" << after[part].join(u'\n').toStdString();
     }
     EXPECT_GT(started, 0) << "the maintenance ran in no child";
+    std::printf("%d of %d kills came inside a run\n", insideARun, kills);
+    EXPECT_GT(insideARun, 0) << "no kill came while a run was writing";
 }
