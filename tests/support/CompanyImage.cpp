@@ -1,5 +1,6 @@
 #include "tests/support/CompanyImage.h"
 
+#include "platform/db/TDatabase.h"
 #include "tests/support/TestProgramRoot.h"
 #include "tests/support/TestServer.h"
 
@@ -25,8 +26,9 @@ std::map<QString, MadeImage> &madeImages()
     static std::map<QString, MadeImage> images;
     return images;
 }
-// The image's files into a root, without the lock tables and session lists of the program that made it
-// (a copy starts with nobody in its data) and without the index files SQLite builds again from the log.
+// The image's data into a root: its data folders only. Not the program's settings of the root (they name
+// the image's own folder), nor the lock tables and session lists of the program that made it (a copy
+// starts with nobody in its data), nor the index files SQLite builds again from the log.
 void copyImageFiles(const QString &from, const QString &to)
 {
     const QDir source(from);
@@ -34,10 +36,12 @@ void copyImageFiles(const QString &from, const QString &to)
     while (files.hasNext()) {
         const QString file = files.next();
         const QString name = files.fileName();
-        if (name.contains(QLatin1String(".locks")) || name.contains(QLatin1String(".sessions")) ||
+        const QString place = source.relativeFilePath(file);
+        const bool setting = !place.contains(u'/') || place.count(u'/') == 1 && place.startsWith(u"DATAPRG/");
+        if (setting || name.contains(QLatin1String(".locks")) || name.contains(QLatin1String(".sessions")) ||
             name.endsWith(QLatin1String("-shm")))
             continue;
-        const QString target = QDir(to).filePath(source.relativeFilePath(file));
+        const QString target = QDir(to).filePath(place);
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::remove(target);
         if (!QFile::copy(file, target))
@@ -64,6 +68,13 @@ const CompanyImage &CompanyImage::Of(const QString &key, const Make &make)
         id = make(folder->path());
         if (id <= 0)
             throw std::runtime_error("the company of an image was not made");
+        {
+            // The program that made it is no session of the copies.
+            TDatabase program(QDir(folder->path()).filePath(QStringLiteral("DATAPRG/GDATA/S")),
+                              TDatabase::OpenMode::Existing);
+            if (program.TableExists(QStringLiteral("main"), QStringLiteral("GSESSION")))
+                program.ExecSQL(QStringLiteral("DELETE FROM GSESSION"));
+        }
         // Kept under a name of its own: the root's database goes with the root. Its connections are
         // closed by now, so the server can copy it.
         if (!programRoot.DatabaseName().isEmpty()) {
