@@ -1,5 +1,4 @@
 #include "ShownDiscrepancies.h"
-#include "tests/support/RefusedWrite.h"
 #include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
@@ -162,6 +161,8 @@ TEST_F(InvoiceItemOrder, TheSameOrderTakesNewKeysAndAMissingItemIsPassedOver)
 // A write that fails half way leaves every item and every record pointing at one as it was.
 TEST_F(InvoiceItemOrder, AFailureHalfWayLeavesEverythingAsItWas)
 {
+    if (TestServer::Active())
+        GTEST_SKIP() << "the failure is made by an SQLite trigger";
     inCompany("P", [&] {
         ShownDiscrepancies discrepancies;
         TdmS &dm = dmS();
@@ -173,12 +174,11 @@ TEST_F(InvoiceItemOrder, AFailureHalfWayLeavesEverythingAsItWas)
         const QString links = ioList(dm, QStringLiteral("SELECT Klic, KlicPolV, KlicPolP FROM SVYRCIS ORDER BY Klic"));
         // the second item's issued piece cannot be written
         const QString table = GetSqlTableName(*dm.taVyrCis);
-        RefusedWrite::Only only;
-        only.column = QStringLiteral("KlicPolV");
-        only.equals = QString::number(keys[1]);
-        only.oldRow = true;
-        only.updateOf = QStringLiteral("KlicPolV");
-        const RefusedWrite refused(*dm.dbS(), table.mid(table.indexOf(u'.') + 1), RefusedWrite::Kind::Update, only);
+        const int schema = table.indexOf(u'.');
+        dm.dbS()->ExecSQL(QStringLiteral("CREATE TRIGGER %1ioFail BEFORE UPDATE OF KlicPolV ON %2 WHEN OLD.KlicPolV = %3 "
+                                         "BEGIN SELECT RAISE(ABORT, 'disk plný'); END")
+                              .arg(schema < 0 ? QString() : table.left(schema + 1), table.mid(schema + 1))
+                              .arg(keys[1]));
 
         EXPECT_ANY_THROW(ReorderInvoiceItems(dm, QStringLiteral("VF"), QStringLiteral("1"), {keys[1], keys[0]}));
 

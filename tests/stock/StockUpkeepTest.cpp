@@ -711,8 +711,10 @@ TEST_F(StockUpkeep, AKilledRunLeavesTheStockWhole)
     std::mt19937 random(84);
     int started = 0;
     int insideARun = 0;
-    constexpr int kills = 4;
-    for (int kill = 0; kill < kills; ++kill) {
+    // four kills, and up to four more while none has come inside a run
+    int kills = 0;
+    for (int kill = 0; kill < 8 && (kill < 4 || insideARun == 0); ++kill) {
+        ++kills;
         SCOPED_TRACE(kill);
         std::vector<QStringList> damaged;
         {
