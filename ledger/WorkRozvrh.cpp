@@ -133,14 +133,16 @@ struct SideTotal
 // walk over the lines below, a thousand times faster on a journal of many years.
 std::vector<SideTotal> groupedJournal(TDatabase &db, const QString &druhPS, const QDate &from, const QDate &to)
 {
-    QString opening = QStringLiteral("COALESCE(Druh, '') = COALESCE(?, '')");
-    QVariantList openingParams{druhPS};
+    // Without an opening-balance kind no line is an opening balance by its kind: a line without a kind
+    // would otherwise match the empty kind and leave the period's turnovers.
+    QString opening = QStringLiteral("(COALESCE(?, '') <> '' AND COALESCE(Druh, '') = COALESCE(?, ''))");
+    QVariantList openingParams{druhPS, druhPS};
     if (from.isValid()) {
         opening += QStringLiteral(" OR (KdyUcPripad IS NOT NULL AND KdyUcPripad < ?)");
         openingParams << from;
     }
-    QString turnover = QStringLiteral("COALESCE(Druh, '') <> COALESCE(?, '')");
-    QVariantList turnoverParams{druhPS};
+    QString turnover = QStringLiteral("(COALESCE(?, '') = '' OR COALESCE(Druh, '') <> COALESCE(?, ''))");
+    QVariantList turnoverParams{druhPS, druhPS};
     if (from.isValid()) {
         turnover += QStringLiteral(" AND KdyUcPripad >= ?");
         turnoverParams << from;
@@ -206,8 +208,9 @@ bool AddDenikToWork(TdmC &dm, TTable &work, const QString &denikFilter, const QD
         const TField *datum = denik->FieldByName(QStringLiteral("KdyUcPripad"));
         const QDate kdy = datum->IsNull() ? QDate() : datum->AsDateTime().date();
         const QString druh = denik->FieldByName(QStringLiteral("Druh"))->AsString();
-        const bool opening = druh == druhPS || (from.isValid() && kdy.isValid() && kdy < from);
-        const bool turnover = druh != druhPS && IsDateInInterval(kdy, from, to);
+        const bool openingKind = !druhPS.isEmpty() && druh == druhPS;
+        const bool opening = openingKind || (from.isValid() && kdy.isValid() && kdy < from);
+        const bool turnover = !openingKind && IsDateInInterval(kdy, from, to);
         if (opening || turnover) {
             const double amount = FieldNumber(*denik, "Celkem");
             addToAccount(work, denik->FieldByName(QStringLiteral("UcetMD"))->AsString(), turnover, true, amount);

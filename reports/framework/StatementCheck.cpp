@@ -52,6 +52,11 @@ bool CheckVykazObdobi(const TrppInfo &info, const QString &statementId, const TS
     const QString advice = QStringLiteral("\nPro období %1 doporučujeme použít sestavu ze složky %2.");
     if (startYear < desc.Year)
         message += advice.arg(period, QStringLiteral("Výkazy\\Do roku 2001"));
+    else if (startYear > desc.Year && desc.Newest)
+        message += QStringLiteral("\nPro období %1 doplňte algoritmy v seznamu Účetnictví\\Seznamy\\Algoritmy výkazů "
+                                  "příkazem Doplnit algoritmy pro rok %2.")
+                       .arg(period)
+                       .arg(desc.Year);
     else if (startYear > desc.Year)
         message += advice.arg(period, QStringLiteral("Výkazy"));
     Messages().Show({MessageKind::Info, QString(), message, MB_OK | MB_ICONINFORMATION});

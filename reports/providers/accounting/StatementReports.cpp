@@ -25,7 +25,18 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
+
+// The year of the newest layout among the statements the program knows.
+int newestYear()
+{
+    int year = -1;
+    for (const TVykazDesc &desc : VykazyDesc())
+        year = std::max(year, desc.Year);
+    return year;
+}
 
 bool isBalanceSheet(int reportType)
 {
@@ -235,7 +246,7 @@ bool PrepareStatement(TrppInfo &info, int reportType)
     const TStatementChoice choice = StatementOfReport(reportType, info.Report->Zdroj());
     TStatementDesc desc;
     if (VykazYear(choice.VykazId) >= 0)
-        desc = {VykazTitle(choice.VykazId), VykazYear(choice.VykazId)};
+        desc = {VykazTitle(choice.VykazId), VykazYear(choice.VykazId), VykazYear(choice.VykazId) == newestYear()};
     if (!CheckVykazObdobi(info, choice.VykazId, desc, env))
         return false;
     TQuery *query = CreateAuxQuery(info.Report->Zdroj(), *info.Report, env.Database ? env.Database() : nullptr);

@@ -116,6 +116,11 @@ TEST_P(TemplateCompany, OpensWithItsListsAndAConsistentChart)
 
     const QStringList accounts = column(db, "Lrozvrh", "Ucet");
     EXPECT_EQ(!accounts.isEmpty(), kind.chart);
+    // The statements of the year come with the books of businesses and of non-profit entities.
+    const QStringList statements = column(db, "Lalgorit", "VykazId");
+    const bool business = qstrcmp(kind.type, "P") == 0, nonProfit = qstrcmp(kind.type, "N") == 0;
+    EXPECT_EQ(statements.contains(QStringLiteral("RP5")), business);
+    EXPECT_EQ(statements.contains(QStringLiteral("NR5")), nonProfit);
     if (!kind.chart)
         return;
     EXPECT_EQ(column(db, "Ltridy", "Trida").size() >= 8, true);
@@ -195,6 +200,8 @@ TEST_F(NewCompanyData, ExamplesHavePartnersListsAndIdentity)
         EXPECT_TRUE(column(db, "Ldoklady", "Rada").contains(QStringLiteral("P")));
         EXPECT_TRUE(column(db, "Lsdph", "TypDPH").contains(QStringLiteral("U")));
         EXPECT_EQ(column(db, "Lrozvrh", "Ucet").contains(QStringLiteral("343110")), row.chart);
+        // the statements of double-entry books come with the example as with the template
+        EXPECT_EQ(column(db, "Lalgorit", "VykazId").contains(QStringLiteral("RP5")), row.chart);
         TDatabase localDb(QDir(local).filePath(QStringLiteral("LDATA/L")));
         EXPECT_TRUE(column(localDb, "Lagendy", "Agenda").contains(QStringLiteral("VF")));
 

@@ -22,6 +22,7 @@ struct TStatementCase
     QDate To;
     bool Passes;
     std::function<QStringList()> Said; // parts of the message, in order (dates in the locale of the run)
+    const char *NotSaid = nullptr;     // a text the message must not hold
 };
 
 QString shortDate(int y, int m, int d)
@@ -41,6 +42,14 @@ const TStatementCase statementCases[] = {
      [] { return QStringList{QStringLiteral("Algoritmus V03 chybí v seznamu algoritmů.\nPro období od %1 doporučujeme použít sestavu ze "
                      "složky Výkazy.")
           .arg(shortDate(2005, 1, 1))}; }},
+    // After the newest layout there is no other folder to turn to: the hint names the command that adds the rows.
+    {"NewestLayoutLaterPeriod", "RP5", {QStringLiteral("Rozvaha pro rok 2005"), 2005, true}, QDate(2026, 1, 1),
+     QDate(2026, 12, 31), false,
+     [] { return QStringList{QStringLiteral("Algoritmus RP5 - Rozvaha pro rok 2005 chybí v seznamu algoritmů."),
+      QStringLiteral("\nPro období %1 - %2 doplňte algoritmy v seznamu Účetnictví\\Seznamy\\Algoritmy výkazů příkazem "
+                     "Doplnit algoritmy pro rok 2005.")
+          .arg(shortDate(2026, 1, 1), shortDate(2026, 12, 31))}; },
+     "doporučujeme"},
     // The id is a value: text that would widen the search finds nothing.
     {"IdIsAValue", "x' OR '1'='1", {}, QDate(), QDate(2005, 12, 31), false,
      [] { return QStringList{QStringLiteral("Pro období do %1").arg(shortDate(2005, 12, 31))}; }},
@@ -80,6 +89,8 @@ TEST_P(StatementCheck, RefusesAPeriodWithoutTheAlgorithm)
     }
     ASSERT_EQ(messages.Asked().size(), 1u);
     const QString said = messages.Last().Text;
+    if (c.NotSaid)
+        EXPECT_FALSE(said.contains(QString::fromUtf8(c.NotSaid))) << said.toStdString();
     qsizetype at = 0;
     for (const QString &part : c.Said()) {
         const qsizetype found = said.indexOf(part, at);

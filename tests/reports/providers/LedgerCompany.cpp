@@ -77,17 +77,22 @@ void writeJournal(TDatabase &db)
 
 void LedgerCompany::prepareCompany()
 {
+    registerReports();
+    TDatabase &db = *dmS().dbS();
+    writeChart(db);
+    writeJournal(db);
+    dmL().taFirma->Refresh();
+    dmL().taRozvrh->Refresh();
+}
+
+void LedgerCompany::registerReports()
+{
     RegisterReportTypes();
     auto firma = std::make_shared<TFirmaData>();
     firma->Nazev = QStringLiteral("Pekárna Novák s.r.o.");
     TReportFunctionSources::Firma = [firma]() -> const TFirmaData * { return firma.get(); };
     RegisterGeneralReportFunctions();
     RegisterCompanyReportFunctions();
-    TDatabase &db = *dmS().dbS();
-    writeChart(db);
-    writeJournal(db);
-    dmL().taFirma->Refresh();
-    dmL().taRozvrh->Refresh();
 }
 
 TReportRec *LedgerCompany::prepare(const char *group, const char *file, TPreparedRun &run, bool confirm, quint8 range)

@@ -19,6 +19,8 @@ protected:
     // Registers the providers and the report functions (the company's name "Pekárna Novák s.r.o.") and
     // writes the chart and the journal into the open company.
     void prepareCompany();
+    // Only the providers and the report functions, for books the test writes itself.
+    void registerReports();
     // Prepares the shipped definition for March 2026 over the record range `range` (0 all, 1 the current
     // record of the range's table), the balances dialog answered with March and OK or Storno; the caller
     // ends the run.
