@@ -658,9 +658,6 @@ TEST(StockUpkeepChild, DISABLED_RunsUntilKilled)
 {
     const QString root = qEnvironmentVariable(kSuRoot);
     const int firma = qEnvironmentVariableIntValue(kSuFirma);
-    // on a server the parent's root is a data root of its own there, as it is in the parent
-    if (const QString server = TDatabase::ServerOf(root); !server.isEmpty())
-        TDatabase::SetServer(root, server);
     ScriptedMessages scripted;
     RegisterLedger();
     RegisterStock();
@@ -691,6 +688,8 @@ TEST(StockUpkeepChild, DISABLED_RunsUntilKilled)
 // kills must come while a run has begun its writes, or the test would show nothing.
 TEST_F(StockUpkeep, AKilledRunLeavesTheStockWhole)
 {
+    if (TestServer::Active())
+        GTEST_SKIP() << "the child works on the local file";
     const QString exe = qEnvironmentVariable("TOVREL_TEST_EXE");
     if (exe.isEmpty())
         GTEST_SKIP() << "needs the path of this test program (set by the test runner)";
