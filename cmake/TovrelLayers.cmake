@@ -63,15 +63,23 @@ function(tovrel_layer dir target)
 endfunction()
 
 # The test executables that run on a PostgreSQL server too: the data layer's suite and the posting of
-# documents into a company, killed halfway and reopened, the stock module on a company and the stock data
-# of older programs converted into one (TOVREL_TEST_ENGINE=postgresql runs them all there).
-set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_stock test_import_stock)
-# Cases of other executables that run on the server as well, by their test filter: stations of the cash
-# desk saving into one series at once, every document kind's save with a failed commit, the record checks
-# of the data maintenance over every accounting agenda, stations writing off payment differences of one
-# company, and report definitions' statements with their bound period and range.
-set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:AccountingDataChecks.*:RozdilyPlatebStations.*"
-  "test_reports_framework=ReportSqlEngines.*:ReportPreparation.*:ReportLookups.*:Cases/ReportScalar.*:Cases/ReportInt64.*:Cases/NumberingGaps.*:Cases/ReportWorkTablesEnd.*")
+# documents into a company, killed halfway and reopened, and the stock data of older programs converted
+# into one (TOVREL_TEST_ENGINE=postgresql runs them all there).
+set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_import_stock)
+# Cases of other executables that run on the server as well, by their test filter: what the engine changes.
+# Stations of the cash desk saving into one series at once, every document kind's save with a failed
+# commit, the record checks of the data maintenance over every accounting agenda, stations writing off
+# payment differences of one company, the ledger's saves that fail half way, and report definitions'
+# statements with their bound period and range. Of the stock module: stations numbering and closing
+# documents at once, the maintenance and its killed runs, each kind of document saved, posted, generated,
+# regenerated and failing half way, the stock's figures and totals, the year's end and the readers and
+# report functions that the module's own statements feed (its killed maintenance child stays on local files). Its windows' labels and its pure rules run on
+# local files only.
+set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:AccountingDataChecks.*:RozdilyPlatebStations.*:PZZAgend.AFailureHalfWayLeavesNothing:IntDoklZAgend.AFailureHalfWayLeavesNothing:PZOpakovani.ACopyThatFailsHalfWayLeavesNothing:RozdilyPlateb.AFailureHalfWayLeavesTheRecordOpenAndNothingWritten:PrevPrikZPZRun.AFailureHalfWayLeavesNothing:UzavOp.ASaveFailingHalfWayLeavesNothing"
+  "test_reports_framework=ReportSqlEngines.*:ReportPreparation.*:ReportLookups.*:Cases/ReportScalar.*:Cases/ReportInt64.*:Cases/NumberingGaps.*:Cases/ReportWorkTablesEnd.*"
+  "test_stock=SklOperStations.*:InvoiceClosing.*:InvoiceClosingPrice.*:StockUpkeep.*:InvoicePosting.*:InvoicePostingInvariant.*:InvoiceSaveFailure.*:InvoicePaymentState.*:InvoiceHeaderSave.*:UsedInvoiceNumber.*:InvoiceGeneration.*:InvoiceGenerationNumbers.*:InvoiceBatch.*:InvoiceBatchKeeps.*:InvoiceRebuild.*:SklOperDocuments.*:SklOperRegeneration.*:SklOperInStock.*:SklOperIntoInvoice.*:StockPostingA.*:Reservations.*:ReservationDeliveryState.*:Orders.*:NewInvoiceFromOrder.*:InvoiceItemOrder.*:InvoiceAdvances.*:InvoiceVatCorrection.*:StockYearEnd.*:Inventory.*:StockState.*:SerialNumbers.*:PriceListCopy.*:StockReaders.*:StockReportFunctions.*:IntrastatStatement.*:WhereUsedInStock.*")
+# The shares the server cases of an executable run in, where one process of them would take long.
+set(TOVREL_SERVER_SHARDS test_stock=4)
 
 # Executables whose cases each make a company, by the number of shares they run in: on a database
 # server a company costs seconds, and one process of them all would outlast the time limit.
@@ -153,12 +161,28 @@ function(tovrel_tests)
           TIMEOUT 2700)
       endforeach()
     endif()
+    set(server_shards 1)
+    foreach(entry ${TOVREL_SERVER_SHARDS})
+      if(entry MATCHES "^${name}=([0-9]+)$")
+        set(server_shards ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
     foreach(entry ${TOVREL_SERVER_CASES})
-      if(entry MATCHES "^${name}=(.+)$")
+      if(entry MATCHES "^${name}=(.+)$" AND server_shards EQUAL 1)
         add_test(NAME ${name}_cases_postgresql COMMAND ${name} --gtest_filter=${CMAKE_MATCH_1})
         set_tests_properties(${name}_cases_postgresql PROPERTIES
           ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql"
           TIMEOUT 600)
+      elseif(entry MATCHES "^${name}=(.+)$")
+        set(filter ${CMAKE_MATCH_1})
+        math(EXPR server_last "${server_shards} - 1")
+        foreach(shard RANGE ${server_last})
+          math(EXPR number "${shard} + 1")
+          add_test(NAME ${name}_cases_postgresql_${number}of${server_shards} COMMAND ${name} --gtest_filter=${filter})
+          set_tests_properties(${name}_cases_postgresql_${number}of${server_shards} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql;GTEST_TOTAL_SHARDS=${server_shards};GTEST_SHARD_INDEX=${shard}"
+            TIMEOUT 900)
+        endforeach()
       endif()
     endforeach()
   endforeach()

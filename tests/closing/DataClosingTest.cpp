@@ -1,3 +1,4 @@
+#include "tests/support/RefusedWrite.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/ScriptedMessages.h"
@@ -584,20 +585,18 @@ TEST_F(DataClosing, AChangeOfTheKindKilledInTheMiddleLeavesTheCompanyAsItWas)
 // leaves), the closing run again stores the kind and does not change the data a second time.
 TEST_F(DataClosing, AChangeWhoseKindWasNotStoredIsFinishedWhenRunAgain)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the company list is made to refuse by a trigger of the local files";
     inCompany("J", [&] {
         seedPostedDocuments(*accounting().dbS());
         TYearEndSteps(accounting()).Begin(kD);
         const QString folder = DbFirma().GetDatabaseFolder();
         TDatabase list(folder, TDatabase::OpenMode::Existing);
         const QString firmy = SqlTableIn(list, folder, DbFirma().GetTableName());
-        list.ExecSQL(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, "
-                                    "'seznam firem je zamčen'); END").arg(firmy));
         QString error;
-        EXPECT_FALSE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, error));
+        {
+            const RefusedWrite refused(list, firmy.mid(firmy.indexOf(u'.') + 1), RefusedWrite::Kind::Delete);
+            EXPECT_FALSE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, error));
+        }
         EXPECT_FALSE(error.isEmpty());
-        list.ExecSQL(QStringLiteral("DROP TRIGGER refuse"));
 
         EXPECT_EQ(CurrentFirma()->TypOrganizace, QStringLiteral("J"));
         EXPECT_EQ(TBoFirmy(&DbFirmy(), &DbFirma()).LoadFirma(firmaId)->TypOrganizace, QStringLiteral("J"));

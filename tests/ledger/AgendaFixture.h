@@ -5,6 +5,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TTable.h"
 #include "platform/ui/TForm.h"
+#include "tests/support/RefusedWrite.h"
 
 #include <QDate>
 #include <QStringList>
@@ -52,11 +53,12 @@ struct AdvanceRow
     double base;
 };
 
-// A step of a save that fails after the record's row is written: the trigger that makes it fail.
+// A step of a save that fails after the record's row is written: the table whose write is refused.
 struct ZAgendFailureRow
 {
     const char *name;
-    const char *trigger;
+    const char *table;
+    RefusedWrite::Kind kind;
 };
 
 // A field and the value the default-value key proposes for it.

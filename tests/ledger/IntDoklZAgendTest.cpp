@@ -191,25 +191,24 @@ namespace {
 
 const ZAgendFailureRow kZAgendFailures[] = {
     {"TheJournalRefusesALine",
-     "CREATE TEMP TRIGGER zamek BEFORE INSERT ON CDENIK BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"},
+     "CDENIK", RefusedWrite::Kind::Insert},
     {"TheReceivableIsLocked",
-     "CREATE TEMP TRIGGER zamek BEFORE UPDATE ON CPZ BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"},
+     "CPZ", RefusedWrite::Kind::Update},
     {"TheSeriesIsLocked",
-     "CREATE TEMP TRIGGER zamek BEFORE UPDATE ON LDOKLADY BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"},
+     "LDOKLADY", RefusedWrite::Kind::Update},
 };
 
 } // namespace
 
 TEST_F(IntDoklZAgend, AFailureHalfWayLeavesNothing)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the failure is made by a trigger of the local engine";
     for (const ZAgendFailureRow &row : kZAgendFailures) {
         SCOPED_TRACE(row.name);
         const QStringList before = state();
-        db().ExecSQL(QString::fromUtf8(row.trigger));
-        const TVytvorenyDoklad made = CreateIntDokl(*dmC, settlement());
-        db().ExecSQL(QStringLiteral("DROP TRIGGER zamek"));
+        const TVytvorenyDoklad made = [&] {
+            const RefusedWrite refused(db(), QString::fromLatin1(row.table), row.kind);
+            return CreateIntDokl(*dmC, settlement());
+        }();
         EXPECT_FALSE(made.Ok);
         EXPECT_FALSE(made.Zprava.isEmpty()) << "the reason comes back";
         EXPECT_TRUE(made.Doklad.isEmpty());

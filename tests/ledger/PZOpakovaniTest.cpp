@@ -113,26 +113,25 @@ namespace {
 
 const ZAgendFailureRow kOpakovaniFailures[] = {
     {"TheJournalRefusesALine",
-     "CREATE TEMP TRIGGER zamek BEFORE INSERT ON CDENIK BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"},
+     "CDENIK", RefusedWrite::Kind::Insert},
     {"TheWorkTableRefusesItsRow",
-     "CREATE TEMP TRIGGER zamek BEFORE INSERT ON CPZZ BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"},
+     "CPZZ", RefusedWrite::Kind::Insert},
     {"TheSeriesRefusesItsNextNumber",
-     "CREATE TEMP TRIGGER zamek BEFORE UPDATE ON LDOKLADY BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"},
+     "LDOKLADY", RefusedWrite::Kind::Update},
 };
 
 } // namespace
 
 TEST_F(PZOpakovani, ACopyThatFailsHalfWayLeavesNothing)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the failure is made by a trigger of the local engine";
     const TPZVzor vzor = source(true, "");
     for (const ZAgendFailureRow &row : kOpakovaniFailures) {
         SCOPED_TRACE(row.name);
         const QStringList before = state();
-        db().ExecSQL(QString::fromUtf8(row.trigger));
-        const TVytvorenyDoklad made = CreateOpakovanyPZ(*dmC, vzor, QStringLiteral("FV"), QDate(2026, 4, 2));
-        db().ExecSQL(QStringLiteral("DROP TRIGGER zamek"));
+        const TVytvorenyDoklad made = [&] {
+            const RefusedWrite refused(db(), QString::fromLatin1(row.table), row.kind);
+            return CreateOpakovanyPZ(*dmC, vzor, QStringLiteral("FV"), QDate(2026, 4, 2));
+        }();
         EXPECT_FALSE(made.Ok);
         EXPECT_EQ(state(), before);
         EXPECT_FALSE(db().InTransaction());

@@ -140,25 +140,24 @@ namespace {
 
 const ZAgendFailureRow kPZZAgendFailures[] = {
     {"TheJournalRefusesALine",
-     "CREATE TEMP TRIGGER zamek BEFORE INSERT ON CDENIK BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"},
+     "CDENIK", RefusedWrite::Kind::Insert},
     {"TheWorkTableIsLocked",
-     "CREATE TEMP TRIGGER zamek BEFORE INSERT ON CPZZ BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"},
+     "CPZZ", RefusedWrite::Kind::Insert},
     {"TheSeriesIsLocked",
-     "CREATE TEMP TRIGGER zamek BEFORE UPDATE ON LDOKLADY BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"},
+     "LDOKLADY", RefusedWrite::Kind::Update},
 };
 
 } // namespace
 
 TEST_F(PZZAgend, AFailureHalfWayLeavesNothing)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the failure is made by a trigger of the local engine";
     for (const ZAgendFailureRow &row : kPZZAgendFailures) {
         SCOPED_TRACE(row.name);
         const QStringList before = state();
-        db().ExecSQL(QString::fromUtf8(row.trigger));
-        const TVytvorenyDoklad made = CreatePZ(*dmC, instalment());
-        db().ExecSQL(QStringLiteral("DROP TRIGGER zamek"));
+        const TVytvorenyDoklad made = [&] {
+            const RefusedWrite refused(db(), QString::fromLatin1(row.table), row.kind);
+            return CreatePZ(*dmC, instalment());
+        }();
         EXPECT_FALSE(made.Ok);
         EXPECT_FALSE(made.Zprava.isEmpty()) << "the reason comes back";
         EXPECT_TRUE(made.Doklad.isEmpty());

@@ -10,6 +10,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
+#include "tests/support/RefusedWrite.h"
 #include "tests/support/TestServer.h"
 
 #include <QDate>
@@ -170,13 +171,12 @@ TEST_F(PrevPrikZPZRun, ASecondRunAddsTheShareAgain)
 
 TEST_F(PrevPrikZPZRun, AFailureHalfWayLeavesNothing)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the failure is made by a trigger of the local engine";
     const QStringList before = snapshot();
-    db().ExecSQL(QStringLiteral("CREATE TEMP TRIGGER zamek BEFORE UPDATE ON CPZ WHEN NEW.DoklSCislo = '004' "
-                                "BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"));
-    EXPECT_ANY_THROW(run(allRecords()));
-    db().ExecSQL(QStringLiteral("DROP TRIGGER zamek"));
+    {
+        const RefusedWrite refused(db(), QStringLiteral("CPZ"), RefusedWrite::Kind::Update,
+                                   QStringLiteral("DoklSCislo"), QStringLiteral("004"));
+        EXPECT_ANY_THROW(run(allRecords()));
+    }
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(db().InTransaction());
     ASSERT_FALSE(messages->Asked().empty()) << "the failure is told";

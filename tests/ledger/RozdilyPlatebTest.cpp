@@ -207,26 +207,25 @@ namespace {
 
 const ZAgendFailureRow kRozdilFailures[] = {
     {"TheJournalRefusesALine",
-     "CREATE TEMP TRIGGER zamek BEFORE INSERT ON CDENIK BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"},
+     "CDENIK", RefusedWrite::Kind::Insert},
     {"TheReceivableRefusesItsPayment",
-     "CREATE TEMP TRIGGER zamek BEFORE UPDATE ON CPZ BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"},
+     "CPZ", RefusedWrite::Kind::Update},
     {"TheSeriesRefusesItsNextNumber",
-     "CREATE TEMP TRIGGER zamek BEFORE UPDATE ON LDOKLADY BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"},
+     "LDOKLADY", RefusedWrite::Kind::Update},
 };
 
 } // namespace
 
 TEST_F(RozdilyPlateb, AFailureHalfWayLeavesTheRecordOpenAndNothingWritten)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the failure is made by a trigger of the local engine";
     db().ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = 999.5, UhrazVlastni = 999.5 WHERE DokladS = 'FV001'"));
     for (const ZAgendFailureRow &row : kRozdilFailures) {
         SCOPED_TRACE(row.name);
         const QStringList before = state();
-        db().ExecSQL(QString::fromUtf8(row.trigger));
-        const TZuctovaniRozdilu done = run();
-        db().ExecSQL(QStringLiteral("DROP TRIGGER zamek"));
+        const TZuctovaniRozdilu done = [&] {
+            const RefusedWrite refused(db(), QString::fromLatin1(row.table), row.kind);
+            return run();
+        }();
         EXPECT_EQ(done.Zuctovano, 0);
         EXPECT_TRUE(done.Protokol.value(3).startsWith(QStringLiteral("Při zúčtování zálohy FV001 se vyskytla chyba ")))
             << done.Protokol.join(u'\n').toStdString();

@@ -2,6 +2,7 @@
 
 #include "ledger/DataModL.h"
 #include "ledger/UzavOp.h"
+#include "tests/support/RefusedWrite.h"
 #include "tests/support/TestServer.h"
 
 #include "data/users/CurrentUser.h"
@@ -15,6 +16,7 @@
 #include <QDate>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -234,10 +236,8 @@ TEST_F(UzavOp, ASaveAndADeleteStampTheJournalAsChanged)
 // nor the series' number, unless the user saves it without the update.
 TEST_F(UzavOp, ASaveFailingHalfWayLeavesNothing)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the failure is made by a trigger of the local engine";
-    db().ExecSQL(QStringLiteral(
-        "CREATE TRIGGER zamek BEFORE UPDATE ON LFIRMA BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"));
+    std::optional<RefusedWrite> refused;
+    refused.emplace(db(), QStringLiteral("LFIRMA"), RefusedWrite::Kind::Update);
     typeValid();
     messages->Answer(IDNO);
     EXPECT_THROW(op().Post(), EAbort);
@@ -250,7 +250,7 @@ TEST_F(UzavOp, ASaveFailingHalfWayLeavesNothing)
     messages->Answer(IDYES);
     op().Post();
     EXPECT_EQ(stored(), 1);
-    db().ExecSQL(QStringLiteral("DROP TRIGGER zamek"));
+    refused.reset();
 }
 
 TEST_F(UzavOp, ANumberTakenMeanwhileAsksToRaiseItAndStaysInInsert)

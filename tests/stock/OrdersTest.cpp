@@ -1,4 +1,5 @@
 #include "ShownDiscrepancies.h"
+#include "tests/support/RefusedWrite.h"
 #include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
@@ -21,6 +22,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestServer.h"
 
+#include <optional>
 #include <random>
 
 namespace {
@@ -326,8 +328,6 @@ TEST_F(Orders, ReservationsFollowTheOrder)
 // removed, the order, its items and reservations all stay.
 TEST_F(Orders, DeleteIsAllOrNothing)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the failing step is a trigger of the local engine";
     inCompany("P", [&] {
         ShownDiscrepancies discrepancies;
         TdmS &dm = dmS();
@@ -335,7 +335,8 @@ TEST_F(Orders, DeleteIsAllOrNothing)
         odHeader(dm, "OP", "0001");
         odItem(dm, "MOUKA", 10, 20);
         odItem(dm, "SUL", 3, 5);
-        odExec(dm, QStringLiteral("CREATE TRIGGER odRefuse BEFORE DELETE ON SREZERV BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"));
+        std::optional<RefusedWrite> refused;
+        refused.emplace(*dm.dbS(), QStringLiteral("SREZERV"), RefusedWrite::Kind::Delete);
         EXPECT_THROW(dm.taObjH->Delete(), EAbort);
         EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Nepodařilo se smazat rezervaci operace")));
         EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJH")), 1);
@@ -344,8 +345,8 @@ TEST_F(Orders, DeleteIsAllOrNothing)
         odReservationInvariant(dm);
 
         // an item whose reservation cannot be written is not stored, nor are the order's new totals
-        odExec(dm, QStringLiteral("DROP TRIGGER odRefuse"));
-        odExec(dm, QStringLiteral("CREATE TRIGGER odRefuse BEFORE INSERT ON SREZERV BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"));
+        refused.reset();
+        refused.emplace(*dm.dbS(), QStringLiteral("SREZERV"), RefusedWrite::Kind::Insert);
         const double celkem = odValue(dm, QStringLiteral("SELECT CelkemVlastni FROM SOBJH"));
         EXPECT_THROW(odItem(dm, "MOUKA", 5, 20), EAbort);
         dm.taObjP->Cancel();
@@ -353,7 +354,7 @@ TEST_F(Orders, DeleteIsAllOrNothing)
         EXPECT_EQ(odValue(dm, QStringLiteral("SELECT CelkemVlastni FROM SOBJH")), celkem);
         odReservationInvariant(dm);
 
-        odExec(dm, QStringLiteral("DROP TRIGGER odRefuse"));
+        refused.reset();
         dm.taObjH->Delete();
         for (const char *table : {"SOBJH", "SOBJP", "SREZERV"})
             EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
@@ -1152,19 +1153,17 @@ TEST_F(Orders, TextsAreSavedAndRemovedWithTheOrder)
         EXPECT_EQ(stored("TextDoluKlic"), QStringLiteral("Děkujeme."));
         EXPECT_EQ(memos(), before + 2);
 
-        if (!TestServer::Active()) {
+        {
             // the header's write fails after its texts were written: neither stays
-            odExec(dm, QStringLiteral("CREATE TRIGGER odRefuse BEFORE UPDATE ON SOBJH BEGIN SELECT RAISE(ABORT, "
-                                      "'zamčeno'); END"));
+            const RefusedWrite refused(*dm.dbS(), QStringLiteral("SOBJH"), RefusedWrite::Kind::Update);
             h.Edit();
             rules.Texts = TInvoiceTexts{QStringLiteral("Jiný text"), QStringLiteral("Děkujeme.")};
             h.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Změna"));
             EXPECT_ANY_THROW(h.Post());
             h.Cancel();
-            odExec(dm, QStringLiteral("DROP TRIGGER odRefuse"));
-            EXPECT_EQ(stored("TextNahoruKlic"), QStringLiteral("Objednáváme u Vás:"));
-            EXPECT_EQ(memos(), before + 2);
         }
+        EXPECT_EQ(stored("TextNahoruKlic"), QStringLiteral("Objednáváme u Vás:"));
+        EXPECT_EQ(memos(), before + 2);
 
         h.Edit();
         rules.Texts = TInvoiceTexts{QStringLiteral("Objednáváme u Vás:"), QString()};

@@ -1,4 +1,5 @@
 #include "ShownDiscrepancies.h"
+#include "tests/support/RefusedWrite.h"
 #include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
@@ -12,6 +13,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestServer.h"
 
+#include <optional>
 #include <random>
 
 namespace {
@@ -245,15 +247,15 @@ TEST_F(Reservations, ADeletedInvoiceFreesItsGoods)
 // stored, Yes stores the item alone and leaves its reservation to data maintenance.
 TEST_F(Reservations, ACardThatCannotBeUpdatedAsksWhetherToSaveTheItemAlone)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the refusing card is made with an SQLite trigger";
     inCompany("P", [&] {
         ShownDiscrepancies discrepancies;
         TdmS &dm = dmS();
         rzCard(dm, "A");
         rzIssuedInvoice(dm);
-        dm.dbS()->ExecSQL(QStringLiteral("CREATE TRIGGER rzRefuse BEFORE UPDATE OF Blokace ON SCENIK "
-                                         "BEGIN SELECT RAISE(ABORT, 'karta zamčena'); END"));
+        std::optional<RefusedWrite> refused;
+        RefusedWrite::Only only;
+        only.updateOf = QStringLiteral("Blokace");
+        refused.emplace(*dm.dbS(), QStringLiteral("SCENIK"), RefusedWrite::Kind::Update, only);
         TFTable &items = *dm.taVydaneFaktP;
         items.Append();
         rzSetItem(items, "A", 2, 12, true);
@@ -268,6 +270,6 @@ TEST_F(Reservations, ACardThatCannotBeUpdatedAsksWhetherToSaveTheItemAlone)
         EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SVFP")).toInt(), 1);
         EXPECT_EQ(rzRows(dm), 0);
         EXPECT_DOUBLE_EQ(rzFigure(dm, "A", "Blokace"), 0);
-        dm.dbS()->ExecSQL(QStringLiteral("DROP TRIGGER rzRefuse"));
+        refused.reset();
     });
 }

@@ -674,7 +674,9 @@ TEST(StockUpkeepChild, DISABLED_RunsUntilKilled)
         std::fflush(stdout);
         for (;;) {
             TStockUpkeepItem item;
+            ChildProcess::passStarts();
             RunStockUpkeep(*dm, item, {false, false});
+            ChildProcess::passEnds();
         }
         return false;
     };
@@ -682,7 +684,8 @@ TEST(StockUpkeepChild, DISABLED_RunsUntilKilled)
 }
 
 // A maintenance run killed at any moment leaves each part it rebuilds as before or as after: movements with
-// their cards, reservations with the cards' figures, and headers, never half rebuilt or emptied.
+// their cards, reservations with the cards' figures, and headers, never half rebuilt or emptied. Some of the
+// kills must come while a run has begun its writes, or the test would show nothing.
 TEST_F(StockUpkeep, AKilledRunLeavesTheStockWhole)
 {
     if (TestServer::Active())
@@ -706,7 +709,11 @@ TEST_F(StockUpkeep, AKilledRunLeavesTheStockWhole)
     ASSERT_FALSE(folder.isEmpty());
     std::mt19937 random(84);
     int started = 0;
-    for (int kill = 0; kill < 4; ++kill) {
+    int insideARun = 0;
+    // four kills, and up to four more while none has come inside a run
+    int kills = 0;
+    for (int kill = 0; kill < 8 && (kill < 4 || insideARun == 0); ++kill) {
+        ++kills;
         SCOPED_TRACE(kill);
         std::vector<QStringList> damaged;
         {
@@ -736,6 +743,8 @@ TEST_F(StockUpkeep, AKilledRunLeavesTheStockWhole)
         }
         child.kill();
         child.waitForFinished();
+        if (running && ChildProcess::killedInsidePass(child.readAllStandardOutput()))
+            ++insideARun;
         TDatabase db(folder, TDatabase::OpenMode::Existing);
         const std::vector<QStringList> after = suParts(db);
         for (std::size_t part = 0; part < after.size(); ++part)
@@ -743,4 +752,6 @@ TEST_F(StockUpkeep, AKilledRunLeavesTheStockWhole)
                 << part << ":\n" << after[part].join(u'\n').toStdString();
     }
     EXPECT_GT(started, 0) << "the maintenance ran in no child";
+    std::printf("%d of %d kills came inside a run\n", insideARun, kills);
+    EXPECT_GT(insideARun, 0) << "no kill came while a run was writing";
 }

@@ -82,6 +82,37 @@ void ChildProcess::reply(const std::string &line)
     std::cout << childPrefix.constData() << line << std::endl;
 }
 
+namespace {
+const QByteArray passStartLine = QByteArrayLiteral("PASS STARTS");
+const QByteArray passEndLine = QByteArrayLiteral("PASS ENDS");
+} // namespace
+
+void ChildProcess::passStarts()
+{
+    reply(passStartLine.toStdString());
+}
+
+void ChildProcess::passEnds()
+{
+    reply(passEndLine.toStdString());
+}
+
+bool ChildProcess::killedInsidePass(const QByteArray &output)
+{
+    // Each mark is one write of a whole line, so the last one is never cut.
+    const QList<QByteArray> lines = output.split('\n');
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        if (!line->startsWith(childPrefix))
+            continue;
+        const QByteArray mark = line->mid(childPrefix.size()).trimmed();
+        if (mark == passStartLine)
+            return true;
+        if (mark == passEndLine)
+            return false;
+    }
+    return false;
+}
+
 void ChildProcess::serve(const std::function<void(const QStringList &words)> &handle)
 {
     reply("READY");

@@ -35,6 +35,12 @@ public:
 
     // For the child: one answer line to the parent.
     static void reply(const std::string &line);
+    // For a child that repeats a piece of work until it is killed: marks the start and the end of each
+    // pass. For its parent: whether the output of the killed child ends inside a pass, that is, the kill
+    // came while the pass had begun its writes and not ended them.
+    static void passStarts();
+    static void passEnds();
+    static bool killedInsidePass(const QByteArray &output);
     // For the child: announces itself, then hands each command line (split into words) to Handle
     // until "quit" or the end of the input.
     static void serve(const std::function<void(const QStringList &words)> &handle);

@@ -14,6 +14,7 @@
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
 #include "platform/ui/MessageService.h"
+#include "tests/support/CompanyImage.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -24,15 +25,64 @@ void FirmaSettingsFixture::SetUp()
     ASSERT_TRUE(root.isValid());
 }
 
-void FirmaSettingsFixture::inProgram(const char *typ, const std::function<void(TfmFirmaNastaveni &)> &body)
+namespace {
+void registerModules()
 {
-    ScriptedMessages scripted;
-    messages = &scripted;
     RegisterLedger();
     RegisterStock();
     RegisterPayroll();
     RegisterAssets();
     RegisterOffice();
+}
+
+void unregisterModules()
+{
+    UnregisterOffice();
+    UnregisterAssets();
+    UnregisterPayroll();
+    UnregisterStock();
+    UnregisterLedger();
+}
+
+int createPekarna(const char *typ)
+{
+    TBoFirmy list(&DbFirmy(), &DbFirma());
+    QString error;
+    const int id = list.CreateFirma(QStringLiteral("Pekárna"), QStringLiteral("Pekárna s.r.o."), true,
+                                    QStringLiteral("PEKARNA"), QString::fromLatin1(typ), QDate(2026, 1, 1), false,
+                                    false, error);
+    EXPECT_GT(id, 0) << error.toStdString();
+    return id;
+}
+} // namespace
+
+void FirmaSettingsFixture::inProgram(const char *typ, const std::function<void(TfmFirmaNastaveni &)> &body)
+{
+    // The first company of a root is a copy of one made once per program; another in the same root is
+    // made as the wizard makes it.
+    int copied = 0;
+    if (!programRun) {
+        const CompanyImage &image = CompanyImage::Of(
+            QStringLiteral("settings ") + QLatin1String(typ), [typ](const QString &imageRoot) {
+                ScriptedMessages quiet;
+                registerModules();
+                int id = 0;
+                TStartUpHooks hooks;
+                hooks.BeforeMessageLoop = [&] {
+                    id = createPekarna(typ);
+                    return false;
+                };
+                EXPECT_EQ(RunProgram(imageRoot, {QStringLiteral("tovrel"), imageRoot}, true, hooks), 0);
+                unregisterModules();
+                return id;
+            });
+        image.CopyInto(programRoot, root.path());
+        copied = image.FirmaId();
+    }
+    programRun = true;
+    ScriptedMessages scripted;
+    messages = &scripted;
+    registerModules();
     TNesrovnalostiServices::Window = [this](TNesrovnalostiModel &model) {
         for (int row = 0; row < model.rowCount(); ++row)
             discrepancies << model.Entry(row).Text;
@@ -40,12 +90,8 @@ void FirmaSettingsFixture::inProgram(const char *typ, const std::function<void(T
     };
     TStartUpHooks hooks;
     hooks.BeforeMessageLoop = [&] {
-        TBoFirmy list(&DbFirmy(), &DbFirma());
+        firmaId = copied ? copied : createPekarna(typ);
         QString error;
-        firmaId = list.CreateFirma(QStringLiteral("Pekárna"), QStringLiteral("Pekárna s.r.o."), true,
-                                   QStringLiteral("PEKARNA"), QString::fromLatin1(typ), QDate(2026, 1, 1), false, false,
-                                   error);
-        EXPECT_GT(firmaId, 0) << error.toStdString();
         EXPECT_TRUE(TryOpenFirmaById(firmaId, error, true)) << error.toStdString();
         TFirmaPruvServices::SetNovaFirmaDefaults();
         if (beforeDialog)
@@ -69,11 +115,7 @@ void FirmaSettingsFixture::inProgram(const char *typ, const std::function<void(T
         return false;
     };
     EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
-    UnregisterOffice();
-    UnregisterAssets();
-    UnregisterPayroll();
-    UnregisterStock();
-    UnregisterLedger();
+    unregisterModules();
     TNesrovnalostiServices::Window.Reset();
     messages = nullptr;
 }

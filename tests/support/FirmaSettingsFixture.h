@@ -46,6 +46,9 @@ protected:
     ScriptedMessages *messages = nullptr;
     std::function<void()> beforeDialog;
     int firmaId = 0;
+
+private:
+    bool programRun = false; // the program has run on the root
 };
 
 // The rights a user holds in every company.

@@ -15,6 +15,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
+#include "tests/support/CompanyImage.h"
 #include "tests/support/ScriptedMessages.h"
 
 int StockProgram::newCompany(const QString &name, const char *typ)
@@ -64,13 +65,37 @@ void StockProgram::withoutPostingKinds()
 
 void StockProgram::inCompany(const char *typ, const std::function<void()> &body)
 {
+    // The first company of a root is a copy of one made once per program; another in the same root is
+    // made as the wizard makes it.
+    int copied = 0;
+    if (!programRun) {
+        const CompanyImage &image =
+            CompanyImage::Of(QStringLiteral("stock ") + QLatin1String(typ), [this, typ](const QString &imageRoot) {
+                ScriptedMessages quiet;
+                RegisterLedger();
+                RegisterStock();
+                int id = 0;
+                TStartUpHooks hooks;
+                hooks.BeforeMessageLoop = [&] {
+                    id = newCompany(QStringLiteral("Pekárna"), typ);
+                    return false;
+                };
+                EXPECT_EQ(RunProgram(imageRoot, {QStringLiteral("tovrel"), imageRoot}, true, hooks), 0);
+                UnregisterStock();
+                UnregisterLedger();
+                return id;
+            });
+        image.CopyInto(programRoot, root.path());
+        copied = image.FirmaId();
+    }
+    programRun = true;
     ScriptedMessages scripted;
     messages = &scripted;
     RegisterLedger();
     RegisterStock();
     TStartUpHooks hooks;
     hooks.BeforeMessageLoop = [&] {
-        firmaId = newCompany(QStringLiteral("Pekárna"), typ);
+        firmaId = copied ? copied : newCompany(QStringLiteral("Pekárna"), typ);
         openCompany(firmaId);
         TFirmaPruvServices::SetNovaFirmaDefaults();
         try {

@@ -41,4 +41,7 @@ protected:
     TestProgramRoot programRoot{root.path()};
     ScriptedMessages *messages = nullptr;
     int firmaId = 0;
+
+private:
+    bool programRun = false; // the program has run on the root
 };

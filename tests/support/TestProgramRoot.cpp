@@ -39,6 +39,7 @@ const QTemporaryDir &imageRoot()
 } // namespace
 
 TestProgramRoot::TestProgramRoot(const QString &root)
+    : m_root(root)
 {
     const QString image = imageOf(imageRoot().path());
     if (TestServer::Active())
@@ -48,3 +49,17 @@ TestProgramRoot::TestProgramRoot(const QString &root)
 }
 
 TestProgramRoot::~TestProgramRoot() = default;
+
+QString TestProgramRoot::DatabaseName() const
+{
+    return m_database ? m_database->Name() : QString();
+}
+
+void TestProgramRoot::UseDatabaseFrom(const QString &templateName)
+{
+    if (!m_database)
+        return;
+    // The one there goes first: it puts the root back on the run's main database, the new one on itself.
+    m_database.reset();
+    m_database = std::make_unique<TestServerDatabase>(m_root, templateName);
+}

@@ -18,6 +18,12 @@ public:
     TestProgramRoot(const TestProgramRoot &) = delete;
     TestProgramRoot &operator=(const TestProgramRoot &) = delete;
 
+    // The root's own database on the server; empty on local files.
+    QString DatabaseName() const;
+    // On the server: the root's database made again, from a template database instead of the image's.
+    void UseDatabaseFrom(const QString &templateName);
+
 private:
+    QString m_root;
     std::unique_ptr<TestServerDatabase> m_database;
 };

@@ -61,6 +61,9 @@ public:
     TestServerDatabase(const TestServerDatabase &) = delete;
     TestServerDatabase &operator=(const TestServerDatabase &) = delete;
 
+    // The database's name on the server; empty on local files.
+    const QString &Name() const { return m_name; }
+
 private:
     QString m_root;
     QString m_name; // empty on local files

@@ -4,6 +4,7 @@
 #include "ledger/posting/AccountingUpkeep.h"
 #include "ledger/posting/TrackedPeriod.h"
 #include "platform/db/TSqlStatement.h"
+#include "tests/support/RefusedWrite.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestServer.h"
 
@@ -272,15 +273,13 @@ TEST_F(AccountingUpkeep, AStoppedRunIsReportedStoppedAndChangesNothing)
 // A step that fails names the document it failed on.
 TEST_F(AccountingUpkeep, AFailingStepNamesItsDocument)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the refusing trigger is written for local files";
     db->ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo, Castka, SmerPlatby) VALUES ('PP', '0001', 10, "
                                "'P'), ('PP', '0002', 20, 'P')"));
     // a summary voucher: its sums are written again from its item
     db->ExecSQL(QStringLiteral("INSERT INTO CPOKLSD (DoklRada, DoklCislo, Klic, Castka, CastkaVlastni) VALUES "
                                "('PP', '0002', 1, 20, 20)"));
-    db->ExecSQL(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON CPOKL WHEN NEW.DoklCislo = '0002' "
-                               "BEGIN SELECT RAISE(ABORT, 'záznam je zamčen'); END"));
+    const RefusedWrite refused(*db, QStringLiteral("CPOKL"), RefusedWrite::Kind::Update, QStringLiteral("DoklCislo"),
+                               QStringLiteral("0002"));
     damageTotals(*db);
     const TTotals before = StoredTotals(*db);
     TRecordedItem item;
@@ -302,8 +301,6 @@ TEST(AccountingUpkeepChild, DISABLED_HoldsTheReceivables)
 
 TEST_F(AccountingUpkeep, AnotherStationKeepsTheRunFromStartingAndIsNamed)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the station's lock table is a local file here";
     damageTotals(*db);
     const TTotals before = StoredTotals(*db);
     ChildProcess other(QStringLiteral("AccountingUpkeepChild.DISABLED_HoldsTheReceivables"),
@@ -327,11 +324,14 @@ TEST(AccountingUpkeepChild, DISABLED_RunsUntilKilled)
     std::fflush(stdout);
     for (;;) {
         TRecordedItem item;
+        ChildProcess::passStarts();
         TAccountingUpkeep(db, settings).Run(item, {false, false});
+        ChildProcess::passEnds();
     }
 }
 
-// A killed run leaves the data as before it or as after it, never half rebuilt.
+// A killed run leaves the data as before it or as after it, never half rebuilt; some of the kills must
+// come while a run has begun its writes, or the test would show nothing.
 TEST_F(AccountingUpkeep, AKilledRunLeavesTheDataWhole)
 {
     if (TestServer::Active())
@@ -349,7 +349,9 @@ TEST_F(AccountingUpkeep, AKilledRunLeavesTheDataWhole)
     }
     const TTotals rebuilt = StoredTotals(*db);
     std::mt19937 random(62);
-    for (int kill = 0; kill < 8; ++kill) {
+    int insideARun = 0;
+    constexpr int kills = 8;
+    for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE(kill);
         damageTotals(*db);
         const TTotals damaged = StoredTotals(*db);
@@ -365,10 +367,14 @@ TEST_F(AccountingUpkeep, AKilledRunLeavesTheDataWhole)
         QThread::msleep(std::uniform_int_distribution<int>(0, 300)(random));
         child.kill();
         child.waitForFinished();
+        if (ChildProcess::killedInsidePass(child.readAllStandardOutput()))
+            ++insideARun;
         const TTotals after = StoredTotals(*db);
         const bool asBefore = CompareTotals(damaged, after).isEmpty();
         const bool asAfter = CompareTotals(rebuilt, after).isEmpty();
         EXPECT_TRUE(asBefore || asAfter) << CompareTotals(rebuilt, after).join(u'\n').toStdString();
     }
+    std::printf("%d of %d kills came inside a run\n", insideARun, kills);
+    EXPECT_GT(insideARun, 0) << "no kill came while a run was writing";
 }
 } // namespace

@@ -1,10 +1,13 @@
 #include "tests/ledger/posting/PostingFixture.h"
+#include "tests/support/RefusedWrite.h"
 #include "tests/support/TestServer.h"
 
 #include "ledger/posting/Preuctovani.h"
 
 #include "data/schema/FolderBuilders.h"
 #include "platform/sys/Exception.h"
+
+#include <optional>
 
 namespace {
 
@@ -113,8 +116,9 @@ TEST_F(Preuctovani, ChartKeepsBothAccountsAndBalancesComeFromTheJournal)
 struct RefusalRow
 {
     const char *name;
-    const char *setUp;
-    const char *message;
+    const char *setUp;   // empty when the table below refuses its updates instead
+    const char *message; // empty for the failure of a write
+    const char *refusing = nullptr;
 };
 
 class PreuctovaniRefusals : public Preuctovani, public testing::WithParamInterface<RefusalRow>
@@ -122,9 +126,11 @@ class PreuctovaniRefusals : public Preuctovani, public testing::WithParamInterfa
 
 TEST_P(PreuctovaniRefusals, NothingChanges)
 {
-    if (TestServer::Active() && QByteArray(GetParam().setUp).contains("TRIGGER"))
-        GTEST_SKIP() << "the failure is made by a trigger of the local engine";
-    exec(GetParam().setUp);
+    std::optional<RefusedWrite> refused;
+    if (GetParam().refusing)
+        refused.emplace(*db, QString::fromLatin1(GetParam().refusing), RefusedWrite::Kind::Update);
+    else
+        exec(GetParam().setUp);
     const TPreuctovaniResult result = run();
     EXPECT_FALSE(result.Done);
     if (*GetParam().message)
@@ -151,8 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "UPDATE LFIRMA SET ObdobiDPHLocked = 1, ObdobiDPHOd = '2005-06-01', ObdobiDPHDo = '2005-06-30'",
                    "Doklad PP2 ze dne 10.6.2005 leží v uzavřeném období DPH. Přeúčtování se neprovedlo, nic "
                    "nebylo změněno."},
-        RefusalRow{"FailureHalfWayRollsBack",
-                   "CREATE TRIGGER zamek BEFORE UPDATE ON MPARUCT BEGIN SELECT RAISE(ABORT, 'zamčeno'); END", ""}),
+        RefusalRow{"FailureHalfWayRollsBack", "", "", "MPARUCT"}),
     [](const testing::TestParamInfo<RefusalRow> &info) { return std::string(info.param.name); });
 
 TEST_F(Preuctovani, UnlockedVatPeriodDoesNotRefuse)
@@ -185,3 +190,4 @@ TEST(PreuctovaniFieldList, TablesInTheOrderOfTheirFirstField)
 }
 
 } // namespace
+

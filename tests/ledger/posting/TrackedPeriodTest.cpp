@@ -1,4 +1,5 @@
 #include "tests/ledger/posting/PostingFixture.h"
+#include "tests/support/RefusedWrite.h"
 #include "tests/support/TestServer.h"
 
 #include "ledger/posting/TrackedPeriod.h"
@@ -55,11 +56,8 @@ TEST_F(TrackedPeriod, AprilToJuneMovesMarchIntoOpeningBalanceAndJulyNowhere)
 
 TEST_F(TrackedPeriod, AnErrorLeavesTheOldPeriodAndTheOldTotals)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the failure is made by a trigger of the local engine";
     const TTotals before = StoredTotals(*db);
-    db->ExecSQL(QStringLiteral(
-        "CREATE TRIGGER refuse_kinds BEFORE UPDATE ON LDRUHY BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"));
+    const RefusedWrite refused(*db, QStringLiteral("LDRUHY"), RefusedWrite::Kind::Update);
     EXPECT_THROW(SetSledovaneObdobi(*db, settings, QDate(2005, 4, 1), QDate(2005, 6, 30)), Exception);
     EXPECT_FALSE(db->InTransaction());
     EXPECT_FALSE(settings.SledovaneOd.isValid());

@@ -1,0 +1,95 @@
+#include "tests/support/CompanyImage.h"
+
+#include "platform/db/TDatabase.h"
+#include "tests/support/TestProgramRoot.h"
+#include "tests/support/TestServer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+struct MadeImage
+{
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<CompanyImage> image;
+};
+
+std::map<QString, MadeImage> &madeImages()
+{
+    static std::map<QString, MadeImage> images;
+    return images;
+}
+// The image's data into a root: its data folders only. Not the program's settings of the root (they name
+// the image's own folder), nor the lock tables and session lists of the program that made it (a copy
+// starts with nobody in its data), nor the index files SQLite builds again from the log.
+void copyImageFiles(const QString &from, const QString &to)
+{
+    const QDir source(from);
+    QDirIterator files(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString name = files.fileName();
+        const QString place = source.relativeFilePath(file);
+        const bool setting = !place.contains(u'/') || place.count(u'/') == 1 && place.startsWith(u"DATAPRG/");
+        if (setting || name.contains(QLatin1String(".locks")) || name.contains(QLatin1String(".sessions")) ||
+            name.endsWith(QLatin1String("-shm")))
+            continue;
+        const QString target = QDir(to).filePath(place);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        if (!QFile::copy(file, target))
+            throw std::runtime_error("a company image could not be copied: " + file.toStdString());
+    }
+    QDirIterator folders(from, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        QDir().mkpath(QDir(to).filePath(source.relativeFilePath(folders.next())));
+}
+} // namespace
+
+const CompanyImage &CompanyImage::Of(const QString &key, const Make &make)
+{
+    auto &images = madeImages();
+    if (const auto found = images.find(key); found != images.end())
+        return *found->second.image;
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tovrel-company-XXXXXX"));
+    if (!folder->isValid())
+        throw std::runtime_error("no temporary folder for a company image");
+    QString database;
+    int id = 0;
+    {
+        TestProgramRoot programRoot(folder->path());
+        id = make(folder->path());
+        if (id <= 0)
+            throw std::runtime_error("the company of an image was not made");
+        {
+            // The program that made it is no session of the copies.
+            TDatabase program(QDir(folder->path()).filePath(QStringLiteral("DATAPRG/GDATA/S")),
+                              TDatabase::OpenMode::Existing);
+            if (program.TableExists(QStringLiteral("main"), QStringLiteral("GSESSION")))
+                program.ExecSQL(QStringLiteral("DELETE FROM GSESSION"));
+        }
+        // Kept under a name of its own: the root's database goes with the root. Its connections are
+        // closed by now, so the server can copy it.
+        if (!programRoot.DatabaseName().isEmpty()) {
+            database = QStringLiteral("tovrel_company_%1").arg(images.size() + 1);
+            TestServer::CreateDatabase(database, programRoot.DatabaseName());
+        }
+    }
+    MadeImage made{std::move(folder), nullptr};
+    made.image = std::make_unique<CompanyImage>(made.folder->path(), database, id);
+    return *images.emplace(key, std::move(made)).first->second.image;
+}
+
+void CompanyImage::CopyInto(TestProgramRoot &programRoot, const QString &root) const
+{
+    copyImageFiles(m_folder, root);
+    if (!m_database.isEmpty())
+        programRoot.UseDatabaseFrom(m_database);
+}
