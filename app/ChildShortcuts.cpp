@@ -33,7 +33,8 @@ void TChildShortcuts::Activated(QMdiSubWindow *window)
         return;
     const auto all = m_main.findChildren<QAction *>();
     for (QAction *action : all) {
-        if (!claimed.contains(action->shortcut()))
+        // a command bound to its own widget meets no other window's key and keeps showing it
+        if (!claimed.contains(action->shortcut()) || action->shortcutContext() == Qt::WidgetShortcut)
             continue;
         // only the main window's own commands, not those of the windows inside its area
         bool inArea = false;

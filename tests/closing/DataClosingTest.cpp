@@ -593,7 +593,7 @@ TEST_F(DataClosing, AChangeWhoseKindWasNotStoredIsFinishedWhenRunAgain)
         const QString firmy = SqlTableIn(list, folder, DbFirma().GetTableName());
         QString error;
         {
-            const RefusedWrite refused(list, firmy.mid(firmy.indexOf(u'.') + 1), RefusedWrite::Kind::Delete);
+            const RefusedWrite refused(list, firmy.mid(firmy.indexOf(u'.') + 1).remove(u'"'), RefusedWrite::Kind::Delete);
             EXPECT_FALSE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, error));
         }
         EXPECT_FALSE(error.isEmpty());

@@ -56,8 +56,9 @@ void suStock(TdmS &dm)
     suExec(dm, QStringLiteral("INSERT INTO STYPPOH (TypPohybu, Nazev, Prijem, Prevod, PocStav) VALUES "
                               "('P01', 'Nákup', 1, 0, 0), ('V01', 'Prodej', 0, 0, 0), ('PP', 'Převod příjem', 1, 1, 0), "
                               "('PV', 'Převod výdej', 0, 1, 0), ('IP', 'Přebytek', 1, 0, 0), ('IV', 'Manko', 0, 0, 0)"));
-    suExec(dm, QStringLiteral("UPDATE SPARAMSKL SET OceneniSkladu = 1, PTypPohybuZ = 'P01', VTypPohybuZ = 'V01', "
-                              "SPTypPZ = 'PP', SVTypPZ = 'PV', IPTypPZ = 'IP', IVTypPZ = 'IV'"));
+    // the random documents may issue more than a card holds: maintenance rebuilds a stock below zero as well
+    suExec(dm, QStringLiteral("UPDATE SPARAMSKL SET OceneniSkladu = 1, MinusProdej = 1, PTypPohybuZ = 'P01', "
+                              "VTypPohybuZ = 'V01', SPTypPZ = 'PP', SVTypPZ = 'PV', IPTypPZ = 'IP', IVTypPZ = 'IV'"));
     dm.taSklPar->Refresh();
     suExec(dm, QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, TypPolozky, Jednotka, GenerovatPohyb, "
                               "Mnozstvi, SkladovaCena, Prepocet) VALUES ('HL', 'MOUKA', 'Mouka', 'Z', 'kg', 1, 0, 0, 0), "

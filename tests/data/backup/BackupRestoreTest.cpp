@@ -781,7 +781,7 @@ TEST_F(BackupRestore, DescriptorAsWritten)
         .replace(QStringLiteral("{MINOR}"), QString::number(param->GetVersionMinor()))
         .replace(QStringLiteral("{RELEASE}"), QString::number(param->GetVersionRelease()))
         .replace(QStringLiteral("{FIRMA}"), QString::number(alfa.Id()))
-        .replace(QStringLiteral("{NET}"), param->GetNetFileDir());
+        .replace(QStringLiteral("{NET}"), ToRootRelativePath(param->GetNetFileDir())); // as the station keeps it
     EXPECT_EQ(QString::fromUtf8(ReadText(root.filePath(QStringLiteral("obsah.ini")))), golden);
 }
 

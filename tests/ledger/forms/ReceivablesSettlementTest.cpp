@@ -74,9 +74,11 @@ protected:
                                         "'P', 'CZK')"),
                          {QString::fromLatin1(cislo)});
         }
-        db().ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo, Doklad, DokladS, KdyUcPripad, Castka) "
-                                    "VALUES ('PO', '0001', 'PO0001', 'FV0001', '2026-03-10', 999.5), ('PO', '0002', "
-                                    "'PO0002', 'FV''0002', '2026-03-11', 999.5)"));
+        // a payment names its receivable by series and number, as the maintenance counts it, and by designation
+        db().ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo, Doklad, DoklSRada, DoklSCislo, DokladS, "
+                                    "KdyUcPripad, Castka) VALUES ('PO', '0001', 'PO0001', 'FV', '0001', 'FV0001', "
+                                    "'2026-03-10', 999.5), ('PO', '0002', 'PO0002', 'FV', '0002', 'FV''0002', "
+                                    "'2026-03-11', 999.5)"));
         OpenLForm(QStringLiteral("TfmCPZ"));
         form = qobject_cast<TfmCPZ *>(FindLForm(QStringLiteral("TfmCPZ")));
         dmC->taPZ->Refresh();
