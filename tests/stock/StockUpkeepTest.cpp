@@ -731,13 +731,7 @@ TEST_F(StockUpkeep, AKilledRunLeavesTheStockWhole)
         child.start(exe, {QStringLiteral("--gtest_also_run_disabled_tests"),
                           QStringLiteral("--gtest_filter=StockUpkeepChild.DISABLED_RunsUntilKilled")});
         ASSERT_TRUE(child.waitForStarted());
-        bool running = false;
-        while (!running && child.state() == QProcess::Running) {
-            if (!child.canReadLine() && !child.waitForReadyRead(60000))
-                break;
-            while (child.canReadLine())
-                running = running || child.readLine().trimmed() == "running";
-        }
+        const bool running = ChildProcess::awaitLine(child, "running");
         if (running) {
             ++started;
             QThread::msleep(std::uniform_int_distribution<int>(0, 400)(random));

@@ -113,6 +113,19 @@ bool ChildProcess::killedInsidePass(const QByteArray &output)
     return false;
 }
 
+bool ChildProcess::awaitLine(QProcess &child, const QByteArray &line)
+{
+    constexpr int silenceLimitMs = 60 * 1000;
+    for (;;) {
+        // every line read, so that one found early cannot leave the rest unread and the loop spinning
+        while (child.canReadLine())
+            if (child.readLine().trimmed() == line)
+                return true;
+        if (child.state() != QProcess::Running || !child.waitForReadyRead(silenceLimitMs))
+            return false;
+    }
+}
+
 void ChildProcess::serve(const std::function<void(const QStringList &words)> &handle)
 {
     reply("READY");

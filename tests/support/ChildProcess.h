@@ -41,6 +41,9 @@ public:
     static void passStarts();
     static void passEnds();
     static bool killedInsidePass(const QByteArray &output);
+    // For the parent of a child started by hand: reads the child's output up to the given whole line; false
+    // when the child ends or stays silent for a minute first.
+    static bool awaitLine(QProcess &child, const QByteArray &line);
     // For the child: announces itself, then hands each command line (split into words) to Handle
     // until "quit" or the end of the input.
     static void serve(const std::function<void(const QStringList &words)> &handle);

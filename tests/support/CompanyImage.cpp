@@ -37,7 +37,7 @@ void copyImageFiles(const QString &from, const QString &to)
         const QString file = files.next();
         const QString name = files.fileName();
         const QString place = source.relativeFilePath(file);
-        const bool setting = !place.contains(u'/') || place.count(u'/') == 1 && place.startsWith(u"DATAPRG/");
+        const bool setting = !place.contains(u'/') || (place.count(u'/') == 1 && place.startsWith(u"DATAPRG/"));
         if (setting || name.contains(QLatin1String(".locks")) || name.contains(QLatin1String(".sessions")) ||
             name.endsWith(QLatin1String("-shm")))
             continue;

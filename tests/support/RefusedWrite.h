@@ -32,7 +32,7 @@ public:
     RefusedWrite(TDatabase &db, const QString &table, Kind kind, const Only &only = {});
     // Those of a row whose column holds the text given.
     RefusedWrite(TDatabase &db, const QString &table, Kind kind, const QString &column, const QString &equals)
-        : RefusedWrite(db, table, kind, Only{column, equals})
+        : RefusedWrite(db, table, kind, Only{column, equals, false, {}})
     {}
     ~RefusedWrite();
     RefusedWrite(const RefusedWrite &) = delete;
