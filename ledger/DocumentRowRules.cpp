@@ -15,6 +15,7 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/Rounding.h"
@@ -182,6 +183,20 @@ void TItemHeaderWrite::Save(const std::function<void()> &headerPart)
         m_quiet = true;
     }
     headerPart();
+}
+
+void TItemHeaderWrite::BeginItemUnit(const std::function<void()> &takeNumber,
+                                     std::initializer_list<const char *> keyFields)
+{
+    m_items.BeginUnit();
+    if (m_header.State() != dsInsert)
+        return;
+    // the header's sources stay quiet: the item table, its detail, would re-read itself under its new key
+    Save(takeNumber);
+    WithoutFieldChanges(m_items, [this, keyFields] {
+        for (const char *name : keyFields)
+            m_items.FieldByName(QLatin1String(name))->SetValue(m_header.FieldByName(QLatin1String(name))->Value());
+    });
 }
 
 void TItemHeaderWrite::Release()

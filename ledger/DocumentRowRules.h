@@ -56,6 +56,10 @@ public:
     TItemHeaderWrite &operator=(const TItemHeaderWrite &) = delete;
 
     void Save(const std::function<void()> &headerPart);
+    // Opens the item's unit. The first item of a new document saves the document with it: the document takes
+    // its number in this unit (takeNumber), before the item is written under the key fields it then copies,
+    // so that an item never lands under a number another station's document holds.
+    void BeginItemUnit(const std::function<void()> &takeNumber, std::initializer_list<const char *> keyFields);
     void Release();
 
 private:

@@ -226,20 +226,9 @@ void TInvoiceItemRules::BeforePost()
         beginUnit(); // the item alone, its reservation left to data maintenance
 }
 
-// Opens the item's unit. The first item of a new invoice saves the invoice with it: the invoice takes its
-// number in this unit, before the item is written under it, so that the item never lands under a number
-// another station's invoice holds.
 void TInvoiceItemRules::beginUnit()
 {
-    m_items.BeginUnit();
-    if (m_header.State() != dsInsert)
-        return;
-    // the header's sources stay quiet: the item table, its detail, would re-read itself under its new key
-    m_headerWrite.Save([this] { m_headerRules.TakeNumber(); });
-    WithoutFieldChanges(m_items, [this] {
-        field("DoklSRada")->SetValue(headerField("DoklSRada")->Value());
-        field("DoklSCislo")->SetValue(headerField("DoklSCislo")->Value());
-    });
+    m_headerWrite.BeginItemUnit([this] { m_headerRules.TakeNumber(); }, {"DoklSRada", "DoklSCislo"});
 }
 
 void TInvoiceItemRules::BeforeDelete()

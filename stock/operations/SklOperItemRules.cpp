@@ -348,19 +348,9 @@ void TSklOperItemRules::BeforePost()
         ShowWarningMsg(SklOperCaption(), warning);
 }
 
-// Opens the item's unit. The first item of a new operation saves the operation with it: the operation takes
-// its number in this unit, before the item and its movement are written under it.
 void TSklOperItemRules::beginUnit()
 {
-    m_items.BeginUnit();
-    if (m_header.State() != dsInsert)
-        return;
-    // the header's sources stay quiet: the item table, its detail, would re-read itself under its new key
-    m_headerWrite.Save([this] { m_headerRules.TakeNumber(); });
-    WithoutFieldChanges(m_items, [this] {
-        field("DoklSRada")->SetValue(headerField("DoklSRada")->Value());
-        field("DoklSCislo")->SetValue(headerField("DoklSCislo")->Value());
-    });
+    m_headerWrite.BeginItemUnit([this] { m_headerRules.TakeNumber(); }, {"DoklSRada", "DoklSCislo"});
 }
 
 // Inside the unit, the issue written: the card must still hold it, whatever another station issued since

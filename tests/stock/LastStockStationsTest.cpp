@@ -31,13 +31,13 @@
 
 #include <cstdio>
 
-// Two stations, each a process of its own, typing documents at once that take a card's last pieces or a
+// Two stations, each a process of its own, typing documents at once that take a card's last units or a
 // series' next number: each starts its document before either saves, as two users at their windows do.
 namespace {
 
-const char *const kLastPiecesCompany = "TOVREL_LAST_PIECES_STATIONS";
+const char *const kLastStockCompany = "TOVREL_LAST_STOCK_STATIONS";
 
-// The card MOUKA in HL with 5 pieces, issues below zero not allowed; the series QV of issues, QP of
+// The card MOUKA in HL with 5 units, issues below zero not allowed; the series QV of issues, QP of
 // receipts, FV of issued invoices; the kind PR of sales and its accounts.
 void lpPrepare(TdmS &dm)
 {
@@ -146,10 +146,10 @@ void lpTypeDocument(TdmS &dm, const QString &kind)
 } // namespace
 
 // The child: opens the company named in the environment ("root;company id") and types its document of the
-// kind named there ("issue", "receipt" or "invoice"); any box but the refusal of the last pieces fails it.
-TEST(LastPiecesStationChild, DISABLED_TypesADocument)
+// kind named there ("issue", "receipt" or "invoice"); any box but the refusal of the last units fails it.
+TEST(LastStockStationChild, DISABLED_TypesADocument)
 {
-    const QStringList given = qEnvironmentVariable(kLastPiecesCompany).split(QLatin1Char(';'));
+    const QStringList given = qEnvironmentVariable(kLastStockCompany).split(QLatin1Char(';'));
     if (given.size() != 3)
         GTEST_SKIP() << "runs only as a child of the stations' test";
     if (const QString server = TDatabase::ServerOf(given.at(0)); !server.isEmpty())
@@ -190,7 +190,7 @@ TEST(LastPiecesStationChild, DISABLED_TypesADocument)
 
 namespace {
 
-using LastPiecesStations = StockProgram;
+using LastStockStations = StockProgram;
 
 double lpCard(TDatabase &db, const char *column)
 {
@@ -200,7 +200,7 @@ double lpCard(TDatabase &db, const char *column)
         .toDouble();
 }
 
-struct LastPiecesRow
+struct LastStockRow
 {
     const char *name;
     const char *kind;
@@ -209,33 +209,33 @@ struct LastPiecesRow
     const char *table;  // the documents' header table
 };
 
-void PrintTo(const LastPiecesRow &row, std::ostream *os)
+void PrintTo(const LastStockRow &row, std::ostream *os)
 {
     *os << row.name;
 }
 
-class LastPiecesStationsCase : public StockProgram, public testing::WithParamInterface<LastPiecesRow>
+class LastStockStationsCase : public StockProgram, public testing::WithParamInterface<LastStockRow>
 {
 };
 
-const LastPiecesRow lastPiecesRows[] = {
-    {"TwoIssuesOfTheLastFivePieces", "issue", 1, 0, "SKLOPERH"},
-    {"TwoInvoicesClosedOverTheLastFivePieces", "invoice", 1, 0, "SVFH"},
+const LastStockRow lastStockRows[] = {
+    {"TwoIssuesOfTheLastFiveUnits", "issue", 1, 0, "SKLOPERH"},
+    {"TwoInvoicesClosedOverTheLastFiveUnits", "invoice", 1, 0, "SVFH"},
     {"TwoReceiptsStartedTogether", "receipt", 2, 7, "SKLOPERH"},
 };
 
 // Whatever the order of the saves: the card never goes below zero, no number is taken twice, and no
 // station is asked about a number it did not type.
-TEST_P(LastPiecesStationsCase, KeepTheCardAndTheSeries)
+TEST_P(LastStockStationsCase, KeepTheCardAndTheSeries)
 {
-    const LastPiecesRow &row = GetParam();
+    const LastStockRow &row = GetParam();
     inCompany("P", [&] {
         TdmS &dm = dmS();
         TDatabase &db = *dm.dbS();
         lpPrepare(dm);
         QList<int> saved;
-        RunRacingChildren(QStringLiteral("LastPiecesStationChild.DISABLED_TypesADocument"),
-                          QString::fromLatin1(kLastPiecesCompany),
+        RunRacingChildren(QStringLiteral("LastStockStationChild.DISABLED_TypesADocument"),
+                          QString::fromLatin1(kLastStockCompany),
                           root.path() + QLatin1Char(';') + QString::number(firmaId) + QLatin1Char(';') +
                               QLatin1String(row.kind),
                           2, saved);
@@ -254,7 +254,7 @@ TEST_P(LastPiecesStationsCase, KeepTheCardAndTheSeries)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LastPiecesStationsCase, testing::ValuesIn(lastPiecesRows),
-                         [](const testing::TestParamInfo<LastPiecesRow> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, LastStockStationsCase, testing::ValuesIn(lastStockRows),
+                         [](const testing::TestParamInfo<LastStockRow> &info) { return std::string(info.param.name); });
 
 } // namespace
