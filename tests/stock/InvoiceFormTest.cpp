@@ -3,6 +3,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
+#include "stock/forms/StockForms.h"
 #include "lib/controls/FLabel.h"
 #include "stock/FirmaGetters.h"
 #include "stock/invoices/forms/InvoiceTextsPage.h"
@@ -800,6 +801,43 @@ TEST_P(InvoiceItemChoice, F12OffersTheCards)
 
 INSTANTIATE_TEST_SUITE_P(Cases, InvoiceItemChoice, testing::ValuesIn(kItemChoiceCases),
                          [](const testing::TestParamInfo<ItemChoiceCase> &info) { return std::string(info.param.name); });
+
+// F12 on an item's "Položka" opens the price list standing on the item's card; the card chosen there
+// gives the item its warehouse and item code.
+TEST_F(InvoiceWindow, F12OnTheItemOpensThePriceListAndTheChosenCardComesBack)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, TypPolozky, Jednotka, "
+                                         "ProdejniCena, ESazbaDPHn, ESazbaDPHp, GenerovatPohyb) VALUES ('HL', "
+                                         "'HOUSKA', 'Houska', 'Z', 'ks', 3, 12, 12, ?)"),
+                          {false});
+        dm.taCenik->Refresh();
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        typeIssuedInvoiceWithItem(dm, *form, *messages);
+        TFDBGrid *grid = form->FDBGrid2;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), icPolozkaSkladu));
+        QTest::keyClick(grid, Qt::Key_F12);
+        QCoreApplication::processEvents();
+        auto *cenik = qobject_cast<TfmAbsMdiData *>(FindSForm(QStringLiteral("TfmSCenik")));
+        ASSERT_TRUE(cenik) << "F12 opened no price list";
+        TDataSet &cards = *cenik->MainDataSet();
+        EXPECT_EQ(cards.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString(), QStringLiteral("ROHLIK"));
+        ASSERT_TRUE(cards.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("HOUSKA")));
+        cenik->ConfirmChoice();
+        QCoreApplication::processEvents();
+        TFTable &items = *dm.taVydaneFaktP;
+        EXPECT_EQ(items.FieldByName(QStringLiteral("Sklad"))->AsString(), QStringLiteral("HL"));
+        EXPECT_EQ(items.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString(), QStringLiteral("HOUSKA"));
+        EXPECT_EQ(items.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Houska"));
+        items.Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
 
 struct VatCalculatorCase
 {
