@@ -9,6 +9,7 @@
 #include "stock/invoices/forms/InvoiceTextsPage.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
+#include "app/QFMain.h"
 #include "app/calculator/TfmKalkulacka.h"
 #include "app/dialogs/TfmRecordList.h"
 #include "app/dialogs/TfmSelect.h"
@@ -34,6 +35,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QPlainTextEdit>
@@ -834,6 +836,36 @@ TEST_F(InvoiceWindow, F12OnTheItemOpensThePriceListAndTheChosenCardComesBack)
         EXPECT_EQ(items.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString(), QStringLiteral("HOUSKA"));
         EXPECT_EQ(items.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Houska"));
         items.Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// Ctrl+A in a cell being typed selects the cell's text, as in any text box; the address book keeps its
+// Ctrl+A everywhere else.
+TEST_F(InvoiceWindow, CtrlAInACellBeingTypedSelectsItsText)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        QWidget *main = MainForm();
+        ASSERT_TRUE(main);
+        main->show();
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        typeIssuedInvoiceWithItem(dm, *form, *messages);
+        TFDBGrid *grid = form->FDBGrid2;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), icText));
+        QTest::keyClicks(grid, QStringLiteral("R"));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor) << "no cell editor";
+        QTest::keyClicks(editor, QStringLiteral("ohlik"));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor->selectedText(), QStringLiteral("Rohlik"));
+        EXPECT_EQ(FindLForm(QStringLiteral("TfmLAdresy")), nullptr) << "Ctrl+A opened the address book";
+        dm.taVydaneFaktP->Cancel();
         form->Close();
         QCoreApplication::processEvents();
     });
