@@ -1,8 +1,8 @@
 // The VAT records of a month collected into the VAT return's work table (CollectZazPvDPH of ledger/vat: every
 // agenda read, each taken invoice's header and items expanded into their return lines, the rows written as
 // one unit of work) from 5,000 to 20,000 issued invoices of two items. Against raw SQLite reading the same
-// headers and items and inserting a row for each header and item into a table of the same columns in the
-// same folder, in one transaction, in the same run on the same company.
+// headers and items and inserting a row for each item and each header with amounts of its own into a table
+// of the same columns in the same folder, in one transaction, in the same run on the same company.
 #include "StockBenchCompany.h"
 
 #include "ledger/vat/ZazPvDPH.h"
@@ -89,9 +89,12 @@ void BM_VatRecordsRaw(benchmark::State &state)
                                           headers.column(5),
                                           headers.column(6),
                                           headers.column(7)};
-                bindVatValues(insert, common + QVariantList{headers.column(8), QStringLiteral("Z"), 21.0,
-                                                            headers.column(9), headers.column(10)});
-                insert.exec();
+                // a header without its own amounts has no row of its own
+                if (headers.column(9).toDouble() != 0 || headers.column(10).toDouble() != 0) {
+                    bindVatValues(insert, common + QVariantList{headers.column(8), QStringLiteral("Z"), 21.0,
+                                                                headers.column(9), headers.column(10)});
+                    insert.exec();
+                }
                 bindVatValues(items, {headers.column(0), headers.column(1)});
                 while (items.step()) {
                     bindVatValues(insert, common + QVariantList{items.column(0), items.column(1), items.column(4),
