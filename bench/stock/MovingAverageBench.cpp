@@ -90,6 +90,18 @@ void BM_MovingAverage(benchmark::State &state)
 }
 BENCHMARK(BM_MovingAverage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// One movement of raw's walk: the stock S and average P after it; gives the movement's stock price.
+double movingAverageRawStep(double &s, double &p, bool receipt, double a, double price, double factor)
+{
+    double cena = p;
+    if (receipt) {
+        cena = price / factor;
+        p = a + s != 0 ? (a * cena + p * s) / (a + s) : cena;
+    }
+    s += a;
+    return cena;
+}
+
 // Raw: one ordered SELECT of the movements, the walk in place, one UPDATE per movement and per card,
 // committed.
 void BM_MovingAverageRaw(benchmark::State &state)
@@ -119,13 +131,8 @@ void BM_MovingAverageRaw(benchmark::State &state)
                     current = polozka;
                     s = p = 0;
                 }
-                const double a = select.column(3).toDouble();
-                double cena = p;
-                if (select.columnInt64(2) > 0) {
-                    cena = select.column(4).toDouble() / select.column(5).toDouble();
-                    p = a + s != 0 ? (a * cena + p * s) / (a + s) : cena;
-                }
-                s += a;
+                const double cena = movingAverageRawStep(s, p, select.columnInt64(2) > 0, select.column(3).toDouble(),
+                                                         select.column(4).toDouble(), select.column(5).toDouble());
                 runStatement(movement, {cena, s, select.columnInt64(0)});
             }
             flush();
@@ -173,13 +180,8 @@ void BM_MovingAverageByCardRaw(benchmark::State &state)
             select.bind(1, polozka);
             double s = 0, p = 0;
             while (select.step()) {
-                const double a = select.column(2).toDouble();
-                double cena = p;
-                if (select.columnInt64(1) > 0) {
-                    cena = select.column(3).toDouble() / select.column(4).toDouble();
-                    p = a + s != 0 ? (a * cena + p * s) / (a + s) : cena;
-                }
-                s += a;
+                const double cena = movingAverageRawStep(s, p, select.columnInt64(1) > 0, select.column(2).toDouble(),
+                                                         select.column(3).toDouble(), select.column(4).toDouble());
                 runStatement(movement, {cena, s, select.columnInt64(0)});
             }
             select.reset();
