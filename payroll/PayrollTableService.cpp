@@ -1,0 +1,148 @@
+#include "payroll/PayrollTableService.h"
+
+#include "payroll/DataModM.h"
+
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TUnitOfWork.h"
+#include "platform/sys/Exception.h"
+
+#include <exception>
+#include <functional>
+#include <vector>
+
+namespace {
+
+TDatabase &databaseOf(TdmM &dm)
+{
+    if (!dm.dbS())
+        throw Exception(QStringLiteral("Data mezd nejsou připojena."));
+    return *dm.dbS();
+}
+
+QString exceptionText(const std::exception &e)
+{
+    if (const auto *own = dynamic_cast<const Exception *>(&e))
+        return own->Message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// The statements of one change in one unit of work; a failure undoes them all and refuses with the
+// message and the engine's reason. The tables shown are read again after the change.
+void runInUnit(TdmM &dm, const QString &refusal, const std::function<void(TDatabase &)> &work,
+               const std::vector<TFTable *> &shown)
+{
+    TDatabase &db = databaseOf(dm);
+    try {
+        TUnitOfWork unit(db);
+        work(db);
+        unit.Commit();
+    } catch (const EAbort &) {
+        throw;
+    } catch (const std::exception &e) {
+        ShowErrorMsg(QStringLiteral("Mzdy"), refusal + QStringLiteral("\n") + exceptionText(e));
+        throw EAbort();
+    }
+    for (TFTable *table : shown)
+        if (table->Active() && table->State() == dsBrowse)
+            table->Refresh();
+}
+
+QString periodStartCondition(const char *op)
+{
+    return QStringLiteral(" WHERE MzOb %1 ?").arg(QLatin1String(op));
+}
+
+} // namespace
+
+void CascadePracChange(TdmM &dm, const QString &oldPrac, const QString &newPrac)
+{
+    const std::vector<TFTable *> tables{dm.taZa2Deti,    dm.taZa2Dovol,   dm.taZa2OpSr,  dm.taZa2Prijm,
+                                        dm.taZa2OpSloz,  dm.taZa2OpNezdC, dm.taZa2Nesch, dm.taZa2ArMz,
+                                        dm.taMzdy,       dm.taMz2Nahr};
+    runInUnit(dm,
+              QStringLiteral("Kód pracovníka %1 nelze změnit na %2 ve všech záznamech mezd; nic nebylo změněno.")
+                  .arg(oldPrac, newPrac),
+              [&](TDatabase &db) {
+                  for (TFTable *table : tables)
+                      db.ExecSQL(QStringLiteral("UPDATE %1 SET Prac = ? WHERE Prac = ?").arg(GetSqlTableName(*table)),
+                                 {newPrac, oldPrac});
+              },
+              tables);
+}
+
+void CascadeMzdaKeyToNahr(TdmM &dm, int klicMzdy, int rok, const QString &prac)
+{
+    runInUnit(dm, QStringLiteral("Náhrady měsíční mzdy nelze převést na pracovníka %1 a rok %2.").arg(prac).arg(rok),
+              [&](TDatabase &db) {
+                  db.ExecSQL(QStringLiteral("UPDATE %1 SET Prac = ?, Rok = ? WHERE KlicMzdy = ?")
+                                 .arg(GetSqlTableName(*dm.taMz2Nahr)),
+                             {prac, rok, klicMzdy});
+              },
+              {dm.taMz2Nahr});
+}
+
+void SetMzdaUkonceno(TdmM &dm, int klic, bool ukonceno)
+{
+    runInUnit(dm,
+              ukonceno ? QStringLiteral("Měsíční mzdu nelze zamknout.") : QStringLiteral("Měsíční mzdu nelze odemknout."),
+              [&](TDatabase &db) {
+                  db.ExecSQL(QStringLiteral("UPDATE %1 SET Ukonceno = ? WHERE Klic = ?").arg(GetSqlTableName(*dm.taMzdy)),
+                             {ukonceno, klic});
+              },
+              {dm.taMzdy});
+}
+
+void LockMzdyToDate(TdmM &dm, const QDate &date)
+{
+    runInUnit(dm,
+              QStringLiteral("Měsíční mzdy do %1 nelze zamknout; nic nebylo změněno.")
+                  .arg(date.toString(QStringLiteral("d.M.yyyy"))),
+              [&](TDatabase &db) {
+                  db.ExecSQL(QStringLiteral("UPDATE %1 SET Ukonceno = ?").arg(GetSqlTableName(*dm.taMzdy)) +
+                                 periodStartCondition("<="),
+                             {true, date});
+              },
+              {dm.taMzdy});
+}
+
+void UnlockMzdyFromDate(TdmM &dm, const QDate &date)
+{
+    runInUnit(dm,
+              QStringLiteral("Měsíční mzdy od %1 nelze odemknout; nic nebylo změněno.")
+                  .arg(date.toString(QStringLiteral("d.M.yyyy"))),
+              [&](TDatabase &db) {
+                  db.ExecSQL(QStringLiteral("UPDATE %1 SET Ukonceno = ?").arg(GetSqlTableName(*dm.taMzdy)) +
+                                 periodStartCondition(">="),
+                             {false, date});
+              },
+              {dm.taMzdy});
+}
+
+void DeleteZamestChildren(TdmM &dm, const QString &prac)
+{
+    const std::vector<TFTable *> tables{dm.taZa2Deti,  dm.taZa2Dovol,  dm.taZa2OpSr,   dm.taZa2Prijm,
+                                        dm.taZa2OpSloz, dm.taZa2OpNezdC, dm.taZa2Nesch, dm.taZa2ArMz};
+    runInUnit(dm,
+              QStringLiteral("Záznamy pracovníka %1 (děti, dovolená, opakované položky, neschopnost, archiv mezd) "
+                             "nelze smazat; pracovník nebyl smazán.")
+                  .arg(prac),
+              [&](TDatabase &db) {
+                  for (TFTable *table : tables)
+                      db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE Prac = ?").arg(GetSqlTableName(*table)), {prac});
+              },
+              tables);
+}
+
+bool HasOpenNeodprAt(TdmM &dm, const QString &prac, const QDate &date)
+{
+    const QDate last(date.year(), date.month(), date.daysInMonth());
+    return databaseOf(dm)
+        .SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 n LEFT OUTER JOIN %2 m ON m.Klic = n.KlicMzdy "
+                                    "WHERE m.Prac = ? AND n.DatumDo = ? AND (n.Ukonceno IS NULL OR n.Ukonceno = ?)")
+                         .arg(GetSqlTableName(*dm.taMz2Neodpr), GetSqlTableName(*dm.taMzdy)),
+                     {prac, last, false})
+        .toInt() > 0;
+}
