@@ -13,7 +13,6 @@
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/DateEntry.h"
 #include "lib/util/FSysUtils.h"
-#include "lib/util/Rounding.h"
 #include "platform/db/TDataSource.h"
 #include "platform/sys/Exception.h"
 
@@ -469,25 +468,12 @@ QList<TField *> TdmM::GetUcetFields() const
 
 void TdmM::FloatSetText(TField &field, const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (field.DisplayFormat().isEmpty()) {
-        if (trimmed.isEmpty())
-            field.SetAsFloat(0);
-        else
-            field.SetAsString(trimmed);
-        return;
-    }
-    if (trimmed.isEmpty()) {
-        field.Clear();
-        return;
-    }
-    QString plain = trimmed;
-    plain.remove(QLocale().groupSeparator());
-    bool ok = false;
-    const double value = QLocale().toDouble(plain, &ok);
-    if (!ok)
-        throw Exception(QStringLiteral("'%1' není platné číslo").arg(trimmed));
-    field.SetAsFloat(double(RoundEx(GetFormatDecimalsOrder(field.DisplayFormat()), value)));
+    if (!field.DisplayFormat().isEmpty())
+        field.SetValue(SetFloatFromText(text, GetFormatDecimalsOrder(field.DisplayFormat())));
+    else if (text.trimmed().isEmpty())
+        field.SetAsFloat(0);
+    else
+        field.SetAsString(text.trimmed());
 }
 
 void TdmM::UpCaseText(TField &field, const QString &text)

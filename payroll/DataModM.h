@@ -111,6 +111,8 @@ public:
 
     // Set while a new monthly wage may still rebuild its first item rows when its employee changes.
     quint8 NewMzda = 0;
+    // Whether deleting a monthly wage asks first.
+    bool AskBeforeMzdaDelete = true;
 
 private:
     struct TTableEntry

@@ -1,16 +1,23 @@
 #include "payroll/PayrollRoutines.h"
 
+#include "data/DataModG.h"
+#include "data/LegalLookups.h"
 #include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
+#include "lib/util/BankAccounts.h"
 #include "lib/util/FSysUtils.h"
+#include "lib/util/Rounding.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 
+#include <QLocale>
 #include <QScopeGuard>
+
+#include <algorithm>
 
 namespace {
 
@@ -89,4 +96,130 @@ int GetFormatDecimalsOrder(const QString &displayFormat)
 {
     const int point = displayFormat.indexOf(QLatin1Char('.'));
     return point < 0 ? 0 : -int(displayFormat.mid(point + 1).count(QLatin1Char('0')));
+}
+
+QVariant SetFloatFromText(const QString &text, int order)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    QString plain = trimmed;
+    plain.remove(QLocale().groupSeparator());
+    bool ok = false;
+    const double value = QLocale().toDouble(plain, &ok);
+    if (!ok)
+        throw Exception(QStringLiteral("'%1' není platné číslo").arg(trimmed));
+    return double(RoundEx(order, value));
+}
+
+void ClearFieldValue(TField &field)
+{
+    switch (field.DataType()) {
+    case ftString:
+        field.SetAsString(QString());
+        break;
+    case ftFloat:
+        field.SetAsFloat(0);
+        break;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+        field.Clear();
+        break;
+    default:
+        break;
+    }
+}
+
+QString CalcPrijJmTitHod(const QString &titul, const QString &krestniJmeno, const QString &prijmeni,
+                         const QString &zaPrijmenim)
+{
+    QString name = QString(prijmeni + QLatin1Char(' ') + krestniJmeno).trimmed();
+    for (const QString &part : {titul, zaPrijmenim})
+        if (!part.isEmpty())
+            name += QStringLiteral(", ") + part;
+    return name;
+}
+
+bool IsZena(const QString &rc)
+{
+    return rc.size() >= 3 && (rc.at(2) == u'5' || rc.at(2) == u'6');
+}
+
+bool IsFemaleSurname(const QString &surname)
+{
+    return !surname.isEmpty() && QLocale().toUpper(surname.right(1)) == QStringLiteral("Á");
+}
+
+void SplitAtLastBlank(const QString &text, QString &before, QString &lastWord)
+{
+    const int blank = text.lastIndexOf(QLatin1Char(' '));
+    before = blank < 0 ? QString() : text.left(blank);
+    lastWord = text.mid(blank + 1);
+}
+
+QString TextBeforeLastBlank(const QString &text)
+{
+    QString before, last;
+    SplitAtLastBlank(text, before, last);
+    return before;
+}
+
+QString LastWordOf(const QString &text)
+{
+    QString before, last;
+    SplitAtLastBlank(text, before, last);
+    return last;
+}
+
+bool GetPreviousQuarter(int year, int month, QDate &from, QDate &to)
+{
+    if (!IsValidMonth(month))
+        return false;
+    const QDate quarterStart(year, (month - 1) / 3 * 3 + 1, 1);
+    from = quarterStart.addMonths(-3);
+    to = quarterStart.addDays(-1);
+    return true;
+}
+
+bool IsValidMonth(int month)
+{
+    return month >= 1 && month <= 12;
+}
+
+int GetProgressStep(int count)
+{
+    return count < 50 ? 1 : count < 100 ? 5 : count < 500 ? 10 : 30;
+}
+
+bool IsBadBankAccount(const QString &baUcet)
+{
+    QString digits = baUcet;
+    digits.remove(QLatin1Char('-'));
+    return !digits.trimmed().isEmpty() && !IsValidBankAccount(baUcet);
+}
+
+bool IsBadBankCode(const QString &baUcet, const QString &kodBanky)
+{
+    if (kodBanky.trimmed().isEmpty())
+        return !baUcet.trimmed().isEmpty();
+    return !BankaExists(*dmG().taBanky, kodBanky);
+}
+
+bool IsParUctBezFirmy(int id)
+{
+    static const int ids[] = {1000, 1010, 1020, 1070, 1080, 1090, 1100, 2000, 2010, 2020,
+                              2070, 2080, 2090, 2100, 3000, 3040, 3050, 3060, 3070, 3080};
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+bool IsParUctBezUctu(int id)
+{
+    static const int ids[] = {3000, 3040, 3050, 3060, 3070, 3080};
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+bool IsParUctBezSymbolu(int id)
+{
+    return id == 3000 || id == 3050;
 }
