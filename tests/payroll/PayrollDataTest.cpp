@@ -18,10 +18,22 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
+#include "payroll/RegisterPayroll.h"
+#include "ledger/RegisterLedger.h"
+#include "stock/RegisterStock.h"
+#include "app/FirmaSwitch.h"
+#include "app/StartUp.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/RefusedWrite.h"
+#include "tests/support/TestServer.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QLocale>
+#include <QProcess>
+#include <QThread>
+
+#include <cstdio>
+#include <random>
 
 namespace {
 
@@ -504,4 +516,102 @@ TEST_F(PayrollData, TheLedgerRefusesDeletingAnAccountOrKindThatPayrollPostsTo)
                   QStringLiteral("Účet nelze změnit ani smazat. Účet (52199) je použitý v agendě Parametry zpracování mezd."));
         EXPECT_FALSE(IsUcetUsed(*dmL, QStringLiteral("999")));
     });
+}
+
+namespace {
+const char kCascadeRoot[] = "TOVREL_PAYROLL_CASCADE_ROOT";
+const char kCascadeFirma[] = "TOVREL_PAYROLL_CASCADE_FIRMA";
+
+// The codes the rows of employee P1 carry, each once.
+QStringList codesOfTheEmployee(TDatabase &db)
+{
+    QStringList codes;
+    for (const char *table : {"MDETI", "MDOVOL", "MOPSR", "MPRIJM", "MOPSLOZ", "MOPNEZDC", "MNESCH", "MARMZ", "MMZDY",
+                              "MNAHR"}) {
+        const QString code = db.SelectValue(QStringLiteral("SELECT MAX(Prac) FROM %1").arg(QLatin1String(table))).toString();
+        if (!codes.contains(code))
+            codes << code;
+    }
+    return codes;
+}
+} // namespace
+
+// The killed station: opens the company and renames its employee back and forth until it is killed.
+TEST(PayrollCascadeChild, DISABLED_RenamesUntilKilled)
+{
+    const QString root = qEnvironmentVariable(kCascadeRoot);
+    const int firma = qEnvironmentVariableIntValue(kCascadeFirma);
+    ScriptedMessages scripted;
+    RegisterLedger();
+    RegisterStock();
+    RegisterPayroll();
+    TStartUpHooks hooks;
+    hooks.BeforeMessageLoop = [&] {
+        QString error;
+        TdmM *dm = TryOpenFirmaById(firma, error, false) ? PayrollModule() : nullptr;
+        if (!dm) {
+            std::printf("failed %s\n", error.toUtf8().constData());
+            std::fflush(stdout);
+            return false;
+        }
+        std::printf("running\n");
+        std::fflush(stdout);
+        for (;;) {
+            const QString from = codesOfTheEmployee(*dm->dbS()).value(0);
+            ChildProcess::passStarts();
+            CascadePracChange(*dm, from, from == u"P1" ? QStringLiteral("P2") : QStringLiteral("P1"));
+            ChildProcess::passEnds();
+        }
+        return false;
+    };
+    RunProgram(root, {QStringLiteral("tovrel"), root}, true, hooks);
+}
+
+// A rename killed at any moment leaves the old code everywhere or the new one everywhere.
+TEST_F(PayrollData, AKilledRenameLeavesOneCodeEverywhere)
+{
+    if (TestServer::Active())
+        GTEST_SKIP() << "the child works on the local file";
+    const QString exe = qEnvironmentVariable("TOVREL_TEST_EXE");
+    if (exe.isEmpty())
+        GTEST_SKIP() << "needs the path of this test program (set by the test runner)";
+    QString folder;
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        fillEmployee(dm, QStringLiteral("P1"), 1);
+        folder = dm.dbS()->Folder();
+    });
+    ASSERT_FALSE(folder.isEmpty());
+    std::mt19937 random(117);
+    int started = 0;
+    int insideAPass = 0;
+    int kills = 0;
+    for (int kill = 0; kill < 12 && (kill < 6 || insideAPass == 0); ++kill) {
+        ++kills;
+        SCOPED_TRACE(kill);
+        QProcess child;
+        QProcessEnvironment env = ChildProcess::Environment();
+        env.insert(QString::fromLatin1(kCascadeRoot), root.path());
+        env.insert(QString::fromLatin1(kCascadeFirma), QString::number(firmaId));
+        env.insert(QStringLiteral("TMPDIR"), root.path());
+        child.setProcessEnvironment(env);
+        child.start(exe, {QStringLiteral("--gtest_also_run_disabled_tests"),
+                          QStringLiteral("--gtest_filter=PayrollCascadeChild.DISABLED_RenamesUntilKilled")});
+        ASSERT_TRUE(child.waitForStarted());
+        const bool running = ChildProcess::awaitLine(child, "running");
+        if (running) {
+            ++started;
+            QThread::msleep(std::uniform_int_distribution<int>(0, 300)(random));
+        }
+        child.kill();
+        child.waitForFinished();
+        if (running && ChildProcess::killedInsidePass(child.readAllStandardOutput()))
+            ++insideAPass;
+        TDatabase db(folder, TDatabase::OpenMode::Existing);
+        const QStringList codes = codesOfTheEmployee(db);
+        EXPECT_EQ(codes.size(), 1) << codes.join(u',').toStdString();
+    }
+    EXPECT_GT(started, 0) << "the rename ran in no child";
+    std::printf("%d of %d kills came inside a rename\n", insideAPass, kills);
+    EXPECT_GT(insideAPass, 0) << "no kill came while a rename was writing";
 }
