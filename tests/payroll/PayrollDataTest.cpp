@@ -13,6 +13,11 @@
 
 #include "data/DataModG.h"
 #include "data/DataModLsys.h"
+#include "data/rights/CommonRights.h"
+#include "data/rights/TAccessRight.h"
+#include "data/rights/TGrantedRights.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDataSource.h"
@@ -614,4 +619,48 @@ TEST_F(PayrollData, AKilledRenameLeavesOneCodeEverywhere)
     EXPECT_GT(started, 0) << "the rename ran in no child";
     std::printf("%d of %d kills came inside a rename\n", insideAPass, kills);
     EXPECT_GT(insideAPass, 0) << "no kill came while a rename was writing";
+}
+
+// A change of a payroll table asks the user's right on its agenda whether a window, a command or an
+// import starts it; none of these tables is shown in a window here.
+TEST_F(PayrollData, EveryChangeOfAPayrollTableAsksTheUsersRight)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        const auto readOnly = [&](int entity, bool yes) {
+            for (int firma : {CommonRights, firmaId})
+                for (int level : {rlFull, rlEditAll, rlEditOwn, rlAppend})
+                    CurrentUser().SetRightState(firma, entity, yes ? rsNotGranted : rsGranted, level);
+        };
+        fillEmployee(dm, QStringLiteral("P1"), 1);
+        const struct
+        {
+            const char *Name;
+            TFTable *Table;
+            int Entity;
+            const char *EntityName;
+        } rows[] = {
+            {"employee card", dm.taZamest, 5010, "Personalistika"},
+            {"child of an employee", dm.taZa2Deti, 5010, "Personalistika"},
+            {"monthly wage", dm.taMzdy, 5020, "Měsíční mzdy"},
+            {"deduction of a wage", dm.taMz2Srazky, 5020, "Měsíční mzdy"},
+            {"attendance", dm.taDoch, 5220, "Docházka"},
+            {"health insurer", dm.taPojist, 5110, "Pojišťovny"},
+            {"planning calendar", dm.taPlankal, 5200, "Plánovací kalendář"},
+        };
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.Name);
+            readOnly(row.Entity, true);
+            EXPECT_THROW(row.Table->Append(), EAbort);
+            EXPECT_NE(row.Table->State(), dsInsert);
+            EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Nemáte přístupové oprávnění")));
+            EXPECT_TRUE(messages->Last().Text.endsWith(QStringLiteral(" pro ") + QString::fromUtf8(row.EntityName) +
+                                                       QLatin1Char('.')))
+                << messages->Last().Text.toStdString();
+            readOnly(row.Entity, false);
+            row.Table->Append();
+            EXPECT_EQ(row.Table->State(), dsInsert);
+            row.Table->Cancel();
+        }
+    });
 }
