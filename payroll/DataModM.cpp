@@ -457,15 +457,6 @@ bool TdmM::FilterParUctByTyp(int typPar)
     return true;
 }
 
-QList<TField *> TdmM::GetUcetFields() const
-{
-    QList<TField *> fields;
-    for (TFTable *table : PayrollTables{taMParUct, taZa2OpSr, taMz2Srazky, taZa2OpSloz, taMz2Davky, taMz2Neodpr})
-        for (const char *name : {"UcetMD", "UcetD"})
-            fields << table->FieldByName(QLatin1String(name));
-    return fields;
-}
-
 void TdmM::FloatSetText(TField &field, const QString &text)
 {
     if (!field.DisplayFormat().isEmpty())

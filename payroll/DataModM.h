@@ -99,9 +99,6 @@ public:
 
     // Shows only the posting parameters of the type; false (and nothing changed) while they are edited.
     bool FilterParUctByTyp(int typPar);
-    // The account fields of the posting parameters and of the deductions, benefits and absences, which
-    // the re-posting of an account rewrites.
-    QList<TField *> GetUcetFields() const;
 
     // The set-text handlers of the payroll fields. A float field with a display format keeps the typed
     // number rounded to the format's zero places (blank: null); without a format a blank is 0.
