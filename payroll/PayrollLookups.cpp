@@ -2,9 +2,12 @@
 
 #include "payroll/DataModM.h"
 
+#include "ledger/DataModL.h"
+
 #include "data/DataModG.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/LocateEx.h"
+#include "lib/util/QGGenUtils.h"
 #include "lib/util/RecExists.h"
 
 namespace {
@@ -92,6 +95,46 @@ QString GetParZprDenVyplaty(TdmM &dm)
 {
     return QString::number(dm.taMParZpr->FieldByName(QStringLiteral("DenVyplaty"))->AsInteger())
         .rightJustified(2, QLatin1Char('0'));
+}
+
+QString LookupZamestCeleJmeno(TdmM &dm, const QString &prac)
+{
+    QVariantMap card;
+    if (!readRecord(*dm.taZamest, QStringLiteral("Prac"), prac, card))
+        return {};
+    return FormatPersonName(card.value(QStringLiteral("Titul")).toString(),
+                            card.value(QStringLiteral("KrestniJmeno")).toString(),
+                            card.value(QStringLiteral("Prijmeni")).toString(), QString(),
+                            card.value(QStringLiteral("ZaPrijmenim")).toString());
+}
+
+double GetZamestDenniUvazek(TdmM &dm, const QString &prac)
+{
+    QVariantMap card;
+    if (!readRecord(*dm.taZamest, QStringLiteral("Prac"), prac, card))
+        return 0;
+    const double days = card.value(QStringLiteral("TydUvazDnu")).toDouble();
+    return days > 0 ? card.value(QStringLiteral("TydUvazHod")).toDouble() / days : 0;
+}
+
+QString GetParUctSPFirma(TdmM &dm)
+{
+    return PayrollText(*dm.taMParUct, QStringLiteral("ID"), 3010, QStringLiteral("Firma"));
+}
+
+QString GetOsszMisto(TdmM &dm)
+{
+    const QString firma = GetParUctSPFirma(dm);
+    auto *ledger = DmGExists() ? dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L)) : nullptr;
+    if (firma.isEmpty() || !ledger)
+        return {};
+    return LookupEx(*ledger->taAdresy, QStringLiteral("Firma"), firma, QStringLiteral("Misto"), QString(), true, true)
+        .toString();
+}
+
+QString GetOsszVarSym(TdmM &dm)
+{
+    return dm.taMParZpr->FieldByName(QStringLiteral("VarSymUOSSZ"))->AsString();
 }
 
 bool GetZamestInfo(TdmM &dm, const QString &prac, QVariantMap &record)

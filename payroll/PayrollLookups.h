@@ -27,6 +27,17 @@ QString GetSkladbyTypSkladbyDef(TdmM &dm, const QString &skladba, const QString 
 // The pay day of the processing parameters as two digits ("05").
 QString GetParZprDenVyplaty(TdmM &dm);
 
+// The display name of an employee: title, first name, surname and the suffix after ", "; empty when
+// there is no card.
+QString LookupZamestCeleJmeno(TdmM &dm, const QString &prac);
+// The daily work load: weekly hours over weekly days; 0 without a card or days.
+double GetZamestDenniUvazek(TdmM &dm, const QString &prac);
+// The social-security office of the posting parameters (row 3010) and its town in the address book.
+QString GetParUctSPFirma(TdmM &dm);
+QString GetOsszMisto(TdmM &dm);
+// The variable symbol the social-security office gave the company.
+QString GetOsszVarSym(TdmM &dm);
+
 // A whole stored record at once, its fields by name: the employee card, the insurer, the vacation of an
 // employee and year. False (and an empty record) when there is none.
 bool GetZamestInfo(TdmM &dm, const QString &prac, QVariantMap &record);

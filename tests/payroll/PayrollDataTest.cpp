@@ -404,6 +404,15 @@ TEST_F(PayrollData, LookupsReadTheStoredRecordAndLeaveAnEditAlone)
         EXPECT_EQ(dm.taZamest->FieldByName(QStringLiteral("Prac"))->AsString(), QStringLiteral("P2"));
         dm.taZamest->Cancel();
 
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Titul = ?, KrestniJmeno = ?, ZaPrijmenim = ?, TydUvazDnu = ?, "
+                                         "TydUvazHod = ? WHERE Prac = ?")
+                              .arg(GetSqlTableName(*dm.taZamest)),
+                          {QStringLiteral("Ing."), QStringLiteral("Eva"), QStringLiteral("CSc."), 5.0, 37.5,
+                           QStringLiteral("P1")});
+        EXPECT_EQ(LookupZamestCeleJmeno(dm, QStringLiteral("P1")), QStringLiteral("Ing. Eva Nováková, CSc."));
+        EXPECT_EQ(GetZamestDenniUvazek(dm, QStringLiteral("P1")), 7.5);
+        EXPECT_EQ(GetZamestDenniUvazek(dm, QStringLiteral("P2")), 0.0) << "no weekly days";
+        EXPECT_EQ(LookupZamestCeleJmeno(dm, QStringLiteral("NIKDO")), QString());
         EXPECT_FALSE(GetZamestInfo(dm, QStringLiteral("NIKDO"), card));
         EXPECT_TRUE(card.isEmpty());
         EXPECT_EQ(GetZamestNaUcet(dm, QStringLiteral("NIKDO")), 0.0);
