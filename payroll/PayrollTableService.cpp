@@ -146,3 +146,56 @@ bool HasOpenNeodprAt(TdmM &dm, const QString &prac, const QDate &date)
                      {prac, last, false})
         .toInt() > 0;
 }
+
+namespace {
+
+// The processing parameters' period and the given one, when both lie in the range a warning looks at.
+bool periodsInRange(TdmM &dm, int rok, int mesic, QDate &parametry, QDate &zadane)
+{
+    TFTable &par = *dm.taMParZpr;
+    const int parRok = par.FieldByName(QStringLiteral("Rok"))->AsInteger();
+    const int parMesic = par.FieldByName(QStringLiteral("Mesic"))->AsInteger();
+    const auto inRange = [](int year, int month) { return year >= 1990 && year <= 2040 && month >= 1 && month <= 12; };
+    if (!inRange(parRok, parMesic) || !inRange(rok, mesic))
+        return false;
+    parametry = QDate(parRok, parMesic, 1);
+    zadane = QDate(rok, mesic, 1);
+    return true;
+}
+
+QDate storedDate(TFTable &table, const char *field)
+{
+    TField *f = table.FieldByName(QLatin1String(field));
+    return f->IsNull() ? QDate() : f->AsDateTime().date();
+}
+
+} // namespace
+
+bool WarnPrumNemMissing(TdmM &dm, int rok, int mesic)
+{
+    if (dm.taMParZpr->FieldByName(QStringLiteral("MalaOrg"))->AsBoolean())
+        return false;
+    QDate parametry, zadane;
+    if (!periodsInRange(dm, rok, mesic, parametry, zadane))
+        return false;
+    const QDate last = storedDate(*dm.taMParZpr, "LastPrumNem");
+    if (zadane <= parametry || (last.isValid() && zadane <= last))
+        return false;
+    ShowInfoMsg(QStringLiteral("Měsíční mzdy"), QStringLiteral("Před zahájením pořizování měsíčních mezd v novém "
+                                                             "období vypočtěte průměry pro nemocenské dávky"));
+    return true;
+}
+
+bool WarnPrumVydMissing(TdmM &dm, int rok, int mesic)
+{
+    QDate parametry, zadane;
+    if (!periodsInRange(dm, rok, mesic, parametry, zadane) || (mesic != 1 && mesic != 4 && mesic != 7 && mesic != 10))
+        return false;
+    const QDate dayBefore = zadane.addDays(-1);
+    const QDate last = storedDate(*dm.taMParZpr, "LastPrumVyd");
+    if (dayBefore <= parametry || (last.isValid() && dayBefore <= last))
+        return false;
+    ShowInfoMsg(QStringLiteral("Měsíční mzdy"), QStringLiteral("Před zahájením pořizování měsíčních mezd v novém "
+                                                             "období vypočtěte nové průměry pro průměrný výdělek"));
+    return true;
+}

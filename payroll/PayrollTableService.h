@@ -23,3 +23,10 @@ void DeleteZamestChildren(TdmM &dm, const QString &prac);
 
 // Whether an unfinished absence of the employee's wages ends on the last day of the date's month.
 bool HasOpenNeodprAt(TdmM &dm, const QString &prac, const QDate &date);
+
+// Entering a wage of a period after the processing parameters' period warns when the averages of that
+// period are not computed yet: the sickness-benefit averages (not for a small organisation), and at the
+// start of a quarter the average earnings. Periods outside 1990 to 2040 or months outside 1 to 12 give no
+// warning. True when the warning was shown; the entry goes on either way.
+bool WarnPrumNemMissing(TdmM &dm, int rok, int mesic);
+bool WarnPrumVydMissing(TdmM &dm, int rok, int mesic);

@@ -673,3 +673,34 @@ TEST_F(PayrollData, EveryChangeOfAPayrollTableAsksTheUsersRight)
         }
     });
 }
+
+TEST_F(PayrollData, ANewPeriodWarnsWhenItsAveragesAreNotComputed)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        TFTable &par = *dm.taMParZpr;
+        const auto parameters = [&](const QDate &lastPrumVyd, bool malaOrg) {
+            par.Edit();
+            par.FieldByName(QStringLiteral("Rok"))->SetAsInteger(2006);
+            par.FieldByName(QStringLiteral("Mesic"))->SetAsInteger(3);
+            par.FieldByName(QStringLiteral("LastPrumVyd"))->SetValue(lastPrumVyd);
+            par.FieldByName(QStringLiteral("LastPrumNem"))->Clear();
+            par.FieldByName(QStringLiteral("MalaOrg"))->SetAsBoolean(malaOrg);
+            PostWithoutBeforePost(par);
+        };
+        parameters(QDate(2006, 3, 15), false);
+        EXPECT_TRUE(WarnPrumVydMissing(dm, 2006, 4));
+        EXPECT_EQ(messages->Last().Text,
+                  QStringLiteral("Před zahájením pořizování měsíčních mezd v novém období vypočtěte nové průměry pro "
+                                 "průměrný výdělek"));
+        EXPECT_EQ(messages->Last().Caption, QStringLiteral("Měsíční mzdy"));
+        EXPECT_FALSE(WarnPrumVydMissing(dm, 2006, 5)) << "not the start of a quarter";
+        EXPECT_FALSE(WarnPrumVydMissing(dm, 2006, 1)) << "before the parameters' period";
+        EXPECT_FALSE(WarnPrumVydMissing(dm, 1980, 4)) << "outside the years looked at";
+        EXPECT_TRUE(WarnPrumNemMissing(dm, 2006, 4));
+        EXPECT_FALSE(WarnPrumNemMissing(dm, 2006, 3)) << "the parameters' own period";
+        parameters(QDate(2006, 3, 31), true);
+        EXPECT_FALSE(WarnPrumVydMissing(dm, 2006, 4)) << "computed up to the day before";
+        EXPECT_FALSE(WarnPrumNemMissing(dm, 2006, 4)) << "a small organisation";
+    });
+}
