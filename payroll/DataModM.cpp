@@ -240,26 +240,34 @@ QString TdmM::Caption(const TFTable *table) const
 // linked to its master again.
 void TdmM::linkDetails()
 {
-    TDataSource *zamest = DataSourceOf(taZamest);
     for (TFTable *child : ZamestChildren())
-        child->BeforeOpen = [zamest](TDataSet &ds) {
+        child->BeforeOpen = [this](TDataSet &ds) {
             auto &t = static_cast<TTable &>(ds);
-            if (t.IndexName().isEmpty() && t.IndexFieldNames().isEmpty()) {
-                t.SetIndexFieldNames(QStringLiteral("Prac"));
-                t.SetMasterFields(QStringLiteral("Prac"));
-                t.SetMasterSource(zamest);
-            }
+            if (t.IndexName().isEmpty() && t.IndexFieldNames().isEmpty())
+                linkToZamest(t);
         };
-    TDataSource *mzdy = DataSourceOf(taMzdy);
     for (TFTable *child : MzdyChildren())
-        child->BeforeOpen = [mzdy](TDataSet &ds) {
+        child->BeforeOpen = [this](TDataSet &ds) {
             auto &t = static_cast<TTable &>(ds);
-            if (t.IndexName().isEmpty() && t.IndexFieldNames().isEmpty()) {
-                t.SetIndexName(QStringLiteral("ixKlicMzdy"));
-                t.SetMasterFields(QStringLiteral("Klic"));
-                t.SetMasterSource(mzdy);
-            }
+            if (t.IndexName().isEmpty() && t.IndexFieldNames().isEmpty())
+                linkToMzdy(t);
         };
+}
+
+void TdmM::linkToZamest(TTable &child) const
+{
+    child.SetIndexName(QString());
+    child.SetIndexFieldNames(QStringLiteral("Prac"));
+    child.SetMasterFields(QStringLiteral("Prac"));
+    child.SetMasterSource(DataSourceOf(taZamest));
+}
+
+void TdmM::linkToMzdy(TTable &child) const
+{
+    child.SetIndexFieldNames(QString());
+    child.SetMasterFields(QStringLiteral("Klic"));
+    child.SetMasterSource(DataSourceOf(taMzdy));
+    child.SetIndexName(QStringLiteral("ixKlicMzdy"));
 }
 
 // Every change a user starts on a payroll list or record asks the user's right on its agenda, whichever
@@ -293,24 +301,16 @@ void TdmM::OpenTables()
     OpenTable(*taSkladby);
     taZamest->SetIndexName(QString());
     OpenTable(*taZamest);
-    TDataSource *zamest = DataSourceOf(taZamest);
     for (TFTable *child : ZamestChildren()) {
-        child->SetIndexName(QString());
-        child->SetIndexFieldNames(QStringLiteral("Prac"));
-        child->SetMasterFields(QStringLiteral("Prac"));
-        child->SetMasterSource(zamest);
+        linkToZamest(*child);
         OpenTable(*child);
     }
     for (TFTable *table : PayrollTables{taDoch, taMzdy}) {
         table->SetIndexName(QString());
         OpenTable(*table);
     }
-    TDataSource *mzdy = DataSourceOf(taMzdy);
     for (TFTable *child : MzdyChildren()) {
-        child->SetIndexFieldNames(QString());
-        child->SetMasterFields(QStringLiteral("Klic"));
-        child->SetMasterSource(mzdy);
-        child->SetIndexName(QStringLiteral("ixKlicMzdy"));
+        linkToMzdy(*child);
         OpenTable(*child);
     }
     for (const TTableEntry &entry : m_entries)

@@ -12,6 +12,7 @@
 class TDataSource;
 class TField;
 class TNotifyEvents;
+class TTable;
 
 // The payroll data module of the open company: every table of its MDATA folder (the processing and
 // posting parameters, the code lists, the employee cards with their eight child tables linked by `Prac`,
@@ -119,6 +120,9 @@ private:
     };
     TFTable *addTable(const QString &component, const QString &tableName, const QString &caption);
     void linkDetails();
+    // The run-time link of an employee child (index fields `Prac`) or a wage child (index `ixKlicMzdy`).
+    void linkToZamest(TTable &child) const;
+    void linkToMzdy(TTable &child) const;
     void guardRights();
 
     std::vector<TTableEntry> m_entries;

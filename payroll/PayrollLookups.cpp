@@ -3,6 +3,7 @@
 #include "payroll/DataModM.h"
 
 #include "ledger/DataModL.h"
+#include "ledger/LedgerLookups.h"
 
 #include "data/DataModG.h"
 #include "lib/datasets/FDBTable.h"
@@ -128,8 +129,7 @@ QString GetOsszMisto(TdmM &dm)
     auto *ledger = DmGExists() ? dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L)) : nullptr;
     if (firma.isEmpty() || !ledger)
         return {};
-    return LookupEx(*ledger->taAdresy, QStringLiteral("Firma"), firma, QStringLiteral("Misto"), QString(), true, true)
-        .toString();
+    return GetAdresyMisto(*ledger, firma);
 }
 
 QString GetOsszVarSym(TdmM &dm)

@@ -50,11 +50,6 @@ void runInUnit(TdmM &dm, const QString &refusal, const std::function<void(TDatab
             table->Refresh();
 }
 
-QString periodStartCondition(const char *op)
-{
-    return QStringLiteral(" WHERE MzOb %1 ?").arg(QLatin1String(op));
-}
-
 } // namespace
 
 void CascadePracChange(TdmM &dm, const QString &oldPrac, const QString &newPrac)
@@ -95,30 +90,31 @@ void SetMzdaUkonceno(TdmM &dm, int klic, bool ukonceno)
               {dm.taMzdy});
 }
 
-void LockMzdyToDate(TdmM &dm, const QDate &date)
+namespace {
+
+// Ukonceno of every wage whose period starts on the date's side given by the comparison.
+void setUkoncenoByDate(TdmM &dm, const QDate &date, const char *comparison, bool ukonceno, const QString &refusal)
 {
-    runInUnit(dm,
-              QStringLiteral("Měsíční mzdy do %1 nelze zamknout; nic nebylo změněno.")
-                  .arg(date.toString(QStringLiteral("d.M.yyyy"))),
+    runInUnit(dm, refusal.arg(date.toString(QStringLiteral("d.M.yyyy"))),
               [&](TDatabase &db) {
-                  db.ExecSQL(QStringLiteral("UPDATE %1 SET Ukonceno = ?").arg(GetSqlTableName(*dm.taMzdy)) +
-                                 periodStartCondition("<="),
-                             {true, date});
+                  db.ExecSQL(QStringLiteral("UPDATE %1 SET Ukonceno = ? WHERE MzOb %2 ?")
+                                 .arg(GetSqlTableName(*dm.taMzdy), QLatin1String(comparison)),
+                             {ukonceno, date});
               },
               {dm.taMzdy});
 }
 
+} // namespace
+
+void LockMzdyToDate(TdmM &dm, const QDate &date)
+{
+    setUkoncenoByDate(dm, date, "<=", true, QStringLiteral("Měsíční mzdy do %1 nelze zamknout; nic nebylo změněno."));
+}
+
 void UnlockMzdyFromDate(TdmM &dm, const QDate &date)
 {
-    runInUnit(dm,
-              QStringLiteral("Měsíční mzdy od %1 nelze odemknout; nic nebylo změněno.")
-                  .arg(date.toString(QStringLiteral("d.M.yyyy"))),
-              [&](TDatabase &db) {
-                  db.ExecSQL(QStringLiteral("UPDATE %1 SET Ukonceno = ?").arg(GetSqlTableName(*dm.taMzdy)) +
-                                 periodStartCondition(">="),
-                             {false, date});
-              },
-              {dm.taMzdy});
+    setUkoncenoByDate(dm, date, ">=", false,
+                      QStringLiteral("Měsíční mzdy od %1 nelze odemknout; nic nebylo změněno."));
 }
 
 void DeleteZamestChildren(TdmM &dm, const QString &prac)
