@@ -14,6 +14,7 @@
 #include "lib/util/DateEntry.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDataSource.h"
+#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 
 #include <QDate>
@@ -288,6 +289,12 @@ void TdmM::guardRights()
                                                {taPlankal, 5200}, {taPlatidl, 5210}};
     for (const auto &[table, entity] : lists)
         GuardByRights(company, *table, entity);
+    // A new wage takes the employee's card and standing items: none of them may be half edited.
+    taMzdy->BeforeInsert = [this, rights = taMzdy->BeforeInsert](TDataSet &ds) {
+        rights(ds);
+        if (CheckUnsavedZamestTables())
+            throw EAbort();
+    };
 }
 
 void TdmM::OpenTables()
@@ -325,11 +332,14 @@ void TdmM::CheckKeyGenerators()
     TdmLsys *lsys = Company().Lsys();
     if (!lsys || !lsys->IsConnected())
         return;
+    // One commit for all fifteen, which opening a company on a server feels.
+    TUnitOfWork unit(*lsys->dbS());
     for (TFTable *table : KeyedTables()) {
         int before = 0;
         int after = 0;
         lsys->CheckKeyGen(table, before, after);
     }
+    unit.Commit();
 }
 
 void TdmM::CloseMTables()

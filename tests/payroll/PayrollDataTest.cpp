@@ -245,6 +245,10 @@ TEST_F(PayrollData, TheGuardNamesEveryUnsavedTableOfItsGroup)
                   QStringLiteral("Požadovanou operaci nelze provést, protože potřebné seznamy nebo agendy [Zaměstnanci, "
                                  "Děti] obsahují rozpracované a neuložené záznamy. Uložte rozpracované záznamy a pak "
                                  "zopakujte požadovanou operaci znovu."));
+        const std::size_t shown = messages->Asked().size();
+        EXPECT_THROW(dm.taMzdy->Append(), EAbort) << "a new wage waits for the card";
+        EXPECT_EQ(messages->Asked().size(), shown + 1);
+        EXPECT_NE(dm.taMzdy->State(), dsInsert);
         EXPECT_FALSE(dm.CheckUnsavedMzdyTables());
         dm.taMz2Srazky->Edit();
         QString names;
