@@ -416,28 +416,28 @@ void TdmM::EnsureOneMParZpr()
     t.Post();
 }
 
-bool TdmM::HasUnsavedZamestTables(QString &names) const
+bool TdmM::collectUnsaved(std::initializer_list<const TFTable *> group, QString &names) const
 {
     names.clear();
-    if (!taZamest->Active())
+    if (!(*group.begin())->Active())
         return false;
-    for (const TFTable *table : PayrollTables{taZamest, taZa2Dovol, taZa2OpSr, taZa2OpSloz, taZa2OpNezdC,
-                                              taZa2Nesch, taZa2ArMz, taZa2Deti})
+    for (const TFTable *table : group)
         if (isUnsaved(*table))
             names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + Caption(table);
     return !names.isEmpty();
 }
 
+bool TdmM::HasUnsavedZamestTables(QString &names) const
+{
+    return collectUnsaved(
+        {taZamest, taZa2Dovol, taZa2OpSr, taZa2OpSloz, taZa2OpNezdC, taZa2Nesch, taZa2ArMz, taZa2Deti}, names);
+}
+
 bool TdmM::HasUnsavedMzdyTables(QString &names) const
 {
-    names.clear();
-    if (!taMzdy->Active())
-        return false;
-    for (const TFTable *table : PayrollTables{taMzdy, taMz2Srazky, taMz2Neodpr, taMz2Davky, taMz2Vykaz, taMz2Pripl,
-                                              taMz2Nahr, taMz2Slozky, taMz2NezdC})
-        if (isUnsaved(*table))
-            names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + Caption(table);
-    return !names.isEmpty();
+    return collectUnsaved({taMzdy, taMz2Srazky, taMz2Neodpr, taMz2Davky, taMz2Vykaz, taMz2Pripl, taMz2Nahr,
+                           taMz2Slozky, taMz2NezdC},
+                          names);
 }
 
 bool TdmM::CheckUnsavedZamestTables() const

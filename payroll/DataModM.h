@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,8 @@ private:
     };
     TFTable *addTable(const QString &component, const QString &tableName, const QString &caption);
     void linkDetails();
+    // The captions of the group's unsaved tables; nothing while its first table is closed.
+    bool collectUnsaved(std::initializer_list<const TFTable *> group, QString &names) const;
     // The run-time link of an employee child (index fields `Prac`) or a wage child (index `ixKlicMzdy`).
     void linkToZamest(TTable &child) const;
     void linkToMzdy(TTable &child) const;
