@@ -174,7 +174,8 @@ QVariant LookupInDataModule(const QString &dataModuleName, const QString &tableN
             continue;
         for (TFTable *table : module->Tables())
             if (module->ComponentName(*table).compare(tableName, Qt::CaseInsensitive) == 0)
-                return table->Active() ? table->Lookup(keyFields, keyValues, resultFields) : QVariant();
+                return table->Active() ? LookupEx(*table, keyFields, keyValues, resultFields, QVariant(), false, false)
+                                       : QVariant();
     }
     return {};
 }
