@@ -533,6 +533,24 @@ TEST_F(PayrollData, TheLedgerRefusesDeletingAnAccountOrKindThatPayrollPostsTo)
         EXPECT_EQ(messages->Last().Text,
                   QStringLiteral("Účet nelze změnit ani smazat. Účet (52199) je použitý v agendě Parametry zpracování mezd."));
         EXPECT_FALSE(IsUcetUsed(*dmL, QStringLiteral("999")));
+
+        // an account of the chart that nothing else uses: deleting it is refused once payroll posts to it
+        TFTable &rozvrh = *dmL->taRozvrh;
+        QString ucet;
+        for (rozvrh.First(); !rozvrh.Eof() && ucet.isEmpty(); rozvrh.Next()) {
+            const QString candidate = rozvrh.FieldByName(QStringLiteral("Ucet"))->AsString();
+            if (CollectUse(UcetUseSlots(), candidate).isEmpty())
+                ucet = candidate;
+        }
+        ASSERT_FALSE(ucet.isEmpty()) << "the chart has an account nothing uses";
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET UcetD = ? WHERE ID = 3010").arg(GetSqlTableName(*dm.taMParUct)),
+                          {ucet});
+        ASSERT_TRUE(rozvrh.Locate(QStringLiteral("Ucet"), ucet));
+        rozvrh.ConfirmUsrDelete = false;
+        EXPECT_THROW(rozvrh.Delete(), EAbort);
+        EXPECT_TRUE(messages->Last().Text.endsWith(QStringLiteral("je použitý v agendě Parametry zpracování mezd.")))
+            << messages->Last().Text.toStdString();
+        EXPECT_TRUE(rozvrh.Locate(QStringLiteral("Ucet"), ucet)) << "the account stays";
     });
 }
 
