@@ -106,6 +106,16 @@ void rzSetItem(TFTable &items, const char *polozka, double mnozstvi, double zakl
     items.FieldByName(QStringLiteral("Odepsat"))->SetAsBoolean(odepsat);
 }
 
+// The invoice VF1 with one stock line of 2 boxes of 12 of card A to be written off: it blocks 24 pieces.
+void rzInvoiceBlocking(TdmS &dm)
+{
+    rzIssuedInvoice(dm);
+    TFTable &items = *dm.taVydaneFaktP;
+    items.Append();
+    rzSetItem(items, "A", 2, 12, true);
+    items.Post();
+}
+
 } // namespace
 
 // A row's base quantity feeds the figure of its kind; a change moves the difference, also between cards,
@@ -239,11 +249,7 @@ TEST_F(Reservations, ADeletedInvoiceFreesItsGoods)
         ShownDiscrepancies discrepancies;
         TdmS &dm = dmS();
         rzCard(dm, "A");
-        rzIssuedInvoice(dm);
-        TFTable &items = *dm.taVydaneFaktP;
-        items.Append();
-        rzSetItem(items, "A", 2, 12, true);
-        items.Post();
+        rzInvoiceBlocking(dm);
         ASSERT_DOUBLE_EQ(rzFigure(dm, "A", "Blokace"), 24);
         dm.taVydaneFaktH->Delete();
         EXPECT_DOUBLE_EQ(rzFigure(dm, "A", "Blokace"), 0);
@@ -272,11 +278,7 @@ TEST_F(Reservations, ARenumberedOrRedatedInvoiceKeepsItsReservations)
         rzCard(dm, "A");
         for (const TCase &c : cases) {
             SCOPED_TRACE(c.name);
-            rzIssuedInvoice(dm);
-            TFTable &items = *dm.taVydaneFaktP;
-            items.Append();
-            rzSetItem(items, "A", 2, 12, true);
-            items.Post();
+            rzInvoiceBlocking(dm);
             ASSERT_DOUBLE_EQ(rzFigure(dm, "A", "Blokace"), 24);
             TFTable &header = *dm.taVydaneFaktH;
             header.Edit();
