@@ -5,14 +5,12 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
-#include "platform/sys/Cp1250Codec.h"
 #include "reports/framework/ProgramReportEnvironment.h"
 #include "stock/DataModS.h"
 #include "tests/reports/providers/ProviderTestSupport.h"
+#include "tests/support/GoldenFile.h"
 #include "tests/support/ScriptedMessages.h"
 
-#include <QDir>
-#include <QFile>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -97,15 +95,8 @@ TEST_F(FormulaUsage, EachAccountListsTheStatementRowsThatNameIt)
         db.ExecSQL(QStringLiteral("INSERT INTO LALGORIT (VykazId, Radek, Spec, Oznaceni, Vzorec) VALUES "
                                   "('R', 2, 'B', 'B.', 'um311..321')"));
         const TReportEnvironment env = ProgramReportEnvironment();
-        const QString dir = QDir(env.ReportsDir).filePath(QStringLiteral("Ucetnictvi/Vykazy"));
-        QDir().mkpath(dir);
-        QFile out(QDir(dir).filePath(QStringLiteral("90000SS@Použití účtů.txt")));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(ToCp1250(QStringLiteral("[Nastaveni]\nTyp=10203\nZdrojOznacenychZaznamu=taAlgoritmy\n"
-                                          "ZdrojProObdobi=taAlgoritmy\n\n[Data1]\nZdroj=Datamodul\nTabulky=taAlgoritmy\n\n"
-                                          "[Data2]\nZdroj=PouzitiUctu\n")));
-        out.close();
-        TReportRec *report = ShippedDefinition(env, QStringLiteral("Ucetnictvi/Vykazy"), QStringLiteral("90000SS@Použití účtů.txt"));
+        TReportRec *report = ShippedDefinition(env, QStringLiteral("Ucetnictvi/Vykazy"),
+                                               QString::fromUtf8("09000SS@PRVN@Použití účtů ve výkazech.txt"));
         ASSERT_NE(report, nullptr);
         TReportRequest request;
         report->BeginPrepare();
@@ -124,6 +115,7 @@ TEST_F(FormulaUsage, EachAccountListsTheStatementRowsThatNameIt)
                 got << accounts.FieldByName(QStringLiteral("Ucet"))->AsString() + u':' + rows.join(u',');
         }
         EXPECT_EQ(got, (QStringList{"221:A.Z", "311:B.P", "311100:B.P", "321:B.P", "501:A.P", "601:A.P"}));
+        ExpectGolden(QStringLiteral("tests/reports/providers/golden/pouziti-uctu.txt"), PrintedText(run).toUtf8());
     });
 }
 
