@@ -1,7 +1,10 @@
 #include "reports/providers/ledger/AddressBookReports.h"
 
 #include "ledger/DataModC.h"
+#include "data/CheckLists.h"
+#include "ledger/AddressBook.h"
 #include "ledger/DataModL.h"
+#include "lib/util/QGGenUtils.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
@@ -19,9 +22,13 @@
 #include "reports/providers/singleentry/AgendaReportSteps.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringList>
 
 namespace {
+
+// The subject of a power of attorney may be 100 characters long: its edit is wider than a prompt's.
+constexpr int kSubjectWidth = 250;
 
 // Parts joined by one blank, an empty or missing part left out.
 QString joinedParts(std::initializer_list<const char *> fields)
@@ -133,7 +140,7 @@ bool PreparePartnerList(TrppInfo &info, int reportType)
 {
     if (reportType == 1005 && !AskReportZadost())
         return false;
-    if (reportType == 1006 && !AskReportTextPlnaMoc(0))
+    if (reportType == 1006 && !AskReportTextPlnaMoc(kSubjectWidth))
         return false;
     TQuery *query = CreateAgendaQuery(info);
     if (!query)
@@ -173,9 +180,74 @@ bool PreparePartnersWithDocuments(TrppInfo &info)
     return true;
 }
 
+bool PrepareAddressBookCheck(TrppInfo &info)
+{
+    TQuery *query = CreateAgendaQuery(info);
+    if (!query)
+        return false;
+    TdmL &dm = AccountingModule().dmL();
+    TFTable &adresy = *dm.taAdresy;
+    if (!adresy.Active())
+        adresy.Open();
+    // The window keeps its record and filter whatever the walk meets.
+    const TBookmark current = adresy.GetBookmark();
+    const bool filtered = adresy.Filtered();
+    adresy.DisableControls();
+    auto restore = qScopeGuard([&] {
+        adresy.SetFiltered(filtered);
+        if (!current.isEmpty() && adresy.BookmarkValid(current))
+            adresy.GotoBookmark(current);
+        adresy.EnableControls();
+    });
+    adresy.SetFiltered(false);
+
+    TFieldDefs fields;
+    fields.Add(QStringLiteral("Datum"), ftDate, 0);
+    fields.Add(QStringLiteral("Doklad"), ftString, 12);
+    fields.Add(QStringLiteral("DoklRada"), ftString, 5);
+    fields.Add(QStringLiteral("DokladS"), ftString, 12);
+    fields.Add(QStringLiteral("VarSym"), ftString, 10);
+    fields.Add(QStringLiteral("Firma"), ftString, 10);
+    fields.Add(QStringLiteral("FirmaNazev"), ftString, 120);
+    fields.Add(QStringLiteral("Text"), ftString, 60);
+    fields.Add(QStringLiteral("Castka"), ftFloat, 0);
+    fields.Add(QStringLiteral("TypChyby"), ftString, 2);
+    fields.Add(QStringLiteral("Chyba"), ftString, 250);
+    fields.Add(QStringLiteral("Poradi"), ftInteger, 0); // the order the walk found them in
+    TReportWorkTables &tables = info.Report->WorkTables();
+    const QString findings = tables.SqlName(tables.Create(QStringLiteral("KontrolaAdresare"), fields));
+    TQuery writer(&tables.Database());
+    int count = 0;
+    const auto text = [&](const char *field) { return adresy.FieldByName(QLatin1String(field))->AsString(); };
+    const auto write = [&](const TCheckList &found, const char *kind) {
+        for (const TCheckEntry &entry : found)
+            ExecSqlText(writer, BuildInsertSql(findings, {{QStringLiteral("VarSym"), text("Firma")},
+                                                          {QStringLiteral("Firma"), text("Firma")},
+                                                          {QStringLiteral("FirmaNazev"), text("Nazev")},
+                                                          {QStringLiteral("Text"), FormatPersonName(text("Titul"), text("KrestniJmeno"), text("Prijmeni"), QString(), QString()).left(60)},
+                                                          {QStringLiteral("Castka"), 0.0},
+                                                          {QStringLiteral("TypChyby"), QString::fromLatin1(kind)},
+                                                          {QStringLiteral("Chyba"), entry.Text.left(250)},
+                                                          {QStringLiteral("Poradi"), ++count}}));
+    };
+    for (adresy.First(); !adresy.Eof(); adresy.Next()) {
+        TCheckList errors, warnings;
+        if (CheckAdresyErrors(dm, errors, nullptr))
+            write(errors, "Ch");
+        if (CheckAdresyWarnings(dm, warnings, nullptr))
+            write(warnings, "V");
+    }
+    TSqlText sql = Sql(QStringLiteral("SELECT * FROM ") + findings + QStringLiteral(" t1"));
+    sql.append(WhereClause(ApplyReportParamFilter(info, query))).append(QStringLiteral(" ORDER BY Poradi"));
+    if (!OpenReportQuery(info, *query, sql))
+        return false;
+    SetStdReportLoaded(info);
+    return true;
+}
+
 bool PrepareOwnPowerOfAttorney(TrppInfo &info)
 {
-    if (!AskReportTextPlnaMoc(0))
+    if (!AskReportTextPlnaMoc(kSubjectWidth))
         return false;
     TQuery *query = CreateAgendaQuery(info);
     if (!query)
@@ -221,5 +293,6 @@ void RegisterAddressBookReports()
     for (int type : {1002, 1005, 1006})
         ReportTypes().Register(type, [type](TrppInfo &info) { return PreparePartnerList(info, type); });
     ReportTypes().Register(1003, PreparePartnersWithDocuments);
+    ReportTypes().Register(1004, PrepareAddressBookCheck);
     ReportTypes().Register(1007, PrepareUnpaidByPartner);
 }

@@ -18,6 +18,9 @@ bool PrepareAddressLabels(TrppInfo &info, bool askSkipped);
 bool PreparePartnerList(TrppInfo &info, int reportType);
 // The partners, each with its receivables and payables issued in the period, not cancelled (1003).
 bool PreparePartnersWithDocuments(TrppInfo &info);
+// The check of the address book (1004): every partner's errors ("Ch") and warnings ("V") as the address
+// book's own checks find them, whatever the window's filter; the window keeps its record and filter.
+bool PrepareAddressBookCheck(TrppInfo &info);
 // The power of attorney of the own company (4): its subject asked, the company's record as the data.
 bool PrepareOwnPowerOfAttorney(TrppInfo &info);
 // The unpaid, not cancelled receivables and payables by partner and due date (1007), within the series

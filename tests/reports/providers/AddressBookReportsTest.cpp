@@ -2,6 +2,7 @@
 
 #include "app/dialogs/TfmAskValue.h"
 #include "data/company/TFirmaData.h"
+#include "ledger/AddressBook.h"
 #include "ledger/DataModL.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSet.h"
@@ -287,6 +288,25 @@ TEST_F(AddressBookReports, PartnersWithTheirDocumentsOfThePeriod)
         }
         got.sort();
         EXPECT_EQ(got, (QStringList{"KAV:FV0003", "MLYN:FP0001", "OBCHOD:", "ODB:FV0001,FV0002"}));
+    });
+}
+
+// The check of the address book lists each partner's findings: an identification number that fails its
+// check is a warning; a partner without findings is not listed.
+TEST_F(AddressBookReports, TheAddressBookCheckListsTheFindingsOfEachPartner)
+{
+    inCompany("P", [&] {
+        writeAddressBook();
+        dmS().dbS()->ExecSQL(QStringLiteral("UPDATE LADRESY SET ICO = '12345678' WHERE Firma = 'KAV'"));
+        dmL().taAdresy->Refresh();
+        TPreparedRun run;
+        TReportRec *report = prepareAddress("Kancelar/Adresar/Kontroly", "00100SS@Kontrola adresáře.txt", run);
+        ASSERT_NE(report, nullptr);
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        ASSERT_TRUE(run.Ok) << lastMessage();
+        const QStringList rows = RowsOf(*run.DataSets.at(QStringLiteral("dsAux")), addressFields("Firma TypChyby Chyba"));
+        ASSERT_FALSE(IcoWarning(QStringLiteral("12345678")).isEmpty());
+        EXPECT_EQ(rows, QStringList{QStringLiteral("KAV V ") + IcoWarning(QStringLiteral("12345678"))});
     });
 }
 
