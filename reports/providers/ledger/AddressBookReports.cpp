@@ -20,6 +20,7 @@
 #include "reports/providers/TfmAskStrAndMemo.h"
 #include "reports/providers/accounting/AccountingSteps.h"
 #include "reports/providers/singleentry/AgendaReportSteps.h"
+#include "reports/providers/singleentry/RecordChecks.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -201,19 +202,9 @@ bool PrepareAddressBookCheck(TrppInfo &info)
     });
     adresy.SetFiltered(false);
 
-    TFieldDefs fields;
-    fields.Add(QStringLiteral("Datum"), ftDate, 0);
-    fields.Add(QStringLiteral("Doklad"), ftString, 12);
-    fields.Add(QStringLiteral("DoklRada"), ftString, 5);
-    fields.Add(QStringLiteral("DokladS"), ftString, 12);
-    fields.Add(QStringLiteral("VarSym"), ftString, 10);
+    // The check table of every agenda's checks, with the partner's code beside it for the report's range.
+    TFieldDefs fields = RecordCheckColumns();
     fields.Add(QStringLiteral("Firma"), ftString, 10);
-    fields.Add(QStringLiteral("FirmaNazev"), ftString, 120);
-    fields.Add(QStringLiteral("Text"), ftString, 60);
-    fields.Add(QStringLiteral("Castka"), ftFloat, 0);
-    fields.Add(QStringLiteral("TypChyby"), ftString, 2);
-    fields.Add(QStringLiteral("Chyba"), ftString, 250);
-    fields.Add(QStringLiteral("Poradi"), ftInteger, 0); // the order the walk found them in
     TReportWorkTables &tables = info.Report->WorkTables();
     const QString findings = tables.SqlName(tables.Create(QStringLiteral("KontrolaAdresare"), fields));
     TQuery writer(&tables.Database());
