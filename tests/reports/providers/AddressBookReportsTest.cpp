@@ -98,19 +98,7 @@ protected:
 
     TReportRec *prepareAddress(const char *group, const char *file, TPreparedRun &run, quint8 akce = 0)
     {
-        const TReportEnvironment env = ProgramReportEnvironment();
-        TReportRec *report = ShippedDefinition(env, QString::fromLatin1(group), QString::fromUtf8(file));
-        if (!report) {
-            ADD_FAILURE() << "no definition " << file;
-            return nullptr;
-        }
-        TReportRequest request;
-        request.Akce = akce;
-        request.Period.From = QDate(2026, 3, 1);
-        request.Period.To = QDate(2026, 3, 31);
-        report->BeginPrepare();
-        run = report->Prepare(request, env);
-        return report;
+        return PrepareForMarch(QString::fromLatin1(group), QString::fromUtf8(file), run, akce);
     }
 
     std::string lastMessage() const

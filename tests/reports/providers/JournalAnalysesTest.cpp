@@ -102,18 +102,7 @@ protected:
     // The definition of the group folder prepared for March 2026; the caller ends the run.
     TReportRec *prepareDefinition(const char *group, const QString &file, TPreparedRun &run)
     {
-        const TReportEnvironment env = ProgramReportEnvironment();
-        TReportRec *report = ShippedDefinition(env, QString::fromLatin1(group), file);
-        if (!report) {
-            ADD_FAILURE() << "no definition " << file.toStdString();
-            return nullptr;
-        }
-        TReportRequest request;
-        request.Period.From = QDate(2026, 3, 1);
-        request.Period.To = QDate(2026, 3, 31);
-        report->BeginPrepare();
-        run = report->Prepare(request, env);
-        return report;
+        return PrepareForMarch(QString::fromLatin1(group), file, run);
     }
 };
 
