@@ -1,16 +1,9 @@
 #include "reports/framework/ReportLookups.h"
-#include "reports/framework/ReportPickLists.h"
 
-#include "app/dialogs/TfmMsgList.h"
 
 #include "lib/util/SqlTables.h"
 #include "platform/db/TSqlStatement.h"
 #include "tests/support/DbToolsFixture.h"
-#include "tests/support/ScriptedMessages.h"
-#include "tests/support/WhenShown.h"
-
-#include <QListWidget>
-#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -145,38 +138,5 @@ TEST_P(PocetDnu, TakesTheCzechNoun)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PocetDnu, ::testing::ValuesIn(daysCases),
                          [](const auto &info) { return std::string(info.param.Name); });
-
-} // namespace
-
-namespace {
-
-using ReportPickLists = DbToolsFixture;
-
-// The cash journal's columns are offered as "code - name" in order, and the code of the chosen line is
-// given back; a household's books call them groups.
-TEST_F(ReportPickLists, AskSloupecGivesTheChosenCode)
-{
-    ScriptedMessages messages;
-    db->ExecSQL(QStringLiteral("CREATE TABLE SLOUPCE_T (Sloupec VARCHAR(2), Nazev VARCHAR(40))"));
-    db->ExecSQL(QStringLiteral("INSERT INTO SLOUPCE_T (Sloupec, Nazev) VALUES ('21', 'Nákup zboží'), "
-                               "('05', 'Tržby - služby'), ('18', 'Mzdy')"));
-    QStringList offered;
-    QString caption;
-    WhenShown<TfmMsgList>([&](TfmMsgList &f) {
-        caption = f.Caption();
-        for (int i = 0; i < f.lbMsgs->count(); ++i)
-            offered << f.lbMsgs->item(i)->text();
-        f.lbMsgs->setCurrentRow(0);
-        f.btOpravit->click();
-    });
-    EXPECT_EQ(AskSloupec(*db, QStringLiteral("SLOUPCE_T"), true, false), QStringLiteral("05"));
-    EXPECT_EQ(caption, QStringLiteral("Vyberte sloupec"));
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("05 - Tržby - služby"), QStringLiteral("18 - Mzdy"),
-                                    QStringLiteral("21 - Nákup zboží")}));
-    WhenShown<TfmMsgList>([](TfmMsgList &f) { f.btIgnorovat->click(); });
-    EXPECT_EQ(AskSloupec(*db, QStringLiteral("SLOUPCE_T"), false, true), QString()) << "Storno chooses nothing";
-    EXPECT_EQ(AskSloupecCaption(false, true), QStringLiteral("Vyberte skupinu"));
-    EXPECT_EQ(AskSloupecCaption(false, false), QStringLiteral("Vyberte sloupec"));
-}
 
 } // namespace

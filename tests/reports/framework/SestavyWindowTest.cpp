@@ -8,10 +8,14 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "reports/framework/ProgramReportEnvironment.h"
+#include "reports/framework/ReportPickLists.h"
 #include "reports/framework/ReportGroups.h"
 #include "reports/framework/TReportRec.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/UsersFixture.h"
+#include "tests/support/WhenShown.h"
+#include "app/dialogs/TfmMsgList.h"
+#include "platform/db/TDatabase.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,7 +24,9 @@
 #include <QImage>
 #include <QMap>
 #include <QLocale>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -324,3 +330,38 @@ TEST(PrinterProfile, MissingKeysTakeTheReadersDefaults)
     EXPECT_TRUE(read.PrinterMakesCopies);
     EXPECT_EQ(read.Margins, QMarginsF(1, 2, 3, 4));
 }
+
+namespace {
+
+class ReportPickLists : public SestavyFixture
+{
+};
+
+// The cash journal's columns are offered as "code - name" in order, and the code of the chosen line is
+// given back; a household's books call them groups.
+TEST_F(ReportPickLists, AskSloupecGivesTheChosenCode)
+{
+    TDatabase &db = Shared();
+    db.ExecSQL(QStringLiteral("CREATE TABLE SLOUPCE_T (Sloupec VARCHAR(2), Nazev VARCHAR(40))"));
+    db.ExecSQL(QStringLiteral("INSERT INTO SLOUPCE_T (Sloupec, Nazev) VALUES ('21', 'Nákup zboží'), "
+                               "('05', 'Tržby - služby'), ('18', 'Mzdy')"));
+    QStringList offered;
+    QString caption;
+    WhenShown<TfmMsgList>([&](TfmMsgList &f) {
+        caption = f.Caption();
+        for (int i = 0; i < f.lbMsgs->count(); ++i)
+            offered << f.lbMsgs->item(i)->text();
+        f.lbMsgs->setCurrentRow(0);
+        f.btOpravit->click();
+    });
+    EXPECT_EQ(AskSloupec(db, QStringLiteral("SLOUPCE_T"), true, false), QStringLiteral("05"));
+    EXPECT_EQ(caption, QStringLiteral("Vyberte sloupec"));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("05 - Tržby - služby"), QStringLiteral("18 - Mzdy"),
+                                    QStringLiteral("21 - Nákup zboží")}));
+    WhenShown<TfmMsgList>([](TfmMsgList &f) { f.btIgnorovat->click(); });
+    EXPECT_EQ(AskSloupec(db, QStringLiteral("SLOUPCE_T"), false, true), QString()) << "Storno chooses nothing";
+    EXPECT_EQ(AskSloupecCaption(false, true), QStringLiteral("Vyberte skupinu"));
+    EXPECT_EQ(AskSloupecCaption(false, false), QStringLiteral("Vyberte sloupec"));
+}
+
+} // namespace
