@@ -291,6 +291,8 @@ TEST_F(InvoiceWindow, TheAccountsAKindLeavesEmptyAreFilledInTheWindowAndTheInvoi
         TFTable &lines = page->taZauctovani();
         lines.Append();
         EXPECT_EQ(lines.FieldByName(QStringLiteral("DoklRada"))->AsString(), QStringLiteral("FV"));
+        EXPECT_EQ(lines.FieldByName(QStringLiteral("DokladS"))->AsString(), QString())
+            << "the invoice is the source document itself, its line names no other";
         lines.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("311000"));
         lines.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("604000"));
         lines.FieldByName(QStringLiteral("Celkem"))->SetAsFloat(1000);
