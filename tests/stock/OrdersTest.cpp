@@ -85,6 +85,36 @@ void odItem(TdmS &dm, const char *polozka, double mnozstvi, double cena, bool re
     p.Post();
 }
 
+// What an order fills documents from: a receipt series QP with its movement types, flour and salt in
+// stock, the issued invoice VF1 (symbol 555) and the order OV0001 (symbol 777) of 4 kg flour and 2 kg salt.
+void odFillSources(TdmS &dm)
+{
+    odStock(dm);
+    odExec(dm, QStringLiteral("DELETE FROM LDOKLADY WHERE Agenda = 'SO'"));
+    odExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
+                              "('QP', 'Příjemky', 'SO', 'N', '0001')"));
+    odExec(dm, QStringLiteral("INSERT INTO STYPPOH (TypPohybu, Nazev, Prijem, Prevod, PocStav) VALUES "
+                              "('P01', 'Nákup', 1, 0, 0), ('V01', 'Prodej', 0, 0, 0)"));
+    odExec(dm, QStringLiteral("DELETE FROM SPARAMSKL"));
+    odExec(dm, QStringLiteral("INSERT INTO SPARAMSKL (ID, OceneniSkladu, CenyBezDPH, PTypPohybuZ, VTypPohybuZ) VALUES "
+                              "(1, 1, 1, 'P01', 'V01')"));
+    dm.taSklPar->Refresh();
+    dm.taTypyPoh->Refresh();
+    odExec(dm, QStringLiteral("UPDATE SCENIK SET Mnozstvi = 100"));
+    dm.taCenik->Refresh();
+    odExec(dm, QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, "
+                              "DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, "
+                              "TypDPH, ZpusobUctovani, VarSym) VALUES ('VF', '1', 'VF1', 'VF', 'F', ?, ?, 21, 12, -2, -2, "
+                              "?, 'B', 0, 'U', 'N', '555')"),
+           {QDate(2026, 3, 1), QDate(2026, 3, 1), GetFirmaMena(dm)});
+    odExec(dm, QStringLiteral("INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, TypDokladu, Datum, VarSym) VALUES "
+                              "('OV', '0001', 'OV0001', 'V', '2026-03-02', '777')"));
+    odExec(dm, QStringLiteral("INSERT INTO SOBJP (DoklSRada, DoklSCislo, Klic, KlicSklad, Sklad, PolozkaSkladu, Text, "
+                              "Mnozstvi, ZaklJednVJedn, JednCena, ZakladDPH, CelkemDPH, SazbaDPH, Stornovano) VALUES "
+                              "('OV', '0001', 1, 901, 'HL', 'MOUKA', 'Mouka', 4, 1, 100, 400, 84, 21, 0), "
+                              "('OV', '0001', 2, 902, 'HL', 'SUL', 'Sůl', 2, 1, 10, 20, 4.2, 21, 0)"));
+}
+
 bool odLocate(TdmS &dm, const char *rada, const char *cislo)
 {
     return dm.taObjH->Locate(QStringLiteral("DoklSRada;DoklSCislo"),
@@ -809,30 +839,7 @@ TEST_F(Orders, LoadingAnOrderAsksNoQuestionPerItem)
     inCompany("P", [&] {
         ShownDiscrepancies discrepancies;
         TdmS &dm = dmS();
-        odStock(dm);
-        odExec(dm, QStringLiteral("DELETE FROM LDOKLADY WHERE Agenda = 'SO'"));
-        odExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
-                                  "('QP', 'Příjemky', 'SO', 'N', '0001')"));
-        odExec(dm, QStringLiteral("INSERT INTO STYPPOH (TypPohybu, Nazev, Prijem, Prevod, PocStav) VALUES "
-                                  "('P01', 'Nákup', 1, 0, 0), ('V01', 'Prodej', 0, 0, 0)"));
-        odExec(dm, QStringLiteral("DELETE FROM SPARAMSKL"));
-        odExec(dm, QStringLiteral("INSERT INTO SPARAMSKL (ID, OceneniSkladu, CenyBezDPH, PTypPohybuZ, VTypPohybuZ) VALUES "
-                                  "(1, 1, 1, 'P01', 'V01')"));
-        dm.taSklPar->Refresh();
-        dm.taTypyPoh->Refresh();
-        odExec(dm, QStringLiteral("UPDATE SCENIK SET Mnozstvi = 100"));
-        dm.taCenik->Refresh();
-        odExec(dm, QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, "
-                                  "DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, "
-                                  "TypDPH, ZpusobUctovani, VarSym) VALUES ('VF', '1', 'VF1', 'VF', 'F', ?, ?, 21, 12, -2, -2, "
-                                  "?, 'B', 0, 'U', 'N', '555')"),
-               {QDate(2026, 3, 1), QDate(2026, 3, 1), GetFirmaMena(dm)});
-        odExec(dm, QStringLiteral("INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, TypDokladu, Datum) VALUES "
-                                  "('OV', '0001', 'OV0001', 'V', '2026-03-02')"));
-        odExec(dm, QStringLiteral("INSERT INTO SOBJP (DoklSRada, DoklSCislo, Klic, KlicSklad, Sklad, PolozkaSkladu, Text, "
-                                  "Mnozstvi, ZaklJednVJedn, JednCena, ZakladDPH, CelkemDPH, SazbaDPH, Stornovano) VALUES "
-                                  "('OV', '0001', 1, 901, 'HL', 'MOUKA', 'Mouka', 4, 1, 100, 400, 84, 21, 0), "
-                                  "('OV', '0001', 2, 902, 'HL', 'SUL', 'Sůl', 2, 1, 10, 20, 4.2, 21, 0)"));
+        odFillSources(dm);
         dm.SetConfirmUsr(true, true); // the user's setting: every save asks
 
         const std::size_t asked = messages->Asked().size();
@@ -865,35 +872,7 @@ TEST_F(Orders, AnOrderFillFailedHalfWayLeavesNothing)
     inCompany("P", [&] {
         ShownDiscrepancies discrepancies;
         TdmS &dm = dmS();
-        odStock(dm);
-        odExec(dm, QStringLiteral("DELETE FROM LDOKLADY WHERE Agenda = 'SO'"));
-        odExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
-                                  "('QP', 'Příjemky', 'SO', 'N', '0001')"));
-        odExec(dm, QStringLiteral("INSERT INTO STYPPOH (TypPohybu, Nazev, Prijem, Prevod, PocStav) VALUES "
-                                  "('P01', 'Nákup', 1, 0, 0), ('V01', 'Prodej', 0, 0, 0)"));
-        odExec(dm, QStringLiteral("DELETE FROM SPARAMSKL"));
-        odExec(dm,
-               QStringLiteral("INSERT INTO SPARAMSKL (ID, OceneniSkladu, CenyBezDPH, PTypPohybuZ, VTypPohybuZ) VALUES "
-                              "(1, 1, 1, 'P01', 'V01')"));
-        dm.taSklPar->Refresh();
-        dm.taTypyPoh->Refresh();
-        odExec(dm, QStringLiteral("UPDATE SCENIK SET Mnozstvi = 100"));
-        dm.taCenik->Refresh();
-        odExec(
-            dm,
-            QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, "
-                           "DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, "
-                           "TypDPH, ZpusobUctovani, VarSym) VALUES ('VF', '1', 'VF1', 'VF', 'F', ?, ?, 21, 12, -2, -2, "
-                           "?, 'B', 0, 'U', 'N', '555')"),
-            {QDate(2026, 3, 1), QDate(2026, 3, 1), GetFirmaMena(dm)});
-        odExec(dm,
-               QStringLiteral("INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, TypDokladu, Datum, VarSym) VALUES "
-                              "('OV', '0001', 'OV0001', 'V', '2026-03-02', '777')"));
-        odExec(dm,
-               QStringLiteral("INSERT INTO SOBJP (DoklSRada, DoklSCislo, Klic, KlicSklad, Sklad, PolozkaSkladu, Text, "
-                              "Mnozstvi, ZaklJednVJedn, JednCena, ZakladDPH, CelkemDPH, SazbaDPH, Stornovano) VALUES "
-                              "('OV', '0001', 1, 901, 'HL', 'MOUKA', 'Mouka', 4, 1, 100, 400, 84, 21, 0), "
-                              "('OV', '0001', 2, 902, 'HL', 'SUL', 'Sůl', 2, 1, 10, 20, 4.2, 21, 0)"));
+        odFillSources(dm);
         const auto count = [&](const char *table) {
             return odValue(dm, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
         };
