@@ -85,11 +85,9 @@ void odItem(TdmS &dm, const char *polozka, double mnozstvi, double cena, bool re
     p.Post();
 }
 
-// What an order fills documents from: a receipt series QP with its movement types, flour and salt in
-// stock, the issued invoice VF1 (symbol 555) and the order OV0001 (symbol 777) of 4 kg flour and 2 kg salt.
-void odFillSources(TdmS &dm)
+// A receipt series QP and the movement types the stock parameters give a receipt (P01) and an issue.
+void odReceipts(TdmS &dm)
 {
-    odStock(dm);
     odExec(dm, QStringLiteral("DELETE FROM LDOKLADY WHERE Agenda = 'SO'"));
     odExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
                               "('QP', 'Příjemky', 'SO', 'N', '0001')"));
@@ -100,6 +98,14 @@ void odFillSources(TdmS &dm)
                               "(1, 1, 1, 'P01', 'V01')"));
     dm.taSklPar->Refresh();
     dm.taTypyPoh->Refresh();
+}
+
+// What an order fills documents from: the receipts above, flour and salt in stock, the issued invoice
+// VF1 (symbol 555) and the order OV0001 (symbol 777) of 4 kg flour and 2 kg salt.
+void odFillSources(TdmS &dm)
+{
+    odStock(dm);
+    odReceipts(dm);
     odExec(dm, QStringLiteral("UPDATE SCENIK SET Mnozstvi = 100"));
     dm.taCenik->Refresh();
     odExec(dm, QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, "
@@ -713,16 +719,7 @@ TEST_F(Orders, OrderIntoAStockOperation)
         ShownDiscrepancies discrepancies;
         TdmS &dm = dmS();
         odStock(dm);
-        odExec(dm, QStringLiteral("DELETE FROM LDOKLADY WHERE Agenda = 'SO'"));
-        odExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
-                                  "('QP', 'Příjemky', 'SO', 'N', '0001')"));
-        odExec(dm, QStringLiteral("INSERT INTO STYPPOH (TypPohybu, Nazev, Prijem, Prevod, PocStav) VALUES "
-                                  "('P01', 'Nákup', 1, 0, 0), ('V01', 'Prodej', 0, 0, 0)"));
-        odExec(dm, QStringLiteral("DELETE FROM SPARAMSKL"));
-        odExec(dm, QStringLiteral("INSERT INTO SPARAMSKL (ID, OceneniSkladu, CenyBezDPH, PTypPohybuZ, VTypPohybuZ) VALUES "
-                                  "(1, 1, 1, 'P01', 'V01')"));
-        dm.taSklPar->Refresh();
-        dm.taTypyPoh->Refresh();
+        odReceipts(dm);
         // two orders: A with 4 boxes of flour (base 400, VAT 84) and a line without a stock item, B with salt
         odExec(dm, QStringLiteral("INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, TypDokladu, Datum) VALUES "
                                   "('OV', '0001', 'OV0001', 'V', '2026-03-02'), ('OV', '0002', 'OV0002', 'V', '2026-03-02')"));
