@@ -374,17 +374,8 @@ void TfmSklOper::OpenObjednavka()
 
 void TfmSklOper::ZapisFirmu()
 {
-    if (!Header().Active() || Header().IsEmpty())
-        return;
-    if (Header().FieldByName(QStringLiteral("FirmaNazev"))->IsNull() &&
-        Header().FieldByName(QStringLiteral("FirmaJmeno"))->IsNull())
-        return;
-    OpenLForm(QStringLiteral("TfmLAdresy"));
-    TFTable *adresy = m_stock.dmL().taAdresy;
-    // the address book's own rules refuse while its record is unsaved, and say so
-    if (!adresy || !adresy->Active() || (::IsEditing(*adresy) && !TryPostDataSet(*adresy)))
-        return;
-    AppendAddressFromInvoice(*adresy, Header(), TInvoicePartnerBlock::Customer);
+    if (Header().Active() && !Header().IsEmpty())
+        AddressFromDocument(m_stock, Header());
 }
 
 void TfmSklOper::buildHeaderEditor()
