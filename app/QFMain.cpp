@@ -749,6 +749,7 @@ void TfmMain::ApplyAndSaveSettings()
 {
     dmG().SetConfirmUsrAll(m_settings.ConfPost, m_settings.ConfDel);
     SaveSettings();
+    Q_EMIT settingsApplied();
 }
 
 void TfmMain::LoadToolbarPositions()

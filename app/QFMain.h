@@ -155,6 +155,8 @@ public:
 
 Q_SIGNALS:
     void choiceModeEnded();
+    // The user's program settings were applied; the windows that keep copies of them take them again.
+    void settingsApplied();
 
 protected:
     // Esc ends many windows, never the program.

@@ -4,6 +4,7 @@
 #include "stock/codes/EShopCodeLists.h"
 #include "stock/codes/StockCodeLists.h"
 #include "stock/invoices/InvoiceHeaderDisplayFields.h"
+#include "stock/invoices/InvoiceItemDisplayFields.h"
 #include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/InvoiceItemRules.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
@@ -107,6 +108,7 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
     HookMovements(*this);
     HookPriceListCards(*this);
     HookInvoiceHeaderDisplayFields(*this);
+    HookInvoiceItemDisplayFields(*this);
     HookStockParameters(*this);
     HookEShopCodeLists(*this);
     HookOrderDisplayFields(*this);

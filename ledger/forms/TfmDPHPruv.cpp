@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -288,6 +289,10 @@ void TfmDPHPruv::buildGroupsPage()
     btNahled = new QPushButton(QStringLiteral("&Náhled"), page);
     row->addWidget(btNahled);
     layout->addLayout(row);
+    pbTiskVse = new QProgressBar(page);
+    pbTiskVse->setObjectName(QStringLiteral("pbTiskVse"));
+    pbTiskVse->setVisible(false);
+    layout->addWidget(pbTiskVse);
     connect(btNahled, &QPushButton::clicked, this, [this] { RunGuarded([this] { runGroup(true); }); });
     connect(tvSkupiny, &QTreeWidget::currentItemChanged, this, [this] { updateState(); });
     connect(tvSkupiny, &QTreeWidget::itemDoubleClicked, this, [this] { RunGuarded([this] { runGroup(true); }); });
@@ -766,7 +771,8 @@ void TfmDPHPruv::compute()
     }
     laInfo2->setText(QStringLiteral("Probíhá zpracování vytvořených záznamů. Prosím vyčkejte."));
     dphPruvSetBold(laVypocet[13], true);
-    const int total = int(m_groups.Groups().size()) + 1;
+    // the summing, then each group: a group's count moves the bar to its place + 2 of the count + 2
+    const int total = int(m_groups.Groups().size()) + 2;
     pbVypocet->setRange(0, total);
     pbVypocet->setValue(0);
     btTiskVse->setEnabled(false);
@@ -839,6 +845,14 @@ void TfmDPHPruv::fillTree()
     };
     for (const auto &g : m_groups.Groups())
         nodeOf(g.get());
+    // the first group ready to print that has no subgroups is where the user starts
+    for (const auto &g : m_groups.Groups())
+        if (QTreeWidgetItem *item = nodes.value(g.get()); item && g->HasReport() && g->MaZaznamy && !item->childCount()) {
+            tvSkupiny->setCurrentItem(item);
+            if (tvSkupiny->topLevelItemCount() > 0)
+                tvSkupiny->scrollToItem(tvSkupiny->topLevelItem(0));
+            return;
+        }
     for (auto it = nodes.cbegin(); it != nodes.cend(); ++it)
         if (it.key() == selected)
             tvSkupiny->setCurrentItem(it.value());
@@ -914,27 +928,41 @@ void TfmDPHPruv::editGroupDefinitions()
 
 void TfmDPHPruv::printAll()
 {
+    if (!ReportPrinting::HasPrinter()) {
+        ShowInfoMsg(Caption(), ReportPrinting::NoPrinterMessage);
+        return;
+    }
     HourglassScope hourglass;
     m_running = true;
     m_stop = false;
     Layout.bibDalsi->setEnabled(false);
     Layout.bibZpet->setEnabled(false);
     tvSkupiny->setEnabled(false);
-    bool ended = false;
+    pbTiskVse->setRange(0, int(std::count_if(m_groups.Groups().begin(), m_groups.Groups().end(),
+                                             [](const auto &g) { return g->IsPrintable(); })));
+    pbTiskVse->setValue(0);
+    pbTiskVse->setVisible(true);
+    // every marked group on the current printer, one job each, without asking for the printer again
+    QPrinter printer(QPrinter::HighResolution);
     for (const auto &g : m_groups.Groups()) {
-        if (!g->IsPrintable() || !g->HasReport())
+        if (!g->IsPrintable())
             continue;
-        for (int i = 0; i < tvSkupiny->topLevelItemCount(); ++i)
-            (void)i;
-        TZazPvReport report{g->Sestava, g->GetTitle(), periodText(), QString(), rbDatum->isChecked(), {}};
-        try {
-            report.Podminka = g->GetPodminkaSql();
-            const auto pages = PrepareZazPvReport(*m_dmC.dbS(), *m_work, report, GetSestavyDir());
-            if (!ReportPrinting::PrintWithDialog(*pages))
-                ended = true;
-        } catch (const Exception &e) {
-            ShowErrorMsg(Caption(), e.Message());
+        bool ended = false;
+        if (g->HasReport()) {
+            TZazPvReport report{g->Sestava, g->GetTitle(), periodText(), QString(), rbDatum->isChecked(), {}};
+            try {
+                report.Podminka = g->GetPodminkaSql();
+                const auto pages = PrepareZazPvReport(*m_dmC.dbS(), *m_work, report, GetSestavyDir());
+                printer.setDocName(report.Title);
+                ReportPrinting::Print(*pages, printer);
+            } catch (const EReportError &e) {
+                ShowErrorMsg(Caption(), e.Message());
+                ended = true; // the printer refuses: the next group would fail the same way
+            } catch (const Exception &e) {
+                ShowErrorMsg(Caption(), e.Message());
+            }
         }
+        pbTiskVse->setValue(pbTiskVse->value() + 1);
         dphPruvLetEventsRun();
         if (m_stop && ShowQuestionMsg(Caption(), QStringLiteral("Opravdu chcete přerušit tisk?"), MB_YESNO) == IDYES)
             ended = true;
@@ -948,6 +976,7 @@ void TfmDPHPruv::printAll()
     Layout.bibDalsi->setEnabled(true);
     Layout.bibZpet->setEnabled(true);
     tvSkupiny->setEnabled(true);
+    pbTiskVse->setVisible(false);
 }
 
 void TfmDPHPruv::showErrors()

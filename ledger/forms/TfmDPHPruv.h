@@ -58,7 +58,7 @@ public:
     QList<QLabel *> laAgendy; // the six agendas and the return
     QList<QLabel *> laZaznamu, laChyby, laVarovani, laHotovo, laVypocet;
     QLabel *laVysledek = nullptr, *laInfo1 = nullptr, *laInfo2 = nullptr;
-    QProgressBar *pbKontroly = nullptr, *pbVypocet = nullptr;
+    QProgressBar *pbKontroly = nullptr, *pbVypocet = nullptr, *pbTiskVse = nullptr;
     QPushButton *btZobrazit = nullptr;
     QTreeWidget *tvSkupiny = nullptr;
     QRadioButton *rbDatum = nullptr, *rbDoklad = nullptr;

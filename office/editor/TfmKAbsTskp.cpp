@@ -3,6 +3,7 @@
 #include "office/DataModK.h"
 #include "office/editor/TskpPdfFolder.h"
 #include "office/editor/VykazItems.h"
+#include "office/editor/forms/TskpEditors.h"
 #include "office/forms/TfmKTiskopisy.h"
 #include "office/print/TfmPrintTskpDlg.h"
 #include "office/tskp/KnownTskps.h"
@@ -34,6 +35,7 @@
 #include "lib/controls/FKalendarDlg.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/CzechLetters.h"
+#include "lib/util/DatePictures.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/GuardedCall.h"
@@ -50,11 +52,13 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -92,6 +96,35 @@ bool isFilingTick(const QObject *tick, const TfmKAbsTskp &editor)
 int widgetTag(const QWidget *widget)
 {
     return widget->property("tag").toInt();
+}
+
+// The folder when it exists; else none, and the dialog starts where the system chooses.
+QString existingFolder(const QString &folder)
+{
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
+}
+
+// The workstation's time separator, as its short time format writes it.
+QChar localTimeSeparator()
+{
+    for (const QChar ch : QLocale().timeFormat(QLocale::ShortFormat))
+        if (!ch.isLetter())
+            return ch;
+    return u':';
+}
+
+// A stored date ("." between the date's parts, ":" between the time's) as the workstation writes it, and
+// back.
+QString dateToLocal(QString value)
+{
+    value.replace(u'.', WorkstationDateSeparator());
+    return value.replace(u':', localTimeSeparator());
+}
+
+QString dateToStored(QString value)
+{
+    value.replace(WorkstationDateSeparator(), u'.');
+    return value.replace(localTimeSeparator(), u':');
 }
 
 // The user's program settings as the main window holds them; their defaults without a main window.
@@ -338,12 +371,22 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
         if (node && node->childCount() == 0)
             showPageOf(node, true);
     });
+    twNavig->installEventFilter(this); // Enter shows a page or opens a section
     connect(twNavig, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
         if (node->childCount() > 0)
             twNavig->setCurrentItem(node->child(0));
     });
     for (TFCheckBox *tick : {ckRadne, ckDodatecne, ckOpravne})
         connect(tick, &QCheckBox::clicked, this, [this, tick] { filingKindClicked(tick); });
+    // an open form follows the user's changed number settings at once
+    if (TfmMain *main = MainForm())
+        connect(main, &TfmMain::settingsApplied, this, [this] {
+            const TMainSettings settings = programSettings();
+            if (settings.U2DD != m_twoDecimals)
+                SetTwoDecimals(settings.U2DD);
+            if (settings.SepThousand != m_sepThousand)
+                SetSepThousand(settings.SepThousand);
+        });
     resize(760, 520);
 }
 
@@ -412,6 +455,9 @@ void TfmKAbsTskp::LoadFromIni(TExIniFile &ini)
         paLeft->resize(width, paLeft->height());
     m_copies = ini.ReadInteger(section, QStringLiteral("Kopii"), 1);
     m_colorPrint = ini.ReadBool(section, QStringLiteral("ClrPrn"), false);
+    const QString station = GetStationIniSection();
+    m_dirExport = ini.ReadString(station, QStringLiteral("DirExport"), PrgParam().GetExportDir());
+    m_dirImport = ini.ReadString(station, QStringLiteral("DirImport"), PrgParam().GetExportDir());
 }
 
 void TfmKAbsTskp::SaveToIni(TExIniFile &ini)
@@ -422,6 +468,9 @@ void TfmKAbsTskp::SaveToIni(TExIniFile &ini)
     ini.WriteInteger(section, QStringLiteral("paLeft"), paLeft->width());
     ini.WriteInteger(section, QStringLiteral("Kopii"), m_copies);
     ini.WriteBool(section, QStringLiteral("ClrPrn"), m_colorPrint);
+    const QString station = GetStationIniSection();
+    ini.WriteString(station, QStringLiteral("DirExport"), m_dirExport);
+    ini.WriteString(station, QStringLiteral("DirImport"), m_dirImport);
 }
 
 // ---- opening ----
@@ -442,6 +491,9 @@ void TfmKAbsTskp::OpenTskp(bool isNew, bool readOnly, const TTskp &tskp, const Q
         m_new = isNew;
         m_tskp = tskp;
         m_klic = klic;
+        const TMainSettings settings = programSettings();
+        m_twoDecimals = settings.U2DD;
+        m_sepThousand = settings.SepThousand;
         styleBoxes();
         if (isNew) {
             setNewDefaults();
@@ -530,14 +582,47 @@ void TfmKAbsTskp::styleBoxes()
             box->setPalette(palette);
             box->setFocusPolicy(Qt::ClickFocus);
         }
+        applyNumberFormat(*box);
         if (box->toolTip().isEmpty()) {
             QString hint = QStringLiteral("Zadejte hodnotu.\r\nPokyny k vyplnění zobrazíte klávesou F1.");
-            if (calculated)
+            if (box->OnDefaultValue)
+                hint += QStringLiteral("\r\nÚdaj umožňuje naplnit nebo vypočítat podle jiných údajů (mezerníkem).");
+            else if (calculated)
                 hint = QStringLiteral("Vypočtený údaj na základě jiných údajů.\r\nNápovědu k obsahu údaje zobrazíte "
                                       "klávesou F1.");
             box->setToolTip(hint);
         }
     }
+}
+
+// Amounts in whole units show hundredths only when the user enters values with them; every formatted
+// number separates thousands when the user wants them separated.
+void TfmKAbsTskp::applyNumberFormat(TFEdit &box) const
+{
+    if (box.EditValueType() != evtFloat)
+        return;
+    const int tag = widgetTag(&box);
+    if (tag == kInputWhole || tag == kCalculatedWhole) {
+        box.SetDisplayFormat(m_twoDecimals ? QStringLiteral("0.00") : QStringLiteral("0"));
+        box.SetDecimalPlaces(m_twoDecimals ? 2 : 0);
+    }
+    const QString format = box.DisplayFormat();
+    if (m_sepThousand && !format.isEmpty() && !format.startsWith(u','))
+        box.SetDisplayFormat(QLatin1Char(',') + format);
+}
+
+void TfmKAbsTskp::SetTwoDecimals(bool on)
+{
+    m_twoDecimals = on;
+    for (TFEdit *box : valueBoxes())
+        applyNumberFormat(*box);
+}
+
+void TfmKAbsTskp::SetSepThousand(bool on)
+{
+    m_sepThousand = on;
+    for (TFEdit *box : valueBoxes())
+        applyNumberFormat(*box);
 }
 
 void TfmKAbsTskp::wireItems()
@@ -684,6 +769,8 @@ void TfmKAbsTskp::bodyToForm(const TTskpBody &body)
             QString value = item.Value;
             if (box->EditValueType() == evtFloat)
                 value.replace(stored, local);
+            else if (box->EditValueType() == evtDate)
+                value = dateToLocal(value);
             box->setText(value);
         } else if (auto *tick = qobject_cast<TFCheckBox *>(control); tick && !isFilingTick(tick, *this)) {
             tick->setChecked(item.Flag);
@@ -725,6 +812,8 @@ TTskpBody TfmKAbsTskp::formToBody()
         QString value = box->text();
         if (box->EditValueType() == evtFloat)
             value.replace(local, QStringLiteral(","));
+        else if (box->EditValueType() == evtDate)
+            value = dateToStored(value);
         body.SetItem(box->objectName(), TTskpBody::kValue, false, value, GetOutputText(*box));
     }
     for (TFCheckBox *tick : allTicks)
@@ -1050,6 +1139,16 @@ bool TfmKAbsTskp::hasPdf() const
 
 bool TfmKAbsTskp::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == twNavig && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (QTreeWidgetItem *node = twNavig->currentItem(); node && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (node->childCount() > 0)
+                node->setExpanded(!node->isExpanded());
+            else
+                showPageOf(node, true);
+            return true;
+        }
+    }
     // Shift+F6 is a key of the main window too: in an item of an editor with a PDF the editor's command
     // wins, and the key comes on as a key press to the window's keys.
     if (event->type() == QEvent::ShortcutOverride && !IsDestroying()) {
@@ -1117,7 +1216,7 @@ TTskpPdfOptions TfmKAbsTskp::pdfOptions() const
     return options;
 }
 
-QString TfmKAbsTskp::MakePdf(const std::optional<QList<int>> &pages, int copies)
+QString TfmKAbsTskp::MakePdf(const std::optional<QList<int>> &pages, int copies, bool empty)
 {
     QStringList templates;
     QString name;
@@ -1127,6 +1226,8 @@ QString TfmKAbsTskp::MakePdf(const std::optional<QList<int>> &pages, int copies)
     std::optional<TTskpBody> body = ReadStoredTskp(office(), m_klic);
     if (!body)
         return {};
+    if (empty) // the form's pages as printed on paper to fill by hand
+        body = TTskpBody();
     QStringList paths;
     for (const QString &templ : templates)
         paths << TskpTemplatePath(templ);
@@ -1235,8 +1336,10 @@ void TfmKAbsTskp::PrintWithDialog()
         return;
     m_copies = dialog->fseKopii->value();
     m_colorPrint = dialog->fckColorPrint->isChecked();
+    // an empty form is printed this once: the tick is never remembered
+    const bool empty = m_tskp.NabiziPrazdnyTiskopis && dialog->fckPrintEmptyTskp->isChecked();
     if (answer == mrOk) {
-        handPdfToUser(*this, MakePdf());
+        handPdfToUser(*this, MakePdf(std::nullopt, 1, empty));
         return;
     }
     const std::optional<QList<int>> chosen = dialog->GetPageList();
@@ -1249,7 +1352,7 @@ void TfmKAbsTskp::PrintWithDialog()
         return;
     }
     m_printing = true;
-    handPdfToUser(*this, MakePdf(chosen, m_copies));
+    handPdfToUser(*this, MakePdf(chosen, m_copies, empty));
 }
 
 void TfmKAbsTskp::PrintBasicReport()
@@ -1276,10 +1379,11 @@ void TfmKAbsTskp::ExportXml()
     TTskpBody body = formToBody();
     const QString company = IsFirmaOpen() ? CurrentFirma()->Oznaceni : QString();
     const QString file = Dialogs().SaveFileName(
-        {Caption(), PrgParam().GetExportDir(), QStringLiteral("%1 %2.xml").arg(company, m_tskp.Nazev),
+        {Caption(), existingFolder(m_dirExport), QStringLiteral("%1 %2.xml").arg(company, m_tskp.Nazev),
          QStringLiteral("XML soubory (*.xml *.XML);;Všechny soubory (*)"), true});
     if (file.isEmpty())
         return;
+    m_dirExport = QFileInfo(file).absolutePath();
     HourglassScope hourglass;
     QString error;
     if (!WriteTskpXml(file, body, error))
@@ -1290,7 +1394,7 @@ void TfmKAbsTskp::ImportXml()
 {
     if (!hasRight(frImport) || m_readOnly)
         return;
-    const QString file = Dialogs().OpenFileName({Caption(), PrgParam().GetExportDir(), QString(),
+    const QString file = Dialogs().OpenFileName({Caption(), existingFolder(m_dirImport), QString(),
                                                  QStringLiteral("XML soubory (*.xml *.XML);;Všechny soubory (*)")});
     if (file.isEmpty())
         return;
@@ -1300,8 +1404,9 @@ void TfmKAbsTskp::ImportXml()
         ShowErrorMsg(Caption(), error);
         return;
     }
+    m_dirImport = QFileInfo(file).absolutePath();
     for (const TTskpBody &body : bodies)
-        if (body.Typ == m_tskp.Tskp) {
+        if (SameTskpEditor(body.Typ, m_tskp.Tskp)) {
             bodyToForm(body);
             updateModified();
             return;

@@ -80,13 +80,19 @@ public:
     // Input items named after the rows of a financial statement take the values last computed for it.
     void FillFromVykaz(const QString &statementId, bool thousands);
     // Writes the stored form's PDF of the pages (none: all) into a new file of the work folder; empty
-    // when the editor has no templates. Failures are thrown.
-    QString MakePdf(const std::optional<QList<int>> &pages = std::nullopt, int copies = 1);
+    // when the editor has no templates. Empty: the templates alone, without the form's values. Failures are
+    // thrown.
+    QString MakePdf(const std::optional<QList<int>> &pages = std::nullopt, int copies = 1, bool empty = false);
     bool HasBasicReport() const override { return true; }
     void PrintBasicReport() override;
     void PreviewBasicReport() override;
     void ExportXml();
     void ImportXml();
+    // The program's settings changed: amounts in whole units with or without hundredths, numbers with or
+    // without separated thousands.
+    void SetTwoDecimals(bool on);
+    void SetSepThousand(bool on);
+    bool TwoDecimals() const { return m_twoDecimals; }
     void ShowTimes();
 
     // Field assistants of the active value box: the calculator for a number, the calendar for a date,
@@ -215,6 +221,7 @@ private:
     bool canWriteInto(const TFEdit &box) const;
     void calculatorAssist(TFEdit &box);
     void printText(QTextEdit *text, const QString &what);
+    void applyNumberFormat(TFEdit &box) const;
 
     TTskp m_tskp;
     int m_klic = 0;
@@ -230,6 +237,9 @@ private:
     int m_filingKind = 0;
     int m_copies = 1;
     bool m_colorPrint = false;
+    bool m_twoDecimals = true;
+    bool m_sepThousand = true;
+    QString m_dirExport, m_dirImport;
     std::vector<TPageItem> m_pages;
     int m_current = -1;
     QVariantList m_snapshot;

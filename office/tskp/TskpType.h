@@ -20,6 +20,8 @@ struct TTskp
     int AuxOrder = 0;
     // Makes the editor window of the type.
     std::function<TfmKAbsTskp *()> TridaEditoru;
+    // The class of that window: types of one class read each other's forms.
+    QString TridaEditoruNazev;
     // The number of printed pages of the stored form of a key.
     std::function<int(const TTskp &, int klic)> PocetStran;
     // The print dialog offers colour printing and printing the form empty.

@@ -5,6 +5,8 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -17,11 +19,18 @@ TfmVyrCisla::TfmVyrCisla(const QString &caption, int rows, const QList<TZadaneVy
     SetCaption(caption);
     QWidget *area = ClientArea();
     auto *layout = new QVBoxLayout(area);
+    auto *header = new QHBoxLayout;
+    header->addWidget(new QLabel(QStringLiteral("Výrobní číslo"), area));
+    header->addStretch();
+    laPocet = new QLabel(QStringLiteral("Počet:"), area);
+    laPocet->setObjectName(QStringLiteral("laPocet"));
+    header->addWidget(laPocet);
+    layout->addLayout(header);
     // the stored pieces all show, even when the item now holds fewer
     const int count = std::max(rows, static_cast<int>(stored.size()));
     grVyrCisla = new QTableWidget(count, 1, area);
     grVyrCisla->setObjectName(QStringLiteral("grVyrCisla"));
-    grVyrCisla->setHorizontalHeaderLabels({QStringLiteral("Výrobní číslo")});
+    grVyrCisla->horizontalHeader()->hide();
     grVyrCisla->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < count; ++row) {
         const bool known = row < stored.size();
@@ -30,22 +39,70 @@ TfmVyrCisla::TfmVyrCisla(const QString &caption, int rows, const QList<TZadaneVy
     }
     layout->addWidget(grVyrCisla);
 
+    // OK alone, in the middle: Esc leaves the numbers unconfirmed
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    btOK = new QPushButton(QStringLiteral("OK"), area);
-    auto *btStorno = new QPushButton(QStringLiteral("Storno"), area);
+    btOK = new QPushButton(QStringLiteral("&OK"), area);
     btOK->setAutoDefault(false);
-    btStorno->setAutoDefault(false);
     buttons->addWidget(btOK);
-    buttons->addWidget(btStorno);
+    buttons->addStretch();
     layout->addLayout(buttons);
     // Enter moves on in the grid; the numbers are confirmed by the button
-    CancelButton = btStorno;
     connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(btStorno, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(grVyrCisla, &QTableWidget::itemChanged, this, [this] { Recount(); });
+    Recount();
     resize(320, 360);
     grVyrCisla->setFocus();
     grVyrCisla->setCurrentCell(0, 0);
+}
+
+// How many rows are written in of all: red while some are missing.
+void TfmVyrCisla::Recount()
+{
+    int filled = 0;
+    for (int row = 0; row < grVyrCisla->rowCount(); ++row)
+        if (const QTableWidgetItem *item = grVyrCisla->item(row, 0); item && !item->text().trimmed().isEmpty())
+            ++filled;
+    laPocet->setText(QStringLiteral("Počet: (%1/%2)").arg(filled).arg(grVyrCisla->rowCount()));
+    QPalette palette = laPocet->palette();
+    palette.setColor(QPalette::WindowText,
+                     filled == grVyrCisla->rowCount() ? this->palette().color(QPalette::WindowText) : QColor(Qt::red));
+    laPocet->setPalette(palette);
+}
+
+void TfmVyrCisla::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_Escape && shift == Qt::NoModifier) {
+        key = 0;
+        SetModalResult(mrCancel);
+        return;
+    }
+    const bool picker = (key == Qt::Key_F12 && shift == Qt::NoModifier) ||
+                        (key == Qt::Key_Up && shift == Qt::ControlModifier);
+    if (picker && Picker) {
+        key = 0;
+        takePicked(Picker());
+        return;
+    }
+    TfmAbsDialog::OnKeyDown(key, shift);
+}
+
+// The chosen pieces fill the rows from the current one on, each an empty row, moving down while rows remain.
+void TfmVyrCisla::takePicked(const QList<TZadaneVyrCislo> &picked)
+{
+    int row = std::max(0, grVyrCisla->currentRow());
+    for (const TZadaneVyrCislo &cislo : picked) {
+        QTableWidgetItem *item = grVyrCisla->item(row, 0);
+        if (item && item->text().trimmed().isEmpty()) {
+            m_klice[row] = cislo.Klic;
+            item->setText(cislo.VyrCislo);
+        }
+        if (row + 1 >= grVyrCisla->rowCount())
+            break;
+        ++row;
+    }
+    grVyrCisla->setCurrentCell(row, 0);
+    Recount();
 }
 
 QList<TZadaneVyrCislo> TfmVyrCisla::Zadana() const

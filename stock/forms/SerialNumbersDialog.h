@@ -3,6 +3,9 @@
 #include "app/dialogs/TfmAskValue.h"
 #include "stock/serials/SerialEntry.h"
 
+#include <functional>
+
+class QLabel;
 class QTableWidget;
 class TdmS;
 
@@ -17,10 +20,21 @@ public:
     // The rows written in, in order, each with the stored piece it was read from.
     QList<TZadaneVyrCislo> Zadana() const;
 
+    // The count of the rows written in of all, red while some are missing.
+    void Recount();
+    // F12 or Ctrl+Up: the stored pieces to choose from, when the caller offers them.
+    std::function<QList<TZadaneVyrCislo>()> Picker;
+
     QTableWidget *grVyrCisla = nullptr;
+    QLabel *laPocet = nullptr;
     QPushButton *btOK = nullptr;
 
+protected:
+    void OnKeyDown(int &key, Qt::KeyboardModifiers shift) override;
+
 private:
+    void takePicked(const QList<TZadaneVyrCislo> &picked);
+
     QList<int> m_klice; // the stored piece of each row, 0 for none
 };
 

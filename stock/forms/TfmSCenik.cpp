@@ -1,4 +1,5 @@
 #include "stock/forms/TfmSCenik.h"
+#include "stock/forms/MovementColours.h"
 
 #include "stock/DataModS.h"
 #include "stock/forms/CardPicture.h"
@@ -8,6 +9,7 @@
 #include "stock/forms/WarehouseNavigator.h"
 #include "stock/rules/PriceListCards.h"
 
+#include "ledger/DataModL.h"
 #include "ledger/forms/DokladEditors.h"
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/forms/TfmCDoklad.h"
@@ -123,6 +125,7 @@ void TfmSCenik::OnDbFormCreate()
     if (IsFirmaOpen() && CurrentFirma()->IsDomacnost())
         QTimer::singleShot(0, this, [this] { Close(); });
     ApplyDefaultSize(260, 1040);
+    fillDetailPages();
 }
 
 void TfmSCenik::buildDetail()
@@ -209,6 +212,9 @@ void TfmSCenik::buildDetail()
     supplier.Row(QStringLiteral("Poslední prodej"), {{"fedDatPosProdeje", "DatPosProdeje"}, {"fedPosProdCena", "PosProdCena"}});
     supplier.Row(QStringLiteral("Účet"), {{"fedUcet", "Ucet"}});
     supplier.Row(QStringLiteral("Umístění"), {{"fedPoloha", "Poloha"}});
+    supplier.Row(QStringLiteral("Povolený úbytek stavu skladu v%"), {{"fedPovolenyUbytek", "PovolenyUbytek"}});
+    supplier.Check("fdbchkZakazRozpoctu", QStringLiteral("Nerozpočítávat mezi ostatní položky při příjmu"),
+                   "ZakazRozpoctu");
     doplnkoveLayout->addWidget(dodavatel, 1);
     QGroupBox *aktualizace =
         EditorGroup(doplnkove, QStringLiteral(" Aktualizovat ceník podle posledního nákupu: "), "gbAktualizace");
@@ -241,6 +247,65 @@ void TfmSCenik::buildDetail()
     obrazekLayout->addWidget(soubor, 1);
     TabSet2->addTab(obrazek, QStringLiteral("&Obrazek"));
     connect(TabSet2, &QTabWidget::currentChanged, this, [this] { LoadPicture(); });
+
+    // the e-shop's and the Intrastat's data: tabs of their own where the company uses them
+    m_paEObchod = new QWidget(this);
+    m_paEObchod->hide();
+    m_paEObchod->setObjectName(QStringLiteral("paEObchod"));
+    auto *eobchodLayout = new QHBoxLayout(m_paEObchod);
+    QGroupBox *eshop = EditorGroup(m_paEObchod, QString(), "gbEObchod");
+    TEditorRows shop(eshop, source);
+    shop.Row(QStringLiteral("Oddělení"), {{"fedEOddeleni", "EOddeleniID"}});
+    shop.Row(QStringLiteral("Výrobce"), {{"fedEVyrobce", "EVyrobce"}});
+    shop.Row(QStringLiteral("Přidáno"), {{"fedEPridano", "EPridano"}});
+    shop.Row(QStringLiteral("Dodání"), {{"fedEDodani", "EDodani"}});
+    eobchodLayout->addWidget(eshop, 1);
+    QGroupBox *vlastnosti = EditorGroup(m_paEObchod, QStringLiteral(" Vlastnosti "), "gbEVlastnosti");
+    TEditorRows properties(vlastnosti, source);
+    properties.Check("fdbchkENovinka", QStringLiteral("Novinka"), "ENovinka");
+    properties.Check("fdbchkEVyprodej", QStringLiteral("Výprodej"), "EVyprodej");
+    properties.Check("fdbchkETip", QStringLiteral("Tip"), "ETip");
+    eobchodLayout->addWidget(vlastnosti, 1);
+
+    m_paIntrastat = new QWidget(this);
+    m_paIntrastat->hide();
+    m_paIntrastat->setObjectName(QStringLiteral("paIntrastat"));
+    auto *intrastatLayout = new QHBoxLayout(m_paIntrastat);
+    QGroupBox *intra = EditorGroup(m_paIntrastat, QString(), "gbIntrastat");
+    TEditorRows intrastat(intra, source);
+    intrastat.Row(QStringLiteral("Kód zboží"), {{"FillerA2EU", "IntraKod"}});
+    intrastat.Row(QStringLiteral("Statistický znak"), {{"fedIntraStatZnak", "IntraStatZnak"}});
+    intrastat.Row(QStringLiteral("Doplňková jednotka"), {{"fedIntraDoplMJ", "IntraDoplMJ"}, {"fedIntraDopMJText", "IntraDopMJText"}});
+    intrastat.Row(QStringLiteral("Koeficient jednotky"), {{"fedIntraKoefMJ", "IntraKoefMJ"}});
+    intrastat.Row(QStringLiteral("Vlastní hmotnost na jednotku kg"), {{"fedIntraVlHmMJ", "IntraVlHmMJ"}});
+    // the supplementary unit comes with the goods code
+    for (const char *name : {"fedIntraDoplMJ", "fedIntraDopMJText"})
+        if (auto *edit = m_paIntrastat->findChild<QWidget *>(QLatin1String(name))) {
+            edit->setEnabled(false);
+            edit->setFocusPolicy(Qt::NoFocus);
+        }
+    intrastatLayout->addWidget(intra, 1);
+}
+
+// The detail pages of the e-shop and of the Intrastat, offered where the company uses them.
+void TfmSCenik::fillDetailPages()
+{
+    if (!TabSet2)
+        return;
+    const auto setting = [](const TFTable *table, const char *name) {
+        const TField *f = table && table->Active() ? table->FindField(QLatin1String(name)) : nullptr;
+        return f && f->AsBoolean();
+    };
+    const bool open = IsFirmaOpen();
+    const bool eobchod = open && setting(m_dm.taSklPar, "EObchod");
+    const bool intrastat = open && setting(m_dm.dmL().taFirma, "Intrastat");
+    for (QWidget *page : {m_paEObchod, m_paIntrastat})
+        if (const int at = TabSet2->indexOf(page); at >= 0)
+            TabSet2->removeTab(at);
+    if (eobchod)
+        TabSet2->addTab(m_paEObchod, QStringLiteral("&E-Obchod"));
+    if (intrastat)
+        TabSet2->addTab(m_paIntrastat, QStringLiteral("&Intrastat"));
 }
 
 void TfmSCenik::buildLowerPart()
@@ -469,19 +534,15 @@ void TfmSCenik::DoGridCalcCellColor(TFDBGrid &grid, int dataRow, bool selected, 
     TFTable &rows = &grid == grPohyby ? *m_dm.taCenikP : *m_dm.taCenikR;
     if (!rows.Active() || rows.IsEmpty())
         return;
+    if (&grid == grPohyby) {
+        ColourMovementRow(grid, rows, dataRow, colors);
+        return;
+    }
     const int position = grid.DataModel()->PositionOfRow(dataRow);
     const bool current = position < 0 || rows.BookmarkAt(position) == rows.GetBookmark();
     const auto test = [&](const std::function<bool()> &f) { return current ? f() : rows.TestRecord(position, f); };
     const auto field = [&rows](const char *name) { return rows.FindField(QLatin1String(name)); };
-    if (&grid == grPohyby) {
-        colors.Font.setStrikeOut(test([&] { return field("Stornovano") && field("Stornovano")->AsBoolean(); }));
-        const bool red = test([&] {
-            return (field("AktStavSkl") && field("AktStavSkl")->AsFloat() < 0) ||
-                   (field("PorusCasPosl") && field("PorusCasPosl")->AsBoolean());
-        });
-        if (red)
-            colors.Text = QColor(Qt::red);
-    } else if (!selected && test([&] { return field("Agenda") && field("Agenda")->AsString() == u"VF"; })) {
+    if (!selected && test([&] { return field("Agenda") && field("Agenda")->AsString() == u"VF"; })) {
         colors.Background = QColor(0xC0, 0xC0, 0xC0);
     }
 }
@@ -503,8 +564,15 @@ void TfmSCenik::OnFirmaChanged()
     }
     m_navigator->FollowCompany(m_dm);
     m_navigator->Fill();
+    fillDetailPages();
     ShowPage(0);
     LoadPicture();
+}
+
+void TfmSCenik::OnFirmaSettingsChanged()
+{
+    TfmAbsDbNvg::OnFirmaSettingsChanged();
+    fillDetailPages();
 }
 
 void TfmSCenik::NotifyAfterScroll(TDataSet &dataSet)

@@ -49,6 +49,7 @@ public:
     void SaveToIni(TExIniFile &ini) override;
     void TableChanged(TTable &table) override;
     void OnFirmaChanged() override;
+    void OnFirmaSettingsChanged() override;
     void NotifyAfterScroll(TDataSet &dataSet) override;
     void NotifyDataChange(TDataSource &sender, TField *field) override;
     void NotifyAfterInsert(TDataSet &dataSet) override;
@@ -64,6 +65,7 @@ protected:
 private:
     void buildDetail();
     void buildLowerPart();
+    void fillDetailPages();
     void chooseFile();
     // The value last entered, else the card rules' offer.
     void fillDefault(TField &field);
@@ -72,5 +74,7 @@ private:
     TdmS &m_dm;
     std::unique_ptr<TWarehouseNavigator> m_navigator;
     int m_page = 0;
+    QWidget *m_paEObchod = nullptr; // a tab only where the e-shop is used
+    QWidget *m_paIntrastat = nullptr; // a tab only where the company reports Intrastat
     TPriceListEntryMemory m_memory;
 };

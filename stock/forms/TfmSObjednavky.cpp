@@ -6,6 +6,7 @@
 #include "stock/forms/WarehouseNavigator.h"
 #include "stock/operations/StockLookups.h"
 #include "stock/forms/OrderExchangeServices.h"
+#include "stock/invoices/forms/InvoicePartnerCommands.h"
 #include "stock/invoices/forms/InvoiceTextsPage.h"
 #include "stock/orders/OrderHeaderRules.h"
 #include "stock/orders/OrderMissingStock.h"
@@ -299,22 +300,8 @@ void TfmSObjednavky::OpenFaktura()
 
 void TfmSObjednavky::PrenosFirmy()
 {
-    if (!Header().Active() || Header().IsEmpty())
-        return;
-    const auto value = [this](const char *field) { return Header().FieldByName(QLatin1String(field))->Value(); };
-    if (Header().FieldByName(QStringLiteral("FirmaNazev"))->IsNull() &&
-        Header().FieldByName(QStringLiteral("FirmaJmeno"))->IsNull())
-        return;
-    const QVariantList values{value("FirmaNazev"), value("FirmaOddeleni"), value("FirmaJmeno"),
-                              value("FirmaUlice"), value("FirmaPSC"),      value("FirmaMisto"),
-                              value("FirmaStat"),  value("FirmaICO"),      value("FirmaDIC")};
-    OpenLForm(QStringLiteral("TfmLAdresy"));
-    TFTable &adresy = *m_stock.dmL().taAdresy;
-    adresy.Append();
-    const char *const targets[] = {"Nazev", "Oddeleni", "Prijmeni", "Ulice", "PSC", "Misto", "Stat", "ICO", "DIC"};
-    for (int i = 0; i < values.size(); ++i)
-        if (!values[i].isNull())
-            adresy.FieldByName(QLatin1String(targets[i]))->SetValue(values[i]);
+    if (Header().Active() && !Header().IsEmpty())
+        AddressFromDocument(m_stock, Header());
 }
 
 void TfmSObjednavky::PrepocetStavu()

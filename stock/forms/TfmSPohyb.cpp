@@ -1,6 +1,7 @@
 #include "stock/forms/TfmSPohyb.h"
 
 #include "stock/DataModS.h"
+#include "stock/forms/MovementColours.h"
 #include "stock/forms/StockForms.h"
 #include "stock/forms/WarehouseNavigator.h"
 #include "stock/SklParPickers.h"
@@ -60,6 +61,17 @@ TfmSPohyb::~TfmSPohyb()
         m_dm.taPohyby->SetMasterFields(QString());
         m_dm.taPohyby->SetIndexName(QString());
     }
+}
+
+// A cancelled movement is struck out; one that leaves the stock below zero or breaks the time order of the
+// movements is red.
+void TfmSPohyb::DoGridCalcCellColor(TFDBGrid &grid, int dataRow, bool selected, TCellColors &colors)
+{
+    (void)selected;
+    if (&grid != FDBGrid1)
+        return;
+    colors.Text = palette().color(QPalette::WindowText);
+    ColourMovementRow(grid, *m_dm.taPohyby, dataRow, colors);
 }
 
 void TfmSPohyb::InitAccessEntity()

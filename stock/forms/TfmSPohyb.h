@@ -22,6 +22,7 @@ public:
     void SaveToIni(TExIniFile &ini) override;
     void TableChanged(TTable &table) override;
     void OnFirmaChanged() override;
+    void DoGridCalcCellColor(TFDBGrid &grid, int dataRow, bool selected, TCellColors &colors) override;
 
 protected:
     void InitAccessEntity() override;

@@ -1,12 +1,14 @@
 #include "stock/forms/TfmSklOper.h"
 
 #include "stock/DataModS.h"
+#include "stock/SklParPickers.h"
 #include "stock/forms/SklOperItemChoices.h"
 #include "stock/forms/SklOperSerialNumbers.h"
 #include "stock/forms/StockForms.h"
 #include "stock/forms/TfmSObjednavky.h"
 #include "stock/invoices/forms/InvoiceItemChoices.h"
 #include "stock/invoices/forms/InvoiceItemStock.h"
+#include "stock/invoices/forms/InvoicePartnerCommands.h"
 #include "stock/operations/SklOperHeaderRules.h"
 #include "stock/operations/SklOperTemplates.h"
 
@@ -97,6 +99,8 @@ TfmSklOper::TfmSklOper(TdmC &accounting, TdmS &stock, QWidget *parent)
                [this] { OpenFaktura(); });
     AddCommand("miOpenObjedn", QStringLiteral("Otevřít objednávku"),
                QStringLiteral("Otevřít objednávku, ze které doklad vznikl"), [this] { OpenObjednavka(); });
+    AddCommand("miZapisFirmu", QStringLiteral("Přenést firmu do adresáře"),
+               QStringLiteral("Založit v adresáři nový záznam s údaji firmy dokladu"), [this] { ZapisFirmu(); });
     AddCommand("miVyrCis", QStringLiteral("Zadání výrobních čísel"), QStringLiteral("Zadání výrobních čísel položky"),
                [this] { ZadaniVyrobnichCisel(*this); });
     AddCommandSeparator();
@@ -123,6 +127,13 @@ void TfmSklOper::OnDbFormCreate()
         return;
     ApplyDefaultSize(230, 1040);
     applyTransferRule();
+    applyPostingRule();
+}
+
+void TfmSklOper::OnFirmaSettingsChanged()
+{
+    TfmCDoklad::OnFirmaSettingsChanged();
+    applyPostingRule();
 }
 
 void TfmSklOper::OnFirmaChanged()
@@ -131,13 +142,16 @@ void TfmSklOper::OnFirmaChanged()
         return;
     TfmCDoklad::OnFirmaChanged();
     applyTransferRule();
+    applyPostingRule();
 }
 
 void TfmSklOper::NotifyAfterScroll(TDataSet &dataSet)
 {
     TfmCDoklad::NotifyAfterScroll(dataSet);
-    if (&dataSet == &Header())
+    if (&dataSet == &Header()) {
         applyTransferRule();
+        applyPostingRule();
+    }
 }
 
 void TfmSklOper::NotifyDataChange(TDataSource &sender, TField *field)
@@ -268,6 +282,17 @@ void TfmSklOper::DoGridCalcCellColor(TFDBGrid &grid, int dataRow, bool selected,
         colors.Text = QColor(Qt::red);
 }
 
+// The posting of method A is shown only where the company's stock is posted by it; an operation with items
+// takes its mark from them.
+void TfmSklOper::applyPostingRule()
+{
+    if (!m_uctovaniA)
+        return;
+    m_uctovaniA->setVisible(IsFirmaOpen() && CurrentFirma()->IsPU() && GetMetodaSkladu() == u"A");
+    if (auto *uctovano = findChild<QWidget *>(QStringLiteral("fedUctovano")))
+        uctovano->setEnabled(!Header().Active() || Header().FieldByName(QStringLiteral("PocetPolozek"))->AsInteger() <= 0);
+}
+
 void TfmSklOper::applyTransferRule()
 {
     if (!m_firma || !m_sklad || !Header().Active())
@@ -295,6 +320,8 @@ void TfmSklOper::UpdateMenuItems()
     const bool intrastat = setting && setting->AsBoolean();
     set("miFaktura", filled("Faktura"));
     set("miOpenObjedn", filled("Objednavka"));
+    // a firm goes to the address book while it has no code there yet but has an address
+    set("miZapisFirmu", active && !filled("Firma") && filled("FirmaPSC"));
     set("miVyrCis", VyrobniCislaNabidnuta(*this));
     set("miFindIntrastat", active, intrastat);
     set("miIntrastat", active, intrastat);
@@ -345,6 +372,12 @@ void TfmSklOper::OpenObjednavka()
     OpenSObjednavkyAtDoklad(Header().FieldByName(QStringLiteral("Objednavka"))->AsString());
 }
 
+void TfmSklOper::ZapisFirmu()
+{
+    if (Header().Active() && !Header().IsEmpty())
+        AddressFromDocument(m_stock, Header());
+}
+
 void TfmSklOper::buildHeaderEditor()
 {
     TDataSource *source = SourceOf(Header());
@@ -380,12 +413,20 @@ void TfmSklOper::buildHeaderEditor()
     m_sklad->hide();
     outer->addWidget(m_sklad, 3);
 
+    m_uctovaniA = EditorGroup(detail, QStringLiteral(" Účtování "), "beUctovaniA");
+    TEditorRows posting(m_uctovaniA, source);
+    posting.Row(QStringLiteral("Účtováno"), {{"fedUctovano", "Uctovano"}, {"edUctovanoText", "CaUctovanoA"}});
+    posting.Row(QStringLiteral("Datum"), {{"fdbDatumA", "DatumUctA"}});
+    posting.Row(QStringLiteral("Doklad"), {{"fdbDokladA", "DokladUctA"}});
+    outer->addWidget(m_uctovaniA, 2);
+
     QGroupBox *celkem = EditorGroup(detail, QStringLiteral(" Celkem "), "gbCelkem");
     TEditorRows total(celkem, source);
     total.Row(QStringLiteral("Celkem"), {{"fedCelkemVl", "CelkemVlastni"}});
     total.Row(QStringLiteral("Položek"), {{"fedPocetPol", "PocetPolozek"}});
     outer->addWidget(celkem, 2);
-    for (const char *name : {"fedCelkemVl", "fedPocetPol", "fedNazevSkl"})
+    // the posting document and its date are the stock posting's to write
+    for (const char *name : {"fedCelkemVl", "fedPocetPol", "fedNazevSkl", "edUctovanoText", "fdbDatumA", "fdbDokladA"})
         if (auto *edit = findChild<QWidget *>(QLatin1String(name))) {
             edit->setEnabled(false);
             edit->setFocusPolicy(Qt::NoFocus);

@@ -20,6 +20,7 @@ public:
     TdmS &dmS() const { return m_stock; }
     QString GetReportGroupName() const override { return QStringLiteral("SkladoveOperace"); }
     void OnFirmaChanged() override;
+    void OnFirmaSettingsChanged() override;
     void NotifyAfterScroll(TDataSet &dataSet) override;
     void NotifyDataChange(TDataSource &sender, TField *field) override;
     void UpdateMenuItems() override;
@@ -35,6 +36,8 @@ public:
     // Opens the invoice or the order the operation names, at that document.
     void OpenFaktura();
     void OpenObjednavka();
+    // A new address-book entry with the operation's firm, left for the user to complete there.
+    void ZapisFirmu();
 
 protected:
     void OnDbFormCreate() override;
@@ -43,6 +46,7 @@ private:
     void buildHeaderEditor();
     // A transfer shows its target warehouse, any other operation its partner.
     void applyTransferRule();
+    void applyPostingRule();
     void bindDefaults();
     // The unit and the price of an item from its card, the stock figures of an item that leaves the stock.
     bool itemFieldAssist(TField &field);
@@ -54,6 +58,7 @@ private:
     TdmS &m_stock;
     QGroupBox *m_firma = nullptr;
     QGroupBox *m_sklad = nullptr;
+    QGroupBox *m_uctovaniA = nullptr;
 };
 
 // Opens the stock operations window at the operation Designation, all series shown.

@@ -495,6 +495,24 @@ void TInvoiceHeaderRules::deleteRelatedInUnit()
 
 // --- delete
 
+// A received invoice that has its stock document tells the user the document stays; answers whether an
+// issued invoice that moves stock has its own stock issue.
+bool TInvoiceHeaderRules::warnOfStockDocument()
+{
+    if (!IsTypDokladuFDJ(str("TypDokladu")))
+        return false;
+    QString rada, cislo;
+    const bool exists = FindSklOperDoklad(m_dm, str("DokladSkladu"), rada, cislo);
+    const bool movesStock = field("CelkemOdepsat")->AsFloat() != 0;
+    if (m_side == TInvoiceSide::Issued)
+        return exists && movesStock;
+    if (exists || (field("Ukonceno")->AsBoolean() && movesStock))
+        ShowInfoMsg(Caption(), QStringLiteral("K tomuto dokladu již existuje příslušný skladový doklad.\nKaždou změnu "
+                                              "musíte provést také ve skladovém dokladu %1.")
+                                   .arg(str("DokladSkladu")));
+    return false;
+}
+
 void TInvoiceHeaderRules::BeforeDelete()
 {
     if (m_dm.InvoiceChecks.Window(m_side))
@@ -513,11 +531,21 @@ void TInvoiceHeaderRules::BeforeDelete()
         return;
     if (m_header.State() == dsBrowse)
         m_old = GetRecordAsVariant(m_header);
+    const bool stockOperation = warnOfStockDocument();
     if (str("Uctovano") == u"R") {
         ShowWarningMsg(Caption(), QStringLiteral("Záznam nelze smazat, bylo ručně účtováno. Pokud chcete záznam "
                                                  "smazat, smažte nejprve zaúčtování v deníku."));
         Abort();
     }
+    // An issued invoice's own stock issue stays as it is: the user decides before anything goes.
+    if (stockOperation &&
+        ShowErrorMsg(Caption(),
+                     QStringLiteral("Protože doklad má přiřazenou výdejku ze skladu,\nsmazání dokladu nemá vliv na "
+                                    "stav skladu\nZměnu musíte provést také ve výdejce ze skladu %1.\nChcete opravdu "
+                                    "smazat fakturu?")
+                         .arg(str("DokladSkladu")),
+                     MB_YESNO) != IDYES)
+        Abort();
     // The items go with the header in one unit; none of the item rules runs for them.
     m_header.BeginUnit();
     try {

@@ -91,6 +91,7 @@ private:
     void updateItemsInUnit();
     void writeRelatedInUnit(const QString &storedRada, const QString &storedCislo);
     void deleteRelatedInUnit();
+    bool warnOfStockDocument();
     bool hasItems() const;
     QString str(const char *name) const;
     TdmLsys &lsys() const;

@@ -1,4 +1,5 @@
 #include "stock/invoices/InvoiceItemRules.h"
+#include "stock/invoices/InvoiceItemNotices.h"
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
@@ -217,8 +218,14 @@ void TInvoiceItemRules::BeforePost()
     }
     Normalize();
     refuseClosedVatPeriod();
-    if (m_headerRules.InPeriod() && runChecks())
-        Abort();
+    if (m_headerRules.InPeriod()) {
+        if (m_side == TInvoiceSide::Received)
+            NotifyStockOfItemSave(m_dm, m_side, m_old);
+        if (runChecks())
+            Abort();
+        if (m_side == TInvoiceSide::Issued)
+            NotifyStockOfItemSave(m_dm, m_side, m_old);
+    }
     m_headerRules.RefuseUsedNumber();
     beginUnit();
     if (m_side == TInvoiceSide::Issued && m_headerRules.InPeriod() &&
@@ -241,6 +248,7 @@ void TInvoiceItemRules::BeforeDelete()
     LockItemHeader(m_header, Caption());
     if (m_items.State() == dsBrowse)
         m_old = GetRecordAsVariant(m_items);
+    NotifyStockOfItemDelete(m_dm, m_side);
     m_items.BeginUnit();
     if (m_side == TInvoiceSide::Issued)
         UvolniPolozkuVydaneFaktury(m_dm);

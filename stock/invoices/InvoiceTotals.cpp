@@ -49,8 +49,9 @@ bool NeedsCashRounding(const QString &zpusobUhrady, bool slovensko, double caCel
         return false;
     if (zpusobUhrady != QLatin1String("H") && zpusobUhrady != QLatin1String("P") && zpusobUhrady != QLatin1String("D"))
         return false;
-    // The haléře of the amount as written, with no representation error; a refund is treated as its payment.
-    const long long cents = std::llabs(std::llround(static_cast<double>(RoundEx(-2, caCelkemTabDPH)) * 100));
+    // The haléře of the amount as written, with no representation error, keeping the amount's sign: a refund
+    // ending in -50 haléřů is rounded like any other odd amount.
+    const long long cents = std::llround(static_cast<double>(RoundEx(-2, caCelkemTabDPH)) * 100);
     const long long halere = cents % 100;
     return halere != 0 && halere != 50;
 }

@@ -160,7 +160,7 @@ void TOrderHeaderRules::refuseUsedNumber()
                          .toInt();
     if (used == 0)
         return;
-    askRaiseNumber();
+    askRaiseNumber(OrderCaption());
     Abort();
 }
 
@@ -171,13 +171,14 @@ void TOrderHeaderRules::postError(EDatabaseError &e, TDataAction &action)
     const auto *engine = dynamic_cast<EDBEngineError *>(&e);
     if (!engine || !engine->HasCode(DbErrorCode::KeyViolation))
         return;
-    askRaiseNumber();
+    // the engine's refusal speaks under the application's title
+    askRaiseNumber(QString());
     action = daAbort;
 }
 
-void TOrderHeaderRules::askRaiseNumber()
+void TOrderHeaderRules::askRaiseNumber(const QString &caption)
 {
-    if (ShowErrorMsg(OrderCaption(),
+    if (ShowErrorMsg(caption,
                      QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),
                      MB_YESNO) == IDYES) {
         const QString cislo = IncNumberText(str("DoklSCislo"));

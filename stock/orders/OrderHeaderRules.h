@@ -67,7 +67,7 @@ private:
     void reservationsInUnit();
     void refuseUsedNumber();
     void postError(EDatabaseError &e, TDataAction &action);
-    void askRaiseNumber();
+    void askRaiseNumber(const QString &caption);
     bool runChecks();
     bool inPeriod() const;
     TField *f(const char *name) const;

@@ -4,6 +4,7 @@
 #include "stock/SklParPickers.h"
 #include "stock/StockReaders.h"
 #include "stock/rules/PriceList.h"
+#include "stock/rules/PriceListIntrastat.h"
 #include "stock/rules/StockLists.h"
 #include "stock/rules/StockWriters.h"
 
@@ -223,6 +224,7 @@ void HookPriceListCards(TdmS &dm)
         FieldOf(t, "TypPolozky").OnChange = [&t](TField &typ) {
             FieldOf(t, "GenerovatPohyb").SetAsBoolean(typ.AsString() != u"L");
         };
+        HookPriceListIntrastat(dm);
         // The movements name their card by its number: a card that has some keeps it. Only the new number
         // is refused; what else the user changed on the card stays in the edit.
         FieldOf(t, "PolozkaSkladu").OnValidate = [&dm, &t](TField &polozka) {

@@ -251,6 +251,46 @@ TEST_P(InvoiceHeaderSave, DeleteTakesTheItemsOrNothing)
     });
 }
 
+// An invoice whose stock document exists: the received one says the document stays, the issued one asks
+// first, since its stock issue is not undone.
+TEST_P(InvoiceHeaderSave, DeleteOfAnInvoiceWithItsStockDocument)
+{
+    const SideRow &row = GetParam();
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        addInvoiceWithItems(dm, row.received, "1");
+        TFTable &h = headersOf(dm, row.received);
+        const QString headers = row.received ? QStringLiteral("SPFH") : QStringLiteral("SVFH");
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Agenda, TypDokladu) VALUES ('QV', 'SO', 'R')"));
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SKLOPERH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu) "
+                                         "VALUES ('QV', '0007', 'QV0007', 'SO', 'R')"));
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET DokladSkladu = 'QV0007', CelkemOdepsat = 150").arg(headers));
+        h.Refresh();
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("FA1")));
+        if (row.received) {
+            h.Delete();
+            EXPECT_EQ(messages->Last().Kind, MessageKind::Info);
+            EXPECT_EQ(messages->Last().Text, QStringLiteral("K tomuto dokladu již existuje příslušný skladový doklad."
+                                                            "\nKaždou změnu musíte provést také ve skladovém dokladu "
+                                                            "QV0007."));
+            EXPECT_EQ(itemsUnder(dm, row.received, QStringLiteral("1")), 0);
+            return;
+        }
+        const QString question = QStringLiteral("Protože doklad má přiřazenou výdejku ze skladu,\nsmazání dokladu "
+                                                "nemá vliv na stav skladu\nZměnu musíte provést také ve výdejce ze "
+                                                "skladu QV0007.\nChcete opravdu smazat fakturu?");
+        messages->Answer(IDNO);
+        EXPECT_THROW(h.Delete(), EAbort);
+        EXPECT_EQ(messages->Last().Text, question);
+        EXPECT_EQ(itemsUnder(dm, row.received, QStringLiteral("1")), 2);
+        messages->Answer(IDYES);
+        h.Delete();
+        EXPECT_EQ(messages->Last().Text, question);
+        EXPECT_EQ(itemsUnder(dm, row.received, QStringLiteral("1")), 0);
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SKLOPERH")).toInt(), 1);
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Sides, InvoiceHeaderSave, testing::ValuesIn(sideRows),
                          [](const testing::TestParamInfo<SideRow> &info) { return std::string(info.param.name); });
 

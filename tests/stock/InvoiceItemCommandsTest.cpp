@@ -126,7 +126,10 @@ void iicWhenDialog(IicAnswer &answer)
                 answer.Shown << grid.item(row, 0)->text();
         for (int row = 0; row < answer.Write.size(); ++row)
             grid.item(row, 0)->setText(answer.Write.at(row));
-        (answer.Ok ? dialog->btOK : dialog->CancelButton)->click();
+        if (answer.Ok)
+            dialog->btOK->click();
+        else // the dialog has OK alone: Esc leaves it unconfirmed
+            dialog->SetModalResult(mrCancel);
     });
 }
 

@@ -16,6 +16,7 @@
 #include "data/LegalLookups.h"
 #include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 #include "tests/support/RecordedUpkeepItem.h"
@@ -187,6 +188,7 @@ TEST_F(Orders, NewOrderDefaultsAndAUsedNumber)
         EXPECT_THROW(h.Post(), EAbort);
         EXPECT_EQ(messages->Last().Text,
                   QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"));
+        EXPECT_EQ(messages->Last().Caption, QStringLiteral("Objednávky"));
         EXPECT_EQ(h.FieldByName(QStringLiteral("DokladS"))->AsString(), QStringLiteral("OP0012"));
         EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJH")), 2);
         h.Post();
@@ -1176,6 +1178,7 @@ TEST_F(Orders, ANumberTakenAtTheWriteOffersTheNextOne)
             EXPECT_THROW(h.Post(), EAbort);
             EXPECT_EQ(messages->Last().Text,
                       QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"));
+            EXPECT_EQ(messages->Last().Caption, CaptionOrAppTitle(QString())) << "the engine's refusal, not the window's";
             EXPECT_EQ(h.FieldByName(QStringLiteral("DoklSCislo"))->AsString(), QString::fromLatin1(expected));
             h.Cancel();
             EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJH WHERE DoklSCislo IN ('0001', '0002')")), 2);

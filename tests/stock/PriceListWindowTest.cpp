@@ -5,6 +5,8 @@
 #include "stock/forms/StockForms.h"
 #include "stock/forms/TfmSCenik.h"
 
+#include "ledger/DataModL.h"
+
 #include "app/dialogs/TfmAskValue.h"
 #include "lib/controls/FEdit.h"
 #include "lib/datasets/FDBTable.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -176,5 +179,56 @@ TEST_F(PriceListWindow, ANewCardTakesTheLastPurchaseRate)
         EXPECT_DOUBLE_EQ(cards.FieldByName(QStringLiteral("ESazbaDPHp"))->AsFloat(), 12);
         cards.Cancel();
         form->Close();
+    });
+}
+
+// The e-shop's and the Intrastat's pages are offered where the company uses them; a card's goods code typed
+// on the Intrastat page brings its supplementary unit.
+TEST_F(PriceListWindow, TheIntrastatAndEShopPagesFollowTheCompanysSettings)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        plwStock(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM SKODYKN WHERE KodKN = '84713000'"));
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SKODYKN (KodKN, Popis, DoplnJedn) VALUES ('84713000', "
+                                         "'Počítače', 'PCE')"));
+        const auto settings = [&](bool eobchod, bool intrastat) {
+            dm.dbS()->ExecSQL(QStringLiteral("UPDATE SPARAMSKL SET EObchod = ?"), {eobchod});
+            dm.taSklPar->Refresh();
+            dm.dmL().taFirma->Edit();
+            dm.dmL().taFirma->FieldByName(QStringLiteral("Intrastat"))->SetAsBoolean(intrastat);
+            dm.dmL().taFirma->Post();
+        };
+        settings(false, false);
+        EXPECT_FALSE(OpenSCenik());
+        auto *form = qobject_cast<TfmSCenik *>(FindSForm(QStringLiteral("TfmSCenik")));
+        ASSERT_TRUE(form);
+        const auto tabs = [&] {
+            QStringList texts;
+            for (int i = 0; i < form->TabSet2->count(); ++i)
+                texts << form->TabSet2->tabText(i);
+            return texts;
+        };
+        EXPECT_EQ(tabs(), (QStringList{QStringLiteral("S&kladové údaje"), QStringLiteral("&Ceny"),
+                                       QStringLiteral("&Doplňkové údaje"), QStringLiteral("&Obrazek")}));
+        settings(true, true);
+        form->OnFirmaSettingsChanged();
+        EXPECT_EQ(tabs().mid(4), (QStringList{QStringLiteral("&E-Obchod"), QStringLiteral("&Intrastat")}));
+        settings(false, true);
+        form->OnFirmaSettingsChanged();
+        EXPECT_EQ(tabs().mid(4), QStringList{QStringLiteral("&Intrastat")});
+
+        ASSERT_TRUE(dm.taCenik->Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("A")));
+        dm.taCenik->Edit();
+        auto *kod = form->findChild<QWidget *>(QStringLiteral("FillerA2EU"));
+        ASSERT_TRUE(kod);
+        dm.taCenik->FieldByName(QStringLiteral("IntraKod"))->SetAsString(QStringLiteral("84713000"));
+        EXPECT_EQ(dm.taCenik->FieldByName(QStringLiteral("IntraDoplMJ"))->AsString(), QStringLiteral("PCE"));
+        EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("fedIntraDoplMJ"))->isEnabled());
+        for (const char *name : {"fedPovolenyUbytek", "fdbchkZakazRozpoctu"})
+            EXPECT_TRUE(form->findChild<QWidget *>(QLatin1String(name))) << name;
+        dm.taCenik->Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
     });
 }

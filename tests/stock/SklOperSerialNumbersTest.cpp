@@ -17,7 +17,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -70,6 +72,8 @@ struct SnoAnswer
     bool Ok = true;
     int Rows = -1;
     QStringList Shown;
+    QString Count; // the count label once the numbers are written
+    bool CountRed = false;
 };
 
 void snoWhenDialog(SnoAnswer &answer)
@@ -85,7 +89,12 @@ void snoWhenDialog(SnoAnswer &answer)
                 answer.Shown << grid.item(row, 0)->text();
         for (int row = 0; row < answer.Write.size(); ++row)
             grid.item(row, 0)->setText(answer.Write.at(row));
-        (answer.Ok ? dialog->btOK : dialog->CancelButton)->click();
+        answer.Count = dialog->laPocet->text();
+        answer.CountRed = dialog->laPocet->palette().color(QPalette::WindowText) == QColor(Qt::red);
+        if (answer.Ok)
+            dialog->btOK->click();
+        else // the dialog has OK alone: Esc leaves it unconfirmed
+            dialog->SetModalResult(mrCancel);
     });
 }
 
@@ -161,6 +170,9 @@ TEST_F(SklOperSerialNumbers, PiecesFollowTheReceiptAndTheIssue)
             command->trigger();
             EXPECT_EQ(answer.Rows, 3);
             EXPECT_EQ(answer.Shown, row.Shown);
+            // the count of the numbers written of the pieces, red while some are missing
+            EXPECT_EQ(answer.Count, QStringLiteral("Počet: (%1/3)").arg(row.Write.size()));
+            EXPECT_EQ(answer.CountRed, row.Write.size() != 3);
             EXPECT_EQ(snoPiece(dm, QStringLiteral("S1")), QString::fromLatin1(row.Piece1));
             EXPECT_EQ(snoPiece(dm, QStringLiteral("S3")), QString::fromLatin1(row.Piece3));
             EXPECT_EQ(messages->PendingAnswers(), 0u);

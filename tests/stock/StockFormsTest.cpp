@@ -8,6 +8,8 @@
 #include "stock/forms/WarehouseNavigator.h"
 
 #include "ledger/DataModL.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
 
 #include "data/AgendaForms.h"
 #include "lib/controls/FDBEdit.h"
@@ -19,7 +21,9 @@
 #include "platform/ui/MessageService.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QTest>
 
 namespace {
@@ -539,6 +543,107 @@ TEST_F(StockWindows, RecordTemplatesOfOperationsAndItems)
         EXPECT_EQ(messages->Last().Text, QStringLiteral("Nový doklad podle vzoru lze uložit pouze do konkrétní řady "
                                                         "dokladů. Vyberte řadu v obsahu (Alt+B)."));
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM SKLOPERH")).toInt(), 2);
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// The movements list strikes out a cancelled movement and shows red one that leaves the stock below zero
+// or breaks the time order of the movements.
+TEST_F(StockWindows, MovementsBelowZeroOrOutOfOrderAreRed)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        swStock(dm);
+        swExec(dm, QStringLiteral("INSERT INTO SPOHYBY (Klic, Sklad, PolozkaSkladu, Datum, Doklad, SmerToku, AditMnozstvi, "
+                                  "AktStavSkl, PorusCasPosl, Stornovano) VALUES "
+                                  "(1, 'HL', 'MOUKA', '2026-03-01', 'D1', 1, 5, 5, 0, 0), "
+                                  "(2, 'HL', 'MOUKA', '2026-03-02', 'D2', -1, -7, -2, 0, 0), "
+                                  "(3, 'HL', 'MOUKA', '2026-03-03', 'D3', 1, 1, 1, 1, 0), "
+                                  "(4, 'HL', 'MOUKA', '2026-03-04', 'D4', 1, 1, 2, 0, 1)"));
+        OpenSPohyb();
+        auto *pohyby = qobject_cast<TfmSPohyb *>(FindSForm(QStringLiteral("TfmSPohyb")));
+        ASSERT_TRUE(pohyby);
+        pohyby->show();
+        QCoreApplication::processEvents();
+        TFTable &movements = *dm.taPohyby;
+        ASSERT_TRUE(pohyby->Navigator().Select(QString()));
+        const struct
+        {
+            const char *name, *doklad;
+            bool struck, red;
+        } cases[] = {
+            {"in order and in stock", "D1", false, false},
+            {"below zero", "D2", false, true},
+            {"out of time order", "D3", false, true},
+            {"cancelled", "D4", true, false},
+        };
+        for (const auto &c : cases) {
+            ASSERT_TRUE(movements.Locate(QStringLiteral("Doklad"), QString::fromLatin1(c.doklad))) << c.name;
+            QCoreApplication::processEvents();
+            TCellColors colors;
+            pohyby->DoGridCalcCellColor(*pohyby->FDBGrid1, pohyby->FDBGrid1->currentIndex().row(), false, colors);
+            EXPECT_EQ(colors.Font.strikeOut(), c.struck) << c.name;
+            EXPECT_EQ(colors.Text == QColor(Qt::red), c.red) << c.name;
+        }
+        // another row than the current one is judged by its own values
+        ASSERT_TRUE(movements.Locate(QStringLiteral("Doklad"), QStringLiteral("D1")));
+        QCoreApplication::processEvents();
+        const int current = pohyby->FDBGrid1->currentIndex().row();
+        for (int row = 0; row < pohyby->FDBGrid1->model()->rowCount(); ++row) {
+            if (row == current)
+                continue;
+            TCellColors colors;
+            pohyby->DoGridCalcCellColor(*pohyby->FDBGrid1, row, false, colors);
+            EXPECT_TRUE(colors.Font.strikeOut() || colors.Text == QColor(Qt::red)) << "row " << row;
+        }
+        pohyby->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// Where the stock is posted by method A the operation shows its posting; a firm typed by hand goes to the
+// address book for the user to complete there.
+TEST_F(StockWindows, TheOperationsPostingGroupAndItsFirmForTheAddressBook)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        swStock(dm);
+        swExec(dm, QStringLiteral("INSERT INTO SKLOPERH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, Prijem, "
+                                  "Prevod, KdyUskutUP, PocetPolozek, FirmaNazev, FirmaPSC, FirmaMisto, FirmaICO) VALUES "
+                                  "('QP', '0001', 'QP0001', 'SO', 'N', 1, 0, '2026-03-02', 0, 'Mlýn Pecka', '53002', "
+                                  "'Pardubice', '12345678'), "
+                                  "('QP', '0002', 'QP0002', 'SO', 'N', 1, 0, '2026-03-02', 0, 'Mlýn Pecka', '', '', '')"));
+        OpenSklOper();
+        auto *form = qobject_cast<TfmSklOper *>(FindSForm(QStringLiteral("TfmSklOper")));
+        ASSERT_TRUE(form);
+        form->show();
+        QCoreApplication::processEvents();
+        auto *group = form->findChild<QGroupBox *>(QStringLiteral("beUctovaniA"));
+        ASSERT_TRUE(group);
+        EXPECT_FALSE(group->isVisible()) << "method B";
+        swExec(dm, QStringLiteral("UPDATE SPARAMSKL SET MetodaSkladu = 'A'"));
+        dm.taSklPar->Refresh();
+        form->OnFirmaSettingsChanged();
+        EXPECT_EQ(group->isVisible(), CurrentFirma()->IsPU());
+
+        TFTable &h = *dm.taSklOperH;
+        h.Refresh();
+        const auto command = [&] { return form->findChild<QAction *>(QStringLiteral("miZapisFirmu")); };
+        ASSERT_TRUE(command());
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("QP0002")));
+        form->UpdateMenuItems();
+        EXPECT_FALSE(command()->isEnabled()) << "no postcode";
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("QP0001")));
+        form->UpdateMenuItems();
+        ASSERT_TRUE(command()->isEnabled());
+        command()->trigger();
+        TFTable &adresy = *dm.dmL().taAdresy;
+        ASSERT_EQ(adresy.State(), dsInsert);
+        EXPECT_EQ(adresy.FieldByName(QStringLiteral("Nazev"))->AsString(), QStringLiteral("Mlýn Pecka"));
+        EXPECT_EQ(adresy.FieldByName(QStringLiteral("PSC"))->AsString(), QStringLiteral("53002"));
+        EXPECT_EQ(adresy.FieldByName(QStringLiteral("ICO"))->AsString(), QStringLiteral("12345678"));
+        adresy.Cancel();
         form->Close();
         QCoreApplication::processEvents();
     });

@@ -599,6 +599,56 @@ TEST_F(StockRules, PriceListCards)
     });
 }
 
+// A card's goods code brings its supplementary unit and the unit its name, the coefficient cleared for the
+// user to enter; a company that does not report Intrastat gets nothing filled in.
+TEST_F(StockRules, ACardsIntrastatDataFollowsItsGoodsCode)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM SKODYKN WHERE KodKN IN ('27101999', '84713000', '01012100')"));
+        db.ExecSQL(QStringLiteral("INSERT INTO SKODYKN (KodKN, Popis, DoplnJedn) VALUES ('27101999', 'Oleje', "
+                                  "'ZZZ'), ('84713000', 'Počítače', 'PCE'), ('01012100', 'Koně', '')"));
+        srCard(dm, "00001");
+        TFTable &cenik = *dm.taCenik;
+        cenik.Refresh();
+        const auto reports = [&](bool intrastat) {
+            dm.dmL().taFirma->Edit();
+            dm.dmL().taFirma->FieldByName(QStringLiteral("Intrastat"))->SetAsBoolean(intrastat);
+            dm.dmL().taFirma->Post();
+        };
+        const struct
+        {
+            const char *Name;
+            bool Intrastat;
+            const char *Kod;
+            const char *DoplMJ, *Text;
+            double Koef;
+        } rows[] = {
+            {"a code without a supplementary unit", true, "27101999", "ZZZ", "Bez doplňkové jednotky", 0},
+            {"a code with pieces", true, "84713000", "PCE", "Počet kusů", 0},
+            {"a code whose unit is empty", true, "01012100", "", "", 0},
+            {"a code not listed", true, "99999999", "", "", 0},
+            {"a company without Intrastat", false, "84713000", "KGM", "Kilogram", 5},
+        };
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.Name);
+            reports(row.Intrastat);
+            ASSERT_TRUE(cenik.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("00001")));
+            cenik.Edit();
+            // what the card held before, as a user left it
+            FieldOf(cenik, "IntraDoplMJ").SetAsString(QStringLiteral("KGM"));
+            FieldOf(cenik, "IntraDopMJText").SetAsString(QStringLiteral("Kilogram"));
+            FieldOf(cenik, "IntraKoefMJ").SetAsFloat(5);
+            FieldOf(cenik, "IntraKod").SetAsString(QString::fromLatin1(row.Kod));
+            EXPECT_EQ(FieldOf(cenik, "IntraDoplMJ").AsString(), QString::fromUtf8(row.DoplMJ));
+            EXPECT_EQ(FieldOf(cenik, "IntraDopMJText").AsString(), QString::fromUtf8(row.Text));
+            EXPECT_EQ(FieldOf(cenik, "IntraKoefMJ").AsFloat(), row.Koef);
+            cenik.Cancel();
+        }
+    });
+}
+
 namespace {
 
 // The till price of a card kept without VAT adds the VAT of the company's settings, by the statutory

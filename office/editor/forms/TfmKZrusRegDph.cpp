@@ -58,6 +58,7 @@ const TTskp &ZrusRegDphTskp()
         t.RokPodani = 2005;
         t.AuxOrder = 129;
         t.TridaEditoru = [] { return TForm::Create<TfmKZrusRegDph>().release(); };
+        t.TridaEditoruNazev = QStringLiteral("TfmKZrusRegDph");
         t.PocetStran = [](const TTskp &, int) {
             TPdfFiller pdf;
             pdf.Load(TskpTemplatePath(QLatin1String(kZrusRegDphTemplate)));

@@ -54,6 +54,17 @@ const TTskp *FindBuiltInTskp(int code)
     return nullptr;
 }
 
+bool SameTskpEditor(int code, int otherCode)
+{
+    if (code == otherCode)
+        return true;
+    const TTskp *a = FindBuiltInTskp(code);
+    const TTskp *b = FindBuiltInTskp(otherCode);
+    if (!a || !b)
+        return !a && !b;
+    return a->TridaEditoruNazev == b->TridaEditoruNazev;
+}
+
 TfmKAbsTskp *FindOpenEditor(int klic)
 {
     const QWidgetList windows = QApplication::allWidgets();

@@ -14,6 +14,10 @@ QList<const TTskp *> BuiltInTskps();
 // The type of a form-type code; null when no editor of the program fills it.
 const TTskp *FindBuiltInTskp(int code);
 
+// Whether forms of the two codes are filled by one editor: equal codes, or types of one editor class (two
+// codes that no editor fills count as one).
+bool SameTskpEditor(int code, int otherCode);
+
 // The open editor window of the stored form; null when none is open.
 TfmKAbsTskp *FindOpenEditor(int klic);
 

@@ -116,6 +116,20 @@ bool AppendAddressFromInvoice(TFTable &adresy, const TDataSet &invoice, TInvoice
     return true;
 }
 
+void AddressFromDocument(TdmS &dm, const TDataSet &document)
+{
+    const TField *name = document.FindField(QStringLiteral("FirmaNazev"));
+    const TField *person = document.FindField(QStringLiteral("FirmaJmeno"));
+    if ((!name || name->IsNull()) && (!person || person->IsNull()))
+        return;
+    OpenLForm(QStringLiteral("TfmLAdresy"));
+    TFTable *adresy = dm.dmL().taAdresy;
+    // the address book's own rules refuse while its record is unsaved, and say so
+    if (!adresy || !adresy->Active() || (IsEditing(*adresy) && !TryPostDataSet(*adresy)))
+        return;
+    AppendAddressFromInvoice(*adresy, document, TInvoicePartnerBlock::Customer);
+}
+
 void AppendCashVoucherFromInvoice(TFTable &pokladna, const TDataSet &invoice, bool doubleEntry)
 {
     const auto value = [&invoice](const char *name) {

@@ -3,6 +3,7 @@
 #include "stock/invoices/forms/InvoiceStockCommands.h"
 
 class TDataSet;
+class TdmS;
 class TFTable;
 
 // Which block of an invoice goes into the address book: the customer or the recipient of an issued
@@ -18,6 +19,11 @@ enum class TInvoicePartnerBlock
 // bank data) and leaves it in insert for the user to complete; false, with nothing appended, when the
 // block has neither a name nor a first name.
 bool AppendAddressFromInvoice(TFTable &adresy, const TDataSet &invoice, TInvoicePartnerBlock block);
+
+// A document's firm, typed by hand, into the address book: the address book opened and an entry appended
+// with the firm's name, address and numbers, left for the user to complete there. Nothing when the document
+// has neither a name nor a first name, or the address book keeps an unsaved entry (its rules say so).
+void AddressFromDocument(TdmS &dm, const TDataSet &document);
 
 // Appends a cash voucher prefilled from the issued invoice (dates from its due date; in single-entry
 // books its VAT date) and leaves it in insert, so that the cash desk's own rules and save finish it.

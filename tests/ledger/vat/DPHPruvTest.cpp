@@ -296,3 +296,23 @@ TEST_F(DPHPruv, TheOlderLayoutsOfferTheFormsOfTheirYear)
         }
     });
 }
+
+// After the counting the tree starts on the first group ready to print that has no subgroups.
+TEST_F(DPHPruv, TheTreeStartsOnTheFirstPrintableGroupWithoutSubgroups)
+{
+    inCompany("P", [&] {
+        addDocuments();
+        TfmDPHPruv &w = computed();
+        ASSERT_TRUE(w.NextPage());
+        const QTreeWidgetItem *current = w.tvSkupiny->currentItem();
+        ASSERT_TRUE(current);
+        EXPECT_EQ(current->childCount(), 0);
+        EXPECT_FALSE(current->text(0).endsWith(QStringLiteral("(0)"))) << current->text(0).toStdString();
+        for (QTreeWidgetItemIterator it(w.tvSkupiny); *it && *it != current; ++it)
+            EXPECT_TRUE((*it)->childCount() > 0 || (*it)->text(0).endsWith(QStringLiteral("(0)")) ||
+                        !(*it)->isExpanded())
+                << "an earlier group would print: " << (*it)->text(0).toStdString();
+        w.Close();
+        QCoreApplication::processEvents();
+    });
+}

@@ -39,7 +39,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QCheckBox>
 #include <QStandardPaths>
 #include <QTextEdit>
@@ -797,4 +799,136 @@ TEST_F(TaxFormEditorInMainWindow, ShiftF6InAnItemShowsTheSavedFormAsAPdf)
     form->Close();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+
+// An editor with amounts in whole units, an amount with its own format and one the space bar fills.
+class WholeUnitsFormEditor : public TfmKAbsTskp
+{
+public:
+    WholeUnitsFormEditor()
+    {
+        addBox("Zaklad", kInputWhole);
+        addBox("Dan", kCalculatedWhole);
+        addBox("Koeficient", kInput)->SetDisplayFormat(QStringLiteral("0.0000"));
+        addBox("Prevzato", kInput)->OnDefaultValue = [](QObject *) {};
+        addBox("Vypocet", kCalculated);
+    }
+    TFEdit *box(const char *name) const { return findChild<TFEdit *>(QLatin1String(name)); }
+
+protected:
+    void CreatePages() override
+    {
+        AddPage(new QTreeWidgetItem(twNavig, {QStringLiteral("Částky")}), FirstPageContent(), box("Zaklad"), 1);
+    }
+
+private:
+    TFEdit *addBox(const char *name, int tag)
+    {
+        auto *item = new TFEdit(FirstPageContent());
+        item->setObjectName(QLatin1String(name));
+        item->setProperty("tag", tag);
+        item->SetEditValueType(evtFloat);
+        FirstPageContent()->layout()->addWidget(item);
+        return item;
+    }
+};
+
+} // namespace
+
+// Amounts in whole units follow the setting for two decimal places, every formatted amount the thousands
+// separator; a changed setting reaches the open form.
+TEST_F(TaxFormEditor, AmountsFollowTheSettingsForDecimalsAndThousands)
+{
+    const int klic = InsertNewTskp(*office, ZrusRegDphTskp(), {}, {}, QDateTime::currentDateTime());
+    FormPtr<WholeUnitsFormEditor> form = TForm::Create<WholeUnitsFormEditor>();
+    form->OpenTskp(true, false, ZrusRegDphTskp(), QStringLiteral("Částky"), klic);
+    const auto format = [&](const char *name) { return form->box(name)->DisplayFormat(); };
+    // the program's settings: two decimal places and separated thousands
+    EXPECT_EQ(format("Zaklad"), QStringLiteral(",0.00"));
+    EXPECT_EQ(form->box("Zaklad")->DecimalPlaces(), 2u);
+    EXPECT_EQ(format("Dan"), QStringLiteral(",0.00"));
+    EXPECT_EQ(format("Koeficient"), QStringLiteral(",0.0000"));
+    EXPECT_TRUE(format("Vypocet").startsWith(u',')) << "a number box's own format separates thousands too";
+
+    form->SetTwoDecimals(false);
+    EXPECT_EQ(format("Zaklad"), QStringLiteral(",0"));
+    EXPECT_EQ(form->box("Zaklad")->DecimalPlaces(), 0u);
+    EXPECT_EQ(format("Koeficient"), QStringLiteral(",0.0000")) << "only amounts in whole units";
+    form->SetSepThousand(false);
+    EXPECT_EQ(format("Zaklad"), QStringLiteral("0"));
+    form->SetTwoDecimals(true);
+    EXPECT_EQ(format("Dan"), QStringLiteral("0.00"));
+    form->SetSepThousand(true);
+    EXPECT_EQ(format("Dan"), QStringLiteral(",0.00"));
+    EXPECT_EQ(format("Koeficient"), QStringLiteral(",0.0000")) << "never prefixed twice";
+
+    // the hints say which boxes the space bar fills and which are worked out
+    EXPECT_EQ(form->box("Prevzato")->toolTip(),
+              QString::fromUtf8("Zadejte hodnotu.\r\nPokyny k vyplnění zobrazíte klávesou F1.\r\nÚdaj umožňuje naplnit "
+                                "nebo vypočítat podle jiných údajů (mezerníkem)."));
+    EXPECT_EQ(form->box("Zaklad")->toolTip(), QString::fromUtf8("Zadejte hodnotu.\r\nPokyny k vyplnění zobrazíte "
+                                                                 "klávesou F1."));
+    EXPECT_TRUE(form->box("Vypocet")->toolTip().startsWith(QString::fromUtf8("Vypočtený údaj")));
+    form.reset();
+}
+
+// A stored date keeps dots and colons; the form shows it with the separators of the user's system.
+TEST_F(TaxFormEditor, DatesAreShownWithTheSystemsSeparatorsAndStoredWithDots)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    office->dbS()->ExecSQL(
+        QStringLiteral("INSERT INTO KTSKP (Klic, Tskp, UsrLock, RokZdanovaciObdobi, RokPodani, AuxOrder, AuxSubTskp, "
+                       "Body, DobaOtevreni, DobaUprav) VALUES (8, 129, 0, 2004, 2005, 129, 2, ?, 0, 0)"),
+        {QStringLiteral("Den=1;0;15.06.2003;15.06.2003;\r\n")});
+    office->taTskp->Refresh();
+    FormPtr<DatedFormEditor> form = TForm::Create<DatedFormEditor>();
+    form->OpenTskp(false, false, ZrusRegDphTskp(), QStringLiteral("Datum"), 8);
+    EXPECT_EQ(form->Den->text(), QStringLiteral("15/06/2003"));
+    form->Den->setText(QStringLiteral("16/06/2003"));
+    ASSERT_TRUE(form->SaveCommand());
+    EXPECT_TRUE(column(8, "Body").toString().contains(QStringLiteral("Den=1;0;16.06.2003;")))
+        << column(8, "Body").toString().toStdString();
+    form.reset();
+    QLocale::setDefault(saved);
+}
+
+// Enter on the contents shows the page of an entry; forms are imported by whichever type shares the editor.
+TEST_F(TaxFormEditor, EnterOnTheContentsShowsThePage)
+{
+    open(7);
+    editor->show();
+    QApplication::processEvents();
+    QTreeWidgetItem *notes = nullptr;
+    for (int i = 0; i < editor->twNavig->topLevelItemCount(); ++i)
+        if (editor->twNavig->topLevelItem(i)->text(0) == QString::fromUtf8("Poznámky"))
+            notes = editor->twNavig->topLevelItem(i);
+    ASSERT_TRUE(notes);
+    editor->twNavig->setFocus();
+    {
+        const QSignalBlocker quiet(editor->twNavig); // the choice alone, not its page yet
+        editor->twNavig->setCurrentItem(notes);
+    }
+    QTest::keyClick(editor->twNavig, Qt::Key_Return);
+    EXPECT_EQ(editor->paMain->currentWidget(), editor->FScrollBoxPoznamky);
+
+    EXPECT_TRUE(SameTskpEditor(129, 129));
+    EXPECT_FALSE(SameTskpEditor(129, 4711)) << "a type no editor fills";
+    EXPECT_TRUE(SameTskpEditor(4711, 4712)) << "two types no editor fills";
+}
+
+// "Tisknout prázdný tiskopis" prints the form's pages without its values, this once only.
+TEST_F(TaxFormEditor, AnEmptyFormPrintsThePagesWithoutTheValues)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    open(7);
+    const QString filled = pdfText(editor->MakePdf());
+    const QString empty = pdfText(editor->MakePdf(std::nullopt, 1, true));
+    EXPECT_TRUE(filled.contains(QStringLiteral("1200.5"))) << filled.toStdString();
+    EXPECT_FALSE(empty.contains(QStringLiteral("1200.5"))) << empty.toStdString();
+    EXPECT_TRUE(empty.contains(QString::fromUtf8("Důvod zrušení registrace"))) << empty.toStdString();
+    EXPECT_EQ(empty.count(QLatin1Char('\f')), filled.count(QLatin1Char('\f')));
 }
