@@ -102,7 +102,6 @@ bool repostDocument(TdmC &dm, const QString &table, const QString &rada, const Q
             ->Value();
     call.Header.KdyVystaveno = date.isNull() ? QDate() : date.toDate();
     call.Batch = true;
-    call.InTransaction = true;
     call.VatToPost = [&dm](const QString &typDph, double dph) { return GetDPHKZauctovani(dm.dmL(), typDph, dph); };
     return PostItem(engine, call);
 }

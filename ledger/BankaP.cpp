@@ -351,6 +351,8 @@ void TBankaPRules::BeforePost()
         ShowAgendaNesrovnalosti(m_form ? m_form() : nullptr, Caption(), lists.Errors, lists.Warnings))
         Abort();
 
+    // the posting's question before the unit: no other station waits on a box
+    m_keepHandPosting = m_dm.Company().IsFirmaOpen() && AskKeepHandPosting(m_dm.Posting().Engine(), postingCall());
     t.BeginUnit();
     const bool updated = RunRelatedUpdates(
         Caption(), TUpdateFailure::AskSaveAlone,
@@ -358,7 +360,7 @@ void TBankaPRules::BeforePost()
             context = m_dm.dmL().TextPZ;
             UpdateBankaPRelated(false);
             context = m_dm.dmL().TextDenik;
-            if (!PostBankaP(true))
+            if (!PostBankaP())
                 Abort();
         },
         [this] { restoreAfterFailure(); });
@@ -457,12 +459,9 @@ void TBankaPRules::UpdateBankaPRelated(bool deleting)
 
 // --- the posting hand-over
 
-bool TBankaPRules::PostBankaP(bool inTransaction)
+TItemPostingCall TBankaPRules::postingCall()
 {
-    if (!m_dm.Company().IsFirmaOpen())
-        return false;
     TFTable &t = *m_dm.taBankaP;
-
     TItemPostingCall call;
     call.Agenda = TItemAgenda::Banka;
     call.Item = PostingItemOf([&](const char *name) { return t.FieldByName(name)->Value(); });
@@ -473,8 +472,16 @@ bool TBankaPRules::PostBankaP(bool inTransaction)
     call.Header.KdyVystaveno = DateOf(m_dm.taBanka->FieldByName(QStringLiteral("KdyVystaveno"))->Value());
     call.Inserting = t.State() == dsInsert;
     call.Editing = IsEditing(t);
-    call.InTransaction = inTransaction;
     call.VatToPost = [this](const QString &typDph, double dph) { return GetDPHKZauctovani(m_dm.dmL(), typDph, dph); };
+    return call;
+}
+
+bool TBankaPRules::PostBankaP()
+{
+    if (!m_dm.Company().IsFirmaOpen())
+        return false;
+    TItemPostingCall call = postingCall();
+    call.KeepHandPosting = m_keepHandPosting;
     const bool posted = PostItem(m_dm.Posting().Engine(), call);
     if (call.Editing)
         field("Uctovano")->SetAsString(call.Item.Uctovano);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CheckLists.h"
+#include "ledger/posting/ItemPosting.h"
 
 #include <QDate>
 #include <QString>
@@ -66,8 +67,8 @@ public:
 
     // The payment of the settled record inside the open unit; throws on failure.
     void UpdateBankaPRelated(bool deleting);
-    // The posting hand-over of the current line; false after the error box.
-    bool PostBankaP(bool inTransaction);
+    // The posting hand-over of the current line inside the open unit; false after the error box.
+    bool PostBankaP();
     // CastkaVlastni from Castka at the line's rate (else the statement's) per the statement's unit.
     bool RecalcBankaPCastkaVlastni(QString &message);
 
@@ -121,10 +122,12 @@ private:
     void headerTotals();
     void restoreAfterFailure();
     TPaymentLine paymentLine() const;
+    TItemPostingCall postingCall();
 
     TdmC &m_dm;
     TBankaRules &m_header;
     std::function<TForm *()> m_form;
     std::optional<QVariantList> m_old;
     bool m_lockedHere = false;
+    bool m_keepHandPosting = false; // the answer asked before the unit
 };

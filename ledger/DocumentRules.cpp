@@ -357,6 +357,9 @@ void TDocumentRules::Save()
     const bool inPeriod = IsInPeriod();
     if (inPeriod && runChecks())
         Abort();
+    // the posting's questions before the unit: no other station waits on a box
+    if (inPeriod)
+        askHandOver();
     // 2. the unit of work, in which the record takes its number
     beginUnit();
     if (!inPeriod)
@@ -386,6 +389,14 @@ bool TDocumentRules::updateAndPost(QString &context)
         m_agenda.UpdateRelated(false, context);
     context = m_dm.dmL().TextDenik;
     return HandOver();
+}
+
+// Before the item's unit, the header's questions: a header not in edit yet is compared with itself.
+void TDocumentRules::AskBeforeItemUnit()
+{
+    if (!IsEditing(m_table))
+        m_old = GetRecordAsVariant(m_table);
+    askHandOver();
 }
 
 // The header's part of an item's save: its checks and its unit are the item's, so it runs steps 3 and
@@ -465,48 +476,58 @@ void TDocumentRules::postingRefused()
     Abort();
 }
 
-bool TDocumentRules::HandOver()
+// The posting hand-over's boxes, shown before the unit opens; what it is to do is kept for HandOver.
+void TDocumentRules::askHandOver()
 {
+    m_handOver = THandOver::Nothing;
     // Agendas without journal lines of their own (statement headers, payment orders) post nothing.
     if (!m_agenda.PostLines)
-        return true;
+        return;
     TField *posted = m_table.FindField(kUctovano);
     const bool manual = posted && posted->AsString() == QLatin1String("R");
     // Posted before the data closing: its lines belong to a closed period and are never touched again.
     const bool earlier = posted && posted->AsString() == QLatin1String("M");
     const QString caption = Caption();
-    const auto refuseEarlier = [&caption] {
+    const bool automatic = str(kZpusobUctovani) == QLatin1String("A");
+    if (!automatic && (!m_old || OldValue(kZpusobUctovani).toString() != QLatin1String("A")))
+        return;
+    if (earlier) {
         ShowWarningMsg(caption, QStringLiteral("Zaúčtování bylo provedeno v dřívějším období (před uzávěrkou dat). "
                                                "Nelze podruhé zaúčtovat."));
+        return;
+    }
+    if (manual && ShowWarningMsg(caption,
+                                 automatic ? QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, "
+                                                            "zaúčtovat znovu?")
+                                           : QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, "
+                                                            "zrušit účtování?"),
+                                 MB_YESNO) != IDYES)
+        return;
+    m_handOver = automatic ? THandOver::Post : THandOver::Unpost;
+}
+
+bool TDocumentRules::HandOver()
+{
+    if (!m_handOver)
+        askHandOver(); // a run that did not go through the save's steps: the questions are its own
+    const THandOver what = *std::exchange(m_handOver, std::nullopt);
+    TField *posted = m_table.FindField(kUctovano);
+    switch (what) {
+    case THandOver::Nothing:
         return true;
-    };
-    if (str(kZpusobUctovani) != QLatin1String("A")) {
-        if (!m_old || OldValue(kZpusobUctovani).toString() != QLatin1String("A"))
-            return true;
-        if (earlier)
-            return refuseEarlier();
-        if (manual &&
-            ShowWarningMsg(caption,
-                           QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zrušit účtování?"),
-                           MB_YESNO) != IDYES)
-            return true;
+    case THandOver::Unpost:
         if (m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true) != TPostResult::Posted)
             return false;
         if (posted && IsEditing(m_table))
             posted->SetAsString(QStringLiteral("N"));
         return true;
-    }
-    if (earlier)
-        return refuseEarlier();
-    if (manual &&
-        ShowWarningMsg(caption,
-                       QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"),
-                       MB_YESNO) != IDYES)
+    case THandOver::Post:
+        if (m_agenda.PostLines() != TPostResult::Posted)
+            return false;
+        if (posted && IsEditing(m_table))
+            posted->SetAsString(QStringLiteral("A"));
         return true;
-    if (m_agenda.PostLines() != TPostResult::Posted)
-        return false;
-    if (posted && IsEditing(m_table))
-        posted->SetAsString(QStringLiteral("A"));
+    }
     return true;
 }
 

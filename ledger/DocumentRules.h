@@ -91,7 +91,8 @@ public:
     // Whether every date of the record lies in the processed period.
     bool IsInPeriod() const;
     // The posting hand-over of the current record inside the open unit: posts it, removes its journal
-    // lines or keeps hand-made ones as the posting mode and the user say. False after a refusal.
+    // lines or keeps hand-made ones as the posting mode and the user's answer before the unit say. False
+    // after a refusal.
     bool HandOver();
 
     // The agenda's record checks of the whole current record, as its save runs them; true when an entry
@@ -113,6 +114,9 @@ public:
     // The save of a header whose item is being saved: after the item's write, in the item's unit, the
     // header's related totals, posting and write (the header's values already follow its items).
     void SaveAfterItems();
+    // The questions of the header's part in an item's save (see SaveAfterItems), asked by the item's
+    // save or delete before it opens its unit.
+    void AskBeforeItemUnit();
     void BeforeDelete();
     void BeforeCancel();
     void PostError(EDatabaseError &e, TDataAction &action);
@@ -144,6 +148,7 @@ private:
     bool updateAndPost(QString &context);
     void passChecks();
     void beginUnit();
+    void askHandOver();
     void rollback();
     [[noreturn]] void postingRefused();
     QString str(const QString &fieldName) const;
@@ -156,6 +161,14 @@ private:
     // The designation a new record was given from its series, and whether the save takes its number so.
     QString m_proposedDoklad;
     bool m_numberFromSeries = false;
+    // What the posting hand-over does, as decided (with the user's answers) before the unit opened.
+    enum class THandOver
+    {
+        Nothing,
+        Post,
+        Unpost
+    };
+    std::optional<THandOver> m_handOver;
 };
 
 // Refuses a change of a line's VAT data (its VAT flag set) that touches a closed VAT period, by its VAT

@@ -502,3 +502,8 @@ void TIntDoklRules::SaveHeaderFromItems()
     }
     restore();
 }
+
+void TIntDoklRules::AskBeforeItemUnit()
+{
+    m_rules->AskBeforeItemUnit();
+}

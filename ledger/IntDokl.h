@@ -62,6 +62,8 @@ public:
     // Saves the header after its items changed: sums, paid amounts and posting in the caller's open
     // unit of work, the record's own write included.
     void SaveHeaderFromItems();
+    // The questions of that save, asked by the item before its unit opens.
+    void AskBeforeItemUnit();
 
 private:
     void bind();

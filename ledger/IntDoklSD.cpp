@@ -206,6 +206,9 @@ void TIntDoklSDRules::BeforePost()
     }
     if (runChecks())
         Abort();
+    // the questions of the posting before the unit: no other station waits on a box
+    m_keepHandPosting = AskKeepSummaryHandPosting(m_dm, *m_dm.taIntDoklSD, *m_dm.taIntDokl, itemPosting(), m_old);
+    m_header.AskBeforeItemUnit();
     // 2. the unit of work on the item table
     m_dm.taIntDoklSD->BeginUnit();
     // 3. the paid amounts and the item's posting
@@ -223,6 +226,7 @@ void TIntDoklSDRules::BeforeDelete()
     if (m_dm.taIntDoklSD->State() == dsBrowse)
         m_old = GetRecordAsVariant(*m_dm.taIntDoklSD);
     RefuseHandPostedDelete(*m_dm.taIntDoklSD, Caption());
+    m_header.AskBeforeItemUnit();
     m_dm.taIntDoklSD->BeginUnit();
     updateInUnit(true);
 }
@@ -279,9 +283,15 @@ void TIntDoklSDRules::CheckAll(QStringList &warningProtocol, QStringList &errorP
 void TIntDoklSDRules::relatedAndPosting(bool deleting)
 {
     UpdatePZFromIntDoklSD(m_dm, deleting, m_old);
-    // An item without its own posting date is posted on its document's.
-    PostSummaryItem(m_dm, *m_dm.taIntDoklSD, *m_dm.taIntDokl,
-                    {TItemAgenda::IntDokl, Caption(), QStringLiteral("KdyUcPripad")}, m_old, deleting);
+    TSummaryItemPosting posting = itemPosting();
+    posting.KeepHandPosting = m_keepHandPosting;
+    PostSummaryItem(m_dm, *m_dm.taIntDoklSD, *m_dm.taIntDokl, posting, m_old, deleting);
+}
+
+// An item without its own posting date is posted on its document's.
+TSummaryItemPosting TIntDoklSDRules::itemPosting() const
+{
+    return {TItemAgenda::IntDokl, Caption(), QStringLiteral("KdyUcPripad")};
 }
 
 // --- one unit with the header

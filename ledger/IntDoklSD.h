@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/DocumentRowRules.h"
+#include "ledger/SummaryDocument.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,7 @@ private:
     void requireInPeriod(const QString &text);
     bool runChecks();
     void relatedAndPosting(bool deleting);
+    TSummaryItemPosting itemPosting() const;
     void restoreAfterFailure();
     void releaseHeader();
     TPaymentLine line() const;
@@ -75,6 +77,7 @@ private:
     TIntDoklRules &m_header;
     std::function<TForm *()> m_form;
     std::optional<QVariantList> m_old;
+    bool m_keepHandPosting = false; // the answer asked before the unit
     bool m_takeOverAsked = false, m_takeOverAccepted = false;
     TItemHeaderWrite m_headerWrite;
 };

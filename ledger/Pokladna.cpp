@@ -380,3 +380,8 @@ void TPokladnaRules::SaveHeaderFromItems()
     RecalcFromItems();
     m_rules->SaveAfterItems();
 }
+
+void TPokladnaRules::AskBeforeItemUnit()
+{
+    m_rules->AskBeforeItemUnit();
+}

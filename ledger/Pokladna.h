@@ -89,6 +89,8 @@ public:
     // Saves a summary voucher's header after its items changed: sums, related totals and posting in
     // the caller's open unit of work.
     void SaveHeaderFromItems();
+    // The questions of that save, asked by the item before its unit opens.
+    void AskBeforeItemUnit();
 
 private:
     void bind();

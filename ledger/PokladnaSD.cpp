@@ -184,6 +184,9 @@ void TPokladnaSDRules::BeforePost()
     RunPokladnaSDChecks(m_dm, lists, nullptr);
     if (IsCascadeIdle() && ShowAgendaNesrovnalosti(m_header.Form(), kItemsCaption, lists.Errors, lists.Warnings))
         Abort();
+    // the questions of the posting before the unit: no other station waits on a box
+    m_keepHandPosting = AskKeepSummaryHandPosting(m_dm, *m_dm.taPokladnaSD, *m_dm.taPokladna, itemPosting(), m_old);
+    m_header.AskBeforeItemUnit();
     m_dm.taPokladnaSD->BeginUnit();
     updateInUnit(false);
 }
@@ -196,6 +199,7 @@ void TPokladnaSDRules::BeforeDelete()
     if (m_dm.taPokladnaSD->State() == dsBrowse)
         m_old = GetRecordAsVariant(*m_dm.taPokladnaSD);
     RefuseHandPostedDelete(*m_dm.taPokladnaSD, kItemsCaption);
+    m_header.AskBeforeItemUnit();
     m_dm.taPokladnaSD->BeginUnit();
     updateInUnit(true);
 }
@@ -309,8 +313,14 @@ void TPokladnaSDRules::ValidateDphField(TField &)
 void TPokladnaSDRules::relatedAndPosting(bool deleting)
 {
     UpdatePZFromPokladnaSD(m_dm, deleting, m_old);
-    PostSummaryItem(m_dm, *m_dm.taPokladnaSD, *m_dm.taPokladna,
-                    {TItemAgenda::Pokladna, kItemsCaption, QStringLiteral("KdyVystaveno")}, m_old, deleting);
+    TSummaryItemPosting posting = itemPosting();
+    posting.KeepHandPosting = m_keepHandPosting;
+    PostSummaryItem(m_dm, *m_dm.taPokladnaSD, *m_dm.taPokladna, posting, m_old, deleting);
+}
+
+TSummaryItemPosting TPokladnaSDRules::itemPosting() const
+{
+    return {TItemAgenda::Pokladna, kItemsCaption, QStringLiteral("KdyVystaveno")};
 }
 
 // Undoes the unit and shows the tables as stored; an item deleted in it is shown again.

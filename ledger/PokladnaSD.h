@@ -2,6 +2,7 @@
 
 #include "ledger/DocumentRowRules.h"
 #include "ledger/PaymentRules.h"
+#include "ledger/SummaryDocument.h"
 
 #include <QString>
 #include <QVariant>
@@ -61,6 +62,7 @@ private:
     void updateInUnit(bool deleting);
     void saveHeader();
     void relatedAndPosting(bool deleting);
+    TSummaryItemPosting itemPosting() const;
     void restoreAfterFailure();
     QString str(const char *name) const;
     double num(const char *name) const;
@@ -68,5 +70,6 @@ private:
     TdmC &m_dm;
     TPokladnaRules &m_header;
     std::optional<QVariantList> m_old;
+    bool m_keepHandPosting = false; // the answer asked before the unit
     TItemHeaderWrite m_headerWrite;
 };

@@ -175,13 +175,9 @@ QStringList precislovat(const TRun &run, const QString &rada, const QString &cis
     }
     for (const char *className : {"TfmAbsDb", "TfmPreview", "TfmAbsMdiData"})
         TLedgerWindows::CloseAll(className);
-    if (!reopen(run, true)) {
-        ShowErrorMsg(caption,
-                     QStringLiteral("Přečíslování nelze spustit, protože doklady nebo deník právě používá jiný "
-                                    "uživatel. Zkuste přečíslování znovu, až s nimi nikdo jiný pracovat "
-                                    "nebude."));
-        return {};
-    }
+    // Held exclusively where possible; a table another station has open is worked on shared, the run
+    // being one unit of work all the same.
+    reopen(run, true);
     const auto shared = qScopeGuard([&run] { reopen(run, false); });
 
     TDatabase &db = *run.Dm.dbS();
@@ -216,9 +212,8 @@ QStringList precislovat(const TRun &run, const QString &rada, const QString &cis
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &e) {
-        ShowErrorMsg(caption, QStringLiteral("Chyba při přečíslování dokladů (chyba: %1). Přečíslování bylo vráceno, "
-                                             "čísla dokladů zůstala beze změny.")
-                                  .arg(e.Message()));
+        ShowErrorMsg(caption,
+                     QStringLiteral("Chyba při přečíslování dokladů (chyba: %1). Obnovte data z kopie.").arg(e.Message()));
         return {};
     }
     protocol

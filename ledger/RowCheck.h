@@ -8,7 +8,7 @@
 class TRowCheck
 {
 public:
-    TRowCheck(TFTable &row, TCheckList &list, TField *field)
+    TRowCheck(TFTable &row, TCheckList &list, const TField *field)
         : m_row(row)
         , m_list(list)
         , m_field(field)
@@ -34,7 +34,7 @@ public:
 private:
     TFTable &m_row;
     TCheckList &m_list;
-    TField *m_field;
+    const TField *m_field;
     int m_added = 0;
 };
 

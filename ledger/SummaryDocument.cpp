@@ -166,21 +166,12 @@ void RemoveSummaryItems(TdmC &dm, const QString &rada, const QString &cislo, con
                {rada, cislo});
 }
 
-void PostSummaryItem(TdmC &dm, TFTable &items, const TDataSet &header, const TSummaryItemPosting &posting,
-                     const std::optional<QVariantList> &old, bool deleting)
-{
-    if (deleting) {
-        const QString posted = FieldText(items, "Uctovano");
-        if ((posted == u"A" || posted == u"R") &&
-            dm.Posting().UnpostFromDenik(TPostingKey{FieldText(items, "DoklRada"), FieldText(items, "DoklCislo"),
-                                                     items.FieldByName(QStringLiteral("Klic"))->AsInteger()},
-                                         true, 0, true) != TPostResult::Posted) {
-            ShowErrorMsg(posting.Caption, PostingFailedText());
-            Abort();
-        }
-        return;
-    }
+namespace {
 
+// The posting call of the current summary item, its stored values as they were before the edit (old).
+TItemPostingCall summaryItemCall(TdmC &dm, TFTable &items, const TDataSet &header, const TSummaryItemPosting &posting,
+                                 const std::optional<QVariantList> &old)
+{
     const bool cash = posting.Agenda == TItemAgenda::Pokladna;
     const auto item = [&](const std::function<QVariant(const char *)> &value) {
         TPostingItem i = PostingItemOf(value);
@@ -200,7 +191,34 @@ void PostSummaryItem(TdmC &dm, TFTable &items, const TDataSet &header, const TSu
     call.Header.KdyVystaveno = date.isNull() ? QDate() : date.toDate();
     call.Inserting = items.State() == dsInsert;
     call.Editing = true;
-    call.InTransaction = true;
+    return call;
+}
+
+} // namespace
+
+bool AskKeepSummaryHandPosting(TdmC &dm, TFTable &items, const TDataSet &header, const TSummaryItemPosting &posting,
+                               const std::optional<QVariantList> &old)
+{
+    return AskKeepHandPosting(dm.Posting().Engine(), summaryItemCall(dm, items, header, posting, old));
+}
+
+void PostSummaryItem(TdmC &dm, TFTable &items, const TDataSet &header, const TSummaryItemPosting &posting,
+                     const std::optional<QVariantList> &old, bool deleting)
+{
+    if (deleting) {
+        const QString posted = FieldText(items, "Uctovano");
+        if ((posted == u"A" || posted == u"R") &&
+            dm.Posting().UnpostFromDenik(TPostingKey{FieldText(items, "DoklRada"), FieldText(items, "DoklCislo"),
+                                                     items.FieldByName(QStringLiteral("Klic"))->AsInteger()},
+                                         true, 0, true) != TPostResult::Posted) {
+            ShowErrorMsg(posting.Caption, PostingFailedText());
+            Abort();
+        }
+        return;
+    }
+
+    TItemPostingCall call = summaryItemCall(dm, items, header, posting, old);
+    call.KeepHandPosting = posting.KeepHandPosting;
     call.VatToPost = [&dm](const QString &typDph, double dph) { return GetDPHKZauctovani(dm.dmL(), typDph, dph); };
     if (!PostItem(dm.Posting().Engine(), call))
         Abort();

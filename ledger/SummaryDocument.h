@@ -103,11 +103,17 @@ void RemoveSummaryItems(TdmC &dm, const QString &rada, const QString &cislo, con
 // a saved item is posted under its own key, or its lines removed when its posting mode left "A" (Old:
 // the item when its edit began), and its posted flag follows. An item without a posting date of its
 // own is posted on the header's HeaderDate; a cash item carries the EU flag of its VAT type.
+// KeepHandPosting: the answer of AskKeepSummaryHandPosting, asked before the item's unit opened.
 struct TSummaryItemPosting
 {
     TItemAgenda Agenda;
     QString Caption;
     QString HeaderDate;
+    bool KeepHandPosting = false;
 };
 void PostSummaryItem(TdmC &dm, TFTable &items, const TDataSet &header, const TSummaryItemPosting &posting,
                      const std::optional<QVariantList> &old, bool deleting);
+// The question of a current item posted by hand, asked before its save opens its unit: true when the
+// user keeps its hand-made lines.
+bool AskKeepSummaryHandPosting(TdmC &dm, TFTable &items, const TDataSet &header, const TSummaryItemPosting &posting,
+                               const std::optional<QVariantList> &old);

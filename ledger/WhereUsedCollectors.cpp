@@ -11,8 +11,6 @@
 #include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
 
-#include <QDir>
-
 namespace {
 
 // One place to look: a table reference inside SQL, the fields that may hold the code, and the name
@@ -61,51 +59,9 @@ TDatabase &databaseOf(TdmAbsS &dm)
 
 const QStringList kUcty{QStringLiteral("UcetMD"), QStringLiteral("UcetD")};
 
-// The tables of another module's folder of the company, those that exist there.
-class TModuleFolder
-{
-public:
-    TModuleFolder(TdmL &dm, const QString &folder)
-        : m_db(databaseOf(dm))
-        , m_schema(m_db.SchemaFor(QDir::cleanPath(dm.SharedPath() + QStringLiteral("/../../") + folder)))
-    {}
-
-    TDatabase &Db() const { return m_db; }
-    // The places whose tables exist; the others hold nothing yet.
-    QList<TPlace> Existing(std::initializer_list<std::tuple<const char *, QStringList, QString>> places) const
-    {
-        QList<TPlace> found;
-        for (const auto &[table, fields, name] : places)
-            if (m_db.TableExists(m_schema, QString::fromLatin1(table)))
-                found << TPlace{QuoteIdentifier(m_schema) + QLatin1Char('.') +
-                                    QuoteIdentifier(QString::fromLatin1(table)),
-                                fields, name};
-        return found;
-    }
-
-private:
-    TDatabase &m_db;
-    QString m_schema;
-};
-
 QString settingsName(TdmL &dm)
 {
     return QStringLiteral("Nastavení") + QLatin1Char(' ') + dm.TextSubjektu;
-}
-
-const QString kMzdy = QStringLiteral("Mzdy");
-
-const QStringList kPayrollTables{QStringLiteral("MPARUCT"), QStringLiteral("MOPSR"),  QStringLiteral("MSRAZKY"),
-                                 QStringLiteral("MOPSLOZ"), QStringLiteral("MDAVKY"), QStringLiteral("MNEODPR"),
-                                 QStringLiteral("MNESCH")};
-
-bool collectPayroll(TdmL &dm, const QStringList &fields, const QString &code, QStringList &list)
-{
-    const TModuleFolder folder(dm, QStringLiteral("MDATA/S"));
-    QList<TPlace> places;
-    for (const QString &table : kPayrollTables)
-        places << folder.Existing({{table.toLatin1().constData(), fields, kMzdy}});
-    return collect(folder.Db(), places, code, list);
 }
 
 } // namespace
@@ -204,16 +160,6 @@ bool CollectUcetUseL(TdmL &dm, const QString &ucet, QStringList &list)
         ucet, list);
 }
 
-bool CollectDruhUseM(TdmL &dm, const QString &druh, QStringList &list)
-{
-    return collectPayroll(dm, {QStringLiteral("Druh")}, druh, list);
-}
-
-bool CollectUcetUseM(TdmL &dm, const QString &ucet, QStringList &list)
-{
-    return collectPayroll(dm, kUcty, ucet, list);
-}
-
 void RegisterWhereUsedCollectors(std::function<TdmC &()> module)
 {
     using CollectC = bool (*)(TdmC &, const QString &, QStringList &);
@@ -234,8 +180,6 @@ void RegisterWhereUsedCollectors(std::function<TdmC &()> module)
     RegisterWhereUsedLookup(QStringLiteral("CollectDruhUseL"), onL(CollectDruhUseL));
     RegisterWhereUsedLookup(QStringLiteral("CollectSloupecUseL"), onL(CollectSloupecUseL));
     RegisterWhereUsedLookup(QStringLiteral("CollectUcetUseL"), onL(CollectUcetUseL));
-    RegisterWhereUsedLookup(QStringLiteral("CollectDruhUseM"), onL(CollectDruhUseM));
-    RegisterWhereUsedLookup(QStringLiteral("CollectUcetUseM"), onL(CollectUcetUseM));
 }
 
 void UnregisterWhereUsedCollectors()

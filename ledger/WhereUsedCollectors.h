@@ -23,11 +23,6 @@ bool CollectDruhUseL(TdmL &dm, const QString &druh, QStringList &list);
 bool CollectSloupecUseL(TdmL &dm, const QString &sloupec, QStringList &list);
 bool CollectUcetUseL(TdmL &dm, const QString &ucet, QStringList &list);
 
-// The documents of payroll, read from their tables in the company's folder while that module has no data
-// module of its own to answer. The stock module answers for its agendas itself.
-bool CollectDruhUseM(TdmL &dm, const QString &druh, QStringList &list);
-bool CollectUcetUseM(TdmL &dm, const QString &ucet, QStringList &list);
-
 // Fills the where-used slots of the collectors above over the accounting module Module finds (and its
 // ledger module); unregistering empties every where-used slot.
 void RegisterWhereUsedCollectors(std::function<TdmC &()> module);

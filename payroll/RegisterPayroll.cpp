@@ -1,6 +1,7 @@
 #include "payroll/RegisterPayroll.h"
 
 #include "payroll/DataModM.h"
+#include "payroll/WhereUsedInPayroll.h"
 #include "payroll/settings/TfmMFirmaUctMz.h"
 #include "payroll/settings/TfmMFirmaZprMz.h"
 
@@ -29,6 +30,7 @@ void RegisterPayroll()
     registerPage<TfmMFirmaUctMzZa>("TfmMFirmaUctMzZa");
     registerPage<TfmMFirmaUctMzSp>("TfmMFirmaUctMzSp");
     registerPage<TfmMFirmaUctPZ>("TfmMFirmaUctPZ");
+    RegisterWhereUsedInPayroll();
 }
 
 void UnregisterPayroll()
@@ -36,4 +38,5 @@ void UnregisterPayroll()
     SetDataModuleFactory(TCompanyModule::M, {});
     for (const char *page : Pages)
         FirmaPageFactories().Unregister(QString::fromLatin1(page));
+    UnregisterWhereUsedInPayroll();
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// The payroll module's data module and its company settings pages.
+// The payroll module's data module, its company settings pages and its answers where a ledger code is used.
 void RegisterPayroll();
 void UnregisterPayroll();

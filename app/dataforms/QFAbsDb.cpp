@@ -301,6 +301,7 @@ void TfmAbsDb::WireDataControls()
         grid->OnDuplicateQuery = duplicateQuery;
         bindGridEvents(grid);
     }
+    m_controlsWired = true;
 }
 
 void TfmAbsDb::bindGridEvents(TFDBGrid *grid)
@@ -321,18 +322,30 @@ void TfmAbsDb::bindGridEvents(TFDBGrid *grid)
     });
     // A double click on a row confirms a choice this window serves (see eventFilter).
     grid->viewport()->installEventFilter(this);
-    if (grid != FDBGrid1)
-        return;
-    // The upper-left cell: with Shift it switches the multi-line titles, else it edits the view.
+    if (grid == FDBGrid1)
+        bindGridCorner(grid);
+}
+
+void TfmAbsDb::bindGridCorner(TFDBGrid *grid)
+{
     if (auto *corner = grid->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly)) {
         corner->disconnect(grid);
-        connect(corner, &QAbstractButton::clicked, this, [this] {
+        connect(corner, &QAbstractButton::clicked, this, [this, grid] {
             if (QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier))
-                FDBGrid1->SetMultiLineHeader(!FDBGrid1->MultiLineHeader());
+                grid->SetMultiLineHeader(!grid->MultiLineHeader());
             else
                 runGuarded([this] { RunDbFormCommand(DbFormCommand::OpenViewEditor, *this, QStringLiteral("0")); });
         });
     }
+}
+
+void TfmAbsDb::AdoptPageGrid(TFDBGrid *grid)
+{
+    // Grids of the window's design are wired when the window is made; a page made later is wired here.
+    if (m_controlsWired)
+        bindGridEvents(grid);
+    bindGridCorner(grid);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] { ShowFieldInfo(); });
 }
 
 void TfmAbsDb::DuplicateQuery(TField &field, const QVariant &value, bool &allowed)

@@ -215,6 +215,12 @@ Q_SIGNALS:
     void viewsChanged();
 
 protected:
+    // A page embedded in the window with a grid over a table of its own (a document's posting lines):
+    // the grid gets the window's record menu and colours, its corner works as the window's grid's, and
+    // moving between its columns describes the column's field in the status bar. Its table stays the
+    // page's: the window's record notifications, refresh and views are for the window's own records.
+    void AdoptPageGrid(TFDBGrid *grid);
+
     void FormCreate() override;
     void OnDestroy() override;
     void OnActivate() override;
@@ -240,6 +246,8 @@ private:
     void buildMenu();
     void buildStatusBar();
     void bindGridEvents(TFDBGrid *grid);
+    // The upper-left cell: with Shift it switches the grid's multi-line titles, else it edits the view.
+    void bindGridCorner(TFDBGrid *grid);
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut,
                      std::function<void()> run);
     QMenu *addSubMenu(QMenu *menu, const QString &name, const QString &caption);
@@ -271,6 +279,7 @@ private:
     int m_defaultHeight = -1;
     int m_rememberedHeight = -1;
     bool m_destroying = false;
+    bool m_controlsWired = false; // the grids and edits of the design have their events
     QPointer<QWidget> m_countWindow;
     struct PeriodRows
     {

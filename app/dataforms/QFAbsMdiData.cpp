@@ -30,6 +30,7 @@
 #include <QScopeGuard>
 #include <QTextStream>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -418,6 +419,17 @@ TfmAbsMdiData *TfmAbsMdiData::OpenLookupSource()
     m_lookupValue = field->Value();
     m_keyFields = keyFields;
     m_requestingDataSet = field->DataSet();
+    // A list keyed by several fields ending in the asked one (a warehouse and its item) gives back all of
+    // them into the fields of the same names, and is positioned on the record they name.
+    const QStringList keys = splitFields(keyFields);
+    if (keys.size() > 1 && keys.last() == field->FieldName() && m_targetFields == field->FieldName() &&
+        std::all_of(keys.begin(), keys.end(), [field](const QString &key) { return field->DataSet()->FindField(key); })) {
+        m_targetFields = keyFields;
+        QVariantList values;
+        for (const QString &key : keys)
+            values << field->DataSet()->FieldByName(key)->Value();
+        m_lookupValue = values;
+    }
     // A document number is chosen by its series: the series form is positioned on the series field
     // and gives back the number of the chosen series.
     if (chosen->objectName().compare(QLatin1String("fmLDoklRady"), Qt::CaseInsensitive) == 0 &&
@@ -492,6 +504,13 @@ void TfmAbsMdiData::LocateLookupValue(const QString &keyFields, const QVariant &
     TDataSet *ds = MainDataSet();
     if (!ds || !ds->Active() || keyFields.isEmpty() || value.isNull())
         return;
+    if (value.typeId() == QMetaType::QVariantList) {
+        const QVariantList values = value.toList();
+        if (std::any_of(values.begin(), values.end(), [](const QVariant &v) { return v.isNull() || v.toString().isEmpty(); }))
+            return;
+        ds->Locate(keyFields, values, loCaseInsensitive);
+        return;
+    }
     const QStringList keys = splitFields(keyFields);
     ds->Locate(keys.first(), value, loCaseInsensitive | loPartialKey);
 }

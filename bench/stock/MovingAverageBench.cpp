@@ -1,5 +1,7 @@
 // The recalculation of the moving-average stock price of 10,000 cards from 1,000,000 movements, against
-// a raw ordered SELECT and prepared UPDATEs doing the same walk in the same run.
+// a raw ordered SELECT and prepared UPDATEs doing the same walk in the same run; and the same walk card by
+// card for 200 cards, as the year-end runs it, against raw reading each card's movements through the
+// card index. TOVREL_BENCH_MOVEMENTS sets fewer movements (a card for every hundred).
 #include "stock/rules/MovingAverage.h"
 
 #include "data/schema/FolderBuilders.h"
@@ -17,8 +19,16 @@
 #include <random>
 
 namespace {
-constexpr int kCards = 10000;
-constexpr int kMovements = 1000000;
+const int kMovements = qEnvironmentVariableIsSet("TOVREL_BENCH_MOVEMENTS")
+                           ? qEnvironmentVariableIntValue("TOVREL_BENCH_MOVEMENTS")
+                           : 1000000;
+const int kCards = std::max(1, kMovements / 100);
+constexpr int kCardsOneByOne = 200;
+
+QString cardCode(int i)
+{
+    return QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+}
 
 void runStatement(SqliteStatement &statement, const QVariantList &values)
 {
@@ -38,7 +48,7 @@ struct StockCompany
         SqliteStatement card(h, QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, AktualDodav, Mnozstvi, "
                                                "SkladovaCena) VALUES ('HL', ?, 'Zboží', 1, 0, 0)"));
         for (int i = 0; i < kCards; ++i)
-            runStatement(card, {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'))});
+            runStatement(card, {cardCode(i)});
         std::mt19937 random(67);
         SqliteStatement movement(
             h, QStringLiteral("INSERT INTO SPOHYBY (Klic, Sklad, PolozkaSkladu, Datum, SmerToku, Prevod, AditMnozstvi, "
@@ -47,7 +57,7 @@ struct StockCompany
         for (int k = 0; k < kMovements; ++k) {
             const bool receipt = random() % 3 != 0;
             const double qty = 1 + random() % 12;
-            runStatement(movement, {k + 1, QStringLiteral("%1").arg(int(random() % kCards), 6, 10, QLatin1Char('0')),
+            runStatement(movement, {k + 1, cardCode(int(random() % kCards)),
                                     QDate(2026, 1, 1).addDays(int(random() % 365)), receipt ? 1 : -1,
                                     receipt ? qty : -qty, qty, double(1 + random() % 400) / 4});
         }
@@ -80,6 +90,18 @@ void BM_MovingAverage(benchmark::State &state)
 }
 BENCHMARK(BM_MovingAverage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// One movement of raw's walk: the stock S and average P after it; gives the movement's stock price.
+double movingAverageRawStep(double &s, double &p, bool receipt, double a, double price, double factor)
+{
+    double cena = p;
+    if (receipt) {
+        cena = price / factor;
+        p = a + s != 0 ? (a * cena + p * s) / (a + s) : cena;
+    }
+    s += a;
+    return cena;
+}
+
 // Raw: one ordered SELECT of the movements, the walk in place, one UPDATE per movement and per card,
 // committed.
 void BM_MovingAverageRaw(benchmark::State &state)
@@ -109,13 +131,8 @@ void BM_MovingAverageRaw(benchmark::State &state)
                     current = polozka;
                     s = p = 0;
                 }
-                const double a = select.column(3).toDouble();
-                double cena = p;
-                if (select.columnInt64(2) > 0) {
-                    cena = select.column(4).toDouble() / select.column(5).toDouble();
-                    p = a + s != 0 ? (a * cena + p * s) / (a + s) : cena;
-                }
-                s += a;
+                const double cena = movingAverageRawStep(s, p, select.columnInt64(2) > 0, select.column(3).toDouble(),
+                                                         select.column(4).toDouble(), select.column(5).toDouble());
                 runStatement(movement, {cena, s, select.columnInt64(0)});
             }
             flush();
@@ -124,6 +141,57 @@ void BM_MovingAverageRaw(benchmark::State &state)
     }
 }
 BENCHMARK(BM_MovingAverageRaw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_MovingAverageByCard(benchmark::State &state)
+{
+    StockCompany &c = stock();
+    for (auto _ : state) {
+        QStringList failed;
+        for (int i = 0; i < kCardsOneByOne; ++i)
+            PrepocetSkladoveCeny(*c.db, QStringLiteral("SCENIK"), QStringLiteral("SPOHYBY"),
+                                 {QStringLiteral("HL"), cardCode(i * (kCards / kCardsOneByOne))}, TPrepocetBeh::Udrzba,
+                                 true, failed);
+        if (!failed.isEmpty())
+            state.SkipWithError("a card was left alone");
+    }
+    state.counters["cards"] = kCardsOneByOne;
+}
+BENCHMARK(BM_MovingAverageByCard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Raw, a transaction a card: its movements read in order through the card index, the walk in place, one
+// UPDATE per movement and one for the card.
+void BM_MovingAverageByCardRaw(benchmark::State &state)
+{
+    StockCompany &c = stock();
+    sqlite3 *h = EngineHandle(*c.db);
+    for (auto _ : state) {
+        SqliteStatement begin(h, QStringLiteral("BEGIN IMMEDIATE")), commit(h, QStringLiteral("COMMIT"));
+        SqliteStatement select(h, QStringLiteral("SELECT Klic, SmerToku, AditMnozstvi, JednotkovaCena, ZaklJednVJedn "
+                                                 "FROM SPOHYBY WHERE Sklad = 'HL' COLLATE CS_CI AND PolozkaSkladu = ? "
+                                                 "COLLATE CS_CI AND Sklad = 'HL' AND PolozkaSkladu = ?1 ORDER BY Datum, "
+                                                 "SmerToku DESC, Klic"));
+        SqliteStatement movement(h, QStringLiteral("UPDATE SPOHYBY SET SkladovaCena = ?, AktStavSkl = ?, "
+                                                   "PorusCasPosl = 0 WHERE Klic = ?"));
+        SqliteStatement card(h, QStringLiteral("UPDATE SCENIK SET Mnozstvi = ?, SkladovaCena = ? WHERE Sklad = 'HL' "
+                                               "AND PolozkaSkladu = ?"));
+        for (int i = 0; i < kCardsOneByOne; ++i) {
+            const QString polozka = cardCode(i * (kCards / kCardsOneByOne));
+            begin.exec();
+            select.bind(1, polozka);
+            double s = 0, p = 0;
+            while (select.step()) {
+                const double cena = movingAverageRawStep(s, p, select.columnInt64(1) > 0, select.column(2).toDouble(),
+                                                         select.column(3).toDouble(), select.column(4).toDouble());
+                runStatement(movement, {cena, s, select.columnInt64(0)});
+            }
+            select.reset();
+            runStatement(card, {s, p, polozka});
+            commit.exec();
+        }
+    }
+    state.counters["cards"] = kCardsOneByOne;
+}
+BENCHMARK(BM_MovingAverageByCardRaw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 } // namespace
 
 int main(int argc, char **argv)

@@ -6,6 +6,7 @@
 #include "ledger/EditRoutines.h"
 #include "ledger/forms/AccountingForms.h"
 #include "ledger/forms/SeriesNavigator.h"
+#include "ledger/forms/VatCalculator.h"
 
 #include "data/PostingRoutines.h"
 #include "data/company/CompanyObjects.h"
@@ -250,6 +251,7 @@ void TfmCDoklad::CreateZauctovaniPages()
     for (TfmZauctovani *page : {m_page, m_pagePolozky}) {
         if (!page)
             continue;
+        AdoptPageGrid(page->FDBGridZauctovani);
         page->OnZauctovaniChanged = [this] { OnZauctovaniChanged(); };
         page->OnGridDblClick = [this] { TabSet1Change(0); };
     }
@@ -609,6 +611,35 @@ void TfmCDoklad::SetPolozkyEditable(bool editable)
 void TfmCDoklad::SetHlavickaEnabled(bool enabled)
 {
     ScrollBox1->setEnabled(enabled);
+}
+
+bool TfmCDoklad::HeaderLocked() const
+{
+    return !ScrollBox1->isEnabled() || !CanChangeMainTable();
+}
+
+bool TfmCDoklad::VatFieldWritable(const TField &field) const
+{
+    return field.CanModify() && (field.DataSet() != &Header() || !HeaderLocked());
+}
+
+bool TfmCDoklad::EditFieldByKalkulacka(TField *field)
+{
+    const bool header = field && field->DataSet() == &Header();
+    const bool item = field && m_setup.Items && field->DataSet() == &Items();
+    if (!header && !item)
+        return TfmAbsDbNvg::EditFieldByKalkulacka(field);
+    if (header && HeaderLocked()) {
+        ShowInfoMsg(CaptionOrAppTitle(QString()), QStringLiteral("Údaj %1 nelze změnit").arg(field->DisplayLabel()));
+        return true;
+    }
+    const TField *datum = field->DataSet()->FindField(QStringLiteral("DatumDPH"));
+    if (!datum)
+        datum = Header().FindField(QStringLiteral("DatumDPH"));
+    if (EditVatAmountByCalculator(*field, datum ? datum->AsDateTime().date() : QDate(),
+                                  [this](const TField &f) { return VatFieldWritable(f); }))
+        return true;
+    return TfmAbsDbNvg::EditFieldByKalkulacka(field);
 }
 
 void TfmCDoklad::UpdateSlozenyDoklState()

@@ -121,6 +121,9 @@ public:
     void LoadFromIni(TExIniFile &ini) override;
     void SaveToIni(TExIniFile &ini) override;
     void UpdateMenuItems() override;
+    // On the VAT columns of the header and the items the calculator offers the base and the VAT of an
+    // amount at the record's VAT date; a chosen pair goes into the columns of its rate.
+    bool EditFieldByKalkulacka(TField *field) override;
     void OnFirmaChanged() override;
     void TableChanged(TTable &table) override;
     int GetTabImageIndex(int tab) const override;
@@ -148,6 +151,10 @@ protected:
     static QString FormatZustatek(double value);
     // Shows or hides the named controls, with the labels that caption them.
     void ShowNamed(std::initializer_list<const char *> names, bool visible);
+    // The header's controls are locked while an item is edited.
+    bool HeaderLocked() const;
+    // Whether the VAT calculator may write the field (the header's only while it is not locked).
+    virtual bool VatFieldWritable(const TField &field) const;
     // What the posting page binds of the header or of the items table.
     virtual TZauctovaniBinding ZauctovaniBinding(bool items) const;
     // A command of the form's functions, found by its name.

@@ -29,8 +29,10 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TObjectTree.h"
 #include "platform/ui/TPanelStatusBar.h"
+#include "platform/ui/TTabSet.h"
 
 #include <QAction>
+#include <QVBoxLayout>
 
 TfmCPZ::TfmCPZ(TdmC &dm, QWidget *parent)
     : TfmAbsDbNvg(parent)
@@ -46,6 +48,7 @@ TfmCPZ::TfmCPZ(TdmC &dm, QWidget *parent)
                           {"DatumSpl", "Splatnost", 75},
                           {"VarSym", "Var.sym.", 80},
                           {"ParZnak", "Pár. zn.", 80},
+                          {"SouvisejiciDoklad", "Související doklad", 80},
                           {"TypDokladu", "Typ dokladu", 40},
                           {"Druh", "Druh", 50},
                           {"SmerPlatby", "Směr", 35},
@@ -132,6 +135,20 @@ TfmCPZ::TfmCPZ(TdmC &dm, QWidget *parent)
     function("miPrenestOznaceniDoFak", QStringLiteral("&Přenést označení záznamů do fakturace"),
              [this] { TInvoiceServices::PrenestOznaceni(*this, markedOrCurrent()); },
              QKeySequence(Qt::CTRL | Qt::Key_F8));
+
+    paZauctovani = new QWidget(paGrid);
+    paZauctovani->setObjectName(QStringLiteral("paZauctovani"));
+    new QVBoxLayout(paZauctovani);
+    paZauctovani->layout()->setContentsMargins(0, 0, 0, 0);
+    paZauctovani->hide();
+    static_cast<QVBoxLayout *>(paGrid->layout())->insertWidget(1, paZauctovani, 1);
+    TabSet1->addTab(QStringLiteral("&Seznam"));
+    TabSet1->addTab(QStringLiteral("&Zaúčtování"));
+    connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) {
+        if (!m_switchingTab)
+            TabSet1Change(tab);
+    });
+    createZauctovaniPage();
 }
 
 QAction *TfmCPZ::function(const char *name, const QString &caption, std::function<void()> run,
@@ -213,6 +230,8 @@ void TfmCPZ::NotifyAfterScroll(TDataSet &dataSet)
 {
     TfmAbsDbNvg::NotifyAfterScroll(dataSet);
     showStav();
+    if (&dataSet == m_dm.taPZ)
+        reloadZauctovani();
 }
 
 void TfmCPZ::NotifyDataChange(TDataSource &sender, TField *field)

@@ -3,6 +3,7 @@
 #include "app/dataforms/QFAbsDbNvg.h"
 
 class TdmC;
+class TfmZauctovani;
 
 // The receivables and payables on the database form: the records of CPZ under the series of their
 // agendas, kept by the accounting module's rules, with the payment state of the current record in the
@@ -38,10 +39,28 @@ public:
     void NastavitZauctovani(const QString &zpusob);
     void OtevritZauctovani();
 
+    // The posting tab ("&Zaúčtování"): the journal lines of the current record on a posting page, in
+    // double-entry books for a user with the right to post.
+    QWidget *paZauctovani = nullptr;
+    TfmZauctovani *ZauctovaniPage() const { return m_page; }
+    bool TabSet1Change(int newTab);
+    void UpdateZauctovaniTab();
+    int GetTabImageIndex(int tab) const override;
+    // The VAT calculator on the four VAT amounts, at the record's VAT date.
+    bool EditFieldByKalkulacka(TField *field) override;
+    // On the bank account where the money goes to the partner: his accounts; on the related document:
+    // his other records.
+    bool ExecFieldAssist() override;
+
 protected:
     void InitAccessEntity() override;
+    void ApplyFormAccess() override;
+    void OnFirmaChanged() override;
     void NotifyAfterScroll(TDataSet &dataSet) override;
     void NotifyDataChange(TDataSource &sender, TField *field) override;
+    void NotifyStateChange(TDataSource &sender) override;
+    // Settled and cancelled records are drawn grey (cancelled ones struck out), those of invoices light grey.
+    void DoGridCalcCellColor(TFDBGrid &grid, int dataRow, bool selected, TCellColors &colors) override;
 
     void UpdateMenuItems() override;
 
@@ -53,5 +72,12 @@ private:
     // The designations of the marked records in their order, else of the current one.
     QStringList markedOrCurrent();
 
+    void choosePartnerAccount();
+    void chooseSouvisejiciDoklad();
+    void createZauctovaniPage();
+    void reloadZauctovani();
+
     TdmC &m_dm;
+    TfmZauctovani *m_page = nullptr;
+    bool m_switchingTab = false;
 };

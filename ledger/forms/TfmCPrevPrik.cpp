@@ -1,4 +1,5 @@
 #include "ledger/forms/TfmCPrevPrik.h"
+#include "ledger/forms/PartnerAccounts.h"
 
 #include "ledger/CompanyQueries.h"
 #include "ledger/DataModC.h"
@@ -316,31 +317,13 @@ bool TfmCPrevPrik::ExecFieldAssist()
     return TfmCDoklad::ExecFieldAssist();
 }
 
-// The partner's main account from the address book, then its further accounts; a partner without an
-// account number offers none (an empty row would only clear the item's account).
 void TfmCPrevPrik::VyberUcetFirmy()
 {
     TFTable &items = Items();
     if (!items.Active())
         return;
-    const QString firma = items.FieldByName(QStringLiteral("Firma"))->AsString();
-    TdmL &dmL = dm().dmL();
-    const auto lookup = [&](const char *name) {
-        return LookupEx(*dmL.taAdresy, QStringLiteral("Firma"), firma, QString::fromLatin1(name), QVariant(), true,
-                        true)
-            .toString();
-    };
-    const QString nazev = FormatNazevInformativni(lookup("Nazev"), lookup("Prijmeni"), lookup("Misto"));
     QVariantList row;
-    if (!SelectQueryRecord(QStringLiteral("Vyberte účet firmy") + QStringLiteral(" %1 %2").arg(firma, nazev),
-                           *dm().dbS(),
-                           QStringLiteral("SELECT BaUcet, KodBanky, SpecSym FROM LADRESY "
-                                          "WHERE Firma = :firma AND COALESCE(BaUcet, '') <> ''\r\n"
-                                          "UNION ALL\r\n"
-                                          "SELECT BaUcet, KodBanky, SpecSym FROM LADRUCT "
-                                          "WHERE Firma = :firma AND COALESCE(BaUcet, '') <> ''"),
-                           {{QStringLiteral("firma"), firma}}, {dmL.taAdresy, dmL.taAdrUct}, false, row) ||
-        row.size() < 3)
+    if (!SelectPartnerAccount(dm().dmL(), *dm().dbS(), items.FieldByName(QStringLiteral("Firma"))->AsString(), row))
         return;
     if (items.State() != dsEdit && items.State() != dsInsert)
         items.Edit();

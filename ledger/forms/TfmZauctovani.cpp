@@ -171,6 +171,8 @@ void TfmZauctovani::bindEvents()
             m_dm.dbS()->SelectValue(QStringLiteral("SELECT SmerPlatby FROM LDRUHY WHERE Druh = ?"), {field.AsString()});
         m_work->FieldByName(QStringLiteral("SmerPlatby"))->SetAsString(smer.toString());
     };
+    // A typed day is completed with today's month and year, as every date of the books.
+    t.FieldByName(QStringLiteral("KdyUcPripad"))->OnSetText = TdmL::DatumSetText;
     t.FieldByName(QStringLiteral("DokladS"))->OnChange = [this](TField &field) {
         SetRadaCisloFromDoklad(m_dm.dmL(), field, caption(), *m_work->FieldByName(QStringLiteral("DoklSRada")),
                                *m_work->FieldByName(QStringLiteral("DoklSCislo")));

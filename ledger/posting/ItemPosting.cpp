@@ -1,12 +1,9 @@
 #include "ledger/posting/ItemPosting.h"
 
-#include "data/Cascade.h"
-#include "ledger/RelatedUpdates.h"
 #include "ledger/posting/PostingEngine.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
-#include "platform/db/TUnitOfWork.h"
 #include "platform/ui/MessageService.h"
 
 namespace {
@@ -156,56 +153,44 @@ TPostToPenezniDenikArgs ItemPenezniDenikPosting(TItemAgenda agenda, const TPosti
     return p;
 }
 
+bool AskKeepHandPosting(const TPostingEngine &engine, const TItemPostingCall &c)
+{
+    if (!engine.Settings().FirmaOpen || c.Item.Uctovano != u"R")
+        return false;
+    QString question;
+    if (c.Item.ZpusobUctovani == u"A")
+        question = QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?");
+    else if (c.Old && c.Old->ZpusobUctovani == u"A")
+        question = QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zrušit účtování?");
+    else
+        return false;
+    return ShowWarningMsg(caption(c.Agenda), question, MB_YESNO) != IDYES;
+}
+
 bool PostItem(TPostingEngine &engine, TItemPostingCall &c)
 {
     if (!engine.Settings().FirmaOpen)
         return false;
     TPostingItem &item = c.Item;
+    const bool keepHandLines = item.Uctovano == u"R" && c.KeepHandPosting;
     bool result = true;
     if (item.ZpusobUctovani == u"A") {
-        if (item.Uctovano == u"R" &&
-            ShowWarningMsg(caption(c.Agenda),
-                           QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"),
-                           MB_YESNO) != IDYES)
+        if (keepHandLines)
             return true;
         TPostingKey oldKey{item.DoklRada, item.DoklCislo, item.Klic};
         if (c.Agenda == TItemAgenda::Pokladna && !c.Batch && !c.Inserting && c.Old &&
             (c.Old->DoklRada != item.DoklRada || c.Old->DoklCislo != item.DoklCislo))
             oldKey = {c.Old->DoklRada, c.Old->DoklCislo, c.Old->Klic};
         TPostResult posted = TPostResult::Posted;
-        const auto post = [&] {
-            if (engine.Settings().IsPU) {
-                for (const TPostToDenikArgs &call :
-                     ItemDenikPostings(c.Agenda, item, c.Header, oldKey, engine, c.Batch)) {
-                    posted = engine.PostToDenik(call);
-                    if (posted != TPostResult::Posted)
-                        return;
-                }
-            } else {
-                posted = engine.PostToPenezniDenik(
-                    ItemPenezniDenikPosting(c.Agenda, item, c.Header, oldKey, c.Batch, c.VatToPost));
+        if (engine.Settings().IsPU) {
+            for (const TPostToDenikArgs &call : ItemDenikPostings(c.Agenda, item, c.Header, oldKey, engine, c.Batch)) {
+                posted = engine.PostToDenik(call);
+                if (posted != TPostResult::Posted)
+                    break;
             }
-        };
-        if (c.InTransaction || c.Batch) {
-            post();
         } else {
-            // The two or three lines of an item are one unit: all of them or none; a failure asks the
-            // one question of a failed update.
-            std::optional<TUnitOfWork> unit;
-            const bool updated = RunRelatedUpdates(
-                engine.AgendaName(agendaCode(c.Agenda)), TUpdateFailure::AskSaveAlone,
-                [&](QString &) {
-                    unit.emplace(engine.Database());
-                    post();
-                    if (posted == TPostResult::Posted)
-                        unit->Commit();
-                },
-                [&] { unit.reset(); });
-            if (!updated) {
-                if (c.Editing)
-                    item.Uctovano = QStringLiteral("N");
-                return true;
-            }
+            posted = engine.PostToPenezniDenik(
+                ItemPenezniDenikPosting(c.Agenda, item, c.Header, oldKey, c.Batch, c.VatToPost));
         }
         result = posted != TPostResult::Refused;
         if (c.Editing)
@@ -214,17 +199,12 @@ bool PostItem(TPostingEngine &engine, TItemPostingCall &c)
             ShowErrorMsg(caption(c.Agenda), PostingFailedText());
         return result;
     }
-    if (!c.Old || c.Old->ZpusobUctovani != u"A")
-        return true;
-    if (item.Uctovano == u"R" &&
-        ShowWarningMsg(caption(c.Agenda),
-                       QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zrušit účtování?"),
-                       MB_YESNO) != IDYES)
+    if (!c.Old || c.Old->ZpusobUctovani != u"A" || keepHandLines)
         return true;
     const TPostingKey key = c.Agenda == TItemAgenda::Pokladna
                                 ? TPostingKey{c.Old->DoklRada, c.Old->DoklCislo, item.Klic}
                                 : TPostingKey{item.DoklRada, item.DoklCislo, item.Klic};
-    result = engine.UnpostFromDenik(key, true, 0, c.InTransaction) != TPostResult::Refused;
+    result = engine.UnpostFromDenik(key, true, 0, true) != TPostResult::Refused;
     if (result && c.Editing)
         item.Uctovano = QStringLiteral("N");
     if (!result)

@@ -61,9 +61,11 @@ TPostToPenezniDenikArgs ItemPenezniDenikPosting(TItemAgenda agenda, const TPosti
                                                 const TPostingItemHeader &header, const TPostingKey &oldKey, bool batch,
                                                 const std::function<double(const QString &, double)> &vatToPost);
 
-// Posts the item, or removes its posting when its method left "A" during this edit. old: the item as
-// it was when the edit began (none for a new item); editing: the item is being edited or inserted, so
-// its posted flag follows (Uctovano). False after the error box, true also when there was nothing to do.
+// Posts the item, or removes its posting when its method left "A" during this edit, inside the caller's
+// unit of work, which a refused write fails as a whole. old: the item as it was when the edit began (none
+// for a new item); editing: the item is being edited or inserted, so its posted flag follows (Uctovano).
+// KeepHandPosting: the user's answer, asked before the unit, to keep the lines of an item posted by hand.
+// False after the error box, true also when there was nothing to do.
 struct TItemPostingCall
 {
     TItemAgenda Agenda = TItemAgenda::Pokladna;
@@ -73,7 +75,12 @@ struct TItemPostingCall
     bool Inserting = false;
     bool Editing = false;
     bool Batch = false;
-    bool InTransaction = false;
+    bool KeepHandPosting = false;
     std::function<double(const QString &, double)> VatToPost; // single entry; none: the VAT sum
 };
 bool PostItem(TPostingEngine &engine, TItemPostingCall &call);
+
+// The one question of an item whose journal lines were changed by hand (Uctovano "R") and which is to be
+// posted again or unposted: asked before the unit its posting runs in, so that no other station waits on
+// the box. True when the user keeps the lines made by hand.
+bool AskKeepHandPosting(const TPostingEngine &engine, const TItemPostingCall &call);

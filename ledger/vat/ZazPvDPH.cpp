@@ -9,6 +9,7 @@
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
+#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 
 namespace {
@@ -304,11 +305,17 @@ void AppendZazPvRow(TFTable &work, const TZazPvRow &row)
 bool CollectZazPvDPH(TDatabase &db, TFTable &work, const TZazPvCollection &what, const TZazPvProgress &progress)
 {
     const QHash<QString, TVatTypeLines> types = ReadVatTypeLines(db, what.Verze);
-    for (const char *agenda : {"PF", "VF"})
-        if (!zazPvCollectInvoices(db, work, what, types, QLatin1String(agenda), progress))
-            return false;
-    for (const TSqlSource &source : zazPvSqlSources())
-        if (!zazPvCollectSql(db, work, what, types, source, progress))
-            return false;
-    return true;
+    // The rows are written in one unit: a commit a row would cost a sync each.
+    TUnitOfWork unit(db);
+    const bool whole = [&] {
+        for (const char *agenda : {"PF", "VF"})
+            if (!zazPvCollectInvoices(db, work, what, types, QLatin1String(agenda), progress))
+                return false;
+        for (const TSqlSource &source : zazPvSqlSources())
+            if (!zazPvCollectSql(db, work, what, types, source, progress))
+                return false;
+        return true;
+    }();
+    unit.Commit();
+    return whole;
 }

@@ -34,6 +34,6 @@ struct TZazPvCollection
 };
 
 // Fills the open work table from every agenda that carries VAT, in the order received invoices, issued
-// invoices, receivables and payables, cash, bank statements, internal documents. False when the progress
-// asked to stop: the later agendas are skipped, the rows written stay.
+// invoices, receivables and payables, cash, bank statements, internal documents, the rows written in one
+// unit of work. False when the progress asked to stop: the later agendas are skipped, the rows written stay.
 bool CollectZazPvDPH(TDatabase &db, TFTable &work, const TZazPvCollection &what, const TZazPvProgress &progress = {});

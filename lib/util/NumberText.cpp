@@ -18,6 +18,11 @@ QString FloatToStr(double x)
     return WorkstationNumbers().toString(x, 'g', 15);
 }
 
+QString FormatFixed(double x, int width, int decimals)
+{
+    return WorkstationNumbers().toString(x, 'f', decimals).rightJustified(width);
+}
+
 bool IsIntegerText(const QString &s)
 {
     bool ok = false;

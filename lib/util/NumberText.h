@@ -9,6 +9,9 @@
 // The shortest text of X with up to 15 significant digits and the workstation's decimal separator,
 // without thousands separators.
 QString FloatToStr(double x);
+// X with DECIMALS decimals and the workstation's decimal separator, without thousands separators,
+// right-aligned to WIDTH characters (the "%*.*f" of the program's lists and messages).
+QString FormatFixed(double x, int width, int decimals);
 
 bool IsIntegerText(const QString &s);
 // The text parses as a number once every thousands separator and every blank is removed.

@@ -4,9 +4,28 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 
+namespace {
+
+// The program's printer of this run, as the user chose it; a printer that went away no longer counts.
+QString &chosenPrinter()
+{
+    static QString name;
+    return name;
+}
+
+} // namespace
+
 QString GetCurrentPrinterName()
 {
+    const QString &chosen = chosenPrinter();
+    if (!chosen.isEmpty() && QPrinterInfo::availablePrinterNames().contains(chosen))
+        return chosen;
     return QPrinterInfo::defaultPrinterName();
+}
+
+void SetCurrentPrinterName(const QString &name)
+{
+    chosenPrinter() = name;
 }
 
 bool HasPrinter()
@@ -34,6 +53,7 @@ bool PrintTextDocument(const QTextDocument &document, const QString &title, QStr
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(GetCurrentPrinterName());
     printer.setDocName(title);
     document.print(&printer);
     if (printer.printerState() == QPrinter::Error) {

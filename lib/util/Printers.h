@@ -4,8 +4,12 @@
 
 class QTextDocument;
 
-// The printers the system offers; the current printer is the system's default one.
+// The printers the system offers; the current printer is the one the user made the program's printer
+// (in the report manager), else the system's default one.
 QString GetCurrentPrinterName();
+// Makes the printer the program's printer for the rest of the run; an empty name goes back to the
+// system's default.
+void SetCurrentPrinterName(const QString &name);
 bool HasPrinter();
 QString GetPrinterNameByIndex(int index);
 int GetPrinterIndex(const QString &name);

@@ -147,7 +147,7 @@ struct TReportBand
     bool KeepTogether = false;
     bool ForceNewPage = false;
     QString GroupExpression; // group headers
-    QString Footer;          // group headers: the name of their footer band
+    QString Footer;          // group headers and sub-details: the name of their footer band
     QString DataSet;         // sub-detail bands: the detail data set
     QString Header;          // sub-detail bands: the name of a band printed once before their first row
     std::vector<TReportControl> Controls;

@@ -60,6 +60,9 @@ TReportPreviewWindow::TReportPreviewWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Náhled"));
     resize(900, 700);
     m_print = command(this, QStringLiteral("&Tisk"), QStringLiteral("Vytisknout sestavu"), Qt::Key_F6);
+    m_printSetup = command(this, QStringLiteral("&Nastavit výběr stran před tiskem"),
+                           QStringLiteral("Nastavit výběr stran před tiskem"),
+                           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
     m_save = command(this, QStringLiteral("&Uložit ..."), QStringLiteral("Uložit sestavu na disk"),
                      QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
     m_open = command(this, QStringLiteral("&Otevřít ..."), QStringLiteral("Otevřít uloženou sestavu"));
@@ -96,6 +99,7 @@ TReportPreviewWindow::TReportPreviewWindow(QWidget *parent)
 
     auto *bar = new QToolBar(this);
     bar->addAction(m_print);
+    bar->addAction(m_printSetup);
     bar->addAction(m_save);
     bar->addSeparator();
     auto *pageCaption = new QLabel(QStringLiteral("&Strana"), this);
@@ -143,7 +147,8 @@ TReportPreviewWindow::TReportPreviewWindow(QWidget *parent)
     connect(m_width, &QAction::triggered, m_preview, &TReportPreview::ZoomToWidth);
     connect(m_zoomIn, &QAction::triggered, this, [this] { m_preview->SetZoom(m_preview->Zoom() + 5); });
     connect(m_zoomOut, &QAction::triggered, this, [this] { m_preview->SetZoom(m_preview->Zoom() - 5); });
-    connect(m_print, &QAction::triggered, this, &TReportPreviewWindow::print);
+    connect(m_print, &QAction::triggered, this, [this] { print(false); });
+    connect(m_printSetup, &QAction::triggered, this, [this] { print(true); });
     connect(m_save, &QAction::triggered, this, &TReportPreviewWindow::save);
     connect(m_open, &QAction::triggered, this, &TReportPreviewWindow::open);
     connect(m_cancel, &QAction::triggered, this, &TReportPreviewWindow::cancelPreparation);
@@ -241,7 +246,8 @@ void TReportPreviewWindow::refreshPageControls()
     m_next->setEnabled(page < count);
     m_last->setEnabled(page < count);
     const bool ready = !preparing() && count > 0;
-    m_print->setEnabled(ready);
+    m_print->setEnabled(ready && !m_printing);
+    m_printSetup->setEnabled(ready && !m_printing);
     m_save->setEnabled(ready);
 }
 
@@ -258,16 +264,25 @@ void TReportPreviewWindow::applyZoomText()
         m_zoomBox->setCurrentText(QStringLiteral("%1%").arg(m_preview->Zoom()));
 }
 
-void TReportPreviewWindow::print()
+void TReportPreviewWindow::print(bool withDialog)
 {
-    if (!m_report)
+    if (!m_report || m_printing)
         return;
+    m_printing = true;
+    m_closeRefused = false;
+    m_print->setEnabled(false);
+    m_printSetup->setEnabled(false);
     try {
-        if (ReportPrinting::PrintWithDialog(*m_report))
+        const bool printed = PrintHandler ? PrintHandler(*m_report, withDialog)
+                                          : ReportPrinting::PrintWithDialog(*m_report);
+        if (printed)
             m_statusLabel->setText(QStringLiteral("Tisk sestavy byl ukončen"));
     } catch (const EReportError &e) {
         Messages().Show({MessageKind::Error, windowTitle(), e.Message(), MB_OK | MB_ICONERROR});
     }
+    m_printing = false;
+    m_print->setEnabled(true);
+    m_printSetup->setEnabled(true);
 }
 
 void TReportPreviewWindow::save()
@@ -324,6 +339,14 @@ void TReportPreviewWindow::cancelPreparation()
 
 void TReportPreviewWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_printing && !m_closeRefused) {
+        m_closeRefused = true;
+        Messages().Show({MessageKind::Info, windowTitle(),
+                         QStringLiteral("Náhled nelze ukončit před dokončením tisku.\nPřerušte tisk nebo prosím vyčkejte."),
+                         MB_OK | MB_ICONINFORMATION});
+        event->ignore();
+        return;
+    }
     if (preparing()) {
         if (Messages().Show({MessageKind::Question, windowTitle(),
                              QStringLiteral("Probíhá příprava náhledu.\nOpravdu chcete náhled ukončit?"),

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -37,6 +38,12 @@ public:
 
     // The commands, as the menus and tests reach them.
     QAction *PrintAction() const { return m_print; }
+    // "&Nastavit výběr stran před tiskem": the printer dialog first, then the print.
+    QAction *PrintSetupAction() const { return m_printSetup; }
+    // How the pages print: with the printer dialog first or straight to the printer; true when printed.
+    // By default both go through the dialog.
+    std::function<bool(const TPreparedReport &report, bool withDialog)> PrintHandler;
+    bool Printing() const { return m_printing; }
     QAction *SaveAction() const { return m_save; }
     QAction *OpenAction() const { return m_open; }
     QAction *CancelAction() const { return m_cancel; }
@@ -49,7 +56,7 @@ private:
     void setTitle(const QString &title);
     void refreshPageControls();
     void applyZoomText();
-    void print();
+    void print(bool withDialog);
     void save();
     void open();
     void cancelPreparation();
@@ -63,6 +70,9 @@ private:
     QLabel *m_pageLabel;
     QLabel *m_statusLabel;
     QProgressBar *m_progress;
+    bool m_printing = false;
+    bool m_closeRefused = false; // a close while printing is refused once
+    QAction *m_printSetup;
     QAction *m_print, *m_save, *m_open, *m_first, *m_prior, *m_next, *m_last, *m_fit, *m_width, *m_zoomIn, *m_zoomOut,
         *m_cancel;
     QString m_title;

@@ -282,6 +282,28 @@ void TReportRun::compileAll()
             throw EReportError(QStringLiteral("Sestava \"%1\": pásmo %2 odkazuje na neznámé záhlaví %3.")
                                    .arg(m_report.Name, sub->def->Name, name));
     }
+    // A sub-detail's footer closes its list: a band of its own kind whose sums count that list's rows, so
+    // that two lists of one report each show their own totals.
+    for (Band *sub : m_subDetails) {
+        const QString &name = sub->def->Footer;
+        if (name.isEmpty())
+            continue;
+        for (auto &band : m_bands)
+            if (band->def->Kind == TBandKind::Child && band->def->Name.compare(name, Qt::CaseInsensitive) == 0)
+                sub->footer = band.get();
+        if (!sub->footer)
+            throw EReportError(QStringLiteral("Sestava \"%1\": pásmo %2 odkazuje na neznámou patu %3.")
+                                   .arg(m_report.Name, sub->def->Name, name));
+        const auto take = [&](TReportExpression *e) {
+            if (!e || !e->HasAggregates())
+                return;
+            std::erase(m_masterTotals, e);
+            sub->footerTotals.push_back(e);
+        };
+        take(sub->footer->printIf.get());
+        for (Control &c : sub->footer->controls)
+            take(c.expression.get());
+    }
 }
 
 bool TReportRun::condition(TReportExpression *expression, const QString &owner)
@@ -651,10 +673,21 @@ void TReportRun::runSubDetails()
         ds->First();
         if (band->header && band->def->Enabled && !ds->Eof())
             printBand(*band->header);
+        bool any = false;
         for (; !ds->Eof() && !m_engine.Cancelled(); ds->Next()) {
             accumulate(true);
+            for (TReportExpression *e : band->footerTotals)
+                e->Accumulate(*this);
             printBand(*band);
+            any = true;
         }
+        if (band->footer && any && band->def->Enabled && !m_engine.Cancelled()) {
+            // The footer prints while the list's last row is current.
+            ds->Last();
+            printBand(*band->footer);
+        }
+        for (TReportExpression *e : band->footerTotals)
+            e->Reset();
     }
 }
 

@@ -50,6 +50,9 @@ private:
         Band *footer = nullptr;
         TDataSet *dataSet = nullptr; // sub-detail
         Band *header = nullptr;      // sub-detail: printed once before its first row
+        // Sub-detail: its footer (in `footer`) prints once after its last row; these are the footer's sums,
+        // gathered over the sub-detail's rows alone.
+        std::vector<TReportExpression *> footerTotals;
         TReportValue lastGroupValue;
         bool detailLevel = false; // flows in columns
     };

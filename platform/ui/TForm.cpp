@@ -200,12 +200,17 @@ void TForm::SetActive(bool active)
 
 namespace {
 
-// Enter presses the default button of a modal form; answers whether it did.
+// Enter presses the focused button of a modal form, else its default button; answers whether it did.
 bool pressDefaultButton(TForm &form, QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !form.IsModal())
         return false;
+    if (auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        focused && focused->isVisible() && focused->isEnabled() && focused->window() == &form) {
+        focused->click();
+        return true;
+    }
     const auto buttons = form.findChildren<QPushButton *>();
     for (QPushButton *button : buttons)
         if (button->isDefault() && button->isVisible() && button->isEnabled() && button->window() == &form) {

@@ -6,6 +6,7 @@
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/QFAbsDb.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/Printers.h"
 #include "platform/report/ReportPrinting.h"
 #include "platform/report/TPreparedReport.h"
 #include "platform/report/TReportEngine.h"
@@ -65,7 +66,7 @@ void PrintGroupBasicReport(const QString &groupName, bool preview)
     if (!report->CheckNotPreparing())
         return;
     const TReportRec::TPrintSettings settings = report->ReadPrintSettings(env);
-    const QString printer = settings.DefaultPrinter ? QPrinterInfo::defaultPrinterName() : settings.Printer;
+    const QString printer = settings.DefaultPrinter ? GetCurrentPrinterName() : settings.Printer;
     const TPrinterProfile profile = LoadPrinterProfile(userIni(), printer);
 
     TReportRequest request;
@@ -75,10 +76,10 @@ void PrintGroupBasicReport(const QString &groupName, bool preview)
     request.SmallPosition = profile.SmallPosition;
     request.Margins = profile.Margins;
 
-    RunReportDefinition(*report, request, settings.Copies, profile.PrinterMakesCopies, env);
+    RunReportDefinition(*report, request, {printer, settings.Copies, profile.PrinterMakesCopies}, env);
 }
 
-void RunReportDefinition(TReportRec &report, const TReportRequest &request, int copies, bool printerMakesCopies,
+void RunReportDefinition(TReportRec &report, const TReportRequest &request, const TReportOutput &output,
                          const TReportEnvironment &env)
 {
     report.BeginPrepare();
@@ -90,14 +91,14 @@ void RunReportDefinition(TReportRec &report, const TReportRequest &request, int 
     for (const auto &[name, dataSet] : run.DataSets)
         engine.SetDataSet(name, dataSet);
     if (request.Akce == 0) {
-        OpenPreviewWindow()->Prepare(engine, run.Report);
+        TfmPreview *preview = OpenPreviewWindow();
+        preview->SetReportKey(report.GetFullPath(env.ReportsDir));
+        preview->SetOutput(output);
+        preview->Prepare(engine, run.Report);
         return;
     }
     const std::unique_ptr<TPreparedReport> pages = engine.Prepare(run.Report);
-    const TPrintJobs jobs = PrintJobsFor(copies, printerMakesCopies);
-    for (int job = 0; job < jobs.Jobs; ++job)
-        if (!ReportPrinting::PrintWithDialog(*pages, jobs.CopiesPerJob))
-            return;
+    PrintToOutput(*pages, output);
 }
 
 namespace {

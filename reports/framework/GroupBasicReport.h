@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/framework/ReportOutput.h"
+
 #include <QString>
 
 class TFTable;
@@ -13,9 +15,9 @@ struct TReportRequest;
 bool HasGroupBasicReport(const QString &groupName);
 void PrintGroupBasicReport(const QString &groupName, bool preview);
 
-// Prepares the definition (one run) and shows it in a new preview window (Akce 0) or prints it in
-// `copies` copies, as one job when the printer's driver makes copies, else one job per copy.
-void RunReportDefinition(TReportRec &report, const TReportRequest &request, int copies, bool printerMakesCopies,
+// Prepares the definition (one run) and shows it in a new preview window (Akce 0), whose print goes to
+// the output, or prints it there at once (Akce 1).
+void RunReportDefinition(TReportRec &report, const TReportRequest &request, const TReportOutput &output,
                          const TReportEnvironment &env);
 
 // The record range of a basic report: 1 when the definition asks for the current record, else 3 for a

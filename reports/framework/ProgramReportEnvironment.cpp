@@ -73,17 +73,17 @@ TReportEnvironment ProgramReportEnvironment()
     return env;
 }
 
-TPrinterProfile LoadPrinterProfile(const QString &userIni, const QString &printerName)
+TPrinterProfile LoadPrinterProfile(const QString &userIni, const QString &printerName, const TPrinterProfile &defaults)
 {
     const TExIniFile ini(userIni);
     const QString section = QStringLiteral("Tiskarna ") + printerName;
     TPrinterProfile profile;
-    profile.Margins = QMarginsF(ini.ReadInteger(section, QStringLiteral("Left"), 10),
-                                ini.ReadInteger(section, QStringLiteral("Top"), 10),
-                                ini.ReadInteger(section, QStringLiteral("Right"), 10),
-                                ini.ReadInteger(section, QStringLiteral("Bottom"), 10));
-    profile.SmallPosition = quint8(ini.ReadInteger(section, QStringLiteral("MensiFormat"), 1));
-    profile.PrinterMakesCopies = ini.ReadBool(section, QStringLiteral("UmiKopie"), true);
+    profile.Margins = QMarginsF(ini.ReadInteger(section, QStringLiteral("Left"), qRound(defaults.Margins.left())),
+                                ini.ReadInteger(section, QStringLiteral("Top"), qRound(defaults.Margins.top())),
+                                ini.ReadInteger(section, QStringLiteral("Right"), qRound(defaults.Margins.right())),
+                                ini.ReadInteger(section, QStringLiteral("Bottom"), qRound(defaults.Margins.bottom())));
+    profile.SmallPosition = quint8(ini.ReadInteger(section, QStringLiteral("MensiFormat"), defaults.SmallPosition));
+    profile.PrinterMakesCopies = ini.ReadBool(section, QStringLiteral("UmiKopie"), defaults.PrinterMakesCopies);
     return profile;
 }
 

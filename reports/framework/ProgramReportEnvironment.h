@@ -15,7 +15,9 @@ struct TPrinterProfile
     quint8 SmallPosition = 1;
     bool PrinterMakesCopies = true;
 };
-TPrinterProfile LoadPrinterProfile(const QString &userIni, const QString &printerName);
+// Keys missing from the section take the defaults given: a print run's are those of TPrinterProfile.
+TPrinterProfile LoadPrinterProfile(const QString &userIni, const QString &printerName,
+                                   const TPrinterProfile &defaults = {});
 void SavePrinterProfile(const QString &userIni, const QString &printerName, const TPrinterProfile &profile);
 // Dates given as valid date texts; defaults: the current year.
 TReportPeriod LoadReportPeriod(const QString &userIni);

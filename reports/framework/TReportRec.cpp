@@ -342,6 +342,15 @@ TDataSet *TReportRec::Query(const QString &name) const
     return nullptr;
 }
 
+void TReportRec::SetRecordFilter(TDataSet &dataSet, const QString &filter, TFilterOptions options)
+{
+    if (std::none_of(m_used.begin(), m_used.end(), [&](const TUsedDataSet &u) { return u.DataSet == &dataSet; }))
+        m_used.push_back({&dataSet, false, dataSet.Filter(), dataSet.Filtered(), dataSet.FilterOptions()});
+    dataSet.SetFilterOptions(options);
+    dataSet.SetFilter(filter);
+    dataSet.SetFiltered(true);
+}
+
 TQuery *CreateAuxQuery(const QString &name, TReportRec &report, TDatabase *database)
 {
     if (namesInPreparation().contains(name.toUpper())) {
@@ -565,13 +574,8 @@ TPreparedRun TReportRec::Prepare(const TReportRequest &request, const TReportEnv
                 filter = JoinCondition(range.Filter, QStringLiteral("and"), period.Filter);
             else if (request.Rozsah == 2)
                 filter = range.Filter;
-            if (!filter.isEmpty()) {
-                if (std::none_of(m_used.begin(), m_used.end(), [&](const TUsedDataSet &u) { return u.DataSet == current; }))
-                    m_used.push_back({current, false, current->Filter(), current->Filtered(), current->FilterOptions()});
-                current->SetFilterOptions(range.Options);
-                current->SetFilter(filter);
-                current->SetFiltered(true);
-            }
+            if (!filter.isEmpty())
+                SetRecordFilter(*current, filter, range.Options);
         }
         m_margins = margins;
 

@@ -119,6 +119,8 @@ public:
     // Same-named fields of the report's tables lend `dataSet` their display formats (dates and numbers)
     // and widths.
     void ApplyFieldFormats(TDataSet &dataSet) const;
+    // For providers: the data set printed with this record filter; its own filter comes back at EndPrepare.
+    void SetRecordFilter(TDataSet &dataSet, const QString &filter, TFilterOptions options);
     // For providers: the queries and tables the run created live until EndPrepare.
     void AddQuery(std::unique_ptr<TDataSet> query, const QString &name);
     TDataSet *Query(const QString &name) const;

@@ -6,12 +6,14 @@
 #include "lib/util/FSysUtils.h"
 #include "platform/report/ReportErrors.h"
 #include "platform/report/ReportPdf.h"
+#include "platform/report/ReportPrinting.h"
 #include "platform/sys/Cp1250Codec.h"
 #include "platform/ui/MessageService.h"
 #include "platform/report/TPreparedReport.h"
 #include "platform/report/TReportPreviewWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -49,6 +51,13 @@ TfmPreview::TfmPreview(QWidget *parent)
     }
     SendMail = [](const QString &subject, const QString &body, const QStringList &attachments, QString &error) {
         return SendMapiMail(QStringLiteral("@"), subject, body, attachments, true, error);
+    };
+    m_view->PrintHandler = [this](const TPreparedReport &report, bool withDialog) {
+        if (withDialog) {
+            // the dialog offers the report's copies; the user's choice in it stands
+            return ReportPrinting::PrintWithDialog(report, m_output.Copies);
+        }
+        return PrintToOutput(report, m_output);
     };
     resize(900, 700);
 }
@@ -226,4 +235,18 @@ TfmPreview *OpenPreviewWindow()
     }
     window->show();
     return window;
+}
+
+bool TfmPreview::IsPreviewOfReport(const QString &key) const
+{
+    return !key.isEmpty() && m_reportKey.compare(key, Qt::CaseInsensitive) == 0;
+}
+
+TfmPreview *FindPreviewOfReport(const QString &key)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        for (TfmPreview *preview : widget->findChildren<TfmPreview *>() << qobject_cast<TfmPreview *>(widget))
+            if (preview && preview->IsPreviewOfReport(key))
+                return preview;
+    return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "app/QFAbsMdi.h"
 #include "platform/report/TReportPreview.h"
+#include "reports/framework/ReportOutput.h"
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,12 @@ public:
     std::function<bool(const QString &subject, const QString &body, const QStringList &attachments, QString &error)>
         SendMail;
     bool IsStartUpForm() const override { return false; }
+    // The definition whose report the window shows (its file's full path; empty for other previews).
+    void SetReportKey(const QString &key) { m_reportKey = key; }
+    // Where its print goes: F6 prints there at once, "&Nastavit výběr stran před tiskem" after the
+    // printer dialog. Without an output: the program's printer, one copy.
+    void SetOutput(const TReportOutput &output) { m_output = output; }
+    bool IsPreviewOfReport(const QString &key) const;
     // The main window's print command prints the previewed report, as F6 does.
     bool HasBasicReport() const override { return true; }
     void PrintBasicReport() override;
@@ -58,7 +65,12 @@ private:
     // Settings of the print dialog, kept and written back unchanged.
     bool m_clt = false, m_file = false;
     int m_copies = 1, m_from = 1, m_to = 2147483647, m_range = 0;
+    QString m_reportKey;
+    TReportOutput m_output;
 };
+
+// An open preview of the definition, else null.
+TfmPreview *FindPreviewOfReport(const QString &key);
 
 // A new preview window in the main window's client area (a window of its own when there is no main window).
 TfmPreview *OpenPreviewWindow();

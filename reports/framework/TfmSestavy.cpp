@@ -8,6 +8,7 @@
 #include "lib/controls/FEdit.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
+#include "lib/util/Printers.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/Hourglass.h"
@@ -18,6 +19,8 @@
 #include "reports/framework/ReportDefinitionFile.h"
 #include "reports/framework/ReportManagerFiles.h"
 #include "reports/framework/ReportTemplateEditing.h"
+#include "reports/framework/ReportTreeIcons.h"
+#include "reports/framework/TfmPreview.h"
 #include "reports/framework/TfmVlastnostiObalky.h"
 #include "reports/framework/TReportRec.h"
 
@@ -95,6 +98,18 @@ TFTable *companyTable()
     return table && table->Active() && !table->IsEmpty() ? table : nullptr;
 }
 
+// A node's picture: a group's by its depth, open when expanded or empty; a report's by its kind and
+// whether its template was changed.
+void showNodeImage(QTreeWidgetItem *item)
+{
+    int index = 12;
+    if (auto *group = static_cast<TReportGroup *>(item->data(0, kGroupRole).value<void *>()))
+        index = group->GetImageIndex() + (item->isExpanded() || item->childCount() == 0 ? 1 : 0);
+    else if (auto *report = static_cast<TReportRec *>(item->data(0, kReportRole).value<void *>()))
+        index = report->GetImageIndex();
+    item->setIcon(0, ReportTreeIcon(index));
+}
+
 bool uses(const QString &obdobi, const char *part)
 {
     return obdobi.compare(QLatin1String(part), Qt::CaseInsensitive) == 0 ||
@@ -108,7 +123,7 @@ TfmSestavy::TfmSestavy(QWidget *parent)
 {
     g_sestavy = this;
     setObjectName(QStringLiteral("fmSestavy"));
-    SetCaption(QStringLiteral("Správce sestav"));
+    SetCaption(QStringLiteral("Sestavy"));
 
     auto *splitter = new QSplitter(Qt::Horizontal, ClientArea());
     auto *treeBox = new QWidget(splitter);
@@ -282,12 +297,8 @@ TfmSestavy::TfmSestavy(QWidget *parent)
         if (item && item->data(0, kReportRole).isValid() && Nahled->isEnabled())
             Preview();
     });
-    connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
-        item->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
-    });
-    connect(TreeView1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
-        item->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
-    });
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *item) { showNodeImage(item); });
+    connect(TreeView1, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem *item) { showNodeImage(item); });
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] {
         if (!m_updating)
             UpdateCommands();
@@ -297,7 +308,7 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     connect(rbRepVychoziTiskarna, &QRadioButton::clicked, this, [this] { cbRepTiskarny->setCurrentIndex(-1); });
     connect(rbRepJinaTiskarna, &QRadioButton::clicked, this, [this] {
         if (cbRepTiskarny->currentIndex() < 0)
-            cbRepTiskarny->setCurrentText(QPrinterInfo::defaultPrinterName());
+            cbRepTiskarny->setCurrentText(GetCurrentPrinterName());
     });
     connect(cbRepTiskarny, &QComboBox::activated, this, [this] { rbRepJinaTiskarna->setChecked(true); });
     connect(btSetObdobi, &QPushButton::clicked, this, [this] { TakeTrackedPeriod(); });
@@ -365,7 +376,7 @@ QWidget *TfmSestavy::printerPage(QWidget *parent)
             w->setEnabled(false);
     } else {
         cbTiskarny->addItems(printers);
-        cbTiskarny->setCurrentText(QPrinterInfo::defaultPrinterName());
+        cbTiskarny->setCurrentText(GetCurrentPrinterName());
         if (cbTiskarny->currentIndex() < 0)
             cbTiskarny->setCurrentIndex(0);
         loadPrinterProfile();
@@ -380,6 +391,8 @@ QWidget *TfmSestavy::printerPage(QWidget *parent)
         });
     connect(cbTiskarny, &QComboBox::activated, this, [this] {
         savePrinterProfile();
+        // every print run of the program goes to the printer chosen here
+        SetCurrentPrinterName(cbTiskarny->currentText());
         loadPrinterProfile();
     });
     connect(btVlastnostiTiskarny, &QPushButton::clicked, this, [this] {
@@ -394,7 +407,13 @@ void TfmSestavy::loadPrinterProfile()
 {
     m_loadingProfile = true;
     m_profilePrinter = cbTiskarny->currentText();
-    const TPrinterProfile profile = LoadPrinterProfile(userIni(), m_profilePrinter);
+    // Unlike a print run's, this page's defaults: the middle placement and copies as the driver makes them.
+    TPrinterProfile defaults;
+    defaults.SmallPosition = 2;
+    QPrinter driver;
+    driver.setPrinterName(m_profilePrinter);
+    defaults.PrinterMakesCopies = driver.supportsMultipleCopies();
+    const TPrinterProfile profile = LoadPrinterProfile(userIni(), m_profilePrinter, defaults);
     HorniOkraj->setValue(qRound(profile.Margins.top()));
     LevyOkraj->setValue(qRound(profile.Margins.left()));
     PravyOkraj->setValue(qRound(profile.Margins.right()));
@@ -518,13 +537,12 @@ void TfmSestavy::addGroupNodes(QTreeWidgetItem *parent, TReportGroup &group)
         return;
     auto *node = new QTreeWidgetItem(parent, {group.Caption()});
     node->setData(0, kGroupRole, QVariant::fromValue(static_cast<void *>(&group)));
-    node->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
     for (const auto &report : group.Reports()) {
         if (!report->IsShownForCompany(companyType) && !report->IsGlobal())
             continue;
         auto *item = new QTreeWidgetItem(node, {report->GetTitle()});
         item->setData(0, kReportRole, QVariant::fromValue(static_cast<void *>(report.get())));
-        item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+        showNodeImage(item);
         if (report->IsBasicReport(companyType)) {
             QFont bold = item->font(0);
             bold.setBold(true);
@@ -533,8 +551,7 @@ void TfmSestavy::addGroupNodes(QTreeWidgetItem *parent, TReportGroup &group)
     }
     for (const auto &sub : group.SubGroups())
         addGroupNodes(node, *sub);
-    if (node->childCount() == 0) // nothing to open: shown open, as after expanding
-        node->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
+    showNodeImage(node);
 }
 
 bool TfmSestavy::SelectGroup(const QString &name)
@@ -608,7 +625,7 @@ void TfmSestavy::UpdateCommands()
 
     bool preview = false, print = false, edit = false, copy = false, remove = false, restore = false, basic = false;
     bool ranges[4] = {false, false, false, false}; // Vsechny, Aktualni, Oznacene, PodleFiltru
-    bool from = true, to = true, printing = false;
+    bool from = true, to = true, printing = false, copiesOn = false;
     QString description;
     if (report) {
         const TReportDefinitionFile file = TReportDefinitionFile::Load(report->GetFullPath(env.ReportsDir));
@@ -621,11 +638,14 @@ void TfmSestavy::UpdateCommands()
         restore = tag("acObnovit") && report->IsModified();
         if (report->IsGroupPrintLocked()) {
             from = to = false;
+            cbRepTiskarny->setCurrentIndex(-1);
+            rbRepVychoziTiskarna->setChecked(true);
         } else {
             preview = tag("acNahled");
             print = tag("acTisk");
             basic = true;
             printing = true;
+            copiesOn = tag("fseKopii");
             ranges[0] = tag("Vsechny");
             ranges[1] = tag("Aktualni");
             ranges[2] = tag("Oznacene");
@@ -636,12 +656,14 @@ void TfmSestavy::UpdateCommands()
                 from = from || uses(obdobi, "Od");
                 to = to || uses(obdobi, "Do");
             }
+            // Without its records' table (none named, or not open) a report has neither a current, nor
+            // marked, nor filtered records; a report that reads that very table has no records at all.
             const QString source = file.Value(kSettings, QStringLiteral("ZdrojOznacenychZaznamu"));
             TFTable *table = source.isEmpty() || !env.FindTable ? nullptr : env.FindTable(source);
-            if (!source.isEmpty() && !table) {
+            if (!table) {
                 ranges[1] = ranges[2] = ranges[3] = false;
                 for (const QString &section : file.Sections())
-                    if (section.startsWith(QStringLiteral("Data"), Qt::CaseInsensitive) &&
+                    if (!source.isEmpty() && section.startsWith(QStringLiteral("Data"), Qt::CaseInsensitive) &&
                         file.Value(section, QStringLiteral("Tabulky")).contains(source, Qt::CaseInsensitive))
                         ranges[0] = false;
             } else if (table && table->MarkedRows().Count() == 0) {
@@ -677,7 +699,7 @@ void TfmSestavy::UpdateCommands()
         from = to = false;
     DatumOd->setEnabled(from);
     DatumDo->setEnabled(to);
-    fseKopii->setEnabled(printing);
+    fseKopii->setEnabled(printing && copiesOn);
     rbRepVychoziTiskarna->setEnabled(printing);
     rbRepJinaTiskarna->setEnabled(printing);
     cbRepTiskarny->setEnabled(printing);
@@ -721,7 +743,7 @@ void TfmSestavy::repairRange()
 void TfmSestavy::run(bool preview)
 {
     TReportRec *report = SelectedReport();
-    if (!mayUse() || !report || !report->CheckNotPreparing())
+    if (!mayUse() || !report || !checkReportNotPreparing(*report))
         return;
     saveReportPrinting(report);
     const TReportEnvironment env = ProgramReportEnvironment();
@@ -729,16 +751,14 @@ void TfmSestavy::run(bool preview)
     const TReportRequest request = requestFor(preview ? 0 : 1, chosenRange(), profile);
     {
         HourglassScope hourglass;
-        RunReportDefinition(*report, request, fseKopii->value(), profile.PrinterMakesCopies, env);
+        RunReportDefinition(*report, request, {chosenPrinter(), fseKopii->value(), profile.PrinterMakesCopies}, env);
     }
     UpdateCommands();
 }
 
 TReportRequest TfmSestavy::requestFor(quint8 akce, quint8 range, TPrinterProfile &profile) const
 {
-    const QString printer =
-        rbRepVychoziTiskarna->isChecked() ? QPrinterInfo::defaultPrinterName() : cbRepTiskarny->currentText();
-    profile = LoadPrinterProfile(userIni(), printer);
+    profile = LoadPrinterProfile(userIni(), chosenPrinter());
     TReportRequest request;
     request.Akce = akce;
     request.Rozsah = range;
@@ -749,6 +769,11 @@ TReportRequest TfmSestavy::requestFor(quint8 akce, quint8 range, TPrinterProfile
     request.SmallPosition = profile.SmallPosition;
     request.Margins = profile.Margins;
     return request;
+}
+
+QString TfmSestavy::chosenPrinter() const
+{
+    return rbRepVychoziTiskarna->isChecked() ? GetCurrentPrinterName() : cbRepTiskarny->currentText();
 }
 
 void TfmSestavy::EditReport()
@@ -768,6 +793,7 @@ void TfmSestavy::EditReport()
     for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
         if ((*it)->data(0, kReportRole).value<void *>() == report)
             (*it)->setText(0, report->GetTitle());
+    repaintTree();
     UpdateCommands();
 }
 
@@ -865,7 +891,31 @@ void TfmSestavy::RestoreReport()
     if (!mayChange() || !report || !report->CheckNotPreparing())
         return;
     ::RestoreReport(*report, ProgramReportEnvironment());
+    repaintTree();
     UpdateCommands();
+}
+
+void TfmSestavy::repaintTree()
+{
+    const QChar companyType = ProgramReportEnvironment().CompanyType;
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+        showNodeImage(*it);
+        if (auto *r = static_cast<TReportRec *>((*it)->data(0, kReportRole).value<void *>())) {
+            QFont font = (*it)->font(0);
+            font.setBold(r->IsBasicReport(companyType));
+            (*it)->setFont(0, font);
+        }
+    }
+}
+
+bool TfmSestavy::checkReportNotPreparing(TReportRec &report)
+{
+    if (TfmPreview *preview = FindPreviewOfReport(report.GetFullPath(ProgramReportEnvironment().ReportsDir))) {
+        preview->show();
+        preview->raise();
+        preview->activateWindow();
+    }
+    return report.CheckNotPreparing();
 }
 
 void TfmSestavy::ToggleBasic()
@@ -885,12 +935,7 @@ void TfmSestavy::ToggleBasic()
         report->SetBasicMark(true, env);
         group->SetBasicReport(report);
     }
-    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
-        if (auto *r = static_cast<TReportRec *>((*it)->data(0, kReportRole).value<void *>())) {
-            QFont font = (*it)->font(0);
-            font.setBold(r->IsBasicReport(env.CompanyType));
-            (*it)->setFont(0, font);
-        }
+    repaintTree();
     m_shownReport = nullptr;
     UpdateCommands();
 }

@@ -22,7 +22,7 @@ class TReportRec;
 struct TPrinterProfile;
 struct TReportRequest;
 
-// "Správce sestav": the report tree of the open company; a report's record range, period, copies and
+// "Sestavy", the report manager: the report tree of the open company; a report's record range, period, copies and
 // printer; its preview and print; and, with the right to change reports, copies, deletion, restoring a
 // changed template and the group's basic mark. One window at a time.
 class TfmSestavy : public TfmAbsMdi
@@ -117,7 +117,13 @@ private:
     quint8 chosenRange() const;
     // The request of a run from the window's period and the chosen printer's profile.
     TReportRequest requestFor(quint8 akce, quint8 range, TPrinterProfile &profile) const;
+    // The program's printer with the default choice, else the one chosen in the list.
+    QString chosenPrinter() const;
     void repairRange();
+    // A report's pictures and bold basic mark shown again after its kind or mark changed.
+    void repaintTree();
+    // An open preview of the report comes to the front; false (told) while the report is being prepared.
+    bool checkReportNotPreparing(TReportRec &report);
     void selectReport(const QString &fileName, TReportGroup *group);
     QWidget *printerPage(QWidget *parent);
     // The profile of the program's printer on the page "Tiskárna" (skipped while it is being shown).

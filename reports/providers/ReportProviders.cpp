@@ -4,10 +4,13 @@
 #include "reports/providers/accounting/AccountReports.h"
 #include "reports/providers/accounting/AnalyticLedger.h"
 #include "reports/providers/accounting/FinancialOverview.h"
+#include "reports/providers/accounting/FormulaUsage.h"
 #include "reports/providers/accounting/JournalReports.h"
 #include "reports/providers/accounting/LedgerReports.h"
 #include "reports/providers/accounting/SingleEntryStatements.h"
 #include "reports/providers/accounting/StatementReports.h"
+#include "reports/providers/ledger/AddressBookReports.h"
+#include "reports/providers/ledger/JournalAnalyses.h"
 #include "reports/providers/singleentry/AgendaChecks.h"
 #include "reports/providers/singleentry/BankReports.h"
 #include "reports/providers/singleentry/CashDeskReports.h"
@@ -54,4 +57,7 @@ void RegisterReportTypes()
     RegisterRecordChecks();
     RegisterVatDateChecks();
     RegisterVatRecords();
+    RegisterAddressBookReports();
+    RegisterJournalAnalyses();
+    RegisterFormulaUsage();
 }

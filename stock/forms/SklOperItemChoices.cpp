@@ -3,12 +3,13 @@
 #include "stock/operations/StockLookups.h"
 
 #include "app/dialogs/TfmSelect.h"
+#include "lib/util/NumberText.h"
 
 TSklOperCenaRows SklOperCenaRows(const TCenikCeny &c, double zaklJednVJedn)
 {
     TSklOperCenaRows rows;
     const auto add = [&rows, zaklJednVJedn](const QString &name, double price) {
-        rows.Pairs << name << QString::asprintf("%*.*f", 6, 2, price * zaklJednVJedn);
+        rows.Pairs << name << FormatFixed(price * zaklJednVJedn, 6, 2);
         rows.Prices << price * zaklJednVJedn;
     };
     add(QStringLiteral("Skladová"), c.SkladovaCena);

@@ -16,27 +16,19 @@
 
 namespace {
 
-const QString kE4 = QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9).");
-
-void checkDigits(TInvoiceHeaderCheck &c, const char *name)
-{
-    if (c.on(name) && !IsDigitsOnly(c.s(name)))
-        c.add(kE4, name);
-}
-
 void checkRequired(TInvoiceHeaderCheck &c)
 {
-    if (!c.all())
+    if (!c.record())
         return;
     for (const char *name : {"DokladS", "KdyUskutUP", "Druh", "TypDokladu"})
-        CheckRequiredField(*c.f(name), c.list, c.count, false);
+        c.required(name);
 }
 
 // Automatic posting needs the user's right to post into the journal.
 void checkPostingRight(TInvoiceHeaderCheck &c)
 {
-    const bool editing = c.header.State() == dsEdit || c.header.State() == dsInsert;
-    if (c.all() && editing && c.s("ZpusobUctovani") == u"A" &&
+    const bool editing = c.row().State() == dsEdit || c.row().State() == dsInsert;
+    if (c.record() && editing && c.s("ZpusobUctovani") == u"A" &&
         !c.dm.Company().HasRight(c.received ? 2030 : 2040, 260))
         c.add(QStringLiteral("Nemáte právo automaticky zaúčtovat do deníku. Změňte způsob účtování nebo upravte "
                              "uživatelská práva."),
@@ -45,7 +37,7 @@ void checkPostingRight(TInvoiceHeaderCheck &c)
 
 void checkDoklad(TInvoiceHeaderCheck &c)
 {
-    if (c.all() && c.s("DokladS").isEmpty())
+    if (c.record() && c.s("DokladS").isEmpty())
         c.add(QStringLiteral("Nezadané označení dokladu. Zadejte jej, nebo vyberte ze seznamu dokladových řad. Pro "
                              "nové záznamy vyberte dokladovou řadu v obsahu, doklad se bude plnit automaticky."),
               "DokladS");
@@ -54,7 +46,7 @@ void checkDoklad(TInvoiceHeaderCheck &c)
 // A received invoice that is written off into stock names a stock operation that exists.
 void checkStockDocument(TInvoiceHeaderCheck &c)
 {
-    if (!c.on("DokladSkladu") || c.s("DokladSkladu").isEmpty() || c.n("CelkemOdepsat") == 0)
+    if (!c.forField("DokladSkladu") || c.s("DokladSkladu").isEmpty() || c.n("CelkemOdepsat") == 0)
         return;
     QString rada;
     QString cislo;
@@ -67,25 +59,25 @@ void checkStockDocument(TInvoiceHeaderCheck &c)
 // without one any series of the agenda.
 void checkSeries(TInvoiceHeaderCheck &c)
 {
-    if (!c.on("DokladS") || c.s("DokladS").isEmpty() || !c.dm.InvoiceChecks.Window(c.side()))
+    if (!c.forField("DokladS") || c.s("DokladS").isEmpty() || !c.dm.InvoiceChecks.Window(c.side()))
         return;
-    TDataSource *navigator = c.header.MasterSource();
+    TDataSource *navigator = c.row().MasterSource();
     auto *series = navigator ? dynamic_cast<TTable *>(navigator->DataSet()) : nullptr;
-    const bool byAgenda = !series || c.header.MasterFields().isEmpty();
-    c.count += CheckDokladRada(c.dm.dmL(), c.list, *c.f("DokladS"), byAgenda ? nullptr : series, byAgenda,
-                               c.received ? QStringLiteral("PF") : QStringLiteral("VF"));
+    const bool byAgenda = !series || c.row().MasterFields().isEmpty();
+    c.count() += CheckDokladRada(c.dm.dmL(), c.list(), *c.f("DokladS"), byAgenda ? nullptr : series, byAgenda,
+                                 c.received ? QStringLiteral("PF") : QStringLiteral("VF"));
 }
 
 void checkAdvance(TInvoiceHeaderCheck &c)
 {
-    if (c.on("ZalohyVlastni") && c.s("TypDokladu") == u"Z" && c.n("ZalohyVlastni") != 0)
+    if (c.forField("ZalohyVlastni") && c.s("TypDokladu") == u"Z" && c.n("ZalohyVlastni") != 0)
         c.add(QStringLiteral("Zálohová faktura nesmí mít vyplněno pole záloha. Vyprázdněte pole záloha"),
               "ZalohyVlastni");
 }
 
 void checkDirection(TInvoiceHeaderCheck &c)
 {
-    if (!c.on("SmerPlatby"))
+    if (!c.forField("SmerPlatby"))
         return;
     if (c.received && c.s("SmerPlatby") != u"V")
         c.add(QStringLiteral("V dokladu lze použít pouze směr platby výdej. Změňte druh účtování"), "Druh");
@@ -101,11 +93,11 @@ void checkPosting(TInvoiceHeaderCheck &c)
     const QString typ = c.s("TypDokladu"), zpusob = c.s("ZpusobUctovani");
     const bool notPosted = typ == u"P" || typ == u"Z";
     if (zpusob == u"A" && !notPosted) {
-        if (c.all())
+        if (c.record())
             for (const char *name : {"UcetMD", "UcetDal"})
-                CheckRequiredField(*c.f(name), c.list, c.count, false);
+                c.required(name);
         for (const char *name : {"UcetMD", "UcetDal"}) {
-            if (!c.on(name) || c.s(name).isEmpty())
+            if (!c.forField(name) || c.s(name).isEmpty())
                 continue;
             const QVariant pocetAU =
                 c.dm.dbS()->SelectValue(QStringLiteral("SELECT PocetAU FROM LROZVRH WHERE Ucet = ?"), {c.s(name)});
@@ -121,10 +113,10 @@ void checkPosting(TInvoiceHeaderCheck &c)
                       name);
         }
     }
-    if (c.on("ZpusobUctovani") && zpusob != u"A" && zpusob != u"N" && zpusob != u"P" && zpusob != u"?")
+    if (c.forField("ZpusobUctovani") && zpusob != u"A" && zpusob != u"N" && zpusob != u"P" && zpusob != u"?")
         c.add(QStringLiteral("Chybný způsob účtování %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(zpusob),
               "ZpusobUctovani");
-    if (c.all() && zpusob != u"N" && notPosted)
+    if (c.record() && zpusob != u"N" && notPosted)
         c.add(QStringLiteral("Zálohová faktura nebo proforma faktura se neúčtuje. Změňte typ účtování."),
               "ZpusobUctovani");
 }
@@ -132,29 +124,31 @@ void checkPosting(TInvoiceHeaderCheck &c)
 void checkTyp(TInvoiceHeaderCheck &c)
 {
     const QString typ = c.s("TypDokladu");
-    if (c.on("TypDokladu") && (typ.isEmpty() || !QStringLiteral("DFJPZ").contains(typ.at(0))))
+    if (c.forField("TypDokladu") && (typ.isEmpty() || !QStringLiteral("DFJPZ").contains(typ.at(0))))
         c.add(QStringLiteral("Chybný typ dokladu %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(typ),
               "TypDokladu");
 }
 
 void checkDruh(TInvoiceHeaderCheck &c)
 {
-    if (c.on("Druh") && !c.s("Druh").isEmpty() && !c.inList("LDRUHY", "Druh", c.s("Druh")))
-        c.add(QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(c.s("Druh")),
-              "Druh");
+    if (c.forField("Druh") && !c.s("Druh").isEmpty() && !c.inList("LDRUHY", "Druh", c.s("Druh")))
+        c.add(
+            QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(c.s("Druh")),
+            "Druh");
 }
 
 void checkMena(TInvoiceHeaderCheck &c)
 {
-    if (c.on("Mena") && !c.s("Mena").isEmpty() && !c.inList("LMENY", "Mena", c.s("Mena")))
-        c.add(QStringLiteral("Měna %1 není v seznamu měn. Opravte měnu nebo ji doplňte do seznamu měn.").arg(c.s("Mena")),
-              "Mena");
+    if (c.forField("Mena") && !c.s("Mena").isEmpty() && !c.inList("LMENY", "Mena", c.s("Mena")))
+        c.add(
+            QStringLiteral("Měna %1 není v seznamu měn. Opravte měnu nebo ji doplňte do seznamu měn.").arg(c.s("Mena")),
+            "Mena");
 }
 
 // Issued invoices check the credit note's total whatever field is validated.
 void checkCreditNote(TInvoiceHeaderCheck &c, bool anyField)
 {
-    if ((anyField || c.on("CelkemVlastni")) && c.s("TypDokladu") == u"D" && c.n("CelkemVlastni") > 0)
+    if ((anyField || c.forField("CelkemVlastni")) && c.s("TypDokladu") == u"D" && c.n("CelkemVlastni") > 0)
         c.add(QStringLiteral("Kladná částka u dobropisu. U typu dokladu D (dobropis) zadejte částku i údaje DPH "
                              "záporně."),
               "CelkemVlastni");
@@ -163,13 +157,13 @@ void checkCreditNote(TInvoiceHeaderCheck &c, bool anyField)
 void checkTypPlneni(TInvoiceHeaderCheck &c)
 {
     const QString typ = c.s("TypPlneni");
-    if (c.on("TypPlneni") && (typ.isEmpty() || !QStringLiteral("EMT").contains(typ.at(0))))
+    if (c.forField("TypPlneni") && (typ.isEmpty() || !QStringLiteral("EMT").contains(typ.at(0))))
         c.add(QStringLiteral("Typ dokladu může být pouze %1, %2, %3").arg(u"T", u"E", u"M"), "TypPlneni");
 }
 
 void checkVatType(TInvoiceHeaderCheck &c)
 {
-    if (!c.on("TypDPH"))
+    if (!c.forField("TypDPH"))
         return;
     const QString typ = c.s("TypDPH");
     if (!typ.isEmpty() && !c.inList("LSDPH", "TypDPH", typ))
@@ -185,7 +179,7 @@ void checkVatType(TInvoiceHeaderCheck &c)
 
 void checkProforma(TInvoiceHeaderCheck &c)
 {
-    if (c.on("ZpracovatDPH") && c.f("ZpracovatDPH")->AsBoolean() && c.s("TypDokladu") == u"P")
+    if (c.forField("ZpracovatDPH") && c.f("ZpracovatDPH")->AsBoolean() && c.s("TypDokladu") == u"P")
         c.add(QStringLiteral("Proforma faktura se nesmí zahrnout do zpracování. Změňte příznak zahrnout do "
                              "zpracování."),
               "ZpracovatDPH");
@@ -194,10 +188,12 @@ void checkProforma(TInvoiceHeaderCheck &c)
 // The VAT type's supply kind must match the direction of payment.
 void checkSupplyKind(TInvoiceHeaderCheck &c)
 {
-    if (!c.all() || !c.hasVatDate())
+    if (!c.record() || !c.hasVatDate())
         return;
     const QString plneni =
-        c.dm.dbS()->SelectValue(QStringLiteral("SELECT Plneni FROM LSDPH WHERE TypDPH = ?"), {c.s("TypDPH")}).toString();
+        c.dm.dbS()
+            ->SelectValue(QStringLiteral("SELECT Plneni FROM LSDPH WHERE TypDPH = ?"), {c.s("TypDPH")})
+            .toString();
     const QString smer = c.s("SmerPlatby");
     if ((smer == u"P" && plneni != u"U") || (smer == u"V" && plneni != u"P"))
         c.add(QStringLiteral("Typ DPH neodpovídá zadanému druhu (resp. typ plnění neodpovídá směru platby). Uveďte "
@@ -214,11 +210,11 @@ void receivedErrors(TInvoiceHeaderCheck &c, bool allChecks)
         checkDoklad(c);
         checkStockDocument(c);
         checkSeries(c);
-        checkDigits(c, "VarSym");
-        checkDigits(c, "SpecSym");
+        c.digits("VarSym");
+        c.digits("SpecSym");
         checkAdvance(c);
         checkDirection(c);
-        checkDigits(c, "KonSym");
+        c.digits("KonSym");
         checkPosting(c);
         checkTyp(c);
         checkDruh(c);
@@ -227,11 +223,11 @@ void receivedErrors(TInvoiceHeaderCheck &c, bool allChecks)
         checkTypPlneni(c);
     }
     checkVatType(c);
-    if (c.on("DatumDPH") && c.s("TypPlneni") == u"M" && c.hasVatDate())
+    if (c.forField("DatumDPH") && c.s("TypPlneni") == u"M" && c.hasVatDate())
         c.add(QStringLiteral("Na dokladu, který je dovozem mimo státy EU, nelze zadat datum DPH. Zrušte datum DPH."),
               "DatumDPH");
     checkProforma(c);
-    if (c.all() && !c.hasVatDate()) {
+    if (c.record() && !c.hasVatDate()) {
         bool anyVat = false;
         for (const char *name : {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
             anyVat = anyVat || c.n(name) != 0;
@@ -250,21 +246,21 @@ void issuedErrors(TInvoiceHeaderCheck &c, bool allChecks)
         checkPostingRight(c);
         checkDoklad(c);
         checkSeries(c);
-        checkDigits(c, "VarSym");
+        c.digits("VarSym");
         checkTyp(c);
         checkDruh(c);
         checkAdvance(c);
         checkDirection(c);
         checkPosting(c);
         checkMena(c);
-        checkDigits(c, "KonSym");
+        c.digits("KonSym");
         checkCreditNote(c, true);
-        checkDigits(c, "SpecSym");
+        c.digits("SpecSym");
     }
     checkVatType(c);
     checkProforma(c);
     // A VAT payer partner in the EU is invoiced at the zero rate.
-    if (c.on("TypDPH") && !c.s("FirmaDIC").isEmpty() && c.vatTypeEU(c.s("TypDPH")) &&
+    if (c.forField("TypDPH") && !c.s("FirmaDIC").isEmpty() && c.vatTypeEU(c.s("TypDPH")) &&
         (c.n("ZaklDPHz") != 0 || c.n("ZaklDPHs") != 0))
         c.add(QStringLiteral("Částka na dokladu do EU pro plátce daně musí být v noulové sazbě DPH"), "TypDPH");
     checkSupplyKind(c);
@@ -281,5 +277,5 @@ bool CheckInvoiceHeaderErrors(TdmS &dm, TInvoiceSide side, TCheckList &errors, T
         receivedErrors(c, allChecks);
     else
         issuedErrors(c, allChecks);
-    return c.count > 0;
+    return c.count() > 0;
 }

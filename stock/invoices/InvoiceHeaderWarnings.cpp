@@ -35,22 +35,22 @@ void warnIssueDate(TInvoiceHeaderCheck &c)
 
 void warnCodeLists(TInvoiceHeaderCheck &c)
 {
-    if (c.on("Stredisko") && !c.s("Stredisko").isEmpty() && !c.inList("LSTRED", "Stredisko", c.s("Stredisko")))
+    if (c.forField("Stredisko") && !c.s("Stredisko").isEmpty() && !c.inList("LSTRED", "Stredisko", c.s("Stredisko")))
         c.add(QStringLiteral("Středisko %1 není v seznamu středisek. Opravte středisko nebo jej doplňte do seznamu.")
                   .arg(c.s("Stredisko")),
               "Stredisko");
-    if (c.on("Vykon") && !c.s("Vykon").isEmpty() && !c.inList("LVYKONY", "Vykon", c.s("Vykon")))
+    if (c.forField("Vykon") && !c.s("Vykon").isEmpty() && !c.inList("LVYKONY", "Vykon", c.s("Vykon")))
         c.add(QStringLiteral("Výkon %1 není v seznamu výkonů. Opravte výkon nebo jej doplňte do seznamu.")
                   .arg(c.s("Vykon")),
               "Vykon");
-    if (c.on("Zakazka") && !c.s("Zakazka").isEmpty() && !c.inList("LZAKAZKY", "Zakazka", c.s("Zakazka")))
+    if (c.forField("Zakazka") && !c.s("Zakazka").isEmpty() && !c.inList("LZAKAZKY", "Zakazka", c.s("Zakazka")))
         c.add(QStringLiteral("Zakázka %1 není v seznamu zakázek. Opravte zakázku nebo ji doplňte do seznamu.")
                   .arg(c.s("Zakazka")),
               "Zakazka");
     // The bank list is the program's; without it no code is judged.
     const QString kod = c.s("KodBanky");
     TFTable *banky = c.dm.Company().Banky();
-    if (c.on("KodBanky") && !kod.isEmpty() && banky && !BankaExists(*banky, kod))
+    if (c.forField("KodBanky") && !kod.isEmpty() && banky && !BankaExists(*banky, kod))
         c.add(QStringLiteral("Zadaný kód banky %1 neexistuje v číselníku bank. Opravte kód banky").arg(kod),
               "KodBanky");
 }
@@ -115,7 +115,7 @@ double vatTable(TInvoiceHeaderCheck &c)
 void warnTotal(TInvoiceHeaderCheck &c)
 {
     const double table = vatTable(c);
-    if (!c.on("Celkem") || !c.hasVatDate() || table == 0)
+    if (!c.forField("Celkem") || !c.hasVatDate() || table == 0)
         return;
     const TVatTypeMarks marks = ReadVatTypeMarks(*c.dm.dbS(), c.s("TypDPH"));
     if (c.received ? marks.TaxLine : marks.Foreign)
@@ -157,11 +157,11 @@ void warnWholeRecordVat(TInvoiceHeaderCheck &c)
 void receivedWarnings(TInvoiceHeaderCheck &c, bool allChecks)
 {
     if (allChecks) {
-        if (c.on("VarSym") && c.s("VarSym").isEmpty())
+        if (c.forField("VarSym") && c.s("VarSym").isEmpty())
             c.add(QStringLiteral("Není vyplněn variabilní symbol. Doplňte variabilní symbol."), "VarSym");
         warnIssueDate(c);
         warnCodeLists(c);
-        if (c.on("BaUcet") && !c.s("BaUcet").isEmpty() && !c.s("KodBanky").isEmpty())
+        if (c.forField("BaUcet") && !c.s("BaUcet").isEmpty() && !c.s("KodBanky").isEmpty())
             warnBankAccount(c);
         warnCancelledPosted(c);
     }
@@ -174,22 +174,22 @@ void issuedWarnings(TInvoiceHeaderCheck &c, bool allChecks)
 {
     if (allChecks) {
         const bool cash = c.s("ZpusobUhrady") == u"H";
-        if (c.on("BaUcet") && c.s("BaUcet").isEmpty() && !cash)
+        if (c.forField("BaUcet") && c.s("BaUcet").isEmpty() && !cash)
             c.add(QStringLiteral("Není vypněn bankovní účet. Zadejte bankovní účet. Uveďte hlavní bankovní účet v "
                                  "nastavení firmy."),
                   "BaUcet");
-        if (c.on("BaUcet") && !cash && !c.s("KodBanky").isEmpty())
+        if (c.forField("BaUcet") && !cash && !c.s("KodBanky").isEmpty())
             warnBankAccount(c);
         warnIssueDate(c);
         warnCodeLists(c);
         const QString uhrada = c.s("ZpusobUhrady");
-        if (c.on("ZpusobUhrady") && (uhrada.size() != 1 || !QStringLiteral("NHPBDOZKJ").contains(uhrada)))
+        if (c.forField("ZpusobUhrady") && (uhrada.size() != 1 || !QStringLiteral("NHPBDOZKJ").contains(uhrada)))
             c.add(QStringLiteral("Způsob úhrady by měl obsahovat pouze %1, %2, %3, %4, %5, %6, %7, %8, %9. Zadejte "
                                  "správnou hodnotu.")
                       .arg(u"N", u"H", u"B", u"P", u"D", u"Z", u"O", u"K", u"J"),
                   "ZpusobUhrady");
         warnCancelledPosted(c);
-        if (c.on("SouhrnyDoklad") && c.f("SouhrnyDoklad")->AsBoolean() && c.f("CenySDPH")->AsBoolean() &&
+        if (c.forField("SouhrnyDoklad") && c.f("SouhrnyDoklad")->AsBoolean() && c.f("CenySDPH")->AsBoolean() &&
             c.dm.Company().PlatDPH())
             c.add(QStringLiteral("Souhrnný doklad se vyplnuje v cenách bez DPH"), "SouhrnyDoklad");
     }
@@ -208,9 +208,9 @@ bool CheckInvoiceHeaderWarnings(TdmS &dm, TInvoiceSide side, TCheckList &warning
         receivedWarnings(c, allChecks);
     else
         issuedWarnings(c, allChecks);
-    if (c.all())
+    if (c.record())
         warnWholeRecordVat(c);
-    return c.count > 0;
+    return c.count() > 0;
 }
 
 bool CheckInvoiceHeader(TdmS &dm, TInvoiceSide side, TCheckLists &lists, TField *field)

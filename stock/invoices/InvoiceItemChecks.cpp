@@ -5,6 +5,7 @@
 #include "stock/invoices/InvoiceItemAmounts.h"
 
 #include "ledger/RecordChecks.h"
+#include "ledger/RowCheck.h"
 
 #include "data/CompanyContext.h"
 #include "lib/datasets/FDBTable.h"
@@ -12,34 +13,20 @@
 
 namespace {
 
-// The item and its header as the checks read them.
-class TItemCheck
+// The invoice item's record check, which also reads its header.
+class TInvoiceItemCheck : public TRowCheck
 {
 public:
-    TItemCheck(TdmS &dm, TInvoiceSide side, TCheckList &list, TField *field)
-        : dm(dm)
+    TInvoiceItemCheck(TdmS &dm, TInvoiceSide side, TCheckList &list, TField *field)
+        : TRowCheck(side == TInvoiceSide::Received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP, list, field)
+        , dm(dm)
         , received(side == TInvoiceSide::Received)
-        , item(received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP)
         , header(received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH)
-        , list(list)
-        , m_field(field)
     {}
 
-    // (name or all): the whole record, or the named field.
-    bool on(const char *name) const { return !m_field || m_field == f(name); }
-    bool all() const { return !m_field; }
-
-    TField *f(const char *name) const { return item.FieldByName(QLatin1String(name)); }
-    QString s(const char *name) const { return f(name)->AsString(); }
     QString h(const char *name) const { return header.FieldByName(QLatin1String(name))->AsString(); }
     bool headerNull(const char *name) const { return header.FieldByName(QLatin1String(name))->IsNull(); }
     double hn(const char *name) const { return header.FieldByName(QLatin1String(name))->AsFloat(); }
-
-    void add(const QString &text, const char *name)
-    {
-        list.append(TCheckEntry{text, f(name)});
-        ++count;
-    }
 
     bool exists(const QString &sql, const QVariantList &values) const
     {
@@ -51,24 +38,19 @@ public:
     }
     bool vatTypeEU(const QString &typ) const
     {
-        return !typ.isEmpty() && exists(QStringLiteral("SELECT COUNT(*) FROM LSDPH WHERE TypDPH = ? AND EU = ?"),
-                                        {typ, true});
+        return !typ.isEmpty() &&
+               exists(QStringLiteral("SELECT COUNT(*) FROM LSDPH WHERE TypDPH = ? AND EU = ?"), {typ, true});
     }
     bool cardExists(const char *keyField) const
     {
-        return exists(QStringLiteral("SELECT COUNT(*) FROM SCENIK WHERE Sklad = ? AND %1 = ?").arg(QLatin1String(keyField)),
-                      {s("Sklad"), s(keyField)});
+        return exists(
+            QStringLiteral("SELECT COUNT(*) FROM SCENIK WHERE Sklad = ? AND %1 = ?").arg(QLatin1String(keyField)),
+            {s("Sklad"), s(keyField)});
     }
 
     TdmS &dm;
     const bool received;
-    TFTable &item;
     TFTable &header;
-    TCheckList &list;
-    int count = 0;
-
-private:
-    TField *m_field;
 };
 
 const QString kP11 = QStringLiteral("Sazba DPH není v hlavičce dokladu. Sazba DPH může být pouze %1, %2, %3 ");
@@ -80,30 +62,30 @@ QString rateText(double rate)
 }
 
 // The item's accounts when the invoice is posted automatically (double-entry books only).
-void checkAccounts(TItemCheck &c)
+void checkAccounts(TInvoiceItemCheck &c)
 {
     const QString typ = c.h("TypDokladu");
     if (!c.dm.Company().IsPU() || c.h("ZpusobUctovani") != u"A" || typ == u"P" || typ == u"Z" ||
         c.f("Zaloha")->AsBoolean())
         return;
-    const std::optional<double> q = c.f("Mnozstvi")->IsNull() ? std::nullopt : std::optional(c.f("Mnozstvi")->AsFloat());
+    const std::optional<double> q =
+        c.f("Mnozstvi")->IsNull() ? std::nullopt : std::optional(c.f("Mnozstvi")->AsFloat());
     const std::optional<double> cena =
         c.f("JednCena")->IsNull() ? std::nullopt : std::optional(c.f("JednCena")->AsFloat());
-    const double amount = c.received ? ReceivedItemAmount(q, cena)
-                                     : IssuedItemAmount(q, cena, c.f("ProcSlevy")->AsFloat(),
-                                                        c.f("RecyklPopl")->AsFloat())
-                                           .value_or(0);
+    const double amount =
+        c.received ? ReceivedItemAmount(q, cena)
+                   : IssuedItemAmount(q, cena, c.f("ProcSlevy")->AsFloat(), c.f("RecyklPopl")->AsFloat()).value_or(0);
     if (amount == 0)
         return;
-    if (c.all())
+    if (c.record())
         for (const char *name : {"UcetMD", "UcetDal"})
-            CheckRequiredField(*c.f(name), c.list, c.count, false);
+            c.required(name);
     for (const char *name : {"UcetMD", "UcetDal"})
-        if (c.on(name) && !c.s(name).isEmpty() &&
+        if (c.forField(name) && !c.s(name).isEmpty() &&
             !c.exists(QStringLiteral("SELECT COUNT(*) FROM LROZVRH WHERE Ucet = ?"), {c.s(name)}))
             c.add(QStringLiteral("Zadaný účet neexistuje v účetním rozvrhu. Změňte účet."), name);
     for (const char *name : {"UcetMD", "UcetDal"}) {
-        if (!c.on(name) || c.s(name).isEmpty())
+        if (!c.forField(name) || c.s(name).isEmpty())
             continue;
         // An account missing from the chart counts as one with analytics.
         const QVariant pocetAU =
@@ -116,27 +98,28 @@ void checkAccounts(TItemCheck &c)
     }
 }
 
-void checkDruh(TItemCheck &c)
+void checkDruh(TInvoiceItemCheck &c)
 {
-    if (!c.on("Druh") || c.s("Druh").isEmpty() ||
+    if (!c.forField("Druh") || c.s("Druh").isEmpty() ||
         c.exists(QStringLiteral("SELECT COUNT(*) FROM LDRUHY WHERE Druh = ?"), {c.s("Druh")}))
         return;
     if (c.received)
-        c.add(QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(c.s("Druh")),
-              "Druh");
+        c.add(
+            QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(c.s("Druh")),
+            "Druh");
     else
         c.add(QStringLiteral("Zadaný druh neexistuje v seznamu druhů účtování. Změňte druh účtování."), "Druh");
 }
 
-void checkCarovyKod(TItemCheck &c)
+void checkCarovyKod(TInvoiceItemCheck &c)
 {
-    if (c.on("CarovyKod") && !c.s("CarovyKod").isEmpty() && !c.cardExists("CarovyKod"))
+    if (c.forField("CarovyKod") && !c.s("CarovyKod").isEmpty() && !c.cardExists("CarovyKod"))
         c.add(QStringLiteral("Čárový kód není v ceníku nebo neexistuje sklad. Opravte čárový kód, sklad nebo zadejte "
                              "čárový kód do ceníku."),
               "CarovyKod");
 }
 
-void checkCreditNoteQuantity(TItemCheck &c)
+void checkCreditNoteQuantity(TInvoiceItemCheck &c)
 {
     if (c.h("TypDokladu") == u"D" && c.f("Mnozstvi")->AsFloat() > 0)
         c.add(QStringLiteral("Kladné množství u položky dobropisu. U typu dokladu D (dobropis) zadejte záporně "
@@ -144,24 +127,24 @@ void checkCreditNoteQuantity(TItemCheck &c)
               "Mnozstvi");
 }
 
-void checkPolozka(TItemCheck &c)
+void checkPolozka(TInvoiceItemCheck &c)
 {
-    if (c.on("PolozkaSkladu") && !c.s("PolozkaSkladu").isEmpty() && !c.cardExists("PolozkaSkladu"))
+    if (c.forField("PolozkaSkladu") && !c.s("PolozkaSkladu").isEmpty() && !c.cardExists("PolozkaSkladu"))
         c.add(QStringLiteral("Položka není v ceníku nebo neexistuje sklad . Opravte položku, sklad nebo zadejte "
                              "položku do ceníku."),
               "PolozkaSkladu");
 }
 
-void checkAdvanceOnAdvanceInvoice(TItemCheck &c)
+void checkAdvanceOnAdvanceInvoice(TInvoiceItemCheck &c)
 {
-    if (c.on("Zaloha") && c.h("TypDokladu") == u"Z" && c.f("Zaloha")->AsBoolean())
+    if (c.forField("Zaloha") && c.h("TypDokladu") == u"Z" && c.f("Zaloha")->AsBoolean())
         c.add(QStringLiteral("U zálohové faktury nesmí být zadána položka zálohy. Zrušte zatržení pole záloha"),
               "Zaloha");
 }
 
-void checkRateInHeader(TItemCheck &c)
+void checkRateInHeader(TInvoiceItemCheck &c)
 {
-    const bool filter = c.all() || (c.on("SazbaDPH") && !c.f("JednCena")->IsNull());
+    const bool filter = c.record() || (c.forField("SazbaDPH") && !c.f("JednCena")->IsNull());
     if (!filter || c.headerNull("DatumDPH") || c.f("SazbaDPH")->IsNull())
         return;
     const double rate = c.f("SazbaDPH")->AsFloat();
@@ -170,36 +153,36 @@ void checkRateInHeader(TItemCheck &c)
         c.add(kP11.arg(rateText(z), rateText(s), rateText(0)), "SazbaDPH");
 }
 
-void checkVatTypeEU(TItemCheck &c, const QString &text)
+void checkVatTypeEU(TInvoiceItemCheck &c, const QString &text)
 {
     const QString typ = c.s("TypDPH");
-    if (c.on("TypDPH") && !typ.isEmpty() && c.vatTypeEU(typ) != c.vatTypeEU(c.h("TypDPH")))
+    if (c.forField("TypDPH") && !typ.isEmpty() && c.vatTypeEU(typ) != c.vatTypeEU(c.h("TypDPH")))
         c.add(text, "TypDPH");
 }
 
-void checkVatTypeExists(TItemCheck &c)
+void checkVatTypeExists(TInvoiceItemCheck &c)
 {
-    if (c.on("TypDPH") && !c.s("TypDPH").isEmpty() && !c.vatTypeExists(c.s("TypDPH")))
+    if (c.forField("TypDPH") && !c.s("TypDPH").isEmpty() && !c.vatTypeExists(c.s("TypDPH")))
         c.add(QStringLiteral("Zadaný typ DPH neexistuje v seznamu typů DPH. Změňte typ DPH"), "TypDPH");
 }
 
 // A summary document's items carry their own VAT date and VAT processing (VAT payers only).
-void checkSummaryItem(TItemCheck &c)
+void checkSummaryItem(TInvoiceItemCheck &c)
 {
     const bool applies = c.header.FieldByName(QStringLiteral("SouhrnyDoklad"))->AsBoolean() &&
                          c.dm.Company().PlatDPH() && !c.f("Zaloha")->AsBoolean();
     if (!applies)
         return;
-    if (c.on("DatumDPH") && c.f("DatumDPH")->IsNull())
+    if (c.forField("DatumDPH") && c.f("DatumDPH")->IsNull())
         c.add(QStringLiteral("U souhrnného dokladu musí být vyplněno datum DPH"), "DatumDPH");
-    if (c.on("ZpracovatDPH") && !c.f("ZpracovatDPH")->AsBoolean())
+    if (c.forField("ZpracovatDPH") && !c.f("ZpracovatDPH")->AsBoolean())
         c.add(QStringLiteral("Položka souhrnného dokladu musí mít nastaven příznak zpracovat DPH"), "ZpracovatDPH");
 }
 
 const QString kP15 = QStringLiteral("Zadaný typ DPH u položky, která neobsahuje DPH. Zrušte typ DPH");
 const QString kP16 = QStringLiteral("Není zadáný typ DPH u položky. Zadejte typ DPH");
 
-void receivedErrors(TItemCheck &c, bool allChecks)
+void receivedErrors(TInvoiceItemCheck &c, bool allChecks)
 {
     if (allChecks) {
         checkAccounts(c);
@@ -214,10 +197,9 @@ void receivedErrors(TItemCheck &c, bool allChecks)
     checkRateInHeader(c);
     checkSummaryItem(c);
     const bool noVatDate = c.headerNull("DatumDPH");
-    if (c.on("SazbaDPH") && noVatDate && !c.f("SazbaDPH")->IsNull())
-        c.add(QStringLiteral("U nezdanitelných plnění nesmí být vyplněna zkratka DPH. Zrušte zkratku DPH"),
-              "SazbaDPH");
-    if (c.on("TypDPH")) {
+    if (c.forField("SazbaDPH") && noVatDate && !c.f("SazbaDPH")->IsNull())
+        c.add(QStringLiteral("U nezdanitelných plnění nesmí být vyplněna zkratka DPH. Zrušte zkratku DPH"), "SazbaDPH");
+    if (c.forField("TypDPH")) {
         if (noVatDate && !c.s("TypDPH").isEmpty())
             c.add(kP15, "TypDPH");
         else if (!noVatDate && c.s("TypDPH").isEmpty() && !c.f("SazbaDPH")->IsNull())
@@ -225,7 +207,7 @@ void receivedErrors(TItemCheck &c, bool allChecks)
     }
 }
 
-void issuedErrors(TItemCheck &c, bool allChecks)
+void issuedErrors(TInvoiceItemCheck &c, bool allChecks)
 {
     if (allChecks) {
         checkPolozka(c);
@@ -237,12 +219,12 @@ void issuedErrors(TItemCheck &c, bool allChecks)
     }
     checkRateInHeader(c);
     const bool partnerPays = !c.h("FirmaDIC").isEmpty();
-    if (c.on("SazbaDPH") && partnerPays && c.vatTypeEU(c.h("TypDPH")) && !c.f("SazbaDPH")->IsNull() &&
+    if (c.forField("SazbaDPH") && partnerPays && c.vatTypeEU(c.h("TypDPH")) && !c.f("SazbaDPH")->IsNull() &&
         c.f("SazbaDPH")->AsFloat() != 0)
         c.add(QStringLiteral("Sazba daně na dokladu do EU pro plátce daně musí být 0 nebo nezadána"), "SazbaDPH");
     checkVatTypeEU(c, QStringLiteral("Typ DPH musí být také do EU jako typ DPH v hlavičce dokladu"));
     checkVatTypeExists(c);
-    if (c.on("TypDPH")) {
+    if (c.forField("TypDPH")) {
         const bool noVatDate = c.headerNull("DatumDPH");
         const QString mena = c.h("Mena");
         const bool domestic = mena.isEmpty() || mena == GetFirmaMena(c.dm);
@@ -258,23 +240,23 @@ void issuedErrors(TItemCheck &c, bool allChecks)
 
 bool CheckInvoiceItemErrors(TdmS &dm, TInvoiceSide side, TCheckList &errors, TField *field, bool allChecks)
 {
-    TItemCheck c(dm, side, errors, field);
+    TInvoiceItemCheck c(dm, side, errors, field);
     if (c.received)
         receivedErrors(c, allChecks);
     else
         issuedErrors(c, allChecks);
-    return c.count > 0;
+    return c.count() > 0;
 }
 
 bool CheckInvoiceItemWarnings(TdmS &dm, TInvoiceSide side, TCheckList &warnings, TField *field)
 {
-    TItemCheck c(dm, side, warnings, field);
-    if (c.on("Mnozstvi") && c.f("Mnozstvi")->AsFloat() <= 0 && c.f("JednCena")->AsFloat() != 0 &&
+    TInvoiceItemCheck c(dm, side, warnings, field);
+    if (c.forField("Mnozstvi") && c.f("Mnozstvi")->AsFloat() <= 0 && c.f("JednCena")->AsFloat() != 0 &&
         c.h("TypDokladu") != u"D")
         c.add(QStringLiteral("Zadané množství je menší nebo rovné nule. Zkontrolujte, zda má mít položka nulové nebo "
                              "záporné množství."),
               "Mnozstvi");
-    return c.count > 0;
+    return c.count() > 0;
 }
 
 bool CheckInvoiceItem(TdmS &dm, TInvoiceSide side, TCheckLists &lists, TField *field)

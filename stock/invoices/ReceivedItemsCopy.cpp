@@ -3,6 +3,7 @@
 #include "stock/DataModS.h"
 #include "stock/invoices/InvoiceCheckSwitches.h"
 
+#include "data/DocumentFill.h"
 #include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
@@ -36,20 +37,18 @@ bool CopyPrijateFaktPDoVydane(TdmS &dm, const QString &rada, const QString &cisl
     // the items are the program's own writes: their checks stay quiet
     const TInvoiceChecksOff quiet(dm.InvoiceChecks.IssuedItems);
     try {
-        for (const QVariantList &line : lines) {
-            p.Append();
-            for (int i = 0; i < fields.size(); ++i)
-                if (!line.at(i).isNull())
-                    p.FieldByName(fields.at(i))->SetValue(line.at(i));
-            PostWithoutConfirm(p);
-        }
+        FillInOneUnit(*dm.dbS(), *dm.taVydaneFaktH, p, [&] {
+            for (const QVariantList &line : lines) {
+                p.Append();
+                for (int i = 0; i < fields.size(); ++i)
+                    if (!line.at(i).isNull())
+                        p.FieldByName(fields.at(i))->SetValue(line.at(i));
+                PostWithoutConfirm(p);
+            }
+        });
     } catch (const EAbort &) {
-        if (p.State() == dsInsert)
-            p.Cancel();
         throw;
     } catch (const Exception &e) {
-        if (p.State() == dsInsert)
-            p.Cancel();
         error = e.Message();
         return false;
     }

@@ -15,6 +15,7 @@
 #include "stock/reservations/InvoiceReservations.h"
 #include "stock/reservations/Reservations.h"
 #include "stock/rules/MovingAverage.h"
+#include "stock/rules/PriceListCards.h"
 #include "stock/rules/StockLists.h"
 
 #include "ledger/DocumentRowRules.h"
@@ -251,7 +252,28 @@ QDate storedDate(const QVariant &value)
 
 // One grouped query over the movements, then each card with movements written by its key; a card without
 // any has nothing on stock and no last dates.
-void stavSkladu(TStockUpkeep &u)
+// The checks of every card after its figures were recounted, each finding named by its card: errors, and
+// warnings only for a card without errors, as the card's own save checks it.
+void kontrolaCeniku(TStockUpkeep &u, TCheckPassLists &lists)
+{
+    TFTable &cenik = *u.dm.taCenik;
+    cenik.Refresh();
+    for (cenik.First(); !cenik.Eof(); cenik.Next()) {
+        TCheckLists found;
+        if (!CheckCenikErrors(u.dm, found.Errors, nullptr))
+            CheckCenikWarnings(u.dm, found.Warnings, nullptr);
+        const QString prefix = QStringLiteral("Ceník sklad: ") + cenik.FieldByName(QStringLiteral("Sklad"))->AsString() +
+                               QStringLiteral(" ") + QStringLiteral(" položka: ") +
+                               cenik.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString() + QStringLiteral(": ");
+        for (const TCheckEntry &e : found.Errors)
+            lists.Errors << prefix + e.Text;
+        for (const TCheckEntry &e : found.Warnings)
+            lists.Warnings << prefix + e.Text;
+    }
+    cenik.First();
+}
+
+void stavSkladu(TStockUpkeep &u, TCheckPassLists &lists, bool checkCards)
 {
     TdmS &dm = u.dm;
     const QString cenik = u.table(dm.taCenik), pohyby = u.table(dm.taPohyby);
@@ -287,6 +309,8 @@ void stavSkladu(TStockUpkeep &u)
     }
     flags << QStringLiteral("MinMnozstvi = COALESCE(MinMnozstvi, 0)");
     u.db.ExecSQL(QStringLiteral("UPDATE %1 SET %2").arg(cenik, flags.join(QStringLiteral(", "))), values);
+    if (checkCards)
+        kontrolaCeniku(u, lists);
     u.step();
 }
 
@@ -430,7 +454,8 @@ void RunStockUpkeep(TdmS &dm, TUdrzbaItem &item, const TStockUpkeepOptions &opti
     ok = ok && rebuild({
                    {QStringLiteral("Generování pohybů ze skladových operací"),
                     [&](TCheckPassLists &lists) { generujPohyby(u, lists); }},
-                   {QStringLiteral("Přepočet stavu skladu z pohybů"), [&](TCheckPassLists &) { stavSkladu(u); }},
+                   {QStringLiteral("Přepočet stavu skladu z pohybů"),
+                    [&](TCheckPassLists &lists) { stavSkladu(u, lists, options.CheckRecords); }},
                    {QStringLiteral("Přepočet skladové ceny"), [&](TCheckPassLists &lists) { skladovaCena(u, lists); }},
                });
     refreshTables(dm);

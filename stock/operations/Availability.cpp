@@ -4,6 +4,7 @@
 #include "stock/operations/StockLookups.h"
 
 #include "lib/util/FSysUtils.h"
+#include "lib/util/NumberText.h"
 
 double VolneMnozstvi(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, double previous, bool editing)
 {
@@ -17,7 +18,7 @@ double VolneMnozstvi(TdmS &dm, const QString &sklad, const QString &polozkaSklad
 
 QString NedostupneMnozstviText(double requested)
 {
-    return QString::asprintf("Na skladě není požadované množství %6.3f jednotek. ", requested) +
+    return QStringLiteral("Na skladě není požadované množství %1 jednotek. ").arg(FormatFixed(requested, 6, 3)) +
            QStringLiteral("Změňte požadované množství");
 }
 

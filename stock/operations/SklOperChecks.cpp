@@ -8,6 +8,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DoklRady.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/RowCheck.h"
 
 #include "data/CompanyContext.h"
 #include "lib/datasets/FDBTable.h"
@@ -17,29 +18,17 @@
 
 namespace {
 
-// A record of a stock-operation table as its checks read it.
-class TSklOperCheck
+// A record of a stock-operation table, with the look-ups its checks need.
+class TSklOperCheck : public TRowCheck
 {
 public:
     TSklOperCheck(TdmS &dm, TFTable &table, TCheckList &list, const TField *field)
-        : dm(dm)
-        , table(table)
-        , list(list)
-        , m_field(field)
+        : TRowCheck(table, list, field)
+        , dm(dm)
     {}
 
-    TField *f(const char *name) const { return table.FieldByName(QLatin1String(name)); }
-    QString s(const char *name) const { return f(name)->AsString(); }
     bool b(const char *name) const { return f(name)->AsBoolean(); }
     QString h(const char *name) const { return dm.taSklOperH->FieldByName(QLatin1String(name))->AsString(); }
-    bool on(const char *name) const { return !m_field || m_field == f(name); }
-    bool all() const { return !m_field; }
-    void add(const QString &text, const char *name) { list.append(TCheckEntry{text, f(name)}); }
-    void required(const char *name)
-    {
-        int count = 0;
-        CheckRequiredField(*f(name), list, count, false);
-    }
     bool inTable(TTable &t, const char *key, const QString &value) const
     {
         return RowExists(t, {QLatin1String(key)}, {value});
@@ -50,11 +39,6 @@ public:
     }
 
     TdmS &dm;
-    TFTable &table;
-    TCheckList &list;
-
-private:
-    const TField *m_field;
 };
 
 bool sklOperMetodaA(TdmS &dm)
@@ -70,14 +54,15 @@ bool sklOperMetodaA(TdmS &dm)
 void sklOperCodes(TSklOperCheck &c, const char *stredisko, const char *vykon, const char *zakazka)
 {
     TdmL &l = c.dm.dmL();
-    if (c.on(stredisko) && !c.s(stredisko).isEmpty() && !c.inTable(*l.taStred, "Stredisko", c.s(stredisko)))
+    if (c.forField(stredisko) && !c.s(stredisko).isEmpty() && !c.inTable(*l.taStred, "Stredisko", c.s(stredisko)))
         c.add(QStringLiteral("Středisko %1 není v seznamu středisek. Opravte středisko nebo jej doplňte do seznamu.")
                   .arg(c.s(stredisko)),
               stredisko);
-    if (c.on(vykon) && !c.s(vykon).isEmpty() && !c.inTable(*l.taVykony, "Vykon", c.s(vykon)))
-        c.add(QStringLiteral("Výkon %1 není v seznamu výkonů. Opravte výkon nebo jej doplňte do seznamu.").arg(c.s(vykon)),
+    if (c.forField(vykon) && !c.s(vykon).isEmpty() && !c.inTable(*l.taVykony, "Vykon", c.s(vykon)))
+        c.add(QStringLiteral("Výkon %1 není v seznamu výkonů. Opravte výkon nebo jej doplňte do seznamu.")
+                  .arg(c.s(vykon)),
               vykon);
-    if (c.on(zakazka) && !c.s(zakazka).isEmpty() && !c.inTable(*l.taZakazky, "Zakazka", c.s(zakazka)))
+    if (c.forField(zakazka) && !c.s(zakazka).isEmpty() && !c.inTable(*l.taZakazky, "Zakazka", c.s(zakazka)))
         c.add(QStringLiteral("Zakázka %1 není v seznamu zakázek. Opravte zakázku nebo ji doplňte do seznamu.")
                   .arg(c.s(zakazka)),
               zakazka);
@@ -96,7 +81,7 @@ bool CheckSklOperHErrors(TdmS &dm, TCheckList &errors, const TField *field)
         return false;
     const auto before = errors.size();
     TSklOperCheck c(dm, *dm.taSklOperH, errors, field);
-    if (c.all()) {
+    if (c.record()) {
         c.required("DokladS");
         c.required("KdyUskutUP");
         if (c.s("DokladS").isEmpty())
@@ -104,10 +89,10 @@ bool CheckSklOperHErrors(TdmS &dm, TCheckList &errors, const TField *field)
                                  "nové záznamy vyberte dokladovou řadu v obsahu, doklad se bude plnit automaticky."),
                   "DokladS");
     }
-    if (c.on("DokladS") && !c.s("DokladS").isEmpty())
+    if (c.forField("DokladS") && !c.s("DokladS").isEmpty())
         CheckDokladRada(dm.dmL(), errors, *c.f("DokladS"), nullptr, true, QStringLiteral("SO"));
     if (c.b("Prevod")) {
-        if (c.on("Prevod") && !IsRadaPrevod(dm, c.s("DoklSRada")))
+        if (c.forField("Prevod") && !IsRadaPrevod(dm, c.s("DoklSRada")))
             c.add(RadaPrevoduText(), "Prevod");
         const QString sklad = c.s("Sklad");
         if (sklad.isEmpty() || !c.inTable(*dm.taSklady, "Sklad", sklad))
@@ -127,7 +112,7 @@ bool CheckSklOperHWarnings(TdmS &dm, TCheckList &warnings, const TField *field)
     TSklOperCheck c(dm, *dm.taSklOperH, warnings, field);
     sklOperCodes(c, "Stredisko", "Vykon", "Zakazka");
     const QString faktura = c.s("Faktura");
-    if (c.on("Faktura") && !faktura.isEmpty()) {
+    if (c.forField("Faktura") && !faktura.isEmpty()) {
         QString rada, cislo;
         const QString agenda = c.s("TypDokladu") == u"R" ? QStringLiteral("VF") : QStringLiteral("PF");
         if (!FindFakturaDoklad(dm, agenda, faktura, rada, cislo))
@@ -146,49 +131,49 @@ bool CheckSklOperPErrors(TdmS &dm, TCheckList &errors, const TField *field)
     if (sklOperMetodaA(dm))
         for (const char *ucet : {"UcetMD", "UcetDal"}) {
             c.required(ucet);
-            if (c.on(ucet) && !c.s(ucet).isEmpty())
+            if (c.forField(ucet) && !c.s(ucet).isEmpty())
                 CheckSkladovyUcet(dm, *c.f(ucet), errors);
         }
     const QString carovyKod = c.s("CarovyKod");
-    if (c.on("CarovyKod") && !carovyKod.isEmpty() && !c.card("CarovyKod", carovyKod))
+    if (c.forField("CarovyKod") && !carovyKod.isEmpty() && !c.card("CarovyKod", carovyKod))
         c.add(QStringLiteral("Čárový kód není v ceníku nebo neexistuje sklad. Opravte čárový kód, sklad nebo zadejte "
                              "čárový kód do ceníku."),
               "CarovyKod");
     const QString polozka = c.s("PolozkaSkladu");
-    if (c.on("Odepisovat") && !c.b("Odepisovat") && !polozka.isEmpty())
+    if (c.forField("Odepisovat") && !c.b("Odepisovat") && !polozka.isEmpty())
         c.add(QStringLiteral("Vybraná položka skladu má nastaven příznak neodepisovat. Opravte příznak odepisovat v "
                              "ceníku nebo zadejte jinou položku."),
               "Odepisovat");
-    if (c.on("PolozkaSkladu") && (polozka.isEmpty() || !c.card("PolozkaSkladu", polozka)))
+    if (c.forField("PolozkaSkladu") && (polozka.isEmpty() || !c.card("PolozkaSkladu", polozka)))
         c.add(QStringLiteral("Položka není v ceníku nebo neexistuje sklad . Opravte položku, sklad nebo zadejte "
                              "položku do ceníku."),
               "PolozkaSkladu");
     const bool prijemDokladu = dm.taSklOperH->FieldByName(QStringLiteral("Prijem"))->AsBoolean();
-    if (c.on("Pohyb") && !c.b("Prijem") && prijemDokladu)
+    if (c.forField("Pohyb") && !c.b("Prijem") && prijemDokladu)
         c.add(QStringLiteral("U příjmového dokladu nelze zadat výdajový typ skladového pohybu. Změňte typ skladového "
                              "pohybu"),
               "Pohyb");
-    if (c.on("Pohyb") && c.b("Prijem") && !prijemDokladu)
+    if (c.forField("Pohyb") && c.b("Prijem") && !prijemDokladu)
         c.add(QStringLiteral("U výdajového dokladu nelze zadat příjmový typ skladového pohybu. Změňte typ skladového "
                              "pohybu"),
               "Pohyb");
-    if (c.on("Inventura") && c.b("Inventura") && !IsRadaInventura(dm, c.s("DoklSRada")))
+    if (c.forField("Inventura") && c.b("Inventura") && !IsRadaInventura(dm, c.s("DoklSRada")))
         c.add(QStringLiteral("Skladovou inventuru lze pořídit jen v dokladové řadě inventur. Změňte dokladovou řadu."),
               "Inventura");
     if (!c.b("Inventura")) {
         c.required("Pohyb");
         const QString pohyb = c.s("Pohyb");
-        if (c.on("Pohyb") && !pohyb.isEmpty() && !c.inTable(*dm.taTypyPoh, "TypPohybu", pohyb))
+        if (c.forField("Pohyb") && !pohyb.isEmpty() && !c.inTable(*dm.taTypyPoh, "TypPohybu", pohyb))
             c.add(QStringLiteral("Zadaný typ skladového pohybu neexistuje v seznamu typů skladových pohybů. Změňte typ "
                                  "skladového pohybu"),
                   "Pohyb");
     }
-    if (c.on("Prevod") && c.b("Prevod") && !IsRadaPrevod(dm, c.s("DoklSRada")))
+    if (c.forField("Prevod") && c.b("Prevod") && !IsRadaPrevod(dm, c.s("DoklSRada")))
         c.add(RadaPrevoduText(), "Prevod");
     if (dm.taSklOperH->FieldByName(QStringLiteral("Prevod"))->AsBoolean()) {
-        if (c.on("Pohyb") && !IsTypPohybuShodny(dm, c.s("Pohyb"), false, true, false))
+        if (c.forField("Pohyb") && !IsTypPohybuShodny(dm, c.s("Pohyb"), false, true, false))
             c.add(QStringLiteral("Typ pohybu pro převod musí být převodový výdajový. Změňte typ pohybu"), "Pohyb");
-        if (c.on("Sklad") && c.s("Sklad") == c.h("Sklad"))
+        if (c.forField("Sklad") && c.s("Sklad") == c.h("Sklad"))
             c.add(QStringLiteral("Výdejový sklad musí být jiný než sklad pro příjem. Změňte sklad výdeje."), "Sklad");
     }
     return errors.size() > before;

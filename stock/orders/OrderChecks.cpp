@@ -6,6 +6,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DoklRady.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/RowCheck.h"
 
 #include "data/CompanyContext.h"
 #include "lib/datasets/FDBTable.h"
@@ -15,34 +16,22 @@
 
 namespace {
 
-// A record of an order table as its checks read it.
-class TOrderCheck
+// A record of an order table, with the look-ups its checks need.
+class TOrderCheck : public TRowCheck
 {
 public:
     TOrderCheck(TdmS &dm, TFTable &table, TCheckList &list, const TField *field)
-        : dm(dm)
-        , list(list)
-        , m_table(table)
-        , m_field(field)
+        : TRowCheck(table, list, field)
+        , dm(dm)
     {}
 
-    TField *f(const char *name) const { return m_table.FieldByName(QLatin1String(name)); }
-    QString s(const char *name) const { return f(name)->AsString(); }
-    bool on(const char *name) const { return !m_field || m_field == f(name); }
-    bool all() const { return !m_field; }
-    void add(const QString &text, const char *name) { list.append(TCheckEntry{text, f(name)}); }
-    void required(const char *name)
-    {
-        int count = 0;
-        CheckRequiredField(*f(name), list, count, false);
-    }
-    int count(const QString &table, const QString &where, const QVariantList &values) const
+    int rows(const QString &table, const QString &where, const QVariantList &values) const
     {
         return dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where), values).toInt();
     }
     bool inList(TTable &t, const char *key, const QString &value) const
     {
-        return count(GetSqlTableName(t), QStringLiteral("%1 = ?").arg(QLatin1String(key)), {value}) > 0;
+        return rows(GetSqlTableName(t), QStringLiteral("%1 = ?").arg(QLatin1String(key)), {value}) > 0;
     }
     // The state of the record: its first letter one of C, N, V.
     void stav()
@@ -52,25 +41,20 @@ public:
     }
 
     TdmS &dm;
-    TCheckList &list;
-
-private:
-    TFTable &m_table;
-    const TField *m_field;
 };
 
 void orderCodes(TOrderCheck &c)
 {
     TdmL &l = c.dm.dmL();
-    if (c.on("Stredisko") && !c.s("Stredisko").isEmpty() && !c.inList(*l.taStred, "Stredisko", c.s("Stredisko")))
+    if (c.forField("Stredisko") && !c.s("Stredisko").isEmpty() && !c.inList(*l.taStred, "Stredisko", c.s("Stredisko")))
         c.add(QStringLiteral("Středisko %1 není v seznamu středisek. Opravte středisko nebo jej doplňte do seznamu.")
                   .arg(c.s("Stredisko")),
               "Stredisko");
-    if (c.on("Vykon") && !c.s("Vykon").isEmpty() && !c.inList(*l.taVykony, "Vykon", c.s("Vykon")))
+    if (c.forField("Vykon") && !c.s("Vykon").isEmpty() && !c.inList(*l.taVykony, "Vykon", c.s("Vykon")))
         c.add(QStringLiteral("Výkon %1 není v seznamu výkonů. Opravte výkon nebo jej doplňte do seznamu.")
                   .arg(c.s("Vykon")),
               "Vykon");
-    if (c.on("Zakazka") && !c.s("Zakazka").isEmpty() && !c.inList(*l.taZakazky, "Zakazka", c.s("Zakazka")))
+    if (c.forField("Zakazka") && !c.s("Zakazka").isEmpty() && !c.inList(*l.taZakazky, "Zakazka", c.s("Zakazka")))
         c.add(QStringLiteral("Zakázka %1 není v seznamu zakázek. Opravte zakázku nebo ji doplňte do seznamu.")
                   .arg(c.s("Zakazka")),
               "Zakazka");
@@ -84,20 +68,18 @@ bool CheckObjHErrors(TdmS &dm, TCheckList &errors, const TField *field, const TO
         return false;
     const auto before = errors.size();
     TOrderCheck c(dm, *dm.taObjH, errors, field);
-    if (c.all()) {
+    if (c.record()) {
         c.required("DokladS");
         c.required("Datum");
     }
-    if (c.on("DokladS") && !c.s("DokladS").isEmpty() && place.WindowOpen)
+    if (c.forField("DokladS") && !c.s("DokladS").isEmpty() && place.WindowOpen)
         CheckDokladRada(dm.dmL(), errors, *c.f("DokladS"), nullptr, place.ByAgenda, QStringLiteral("O"));
     const QString mena = c.s("Mena");
-    if (c.on("Mena") && !mena.isEmpty() && !c.inList(*dm.dmL().taMeny, "Mena", mena))
+    if (c.forField("Mena") && !mena.isEmpty() && !c.inList(*dm.dmL().taMeny, "Mena", mena))
         c.add(QStringLiteral("Měna %1 není v seznamu měn. Opravte měnu nebo ji doplňte do seznamu měn.").arg(mena),
               "Mena");
-    const QString varSym = c.s("VarSym");
-    if (c.on("VarSym") && std::any_of(varSym.begin(), varSym.end(), [](QChar ch) { return ch < u'0' || ch > u'9'; }))
-        c.add(QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."), "VarSym");
-    if (c.on("Stav"))
+    c.digits("VarSym");
+    if (c.forField("Stav"))
         c.stav();
     return errors.size() > before;
 }
@@ -120,20 +102,20 @@ bool CheckObjPErrors(TdmS &dm, TCheckList &errors, const TField *field)
     TOrderCheck c(dm, *dm.taObjP, errors, field);
     const QString cenik = GetSqlTableName(*dm.taCenik);
     const QString polozka = c.s("PolozkaSkladu");
-    if (c.on("PolozkaSkladu") && !polozka.isEmpty() &&
-        c.count(cenik, QStringLiteral("Sklad = ? AND PolozkaSkladu = ?"), {c.s("Sklad"), polozka}) == 0)
+    if (c.forField("PolozkaSkladu") && !polozka.isEmpty() &&
+        c.rows(cenik, QStringLiteral("Sklad = ? AND PolozkaSkladu = ?"), {c.s("Sklad"), polozka}) == 0)
         c.add(QStringLiteral("Položka není v ceníku nebo neexistuje sklad . Opravte položku, sklad nebo zadejte "
                              "položku do ceníku."),
               "PolozkaSkladu");
     const QString carovyKod = c.s("CarovyKod");
-    if (c.on("CarovyKod") && !carovyKod.isEmpty() &&
-        c.count(cenik, QStringLiteral("Sklad = ? AND CarovyKod = ?"), {c.s("Sklad"), carovyKod}) == 0)
+    if (c.forField("CarovyKod") && !carovyKod.isEmpty() &&
+        c.rows(cenik, QStringLiteral("Sklad = ? AND CarovyKod = ?"), {c.s("Sklad"), carovyKod}) == 0)
         c.add(QStringLiteral("Čárový kód není v ceníku nebo neexistuje sklad. Opravte čárový kód, sklad nebo zadejte "
                              "čárový kód do ceníku."),
               "CarovyKod");
     TFTable &h = *dm.taObjH;
     const TField &sazba = *c.f("SazbaDPH");
-    if (c.on("SazbaDPH") && !h.FieldByName(QStringLiteral("Datum"))->IsNull() && !sazba.IsNull()) {
+    if (c.forField("SazbaDPH") && !h.FieldByName(QStringLiteral("Datum"))->IsNull() && !sazba.IsNull()) {
         const double z = h.FieldByName(QStringLiteral("SazbaDPHz"))->AsFloat();
         const double s = h.FieldByName(QStringLiteral("SazbaDPHs"))->AsFloat();
         const double rate = sazba.AsFloat();

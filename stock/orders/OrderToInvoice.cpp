@@ -7,6 +7,7 @@
 #include "ledger/DataSetStates.h"
 
 #include "data/CompanyContext.h"
+#include "data/DocumentFill.h"
 #include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
@@ -35,9 +36,9 @@ QString invoiceCaption(TInvoiceSide side)
     return side == TInvoiceSide::Received ? QStringLiteral("Přijaté faktury") : QStringLiteral("Vydané faktury");
 }
 
-} // namespace
-
-bool LoadObjednavkaToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo)
+// The order's header and items into the invoice being edited, and the order's back-link to it; a failure
+// throws.
+bool fillFromOrder(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo)
 {
     const bool issued = side == TInvoiceSide::Issued;
     TFTable &h = invoiceHeader(dm, side);
@@ -62,10 +63,11 @@ bool LoadObjednavkaToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, c
                 copy("Text");
             if (issued && !o("ZpusobDopravy")->AsString().isEmpty())
                 copy("ZpusobDopravy");
-            for (const char *name : {"FirmaNazev", "FirmaOddeleni", "FirmaJmeno", "FirmaUlice", "FirmaPSC", "FirmaMisto",
-                                     "FirmaStat", "FirmaICO", "FirmaDIC", "Stredisko", "Vykon", "Zakazka", "Celkem",
-                                     "CelkemVlastni", "CenySDPH", "PocetPolozek", "CelkemBezOzn", "ZaklDPHz", "ZaklDPHs",
-                                     "DPHz", "DPHs", "BezDane", "ZaokCelkem", "ZaokrDPHUp"})
+            for (const char *name :
+                 {"FirmaNazev", "FirmaOddeleni", "FirmaJmeno", "FirmaUlice",   "FirmaPSC",     "FirmaMisto",
+                  "FirmaStat",  "FirmaICO",      "FirmaDIC",   "Stredisko",    "Vykon",        "Zakazka",
+                  "Celkem",     "CelkemVlastni", "CenySDPH",   "PocetPolozek", "CelkemBezOzn", "ZaklDPHz",
+                  "ZaklDPHs",   "DPHz",          "DPHs",       "BezDane",      "ZaokCelkem",   "ZaokrDPHUp"})
                 copy(name);
             if (issued) {
                 const QDate vyhot = hf("KdyVyhotUD")->AsDateTime().date();
@@ -106,7 +108,9 @@ bool LoadObjednavkaToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, c
         const TInvoiceChecksOff quiet(issued ? dm.InvoiceChecks.IssuedItems : dm.InvoiceChecks.ReceivedItems);
         for (const TOrderLine &line : lines) {
             p.Append();
-            const auto set = [&](const char *name, const QVariant &value) { p.FieldByName(QLatin1String(name))->SetValue(value); };
+            const auto set = [&](const char *name, const QVariant &value) {
+                p.FieldByName(QLatin1String(name))->SetValue(value);
+            };
             set("Sklad", line.Sklad);
             if (issued && !line.CarovyKod.isEmpty())
                 set("CarovyKod", line.CarovyKod);
@@ -119,17 +123,30 @@ bool LoadObjednavkaToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, c
             PostWithoutConfirm(p); // the program's own items: the user confirmed the load once
         }
     }
-    QString error;
+    if (IsEditing(h))
+        PostWithoutConfirm(h);
+    dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Faktura = ? WHERE DoklSRada = ? AND DoklSCislo = ?")
+                          .arg(GetSqlTableName(*dm.taObjH)),
+                      {hf("DokladS")->AsString(), rada, cislo});
+    return found;
+}
+
+} // namespace
+
+bool LoadObjednavkaToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo)
+{
+    bool found = false;
     try {
-        dm.dbS()->ExecSQL(
-            QStringLiteral("UPDATE %1 SET Faktura = ? WHERE DoklSRada = ? AND DoklSCislo = ?").arg(GetSqlTableName(*dm.taObjH)),
-            {hf("DokladS")->AsString(), rada, cislo});
+        FillInOneUnit(*dm.dbS(), invoiceHeader(dm, side), invoiceItems(dm, side),
+                      [&] { found = fillFromOrder(dm, side, rada, cislo); });
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &e) {
-        ShowErrorMsg(invoiceCaption(side), QStringLiteral("Nepodařilo se zapsat doklad faktury do objednávky %1 z důvodu:\n%2\n"
-                                                          "Aktualizujete objednávku ručně")
-                                               .arg(hf("Objednavka")->AsString(), e.Message()));
+        ShowErrorMsg(invoiceCaption(side),
+                     QStringLiteral("Doklad se nepodařilo naplnit podle objednávky %1 z důvodu:\n%2\n"
+                                    "Doklad ani objednávka nebyly změněny.")
+                         .arg(rada + cislo, e.Message()));
+        return false;
     }
     if (dm.taObjH->Active() && dm.taObjH->State() == dsBrowse)
         dm.taObjH->Refresh();
@@ -167,13 +184,14 @@ void TInvoiceOrderLabel::labelChanged()
     // an order loaded into this invoice already is not loaded a second time
     if (!doklad.isEmpty() &&
         m_dm.dbS()
-                ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ? AND Faktura = ?")
-                                  .arg(GetSqlTableName(*m_dm.taObjH)),
-                              {rada, cislo, doklad})
+                ->SelectValue(
+                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ? AND Faktura = ?")
+                        .arg(GetSqlTableName(*m_dm.taObjH)),
+                    {rada, cislo, doklad})
                 .toInt() > 0)
         return;
-    if (ShowQuestionMsg(invoiceCaption(m_side), QStringLiteral("Naplnit doklad podle vybrané objednávky %1 ?").arg(label),
-                        MB_YESNO) != IDYES)
+    if (ShowQuestionMsg(invoiceCaption(m_side),
+                        QStringLiteral("Naplnit doklad podle vybrané objednávky %1 ?").arg(label), MB_YESNO) != IDYES)
         return;
     const QScopedValueRollback loading(m_loading, true);
     LoadObjednavkaToFaktura(m_dm, m_side, rada, cislo);

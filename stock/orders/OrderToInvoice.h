@@ -9,7 +9,9 @@ class TdmS;
 // An order typed into an invoice fills the invoice being edited: the partner, symbols, texts, cost
 // centre and amounts of the order's header (an issued invoice also its transport, payment and due date),
 // one invoice item per order item through the invoice items' own save, and the order's Faktura names the
-// invoice. False when the order's header is not there (its items are loaded all the same).
+// invoice, all in one unit of work with the invoice's save. False when the order's header is not there (its
+// items are loaded all the same), and when the fill failed: then the user is told why, nothing of the order
+// is in the invoice and the order is not marked.
 bool LoadObjednavkaToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo);
 
 // The rule of the invoices' order label (Objednavka), bound while the tables are open: a label typed into

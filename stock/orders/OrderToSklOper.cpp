@@ -8,6 +8,7 @@
 #include "ledger/DataSetStates.h"
 
 #include "data/CompanyContext.h"
+#include "data/DocumentFill.h"
 #include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
@@ -37,10 +38,11 @@ struct TOrderStockItem
 std::vector<TOrderStockItem> orderStockItems(TdmS &dm, const QString &rada, const QString &cislo)
 {
     TQuery q(dm.dbS());
-    q.SetSQL(QStringLiteral("SELECT Sklad, PolozkaSkladu, Text, Jednotka, Mnozstvi, ZaklJednVJedn, ZakladDPH, CelkemDPH, "
-                            "Stredisko, Vykon, Zakazka, Stornovano, KlicSklad FROM %1 WHERE DoklSRada = :rada AND "
-                            "DoklSCislo = :cislo AND COALESCE(PolozkaSkladu, '') <> '' ORDER BY Klic")
-                 .arg(GetSqlTableName(*dm.taObjP)));
+    q.SetSQL(
+        QStringLiteral("SELECT Sklad, PolozkaSkladu, Text, Jednotka, Mnozstvi, ZaklJednVJedn, ZakladDPH, CelkemDPH, "
+                       "Stredisko, Vykon, Zakazka, Stornovano, KlicSklad FROM %1 WHERE DoklSRada = :rada AND "
+                       "DoklSCislo = :cislo AND COALESCE(PolozkaSkladu, '') <> '' ORDER BY Klic")
+            .arg(GetSqlTableName(*dm.taObjP)));
     q.ParamByName(QStringLiteral("rada")) = rada;
     q.ParamByName(QStringLiteral("cislo")) = cislo;
     q.Open();
@@ -87,11 +89,12 @@ bool IsObjednavkaInSklOper(TdmS &dm, const QString &rada, const QString &cislo)
 {
     TFTable &h = *dm.taSklOperH;
     return dm.dbS()
-               ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 s JOIN %2 o ON o.KlicSklad = s.KlicSklad WHERE "
-                                            "s.DoklSRada = ? AND s.DoklSCislo = ? AND o.DoklSRada = ? AND o.DoklSCislo = ?")
-                                 .arg(GetSqlTableName(*dm.taSklOperP), GetSqlTableName(*dm.taObjP)),
-                             {h.FieldByName(QStringLiteral("DoklSRada"))->AsString(),
-                              h.FieldByName(QStringLiteral("DoklSCislo"))->AsString(), rada, cislo})
+               ->SelectValue(
+                   QStringLiteral("SELECT COUNT(*) FROM %1 s JOIN %2 o ON o.KlicSklad = s.KlicSklad WHERE "
+                                  "s.DoklSRada = ? AND s.DoklSCislo = ? AND o.DoklSRada = ? AND o.DoklSCislo = ?")
+                       .arg(GetSqlTableName(*dm.taSklOperP), GetSqlTableName(*dm.taObjP)),
+                   {h.FieldByName(QStringLiteral("DoklSRada"))->AsString(),
+                    h.FieldByName(QStringLiteral("DoklSCislo"))->AsString(), rada, cislo})
                .toInt() > 0;
 }
 
@@ -101,54 +104,57 @@ bool LoadObjednavkaToSklOper(TdmS &dm, const QString &rada, const QString &cislo
     TFTable &h = *dm.taSklOperH;
     TFTable &p = *dm.taSklOperP;
     QString metoda;
-    const bool metodaA = dm.Company().IsFirmaOpen() && GetMetodaSkladu(dm, metoda) && metoda == u"A" && dm.Company().IsPU();
+    const bool metodaA =
+        dm.Company().IsFirmaOpen() && GetMetodaSkladu(dm, metoda) && metoda == u"A" && dm.Company().IsPU();
     const std::vector<TOrderStockItem> items = orderStockItems(dm, rada, cislo);
     if (items.empty())
         return true;
     bool cenyBezDPH = false;
     IsSklParCenyBezDPH(dm, cenyBezDPH);
     try {
-        const TQuietFields quiet(p);
-        for (const TOrderStockItem &item : items) {
-            p.Append();
-            const auto set = [&](const char *name, const QVariant &value) { p.FieldByName(QLatin1String(name))->SetValue(value); };
-            set("Sklad", item.Sklad);
-            set("PolozkaSkladu", item.PolozkaSkladu);
-            set("Text", item.Text);
-            set("Jednotka", item.Jednotka);
-            set("Mnozstvi", item.Mnozstvi);
-            set("ZaklJednVJedn", item.ZaklJednVJedn);
-            const double a = item.ZakladDPH + (cenyBezDPH ? 0 : item.CelkemDPH);
-            set("JednCena", item.Mnozstvi == 0 ? 0.0 : a / item.Mnozstvi);
-            set("Stredisko", item.Stredisko);
-            set("Vykon", item.Vykon);
-            set("Zakazka", item.Zakazka);
-            set("KlicSklad", item.KlicSklad);
-            TCenikPolozka karta;
-            GetCenikPolozka(dm, item.Sklad, item.PolozkaSkladu, karta);
-            set("Odepisovat", karta.GenerovatPohyb);
-            set("TypPolozky", karta.TypPolozky);
-            const bool prijem = h.FieldByName(QStringLiteral("Prijem"))->AsBoolean();
-            QString pohyb;
-            GetSklParTypPohybu(dm, prijem, karta.TypPolozky, false, false, pohyb);
-            set("Pohyb", pohyb);
-            TStockRecord typ;
-            if (dm.Company().IsFirmaOpen() && GetTypPohybuZaznam(dm, pohyb, typ)) {
-                set("Prijem", typ.Flag("Prijem"));
-                set("PocStav", typ.Flag("PocStav"));
-                set("NazevPohybu", typ.Text("Nazev"));
+        FillInOneUnit(*dm.dbS(), h, p, [&] {
+            const TQuietFields quiet(p);
+            for (const TOrderStockItem &item : items) {
+                p.Append();
+                const auto set = [&](const char *name, const QVariant &value) {
+                    p.FieldByName(QLatin1String(name))->SetValue(value);
+                };
+                set("Sklad", item.Sklad);
+                set("PolozkaSkladu", item.PolozkaSkladu);
+                set("Text", item.Text);
+                set("Jednotka", item.Jednotka);
+                set("Mnozstvi", item.Mnozstvi);
+                set("ZaklJednVJedn", item.ZaklJednVJedn);
+                const double a = item.ZakladDPH + (cenyBezDPH ? 0 : item.CelkemDPH);
+                set("JednCena", item.Mnozstvi == 0 ? 0.0 : a / item.Mnozstvi);
+                set("Stredisko", item.Stredisko);
+                set("Vykon", item.Vykon);
+                set("Zakazka", item.Zakazka);
+                set("KlicSklad", item.KlicSklad);
+                TCenikPolozka karta;
+                GetCenikPolozka(dm, item.Sklad, item.PolozkaSkladu, karta);
+                set("Odepisovat", karta.GenerovatPohyb);
+                set("TypPolozky", karta.TypPolozky);
+                const bool prijem = h.FieldByName(QStringLiteral("Prijem"))->AsBoolean();
+                QString pohyb;
+                GetSklParTypPohybu(dm, prijem, karta.TypPolozky, false, false, pohyb);
+                set("Pohyb", pohyb);
+                TStockRecord typ;
+                if (dm.Company().IsFirmaOpen() && GetTypPohybuZaznam(dm, pohyb, typ)) {
+                    set("Prijem", typ.Flag("Prijem"));
+                    set("PocStav", typ.Flag("PocStav"));
+                    set("NazevPohybu", typ.Text("Nazev"));
+                }
+                if (metodaA) {
+                    set(prijem ? "UcetMD" : "UcetDal", karta.Ucet);
+                    set(prijem ? "UcetDal" : "UcetMD", typ.Text("Ucet"));
+                }
+                set("Stornovano", item.Stornovano);
+                PostWithoutConfirm(p); // the program's own items: the user confirmed the load once
             }
-            if (metodaA) {
-                set(prijem ? "UcetMD" : "UcetDal", karta.Ucet);
-                set(prijem ? "UcetDal" : "UcetMD", typ.Text("Ucet"));
-            }
-            set("Stornovano", item.Stornovano);
-            PostWithoutConfirm(p); // the program's own items: the user confirmed the load once
-        }
+        });
         return true;
     } catch (const Exception &e) {
-        if (p.State() == dsInsert)
-            p.Cancel();
         reason = e.Message().isEmpty() ? QStringLiteral("položku objednávky nelze uložit") : e.Message();
         return false;
     }
@@ -176,21 +182,23 @@ void TSklOperOrderLabel::labelChanged()
     if (!FindObjednavkaDoklad(m_dm, doklad, rada, cislo, typ))
         return;
     if (m_dm.taCenik->State() != dsBrowse) {
-        ShowErrorMsg(kSklOperCaption, QStringLiteral("V ceníku je rozpracovaný a neuložený záznam. Uložte záznam v ceníku "
-                                                     "a funkci opakujte."));
+        ShowErrorMsg(kSklOperCaption,
+                     QStringLiteral("V ceníku je rozpracovaný a neuložený záznam. Uložte záznam v ceníku "
+                                    "a funkci opakujte."));
         Abort();
     }
     if ((m_dm.taObjH->Active() && m_dm.taObjH->State() != dsBrowse) ||
         (m_dm.taObjP->Active() && m_dm.taObjP->State() != dsBrowse)) {
-        ShowErrorMsg(kSklOperCaption, QStringLiteral("V objednávkách je rozpracovaný a neuložený záznam. Uložte záznam a "
-                                                     "funkci opakujte."));
+        ShowErrorMsg(kSklOperCaption,
+                     QStringLiteral("V objednávkách je rozpracovaný a neuložený záznam. Uložte záznam a "
+                                    "funkci opakujte."));
         Abort();
     }
     // an order whose items the operation holds already is not loaded a second time
     if (IsObjednavkaInSklOper(m_dm, rada, cislo))
         return;
-    if (ShowQuestionMsg(kSklOperCaption, QStringLiteral("Chcete načíst položky objednávky %1 ?").arg(doklad), MB_YESNO) !=
-        IDYES)
+    if (ShowQuestionMsg(kSklOperCaption, QStringLiteral("Chcete načíst položky objednávky %1 ?").arg(doklad),
+                        MB_YESNO) != IDYES)
         return;
     const QScopedValueRollback loading(m_loading, true);
     QString reason;

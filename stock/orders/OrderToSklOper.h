@@ -9,7 +9,8 @@ class TdmS;
 // its movement type the stock parameters' default for the card's item type. Each item is saved through
 // the stock operation's own save path (its movements, cards and the header's totals in one unit). The
 // stock items carry their order item's key (KlicSklad), by which an order already loaded is known.
-// False with the reason when an item could not be saved; the items saved before it stay.
+// All items are stored in one unit of work: false with the reason when one could not be saved, and then
+// none of them is.
 bool LoadObjednavkaToSklOper(TdmS &dm, const QString &rada, const QString &cislo, QString &reason);
 
 // Whether the current stock operation holds items loaded from the order.

@@ -784,6 +784,35 @@ TEST_F(Banka, ALinePostedByHandIsNotDeleted)
 
 // --- the posting hand-over
 
+// A line posted by hand and saved again asks about its posting before its unit opens (every other
+// station would wait on the box): No keeps the hand-made lines, Yes posts it anew.
+TEST_F(Banka, AHandPostedLineIsAskedAboutBeforeItsUnit)
+{
+    newStatement();
+    addLine(QStringLiteral("PRI"), 100);
+    db().ExecSQL(QStringLiteral("UPDATE CDENIK SET Text = 'Ručně'"));
+    db().ExecSQL(QStringLiteral("UPDATE CBANKAP SET Uctovano = 'R'"));
+    messages->NoBoxInUnitOf(db());
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDNO ? "No" : "Yes");
+        lineOf(100);
+        line().Edit();
+        f("Text").SetAsString(answer == IDNO ? QStringLiteral("Opraveno") : QStringLiteral("Znovu"));
+        const std::size_t asked = messages->Asked().size();
+        messages->Answer(answer);
+        line().Post();
+        ASSERT_EQ(messages->Asked().size(), asked + 1);
+        EXPECT_EQ(messages->Last().Text,
+                  QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"));
+        EXPECT_EQ(value(QStringLiteral("SELECT Uctovano FROM CBANKAP")).toString(),
+                  answer == IDNO ? QStringLiteral("R") : QStringLiteral("A"));
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE Text = 'Ručně'")).toInt(),
+                  answer == IDNO ? 1 : 0);
+        EXPECT_EQ(journalLines(), 1);
+        EXPECT_FALSE(db().InTransaction());
+    }
+}
+
 TEST_F(Banka, LeavingAutomaticPostingRemovesTheJournalLines)
 {
     newStatement();

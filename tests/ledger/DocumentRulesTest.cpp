@@ -527,6 +527,46 @@ TEST_F(DocumentRules, AHandPostedDocumentIsNotDeleted)
     EXPECT_EQ(count(QStringLiteral("CPOKL")), 1);
 }
 
+// The posting's boxes of a document posted by hand or before the data closing come before its unit opens
+// (every other station would wait on them); the posting then follows the answer.
+TEST_F(DocumentRules, ThePostingsBoxesComeBeforeTheUnit)
+{
+    newVoucher(100);
+    vouchers->Post();
+    messages->NoBoxInUnitOf(*dmC->dbS());
+    const struct
+    {
+        const char *name, *uctovano;
+        int answer; // none: a box with OK alone
+        double journal;
+        const char *stored;
+        const char *text;
+    } rows[] = {
+        {"hand-posted, No keeps its lines", "R", IDNO, 100, "R",
+         "Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"},
+        {"hand-posted, Yes posts it anew", "R", IDYES, 150, "A",
+         "Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"},
+        {"posted before the closing", "M", 0, 150, "M",
+         "Zaúčtování bylo provedeno v dřívějším období (před uzávěrkou dat). Nelze podruhé zaúčtovat."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        dmC->dbS()->ExecSQL(QStringLiteral("UPDATE CPOKL SET Uctovano = ?"), {QString::fromLatin1(row.uctovano)});
+        vouchers->Refresh();
+        vouchers->Edit();
+        vouchers->FieldByName(QStringLiteral("Castka"))->SetAsFloat(150);
+        const std::size_t asked = messages->Asked().size();
+        if (row.answer)
+            messages->Answer(row.answer);
+        vouchers->Post();
+        ASSERT_EQ(messages->Asked().size(), asked + 1);
+        EXPECT_EQ(messages->Last().Text, QString::fromUtf8(row.text));
+        EXPECT_EQ(journalAmount().toDouble(), row.journal);
+        EXPECT_EQ(storedUctovano(), QLatin1String(row.stored));
+        EXPECT_FALSE(dmC->dbS()->InTransaction());
+    }
+}
+
 TEST_F(DocumentRules, AnUnsavedJournalLineRefusesChanges)
 {
     newVoucher(100);

@@ -518,6 +518,31 @@ TEST_F(IntDokl, AnItemOfAClosedVatPeriodRefusesTheHeadersDelete)
     EXPECT_EQ(state(), before);
 }
 
+// An item posted by hand and saved again is asked about before its unit opens; No keeps its hand-made
+// lines while the item's new amount is stored.
+TEST_F(IntDokl, AHandPostedItemIsAskedAboutBeforeItsUnit)
+{
+    summaryDoc();
+    addItem(100);
+    ASSERT_EQ(journal(), 100);
+    db().ExecSQL(QStringLiteral("UPDATE CINTDOKLSD SET Uctovano = 'R'"));
+    sd().Refresh();
+    sd().First();
+    messages->NoBoxInUnitOf(db());
+    sd().Edit();
+    item("CastkaVlastni").SetAsFloat(150);
+    const std::size_t asked = messages->Asked().size();
+    messages->Answer(IDNO);
+    items->Save();
+    ASSERT_EQ(messages->Asked().size(), asked + 1);
+    EXPECT_EQ(messages->Last().Text,
+              QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"));
+    EXPECT_EQ(journal(), 100);
+    EXPECT_EQ(value(QStringLiteral("SELECT Uctovano FROM CINTDOKLSD")).toString(), QStringLiteral("R"));
+    EXPECT_EQ(value(QStringLiteral("SELECT CastkaVlastni FROM CINTDOKLSD")).toDouble(), 150);
+    EXPECT_FALSE(db().InTransaction());
+}
+
 TEST_F(IntDokl, AManuallyPostedItemCannotBeDeleted)
 {
     pz(QStringLiteral("FV001"), QStringLiteral("P"));

@@ -8,6 +8,7 @@
 #include "ledger/Precislovani.h"
 
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/TableFiles.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
@@ -222,6 +223,20 @@ TEST_F(PrecislovaniRefused, AnUnsavedJournalLineRefusesTheRun)
     EXPECT_FALSE(PrecislovatPokladnu(*dmC, QStringLiteral("PO"), QStringLiteral("0001"), QDate(2026, 3, 1)).isEmpty());
     EXPECT_EQ(column(QStringLiteral("SELECT Doklad FROM CPOKL ORDER BY KdyUcPripad")),
               (QStringList{QStringLiteral("PO0001"), QStringLiteral("PO0002")}));
+}
+
+// A table another holder keeps open cannot be had alone: the run goes on with it shared.
+TEST_F(PrecislovaniRefused, ATableHeldElsewhereIsRenumberedShared)
+{
+    store({"PO", "0002", QDate(2026, 3, 1)}, 1);
+    store({"PO", "0001", QDate(2026, 3, 2)}, 2);
+    const std::unique_ptr<TTable> other = CreateTableClone(*dmC->taPokladna);
+    other->Open();
+    messages->Answer(IDYES).Answer(IDYES).Answer(IDNO);
+    EXPECT_FALSE(PrecislovatPokladnu(*dmC, QStringLiteral("PO"), QStringLiteral("0001"), QDate(2026, 3, 1)).isEmpty());
+    EXPECT_EQ(column(QStringLiteral("SELECT Doklad FROM CPOKL ORDER BY KdyUcPripad")),
+              (QStringList{QStringLiteral("PO0001"), QStringLiteral("PO0002")}));
+    EXPECT_TRUE(dmC->taPokladna->Active());
 }
 
 } // namespace

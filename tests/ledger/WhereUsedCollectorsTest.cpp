@@ -4,12 +4,10 @@
 #include "ledger/WhereUsedCollectors.h"
 
 #include "data/PostingRoutines.h"
-#include "data/schema/FolderBuilders.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 
-#include <QDir>
 
 namespace {
 
@@ -20,8 +18,10 @@ protected:
     {
         AccountingFixture::SetUp();
         RegisterWhereUsedCollectors([this]() -> TdmC & { return *dmC; });
-        // The stock agendas answer for themselves (tests/stock); here they hold nothing.
-        for (const char *slot : {"CollectRadaUseS", "CollectDruhUseS", "CollectUcetUseS", "CollectFirmaUseS"})
+        // The stock agendas and payroll answer for themselves (tests/stock, tests/payroll); here they hold
+        // nothing.
+        for (const char *slot : {"CollectRadaUseS", "CollectDruhUseS", "CollectUcetUseS", "CollectFirmaUseS",
+                                 "CollectDruhUseM", "CollectUcetUseM"})
             RegisterWhereUsedLookup(QString::fromLatin1(slot), [](const QString &, QStringList &) { return false; });
     }
     void TearDown() override
@@ -222,22 +222,6 @@ TEST_F(WhereUsed, AUsedSeriesKeepsItsCodeAgendaAndTypeAndStays)
     rady.Cancel();
     rady.Delete();
     EXPECT_FALSE(rady.FindKey({QStringLiteral("XX")}));
-}
-
-TEST_F(WhereUsed, PayrollDocumentsAreReadFromTheirTables)
-{
-    // without their tables nothing there uses a code
-    QStringList list;
-    EXPECT_FALSE(CollectUcetUseM(*dm, QStringLiteral("X1"), list));
-    TDatabase payroll(QDir(dir.path()).filePath(QStringLiteral("MDATA/S")));
-    CreateMDataSTables(payroll);
-    payroll.ExecSQL(QStringLiteral("INSERT INTO MSRAZKY (Klic, UcetD, Druh) VALUES (1, 'X1', 'X1')"));
-    EXPECT_TRUE(CollectUcetUseM(*dm, QStringLiteral("X1"), list));
-    EXPECT_EQ(list, QStringList{QStringLiteral("Mzdy")});
-    EXPECT_TRUE(CollectDruhUseM(*dm, QStringLiteral("X1"), list));
-    EXPECT_TRUE(IsDruhUsed(*dm, QStringLiteral("X1")));
-    EXPECT_EQ(messages->Last().Text,
-              QStringLiteral("Označení druhu nelze změnit ani smazat. Druh (X1) je použitý v agendě Mzdy."));
 }
 
 } // namespace

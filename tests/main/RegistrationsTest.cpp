@@ -8,6 +8,14 @@
 #include "platform/sys/Registry.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MessageService.h"
+#include "reports/framework/ReportDefinitionFile.h"
+#include "reports/framework/ReportTypes.h"
+
+#include <QDirIterator>
+#include <QSet>
+
+#include <cstdio>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +96,86 @@ TEST(Registrations, ARegistryNamesItselfAndTheMissingKey)
                 << qPrintable(e.Message());
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The report types the program's report definitions may name, by family: the framework's own, then the
+// providers' in ascending order. Pairs are ranges, both ends included.
+const std::vector<std::pair<int, int>> kReportTypeNumbers = {
+    {1, 4}, {1100, 1100},
+    // address book
+    {1000, 1007},
+    // accounting documents and books
+    {1008, 1008}, {2000, 2009}, {2020, 2025}, {2100, 2106}, {2120, 2125}, {2140, 2140}, {2200, 2202}, {2220, 2224},
+    {2300, 2301}, {2320, 2321}, {2401, 2403}, {2405, 2411}, {2414, 2416}, {2420, 2422}, {2500, 2501}, {2520, 2521},
+    {2700, 2712}, {2720, 2725}, {20101, 20106},
+    // single-entry statements
+    {2412, 2413},
+    // double-entry books
+    {2430, 2438}, {10200, 10205}, {10300, 10307}, {10400, 10401},
+    // stock and invoicing
+    {2800, 2802}, {2810, 2812}, {2820, 2821}, {2900, 2902}, {2920, 2921}, {3000, 3005}, {3020, 3020}, {3100, 3104},
+    {3106, 3106}, {3110, 3113}, {3120, 3121}, {3200, 3206}, {3210, 3211}, {3220, 3220}, {3300, 3301}, {3320, 3321},
+    // payroll
+    {4100, 4106}, {4110, 4110}, {4120, 4122}, {4125, 4125}, {4201, 4202}, {4211, 4221}, {4230, 4231}, {4234, 4241},
+    {4255, 4255}, {4260, 4260}, {4300, 4305}, {4126, 4126}, {4200, 4200}, {4232, 4233}, {4250, 4251}, {4222, 4226},
+    {4256, 4259}, {4261, 4263}, {4264, 4264},
+    // fixed assets
+    {5000, 5023}, {5040, 5040}, {5051, 5053}, {5061, 5066}, {5100, 5106}, {5110, 5110}, {5120, 5126}, {5140, 5146},
+    {5160, 5160}, {5200, 5200}, {5210, 5211}, {5220, 5221}, {5240, 5240},
+    // household consumption and the vehicle log
+    {6000, 6003}, {6100, 6102}, {6120, 6120},
+    // income and expense analyses
+    {10000, 10009}, {10100, 10105},
+    // analyses by centre, activity, order and partner
+    {15000, 15002}, {15020, 15022}, {16000, 16002}, {16020, 16022}, {17000, 17002}, {17020, 17022}, {18000, 18004},
+    {18010, 18013}, {18020, 18023},
+    // financial overview at a date
+    {20001, 20001},
+};
+
+// The types the program's own report definitions name.
+QSet<int> shippedReportTypes()
+{
+    QSet<int> types;
+    QDirIterator it(QStringLiteral(":/reports"), {QStringLiteral("*.txt")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const int typ = TReportDefinitionFile::Load(it.next()).IntValue(QStringLiteral("Nastaveni"), QStringLiteral("Typ"), -1);
+        if (typ >= 0)
+            types.insert(typ);
+    }
+    return types;
+}
+
+// Every report type has its provider once the module that prepares its data is built: the types still
+// without one are listed (the modules still to come), and a type the program's own definitions name must
+// be registered, or such a report would run without its data.
+TEST(Registrations, EveryReportTypeHasItsProvider)
+{
+    RegisterProgram();
+    const QSet<int> shipped = shippedReportTypes();
+    ASSERT_FALSE(shipped.isEmpty());
+    QStringList missing, missingShipped;
+    int count = 0;
+    for (const auto &[from, to] : kReportTypeNumbers)
+        for (int typ = from; typ <= to; ++typ) {
+            ++count;
+            if (ReportTypes().Find(typ))
+                continue;
+            missing << QString::number(typ);
+            if (shipped.contains(typ))
+                missingShipped << QString::number(typ);
+        }
+    for (const int typ : shipped)
+        if (!ReportTypes().Find(typ) && !missingShipped.contains(QString::number(typ)))
+            missingShipped << QString::number(typ);
+    std::printf("Report types without a provider: %lld of %d\n%s\n", static_cast<long long>(missing.size()), count,
+                qPrintable(missing.join(u' ')));
+    RecordProperty("ReportTypesWithoutProvider", missing.join(u' ').toStdString());
+    EXPECT_EQ(missingShipped, QStringList()) << "types the program's own definitions name";
 }
 
 } // namespace

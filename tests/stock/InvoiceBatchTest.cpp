@@ -224,9 +224,9 @@ TThreeInvoices threeStaleInvoices(TdmS &dm)
 
 } // namespace
 
-// A stop between two invoices leaves the first one recounted and posted again and the others exactly as
-// they were, their journal lines included: no invoice loses its lines to a posting that never came.
-TEST_F(InvoiceBatch, AStopLeavesEveryInvoiceDoneOrAsItWas)
+// A stop between two invoices undoes the run: every invoice stays exactly as it was, the one already
+// recounted included, and no invoice loses its journal lines to a posting that never came.
+TEST_F(InvoiceBatch, AStopLeavesEveryInvoiceAsItWas)
 {
     inCompany("P", [&] {
         ShownDiscrepancies discrepancies;
@@ -237,14 +237,14 @@ TEST_F(InvoiceBatch, AStopLeavesEveryInvoiceDoneOrAsItWas)
 
         TBatchRun run(2);
         RecalcAndRepostInvoices(dm, run.item, true);
-        EXPECT_EQ(storedBatchInvoice(dm, batchIssued, QStringLiteral("1")), three.done[0]);
+        EXPECT_EQ(storedBatchInvoice(dm, batchIssued, QStringLiteral("1")), three.before[0]);
         EXPECT_EQ(storedBatchInvoice(dm, batchIssued, QStringLiteral("2")), three.before[1]);
         EXPECT_EQ(storedBatchInvoice(dm, batchIssued, QStringLiteral("3")), three.before[2]);
     });
 }
 
-// An invoice whose save fails half way (after its items and lines were written) stays as it was; those
-// before it are done, the pass ends and names it.
+// An invoice whose save fails half way (after its items and lines were written) ends the run, which is
+// undone: every invoice stays as it was and the failing one is named.
 TEST_F(InvoiceBatch, AFailingInvoiceStaysAsItWasAndIsNamed)
 {
     inCompany("P", [&] {
@@ -258,7 +258,7 @@ TEST_F(InvoiceBatch, AFailingInvoiceStaysAsItWasAndIsNamed)
         TBatchRun run;
         RecalcAndRepostInvoices(dm, run.item, true);
         dm.InvoiceSaveSteps.pop_back();
-        EXPECT_EQ(storedBatchInvoice(dm, batchIssued, QStringLiteral("1")), three.done[0]);
+        EXPECT_EQ(storedBatchInvoice(dm, batchIssued, QStringLiteral("1")), three.before[0]);
         EXPECT_EQ(storedBatchInvoice(dm, batchIssued, QStringLiteral("2")), three.before[1]);
         EXPECT_EQ(storedBatchInvoice(dm, batchIssued, QStringLiteral("3")), three.before[2]);
         ASSERT_FALSE(run.errors.isEmpty());

@@ -3,11 +3,13 @@
 
 #include "stock/DataModS.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
+#include "stock/forms/StockForms.h"
 #include "lib/controls/FLabel.h"
 #include "stock/FirmaGetters.h"
 #include "stock/invoices/forms/InvoiceTextsPage.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
+#include "app/QFMain.h"
 #include "app/calculator/TfmKalkulacka.h"
 #include "app/dialogs/TfmRecordList.h"
 #include "app/dialogs/TfmSelect.h"
@@ -33,6 +35,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QPlainTextEdit>
@@ -288,6 +291,8 @@ TEST_F(InvoiceWindow, TheAccountsAKindLeavesEmptyAreFilledInTheWindowAndTheInvoi
         TFTable &lines = page->taZauctovani();
         lines.Append();
         EXPECT_EQ(lines.FieldByName(QStringLiteral("DoklRada"))->AsString(), QStringLiteral("FV"));
+        EXPECT_EQ(lines.FieldByName(QStringLiteral("DokladS"))->AsString(), QString())
+            << "the invoice is the source document itself, its line names no other";
         lines.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("311000"));
         lines.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("604000"));
         lines.FieldByName(QStringLiteral("Celkem"))->SetAsFloat(1000);
@@ -800,6 +805,73 @@ TEST_P(InvoiceItemChoice, F12OffersTheCards)
 
 INSTANTIATE_TEST_SUITE_P(Cases, InvoiceItemChoice, testing::ValuesIn(kItemChoiceCases),
                          [](const testing::TestParamInfo<ItemChoiceCase> &info) { return std::string(info.param.name); });
+
+// F12 on an item's "Položka" opens the price list standing on the item's card; the card chosen there
+// gives the item its warehouse and item code.
+TEST_F(InvoiceWindow, F12OnTheItemOpensThePriceListAndTheChosenCardComesBack)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, TypPolozky, Jednotka, "
+                                         "ProdejniCena, ESazbaDPHn, ESazbaDPHp, GenerovatPohyb) VALUES ('HL', "
+                                         "'HOUSKA', 'Houska', 'Z', 'ks', 3, 12, 12, ?)"),
+                          {false});
+        dm.taCenik->Refresh();
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        typeIssuedInvoiceWithItem(dm, *form, *messages);
+        TFDBGrid *grid = form->FDBGrid2;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), icPolozkaSkladu));
+        QTest::keyClick(grid, Qt::Key_F12);
+        QCoreApplication::processEvents();
+        auto *cenik = qobject_cast<TfmAbsMdiData *>(FindSForm(QStringLiteral("TfmSCenik")));
+        ASSERT_TRUE(cenik) << "F12 opened no price list";
+        TDataSet &cards = *cenik->MainDataSet();
+        EXPECT_EQ(cards.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString(), QStringLiteral("ROHLIK"));
+        ASSERT_TRUE(cards.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("HOUSKA")));
+        cenik->ConfirmChoice();
+        QCoreApplication::processEvents();
+        TFTable &items = *dm.taVydaneFaktP;
+        EXPECT_EQ(items.FieldByName(QStringLiteral("Sklad"))->AsString(), QStringLiteral("HL"));
+        EXPECT_EQ(items.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString(), QStringLiteral("HOUSKA"));
+        EXPECT_EQ(items.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Houska"));
+        items.Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// Ctrl+A in a cell being typed selects the cell's text, as in any text box; the address book keeps its
+// Ctrl+A everywhere else.
+TEST_F(InvoiceWindow, CtrlAInACellBeingTypedSelectsItsText)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        QWidget *main = MainForm();
+        ASSERT_TRUE(main);
+        main->show();
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        typeIssuedInvoiceWithItem(dm, *form, *messages);
+        TFDBGrid *grid = form->FDBGrid2;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), icText));
+        QTest::keyClicks(grid, QStringLiteral("R"));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor) << "no cell editor";
+        QTest::keyClicks(editor, QStringLiteral("ohlik"));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor->selectedText(), QStringLiteral("Rohlik"));
+        EXPECT_EQ(FindLForm(QStringLiteral("TfmLAdresy")), nullptr) << "Ctrl+A opened the address book";
+        dm.taVydaneFaktP->Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
 
 struct VatCalculatorCase
 {

@@ -85,6 +85,42 @@ void odItem(TdmS &dm, const char *polozka, double mnozstvi, double cena, bool re
     p.Post();
 }
 
+// A receipt series QP and the movement types the stock parameters give a receipt (P01) and an issue.
+void odReceipts(TdmS &dm)
+{
+    odExec(dm, QStringLiteral("DELETE FROM LDOKLADY WHERE Agenda = 'SO'"));
+    odExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
+                              "('QP', 'Příjemky', 'SO', 'N', '0001')"));
+    odExec(dm, QStringLiteral("INSERT INTO STYPPOH (TypPohybu, Nazev, Prijem, Prevod, PocStav) VALUES "
+                              "('P01', 'Nákup', 1, 0, 0), ('V01', 'Prodej', 0, 0, 0)"));
+    odExec(dm, QStringLiteral("DELETE FROM SPARAMSKL"));
+    odExec(dm, QStringLiteral("INSERT INTO SPARAMSKL (ID, OceneniSkladu, CenyBezDPH, PTypPohybuZ, VTypPohybuZ) VALUES "
+                              "(1, 1, 1, 'P01', 'V01')"));
+    dm.taSklPar->Refresh();
+    dm.taTypyPoh->Refresh();
+}
+
+// What an order fills documents from: the receipts above, flour and salt in stock, the issued invoice
+// VF1 (symbol 555) and the order OV0001 (symbol 777) of 4 kg flour and 2 kg salt.
+void odFillSources(TdmS &dm)
+{
+    odStock(dm);
+    odReceipts(dm);
+    odExec(dm, QStringLiteral("UPDATE SCENIK SET Mnozstvi = 100"));
+    dm.taCenik->Refresh();
+    odExec(dm, QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, "
+                              "DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, "
+                              "TypDPH, ZpusobUctovani, VarSym) VALUES ('VF', '1', 'VF1', 'VF', 'F', ?, ?, 21, 12, -2, -2, "
+                              "?, 'B', 0, 'U', 'N', '555')"),
+           {QDate(2026, 3, 1), QDate(2026, 3, 1), GetFirmaMena(dm)});
+    odExec(dm, QStringLiteral("INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, TypDokladu, Datum, VarSym) VALUES "
+                              "('OV', '0001', 'OV0001', 'V', '2026-03-02', '777')"));
+    odExec(dm, QStringLiteral("INSERT INTO SOBJP (DoklSRada, DoklSCislo, Klic, KlicSklad, Sklad, PolozkaSkladu, Text, "
+                              "Mnozstvi, ZaklJednVJedn, JednCena, ZakladDPH, CelkemDPH, SazbaDPH, Stornovano) VALUES "
+                              "('OV', '0001', 1, 901, 'HL', 'MOUKA', 'Mouka', 4, 1, 100, 400, 84, 21, 0), "
+                              "('OV', '0001', 2, 902, 'HL', 'SUL', 'Sůl', 2, 1, 10, 20, 4.2, 21, 0)"));
+}
+
 bool odLocate(TdmS &dm, const char *rada, const char *cislo)
 {
     return dm.taObjH->Locate(QStringLiteral("DoklSRada;DoklSCislo"),
@@ -683,16 +719,7 @@ TEST_F(Orders, OrderIntoAStockOperation)
         ShownDiscrepancies discrepancies;
         TdmS &dm = dmS();
         odStock(dm);
-        odExec(dm, QStringLiteral("DELETE FROM LDOKLADY WHERE Agenda = 'SO'"));
-        odExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
-                                  "('QP', 'Příjemky', 'SO', 'N', '0001')"));
-        odExec(dm, QStringLiteral("INSERT INTO STYPPOH (TypPohybu, Nazev, Prijem, Prevod, PocStav) VALUES "
-                                  "('P01', 'Nákup', 1, 0, 0), ('V01', 'Prodej', 0, 0, 0)"));
-        odExec(dm, QStringLiteral("DELETE FROM SPARAMSKL"));
-        odExec(dm, QStringLiteral("INSERT INTO SPARAMSKL (ID, OceneniSkladu, CenyBezDPH, PTypPohybuZ, VTypPohybuZ) VALUES "
-                                  "(1, 1, 1, 'P01', 'V01')"));
-        dm.taSklPar->Refresh();
-        dm.taTypyPoh->Refresh();
+        odReceipts(dm);
         // two orders: A with 4 boxes of flour (base 400, VAT 84) and a line without a stock item, B with salt
         odExec(dm, QStringLiteral("INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, TypDokladu, Datum) VALUES "
                                   "('OV', '0001', 'OV0001', 'V', '2026-03-02'), ('OV', '0002', 'OV0002', 'V', '2026-03-02')"));
@@ -809,30 +836,7 @@ TEST_F(Orders, LoadingAnOrderAsksNoQuestionPerItem)
     inCompany("P", [&] {
         ShownDiscrepancies discrepancies;
         TdmS &dm = dmS();
-        odStock(dm);
-        odExec(dm, QStringLiteral("DELETE FROM LDOKLADY WHERE Agenda = 'SO'"));
-        odExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
-                                  "('QP', 'Příjemky', 'SO', 'N', '0001')"));
-        odExec(dm, QStringLiteral("INSERT INTO STYPPOH (TypPohybu, Nazev, Prijem, Prevod, PocStav) VALUES "
-                                  "('P01', 'Nákup', 1, 0, 0), ('V01', 'Prodej', 0, 0, 0)"));
-        odExec(dm, QStringLiteral("DELETE FROM SPARAMSKL"));
-        odExec(dm, QStringLiteral("INSERT INTO SPARAMSKL (ID, OceneniSkladu, CenyBezDPH, PTypPohybuZ, VTypPohybuZ) VALUES "
-                                  "(1, 1, 1, 'P01', 'V01')"));
-        dm.taSklPar->Refresh();
-        dm.taTypyPoh->Refresh();
-        odExec(dm, QStringLiteral("UPDATE SCENIK SET Mnozstvi = 100"));
-        dm.taCenik->Refresh();
-        odExec(dm, QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, "
-                                  "DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, "
-                                  "TypDPH, ZpusobUctovani, VarSym) VALUES ('VF', '1', 'VF1', 'VF', 'F', ?, ?, 21, 12, -2, -2, "
-                                  "?, 'B', 0, 'U', 'N', '555')"),
-               {QDate(2026, 3, 1), QDate(2026, 3, 1), GetFirmaMena(dm)});
-        odExec(dm, QStringLiteral("INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, TypDokladu, Datum) VALUES "
-                                  "('OV', '0001', 'OV0001', 'V', '2026-03-02')"));
-        odExec(dm, QStringLiteral("INSERT INTO SOBJP (DoklSRada, DoklSCislo, Klic, KlicSklad, Sklad, PolozkaSkladu, Text, "
-                                  "Mnozstvi, ZaklJednVJedn, JednCena, ZakladDPH, CelkemDPH, SazbaDPH, Stornovano) VALUES "
-                                  "('OV', '0001', 1, 901, 'HL', 'MOUKA', 'Mouka', 4, 1, 100, 400, 84, 21, 0), "
-                                  "('OV', '0001', 2, 902, 'HL', 'SUL', 'Sůl', 2, 1, 10, 20, 4.2, 21, 0)"));
+        odFillSources(dm);
         dm.SetConfirmUsr(true, true); // the user's setting: every save asks
 
         const std::size_t asked = messages->Asked().size();
@@ -855,6 +859,62 @@ TEST_F(Orders, LoadingAnOrderAsksNoQuestionPerItem)
         EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SKLOPERP")), 2) << "into the stock operation";
         for (std::size_t n = asked; n < messages->Asked().size(); ++n)
             ADD_FAILURE() << "asked: " << messages->Asked()[n].Text.toStdString();
+    });
+}
+
+// An order's fill refused at its second item leaves nothing of the order behind: no item in the invoice or
+// the stock operation, the order not marked, the cards as they were; the invoice keeps what the user typed.
+TEST_F(Orders, AnOrderFillFailedHalfWayLeavesNothing)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odFillSources(dm);
+        const auto count = [&](const char *table) {
+            return odValue(dm, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
+        };
+
+        {
+            SCOPED_TRACE("order into an invoice");
+            const RefusedWrite refused(*dm.dbS(), QStringLiteral("SVFP"), RefusedWrite::Kind::Insert,
+                                       QStringLiteral("PolozkaSkladu"), QStringLiteral("SUL"));
+            TFTable &vf = *dm.taVydaneFaktH;
+            vf.Refresh();
+            ASSERT_TRUE(vf.Locate(QStringLiteral("DokladS"), QStringLiteral("VF1")));
+            vf.Edit();
+            vf.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Psáno uživatelem"));
+            EXPECT_FALSE(
+                LoadObjednavkaToFaktura(dm, TInvoiceSide::Issued, QStringLiteral("OV"), QStringLiteral("0001")));
+            EXPECT_EQ(count("SVFP"), 0);
+            EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT VarSym FROM SVFH")).toString(),
+                      QStringLiteral("555"));
+            EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COALESCE(Faktura, '') FROM SOBJH")).toString(),
+                      QString());
+            EXPECT_TRUE(messages->Last().Text.startsWith(
+                QStringLiteral("Doklad se nepodařilo naplnit podle objednávky OV0001 z důvodu:")))
+                << messages->Last().Text.toStdString();
+            EXPECT_EQ(vf.State(), dsEdit);
+            EXPECT_EQ(vf.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Psáno uživatelem"));
+            EXPECT_EQ(vf.FieldByName(QStringLiteral("VarSym"))->AsString(), QStringLiteral("555"));
+            EXPECT_EQ(dm.taVydaneFaktP->RecordCount(), 0);
+            vf.Cancel();
+        }
+        {
+            SCOPED_TRACE("order into a stock operation");
+            TFTable &so = *dm.taSklOperH;
+            so.Append();
+            so.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("QP0001"));
+            so.FieldByName(QStringLiteral("KdyUskutUP"))->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime()));
+            PostWithoutConfirm(so);
+            const RefusedWrite refused(*dm.dbS(), QStringLiteral("SKLOPERP"), RefusedWrite::Kind::Insert,
+                                       QStringLiteral("PolozkaSkladu"), QStringLiteral("SUL"));
+            QString reason;
+            EXPECT_FALSE(LoadObjednavkaToSklOper(dm, QStringLiteral("OV"), QStringLiteral("0001"), reason));
+            EXPECT_FALSE(reason.isEmpty());
+            EXPECT_EQ(count("SKLOPERP"), 0);
+            EXPECT_EQ(odCard(dm, "MOUKA", "Mnozstvi"), 100);
+            EXPECT_EQ(dm.taSklOperP->RecordCount(), 0);
+        }
     });
 }
 

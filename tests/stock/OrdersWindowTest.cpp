@@ -192,6 +192,51 @@ TEST_F(OrdersWindow, AnOrderTypedByKeyboardIsSavedWithItsItemAndReservation)
     });
 }
 
+// F12 on an order item's "Položka" opens the price list; the card chosen there gives the item its
+// warehouse and item code.
+TEST_F(OrdersWindow, F12OnTheItemOpensThePriceListAndTheChosenCardComesBack)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        owPrepare(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, TypPolozky, Jednotka, "
+                                         "ProdejniCena, GenerovatPohyb) VALUES ('HL', 'HOUSKA', 'Houska', 'Z', 'ks', "
+                                         "3, 1)"));
+        dm.taCenik->Refresh();
+        TfmSObjednavky *form = owOpen();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("OP")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        const OrderKeys keys{*form};
+        keys.type("fedDatum", QStringLiteral("2.3.2026"));
+        keys.type("fedFirma", QStringLiteral("ABC"));
+        messages->Answer(IDYES);
+        ShownDiscrepancies shown;
+        QTest::keyClick(keys.edit("fedFirma"), Qt::Key_F9);
+        ASSERT_EQ(dm.taObjH->State(), dsBrowse);
+        ASSERT_TRUE(form->TabChange(1));
+        form->FDBGrid2->setFocus();
+        QTest::keyClick(form->FDBGrid2, Qt::Key_Insert, Qt::ControlModifier);
+        keys.typeCell(owSklad, QStringLiteral("HL"));
+        TFDBGrid *grid = form->FDBGrid2;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), owPolozkaSkladu));
+        QTest::keyClick(grid, Qt::Key_F12);
+        QCoreApplication::processEvents();
+        auto *cenik = qobject_cast<TfmAbsMdiData *>(FindSForm(QStringLiteral("TfmSCenik")));
+        ASSERT_TRUE(cenik) << "F12 opened no price list";
+        ASSERT_TRUE(cenik->MainDataSet()->Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("HOUSKA")));
+        cenik->ConfirmChoice();
+        QCoreApplication::processEvents();
+        TFTable &p = *dm.taObjP;
+        EXPECT_EQ(p.FieldByName(QStringLiteral("Sklad"))->AsString(), QStringLiteral("HL"));
+        EXPECT_EQ(p.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString(), QStringLiteral("HOUSKA"));
+        p.Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
 // The commands follow the current order: the partner's transfer into the address book only for a partner
 // typed without its code, the invoice only when the order names one.
 TEST_F(OrdersWindow, CommandsFollowTheOrder)

@@ -71,16 +71,24 @@ TRezervacePolozky rzOrderItem(int klicPol, const char *polozka, double mnozstvi,
     return r;
 }
 
-// An issued invoice VF/1 of type F, open, without a stock document.
+// An issued invoice VF/1 of type F of its series VF and a sale's posting kind, open, without a stock
+// document: a header the user could save again.
 void rzIssuedInvoice(TdmS &dm)
 {
-    dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, "
-                                     "KdyVyhotUD, KdyUskutUP, DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, "
-                                     "ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, TypDPH, ZpusobUctovani, "
-                                     "FirmaNazev, Ukonceno) VALUES (?, ?, ?, 'VF', 'F', ?, ?, ?, 21, 12, -2, -2, ?, "
-                                     "'B', 0, 'U', 'N', 'Mlýn a.s.', 0)"),
-                      {QStringLiteral("VF"), QStringLiteral("1"), QStringLiteral("VF1"), QDate(2026, 3, 2),
-                       QDate(2026, 3, 2), QDate(2026, 3, 2), GetFirmaMena(dm)});
+    TDatabase &db = *dm.dbS();
+    if (db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM LDOKLADY WHERE Rada = 'VF'")).toInt() == 0)
+        db.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, Mena, PristiCislo) "
+                                  "VALUES ('VF', 'Vydané faktury', 'VF', 'F', '', '1')"));
+    if (db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM LDRUHY WHERE Druh = 'RZP'")).toInt() == 0)
+        db.ExecSQL(QStringLiteral("INSERT INTO LDRUHY (Druh, Nazev, TypDPH, SmerPlatby) VALUES ('RZP', 'Prodej', "
+                                  "'U', 'P')"));
+    db.ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, "
+                              "KdyUskutUP, DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, ZaokCelkem, Mena, ZpusobUhrady, "
+                              "PocetPolozek, TypDPH, ZpusobUctovani, FirmaNazev, Ukonceno, Druh, SmerPlatby) VALUES "
+                              "(?, ?, ?, 'VF', 'F', ?, ?, ?, 21, 12, -2, -2, ?, 'B', 0, 'U', 'N', 'Mlýn a.s.', 0, "
+                              "'RZP', 'P')"),
+               {QStringLiteral("VF"), QStringLiteral("1"), QStringLiteral("VF1"), QDate(2026, 3, 2), QDate(2026, 3, 2),
+                QDate(2026, 3, 2), GetFirmaMena(dm)});
     dm.SetConfirmUsr(false, false);
     dm.taVydaneFaktH->Refresh();
     ASSERT_TRUE(dm.taVydaneFaktH->Locate(QStringLiteral("DokladS"), QStringLiteral("VF1")));
@@ -96,6 +104,16 @@ void rzSetItem(TFTable &items, const char *polozka, double mnozstvi, double zakl
     items.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(10);
     items.FieldByName(QStringLiteral("SazbaDPH"))->SetAsFloat(21);
     items.FieldByName(QStringLiteral("Odepsat"))->SetAsBoolean(odepsat);
+}
+
+// The invoice VF1 with one stock line of 2 boxes of 12 of card A to be written off: it blocks 24 pieces.
+void rzInvoiceBlocking(TdmS &dm)
+{
+    rzIssuedInvoice(dm);
+    TFTable &items = *dm.taVydaneFaktP;
+    items.Append();
+    rzSetItem(items, "A", 2, 12, true);
+    items.Post();
 }
 
 } // namespace
@@ -231,15 +249,55 @@ TEST_F(Reservations, ADeletedInvoiceFreesItsGoods)
         ShownDiscrepancies discrepancies;
         TdmS &dm = dmS();
         rzCard(dm, "A");
-        rzIssuedInvoice(dm);
-        TFTable &items = *dm.taVydaneFaktP;
-        items.Append();
-        rzSetItem(items, "A", 2, 12, true);
-        items.Post();
+        rzInvoiceBlocking(dm);
         ASSERT_DOUBLE_EQ(rzFigure(dm, "A", "Blokace"), 24);
         dm.taVydaneFaktH->Delete();
         EXPECT_DOUBLE_EQ(rzFigure(dm, "A", "Blokace"), 0);
         EXPECT_EQ(rzRows(dm), 0);
+    });
+}
+
+// A renumbered or re-dated invoice takes its reservations along: they stay its own, and deleting it
+// afterwards frees the goods with nothing left behind.
+TEST_F(Reservations, ARenumberedOrRedatedInvoiceKeepsItsReservations)
+{
+    struct TCase
+    {
+        const char *name;
+        const char *cislo; // the invoice's new number
+        QDate issued;      // its new issue date
+    };
+    const TCase cases[] = {
+        {"Renumbered", "2", QDate(2026, 3, 2)},
+        {"Redated", "1", QDate(2026, 3, 9)},
+        {"RenumberedAndRedated", "3", QDate(2026, 4, 1)},
+    };
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        rzCard(dm, "A");
+        for (const TCase &c : cases) {
+            SCOPED_TRACE(c.name);
+            rzInvoiceBlocking(dm);
+            ASSERT_DOUBLE_EQ(rzFigure(dm, "A", "Blokace"), 24);
+            TFTable &header = *dm.taVydaneFaktH;
+            header.Edit();
+            if (qstrcmp(c.cislo, "1") != 0)
+                messages->Answer(IDYES); // to saving a changed designation, typed as the user types it
+            header.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("VF") + QLatin1String(c.cislo));
+            header.FieldByName(QStringLiteral("KdyVyhotUD"))->SetAsDateTime(c.issued.startOfDay());
+            header.Post();
+            EXPECT_EQ(dm.dbS()
+                          ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SREZERV WHERE Agenda = 'VF' AND DoklRada = "
+                                                       "'VF' AND DoklCislo = ? AND DatumRezervace = ?"),
+                                        {QString::fromLatin1(c.cislo), c.issued})
+                          .toInt(),
+                      1);
+            EXPECT_DOUBLE_EQ(rzFigure(dm, "A", "Blokace"), 24);
+            header.Delete();
+            EXPECT_DOUBLE_EQ(rzFigure(dm, "A", "Blokace"), 0);
+            EXPECT_EQ(rzRows(dm), 0);
+        }
     });
 }
 

@@ -131,6 +131,29 @@ TEST_F(StockRules, TheMovingAverageFromTheMovements)
     });
 }
 
+// Codes that differ only in case are two cards: the walk of one reads and writes only its own movements.
+TEST_F(StockRules, TheWalkOfOneCardLeavesACodeDifferingInCaseAlone)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        srOceneni(dm, true);
+        srCard(dm, "A");
+        srCard(dm, "a");
+        srMovements(dm, "A", {{1, 10, 4}});
+        srMovements(dm, "a", {{1, 3, 7}});
+        QString error;
+        ASSERT_TRUE(PrepocetSkladoveCeny(dm, {QStringLiteral("HL"), QStringLiteral("A")}, TPrepocetBeh::Prikaz, error))
+            << error.toStdString();
+        const auto stored = [&](const char *sql) {
+            return dm.dbS()->SelectValue(QString::fromLatin1(sql)).toDouble();
+        };
+        EXPECT_EQ(stored("SELECT Mnozstvi FROM SCENIK WHERE PolozkaSkladu = 'A'"), 10);
+        EXPECT_EQ(stored("SELECT SkladovaCena FROM SCENIK WHERE PolozkaSkladu = 'A'"), 4);
+        EXPECT_EQ(stored("SELECT Mnozstvi FROM SCENIK WHERE PolozkaSkladu = 'a'"), 99);
+        EXPECT_EQ(stored("SELECT SkladovaCena FROM SPOHYBY WHERE PolozkaSkladu = 'a'"), 77);
+    });
+}
+
 // What else the walk writes: the stock after each movement to six places, the card's sum unrounded, the
 // last supplier only where the card asks for it, and a card whose receipt has no base units is left alone.
 TEST_F(StockRules, TheWalkWritesMovementsAndRefusesAZeroFactor)

@@ -608,6 +608,28 @@ TEST_F(StockUpkeep, MovementsBelowZeroAreNamed)
     });
 }
 
+// With the record checks on, every recounted card is checked and its findings carry the card's name;
+// without them the cards are not checked.
+TEST_F(StockUpkeep, CardChecksNameTheirCard)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        suStock(dm);
+        suExec(dm, QStringLiteral("UPDATE SCENIK SET TypPolozky = 'X' WHERE Sklad = 'HL' AND PolozkaSkladu = 'SUL'"));
+        dm.taCenik->Refresh();
+        const QString found = QStringLiteral("Ceník sklad: HL  položka: SUL: Položka skladu může být pouze Z, V, M, P, "
+                                             "O, L, S, N. Změňte zkratku položky skladu.");
+        TStockUpkeepItem checked;
+        suRun(dm, checked, true);
+        EXPECT_TRUE(checked.Critical.isEmpty()) << checked.Critical.join(u'\n').toStdString();
+        EXPECT_EQ(checked.Errors.filter(QStringLiteral("Ceník sklad:")), QStringList{found});
+        TStockUpkeepItem plain;
+        suRun(dm, plain, false);
+        EXPECT_TRUE(plain.Errors.filter(QStringLiteral("Ceník sklad:")).isEmpty());
+    });
+}
+
 // A stock operation's new date goes into its movements in the header's save; when a card of its items
 // moved later, the user is asked first, and a refusal keeps the old date.
 TEST_F(StockUpkeep, ADateChangeRewritesTheMovements)

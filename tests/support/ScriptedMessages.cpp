@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedMessages.h"
 
+#include "platform/db/TDatabase.h"
+
 #include <gtest/gtest.h>
 
 ScriptedMessages::ScriptedMessages()
@@ -15,6 +17,8 @@ ScriptedMessages &ScriptedMessages::Answer(int buttonId)
 int ScriptedMessages::Show(const MessageRequest &request)
 {
     m_asked.push_back(request);
+    if (m_unitDb && m_unitDb->InTransaction())
+        ADD_FAILURE() << "A box while a unit of work is open: " << request.Text.toStdString();
     if (!m_answers.empty()) {
         const int answer = m_answers.front();
         m_answers.pop_front();

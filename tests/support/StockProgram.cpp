@@ -3,6 +3,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/RegisterLedger.h"
 #include "stock/DataModS.h"
+#include "payroll/RegisterPayroll.h"
 #include "stock/RegisterStock.h"
 
 #include "app/FirmaSwitch.h"
@@ -91,8 +92,10 @@ void StockProgram::inCompany(const char *typ, const std::function<void()> &body)
     programRun = true;
     ScriptedMessages scripted;
     messages = &scripted;
+    // as in the program: payroll answers for its codes when a ledger list deletes one
     RegisterLedger();
     RegisterStock();
+    RegisterPayroll();
     TStartUpHooks hooks;
     hooks.BeforeMessageLoop = [&] {
         firmaId = copied ? copied : newCompany(QStringLiteral("Pekárna"), typ);
@@ -107,6 +110,7 @@ void StockProgram::inCompany(const char *typ, const std::function<void()> &body)
         return false;
     };
     EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
+    UnregisterPayroll();
     UnregisterStock();
     UnregisterLedger();
     messages = nullptr;

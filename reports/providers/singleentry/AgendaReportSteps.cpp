@@ -108,10 +108,15 @@ TSqlText BookSql(TrppInfo &info, const TSqlText &rows, const TBookConditions &bo
     return Sql(QStringLiteral("SELECT * FROM ") + workRef + QStringLiteral(" ORDER BY ") + statement.Order);
 }
 
-TSqlText CountedInDevelopment(TdmC &dm)
+TSqlText NotOpeningBalance(TdmC &dm)
 {
     TSqlText condition = Sql(QStringLiteral("((COALESCE(Druh,'')<>"));
-    condition.append(SqlParam(OpeningBalanceKind(dm))).append(QStringLiteral(")OR(COALESCE(Druh,'')=''))"));
+    return condition.append(SqlParam(OpeningBalanceKind(dm))).append(QStringLiteral(")OR(COALESCE(Druh,'')=''))"));
+}
+
+TSqlText CountedInDevelopment(TdmC &dm)
+{
+    TSqlText condition = NotOpeningBalance(dm);
     const TBoFirma *firma = CurrentFirma();
     if (!firma || !firma->IsPU())
         condition = JoinCondition(Sql(QStringLiteral("(COALESCE(SloupecTyp,'')<>'X')")), QStringLiteral("and"), condition);

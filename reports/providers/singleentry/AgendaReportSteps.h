@@ -65,6 +65,10 @@ struct TBookStatement
 };
 TSqlText BookSql(TrppInfo &info, const TSqlText &rows, const TBookConditions &book, const TBookStatement &statement);
 
+// The rows not of the company's opening-balance kind (rows without a kind are none); the rows name
+// their kind Druh.
+TSqlText NotOpeningBalance(TdmC &dm);
+
 // What the developments of income and expenses count: not the rows of the company's opening-balance
 // kind (rows without a kind count) and, in a single-entry company, not those of a cash-book column of
 // type X. The rows name their column's type SloupecTyp.

@@ -39,7 +39,7 @@ namespace {
 
 using TRecordCheckFn = std::function<bool(TCheckList &)>;
 
-// The columns of a finding before TypChyby and Chyba, in the order of recordCheckColumns.
+// The columns of a finding before TypChyby and Chyba, in the order of RecordCheckColumns.
 const char *const kRecordCheckColumns[] = {"Datum", "Doklad", "DoklRada", "DokladS", "VarSym", "FirmaNazev", "Text",
                                            "Castka"};
 
@@ -204,22 +204,6 @@ TRecordCheckMember recordCheckMember(TdmC &dm, TRecordCheckedAgenda agenda)
     return {"TfmCPrevPrik", QStringLiteral("Datum"), {headers, items}};
 }
 
-TFieldDefs recordCheckColumns()
-{
-    TFieldDefs fields;
-    fields.Add(QStringLiteral("Datum"), ftDate, 0);
-    fields.Add(QStringLiteral("Doklad"), ftString, 12);
-    fields.Add(QStringLiteral("DoklRada"), ftString, 5);
-    fields.Add(QStringLiteral("DokladS"), ftString, 12);
-    fields.Add(QStringLiteral("VarSym"), ftString, 10);
-    fields.Add(QStringLiteral("FirmaNazev"), ftString, 120);
-    fields.Add(QStringLiteral("Text"), ftString, 60);
-    fields.Add(QStringLiteral("Castka"), ftFloat, 0);
-    fields.Add(QStringLiteral("TypChyby"), ftString, 2);
-    fields.Add(QStringLiteral("Chyba"), ftString, 250);
-    fields.Add(QStringLiteral("Poradi"), ftInteger, 0); // the order the walk found them in
-    return fields;
-}
 
 // Writes the findings of one record: a row per message, the errors as "Ch", the warnings as "V".
 class TRecordCheckWriter
@@ -243,7 +227,7 @@ private:
         if (!check || !check(m_found))
             return;
         const QVariantList values = pass.Row();
-        const TFieldDefs columns = recordCheckColumns();
+        const TFieldDefs columns = RecordCheckColumns();
         for (const TCheckEntry &entry : m_found) {
             TSqlPairs row;
             for (int i = 0; i < values.size(); ++i) {
@@ -298,6 +282,23 @@ bool runRecordCheckPass(TdmC &dm, const TRecordCheckPass &pass, TRecordCheckWrit
 
 } // namespace
 
+TFieldDefs RecordCheckColumns()
+{
+    TFieldDefs fields;
+    fields.Add(QStringLiteral("Datum"), ftDate, 0);
+    fields.Add(QStringLiteral("Doklad"), ftString, 12);
+    fields.Add(QStringLiteral("DoklRada"), ftString, 5);
+    fields.Add(QStringLiteral("DokladS"), ftString, 12);
+    fields.Add(QStringLiteral("VarSym"), ftString, 10);
+    fields.Add(QStringLiteral("FirmaNazev"), ftString, 120);
+    fields.Add(QStringLiteral("Text"), ftString, 60);
+    fields.Add(QStringLiteral("Castka"), ftFloat, 0);
+    fields.Add(QStringLiteral("TypChyby"), ftString, 2);
+    fields.Add(QStringLiteral("Chyba"), ftString, 250);
+    fields.Add(QStringLiteral("Poradi"), ftInteger, 0); // the order the walk found them in
+    return fields;
+}
+
 bool PrepareRecordCheck(TrppInfo &info, TRecordCheckedAgenda agenda)
 {
     TdmC &dm = AccountingModule();
@@ -310,7 +311,7 @@ bool PrepareRecordCheck(TrppInfo &info, TRecordCheckedAgenda agenda)
     if (!query)
         return false;
     TReportWorkTables &tables = info.Report->WorkTables();
-    TTable &found = tables.Create(QStringLiteral("KontrolaZaznamu"), recordCheckColumns());
+    TTable &found = tables.Create(QStringLiteral("KontrolaZaznamu"), RecordCheckColumns());
     const QString foundRef = tables.SqlName(found);
     TRecordCheckWriter writer(tables.Database(), foundRef);
     for (const TRecordCheckPass &pass : member.Passes)

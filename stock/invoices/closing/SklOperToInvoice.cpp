@@ -5,7 +5,9 @@
 #include "stock/operations/StockLookups.h"
 
 #include "data/CompanyContext.h"
+#include "data/DocumentFill.h"
 #include "data/PostingRoutines.h"
+#include "ledger/DataSetStates.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
@@ -42,9 +44,10 @@ bool LoadSklOperToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, cons
     std::vector<TStockLine> lines;
     try {
         TQuery q(dm.dbS());
-        q.SetSQL(QStringLiteral("SELECT Klic, Sklad, PolozkaSkladu, TypPolozky, Text, Jednotka, ZaklJednVJedn, Mnozstvi, "
-                                "Odepisovat FROM %1 WHERE DoklSRada = :rada AND DoklSCislo = :cislo ORDER BY Klic")
-                     .arg(GetSqlTableName(*dm.taSklOperP)));
+        q.SetSQL(
+            QStringLiteral("SELECT Klic, Sklad, PolozkaSkladu, TypPolozky, Text, Jednotka, ZaklJednVJedn, Mnozstvi, "
+                           "Odepisovat FROM %1 WHERE DoklSRada = :rada AND DoklSCislo = :cislo ORDER BY Klic")
+                .arg(GetSqlTableName(*dm.taSklOperP)));
         q.ParamByName(QStringLiteral("rada")) = rada;
         q.ParamByName(QStringLiteral("cislo")) = cislo;
         q.Open();
@@ -55,30 +58,38 @@ bool LoadSklOperToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, cons
     } catch (const Exception &) {
         return false;
     }
-    {
-        // the items are the program's own writes: their checks stay quiet
-        const TInvoiceChecksOff quiet(issued ? dm.InvoiceChecks.IssuedItems : dm.InvoiceChecks.ReceivedItems);
-        for (const TStockLine &line : lines) {
-            p.Append();
-            const auto set = [&](const char *name, const QVariant &value) {
-                if (!value.isNull())
-                    p.FieldByName(QLatin1String(name))->SetValue(value);
-            };
-            set("KlicSklad", line.Klic);
-            set("Sklad", line.Sklad);
-            set("PolozkaSkladu", line.PolozkaSkladu);
-            set("TypPolozky", line.TypPolozky);
-            set("Text", line.Text);
-            set("Jednotka", line.Jednotka);
-            set("ZaklJednVJedn", line.ZaklJednVJedn);
-            set("Mnozstvi", line.Mnozstvi);
-            set("Odepsat", line.Odepisovat);
-            PostWithoutConfirm(p); // the user answered the load's one question
-        }
+    try {
+        FillInOneUnit(*dm.dbS(), h, p, [&] {
+            // the items are the program's own writes: their checks stay quiet
+            const TInvoiceChecksOff quiet(issued ? dm.InvoiceChecks.IssuedItems : dm.InvoiceChecks.ReceivedItems);
+            for (const TStockLine &line : lines) {
+                p.Append();
+                const auto set = [&](const char *name, const QVariant &value) {
+                    if (!value.isNull())
+                        p.FieldByName(QLatin1String(name))->SetValue(value);
+                };
+                set("KlicSklad", line.Klic);
+                set("Sklad", line.Sklad);
+                set("PolozkaSkladu", line.PolozkaSkladu);
+                set("TypPolozky", line.TypPolozky);
+                set("Text", line.Text);
+                set("Jednotka", line.Jednotka);
+                set("ZaklJednVJedn", line.ZaklJednVJedn);
+                set("Mnozstvi", line.Mnozstvi);
+                set("Odepsat", line.Odepisovat);
+                PostWithoutConfirm(p); // the user answered the load's one question
+            }
+            if (IsEditing(h))
+                PostWithoutConfirm(h);
+            dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Faktura = ? WHERE DoklSRada = ? AND DoklSCislo = ?")
+                                  .arg(GetSqlTableName(*dm.taSklOperH)),
+                              {h.FieldByName(QStringLiteral("DokladS"))->AsString(), rada, cislo});
+        });
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &) {
+        return false;
     }
-    dm.dbS()->ExecSQL(
-        QStringLiteral("UPDATE %1 SET Faktura = ? WHERE DoklSRada = ? AND DoklSCislo = ?").arg(GetSqlTableName(*dm.taSklOperH)),
-        {h.FieldByName(QStringLiteral("DokladS"))->AsString(), rada, cislo});
     if (dm.taSklOperH->Active() && dm.taSklOperH->State() == dsBrowse)
         dm.taSklOperH->Refresh();
     return true;
@@ -88,7 +99,9 @@ TInvoiceStockLabel::TInvoiceStockLabel(TdmS &dm, TInvoiceSide side)
     : m_dm(dm)
     , m_side(side)
 {
-    stockLabelHeader(dm, side).FieldByName(QStringLiteral("DokladSkladu"))->OnChange = [this](TField &) { labelChanged(); };
+    stockLabelHeader(dm, side).FieldByName(QStringLiteral("DokladSkladu"))->OnChange = [this](TField &) {
+        labelChanged();
+    };
 }
 
 TInvoiceStockLabel::~TInvoiceStockLabel()
@@ -116,27 +129,31 @@ void TInvoiceStockLabel::labelChanged()
     m_asked = asked;
     const QString caption = stockLabelCaption(m_side);
     QString faktura;
-    const bool vazba = GetSklOperFaktura(m_dm, m_side == TInvoiceSide::Received ? QStringLiteral("PF") : QStringLiteral("VF"),
-                                         rada, cislo, faktura) &&
-                       !faktura.isEmpty();
+    const bool vazba =
+        GetSklOperFaktura(m_dm, m_side == TInvoiceSide::Received ? QStringLiteral("PF") : QStringLiteral("VF"), rada,
+                          cislo, faktura) &&
+        !faktura.isEmpty();
     // an operation loaded into this invoice already is not loaded a second time
     if (vazba && faktura == doklad)
         return;
     if (vazba) {
-        ShowInfoMsg(caption, QStringLiteral("Skladová operace %1 má vazbu na fakturu %2. Polozky nebudou načteny.")
-                                 .arg(label, faktura));
+        ShowInfoMsg(
+            caption,
+            QStringLiteral("Skladová operace %1 má vazbu na fakturu %2. Polozky nebudou načteny.").arg(label, faktura));
         const QScopedValueRollback loading(m_loading, true);
         h.FieldByName(QStringLiteral("DokladSkladu"))->Clear();
         return;
     }
     if (CheckUnsavedTable(*m_dm.taSklOperH) || CheckUnsavedTable(*m_dm.taSklOperP)) {
-        ShowErrorMsg(caption, QStringLiteral("Ve skladových operacích je rozpracovaný a neuložený záznam. Uložte záznam ve "
-                                             "skladových operacích a funkci opakujte."));
+        ShowErrorMsg(caption,
+                     QStringLiteral("Ve skladových operacích je rozpracovaný a neuložený záznam. Uložte záznam ve "
+                                    "skladových operacích a funkci opakujte."));
         return;
     }
     if (CheckUnsavedTable(*m_dm.taCenik)) {
-        ShowErrorMsg(caption, QStringLiteral("V ceníku je rozpracovaný a neuložený záznam. Uložte záznam v ceníku a funkci "
-                                             "opakujte."));
+        ShowErrorMsg(caption,
+                     QStringLiteral("V ceníku je rozpracovaný a neuložený záznam. Uložte záznam v ceníku a funkci "
+                                    "opakujte."));
         return;
     }
     if (ShowQuestionMsg(caption, QStringLiteral("Vytvořit doklad podle zadaného dokladu ?"), MB_YESNO) != IDYES)

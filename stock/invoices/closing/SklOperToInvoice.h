@@ -8,7 +8,8 @@ class TdmS;
 
 // A stock operation's items loaded into the invoice being edited: one invoice item per operation item
 // through the invoice items' own save, tied to it by KlicSklad, and the operation's Faktura names the
-// invoice. False when the operation's items cannot be read.
+// invoice, all in one unit of work with the invoice's save. False when the operation's items cannot be
+// read or cannot be stored: then nothing of the operation is in the invoice and the operation is not marked.
 bool LoadSklOperToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo);
 
 // The rule of the invoices' stock document label (DokladSkladu), bound while the tables are open: an

@@ -4,17 +4,18 @@
 #include "stock/operations/StockLookups.h"
 
 #include "app/dialogs/TfmSelect.h"
+#include "lib/util/NumberText.h"
 
 namespace {
 
 QString choiceQuantity(double value)
 {
-    return QStringLiteral("%1").arg(value, 6, 'f', 3);
+    return FormatFixed(value, 6, 3);
 }
 
 QString choicePrice(double value)
 {
-    return QStringLiteral("%1").arg(value, 6, 'f', 2);
+    return FormatFixed(value, 6, 2);
 }
 
 } // namespace

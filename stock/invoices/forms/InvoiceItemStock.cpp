@@ -3,12 +3,13 @@
 #include "stock/operations/StockLookups.h"
 
 #include "app/dialogs/TfmSelect.h"
+#include "lib/util/NumberText.h"
 
 namespace {
 
 QString quantityText(double value)
 {
-    return QStringLiteral("%1").arg(value, 6, 'f', 3);
+    return FormatFixed(value, 6, 3);
 }
 
 } // namespace

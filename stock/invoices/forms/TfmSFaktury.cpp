@@ -22,7 +22,6 @@
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 
-#include "app/calculator/TfmKalkulacka.h"
 #include "app/dataforms/FieldCalculator.h"
 #include "app/dialogs/TfmRecordList.h"
 #include "app/dialogs/TfmSelect.h"
@@ -587,7 +586,7 @@ void TfmSFaktury::fillDefault(TField &field, bool item)
 }
 
 // The invoice's journal lines are keyed by its designation's series and number; its accounts are the
-// header's own.
+// header's own. An invoice is a source document itself: its lines name no other one.
 TZauctovaniBinding TfmSFaktury::ZauctovaniBinding(bool items) const
 {
     TZauctovaniBinding b;
@@ -596,8 +595,6 @@ TZauctovaniBinding TfmSFaktury::ZauctovaniBinding(bool items) const
     b.DoklRada = QStringLiteral("DoklSRada");
     b.DoklCislo = QStringLiteral("DoklSCislo");
     b.KdyUcPripad = QStringLiteral("KdyUskutUP");
-    b.DoklSRada = QStringLiteral("DoklSRada");
-    b.DoklSCislo = QStringLiteral("DoklSCislo");
     b.VarSym = QStringLiteral("VarSym");
     b.ParZnak = QStringLiteral("ParZnak");
     b.Druh = QStringLiteral("Druh");
@@ -800,58 +797,20 @@ void TfmSFaktury::choosePartnerAccount()
     focusField(QStringLiteral("KonSym"));
 }
 
-bool TfmSFaktury::headerLocked() const
-{
-    return !ScrollBox1->isEnabled() || !CanChangeMainTable();
-}
-
 // A header amount can take a value while the header is not locked, and a total only while the invoice
 // has no items to sum.
 bool TfmSFaktury::headerFieldWritable(const TField &field) const
 {
-    if (!field.CanModify() || headerLocked())
+    if (!field.CanModify() || HeaderLocked())
         return false;
     const bool total = std::any_of(std::begin(kInvoiceAmountFields), std::end(kInvoiceAmountFields),
                                    [&field](const char *name) { return field.FieldName() == QLatin1String(name); });
     return !total || Header().FieldByName(QStringLiteral("PocetPolozek"))->AsInteger() < 1;
 }
 
-// On the VAT columns the calculator offers the base and the VAT of an amount at the invoice's VAT date;
-// a chosen pair goes into the columns of its rate.
-bool TfmSFaktury::EditFieldByKalkulacka(TField *field)
+// The VAT calculator writes a header amount on the frame's terms and a total only while there are no
+// items to sum.
+bool TfmSFaktury::VatFieldWritable(const TField &field) const
 {
-    if (!field || field->DataSet() != &Header())
-        return TfmCDoklad::EditFieldByKalkulacka(field);
-    const QString title = CaptionOrAppTitle(QString());
-    const auto refuse = [&title](const TField &f) {
-        ShowInfoMsg(title, QStringLiteral("Údaj %1 nelze změnit").arg(f.DisplayLabel()));
-        return true;
-    };
-    if (headerLocked())
-        return refuse(*field);
-    const QString name = field->FieldName();
-    if (name != u"ZaklDPHz" && name != u"DPHz" && name != u"ZaklDPHs" && name != u"DPHs")
-        return TfmCDoklad::EditFieldByKalkulacka(field);
-    TFTable &header = Header();
-    bool reduced = name.endsWith(QLatin1Char('s'));
-    const QDate datumDph = header.FieldByName(QStringLiteral("DatumDPH"))->AsDateTime().date();
-    // the pair stays unset unless a row of the VAT table was chosen
-    double result = 0, base = std::nan(""), vat = std::nan("");
-    bool tableShown = false;
-    if (!ShowKalkulackaDph(reduced, result, tableShown, field->IsNull() ? 0.0 : field->AsFloat(),
-                           datumDph.isValid() ? datumDph : QDate::currentDate(), base, vat))
-        return true;
-    if (!tableShown || std::isnan(base)) {
-        if (!headerFieldWritable(*field))
-            return refuse(*field);
-        SetFieldFromCalculator(title, *field, result);
-        return true;
-    }
-    for (const char *column : {"ZaklDPHs", "DPHs", "ZaklDPHz", "DPHz"})
-        if (TField *f = header.FieldByName(QString::fromLatin1(column)); !headerFieldWritable(*f))
-            return refuse(*f);
-    editHeader();
-    header.FieldByName(reduced ? QStringLiteral("ZaklDPHs") : QStringLiteral("ZaklDPHz"))->SetAsFloat(base);
-    header.FieldByName(reduced ? QStringLiteral("DPHs") : QStringLiteral("DPHz"))->SetAsFloat(vat);
-    return true;
+    return field.DataSet() == &Header() ? headerFieldWritable(field) : TfmCDoklad::VatFieldWritable(field);
 }

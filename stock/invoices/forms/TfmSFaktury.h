@@ -46,7 +46,6 @@ public:
     QString GetVzorText() const override;
     void ApplyVzorText(const QString &text) override;
     void ApplyLookupSelection() override;
-    bool EditFieldByKalkulacka(TField *field) override;
 
     // The postcodes of the customer, the supplier and the recipient are chosen from the municipalities,
     // which give their town too.
@@ -57,6 +56,7 @@ protected:
     void OnDbFormCreate() override;
     TZauctovaniBinding ZauctovaniBinding(bool items) const override;
     void OnFormPageShown() override;
+    bool VatFieldWritable(const TField &field) const override;
 
 private:
     void buildHeaderEditor();
@@ -75,7 +75,6 @@ private:
     void focusField(const QString &field);
     bool itemFieldAssist(TField &field);
     void editHeader();
-    bool headerLocked() const;
     bool headerFieldWritable(const TField &field) const;
     void chooseSouvisejiciDoklad();
     void choosePartnerAccount();

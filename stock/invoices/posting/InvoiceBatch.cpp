@@ -67,13 +67,14 @@ void rewriteInvoiceItems(TdmS &dm, TInvoiceSide side, TFTable &h)
                                         "TypSazby, ZakladDPH, CelkemDPH, CelkemDPHC, TypPolozky FROM %2 "
                                         "WHERE DoklSRada = ? AND DoklSCislo = ? ORDER BY Klic")
                              .arg(received ? QStringLiteral("NULL") : QStringLiteral("RecyklPopl"), items));
-    st.bindAll({h.FieldByName(QStringLiteral("DoklSRada"))->AsString(),
-                h.FieldByName(QStringLiteral("DoklSCislo"))->AsString()});
     struct TRow
     {
         QVariant klic, typSazby, zakladDPH, celkemDPH, celkemDPHC, typPolozky;
     };
     std::vector<TRow> rows;
+    const QVariant rada = h.FieldByName(QStringLiteral("DoklSRada"))->AsString();
+    const QVariant cislo = h.FieldByName(QStringLiteral("DoklSCislo"))->AsString();
+    st.bindAll({rada, cislo});
     while (st.step()) {
         const auto col = [&st](int i) { return batchNumber(st.column(i)); };
         const std::optional<double> rate = col(1);
@@ -96,8 +97,9 @@ void rewriteInvoiceItems(TdmS &dm, TInvoiceSide side, TFTable &h)
             row.typPolozky = QStringLiteral("L");
         rows.push_back(row);
     }
+    // the items' whole key, so that each write finds its row through the key's index
     const QString set = QStringLiteral("UPDATE %1 SET TypSazby = ?, ZakladDPH = ?, CelkemDPH = ?, CelkemDPHC = ?, "
-                                       "TypPolozky = ?%2 WHERE Klic = ?")
+                                       "TypPolozky = ?%2 WHERE DoklSRada = ? AND DoklSCislo = ? AND Klic = ?")
                             .arg(items, received ? QStringLiteral(
                                                        ", Zaloha = COALESCE(Zaloha, 0), Rozpustit = COALESCE(Rozpustit, 0), "
                                                        "ZpracovatDPH = COALESCE(ZpracovatDPH, 0), Odepsat = "
@@ -105,7 +107,7 @@ void rewriteInvoiceItems(TdmS &dm, TInvoiceSide side, TFTable &h)
                                                        "ZalohaProforma = COALESCE(ZalohaProforma, 0)")
                                                  : QString());
     for (const TRow &row : rows)
-        db.ExecSQL(set, {row.typSazby, row.zakladDPH, row.celkemDPH, row.celkemDPHC, row.typPolozky, row.klic});
+        db.ExecSQL(set, {row.typSazby, row.zakladDPH, row.celkemDPH, row.celkemDPHC, row.typPolozky, rada, cislo, row.klic});
 }
 
 struct TInvoiceKey
@@ -123,8 +125,8 @@ std::vector<TInvoiceKey> invoiceKeys(TdmS &dm, TInvoiceSide side)
     return keys;
 }
 
-// One invoice in one unit: its items and header rebuilt, the header saved through its save (the
-// journal lines, the receivable or payable and the module's steps with it). A failure undoes it all.
+// One invoice in its unit inside the run's: its items and header rebuilt, the header saved through its
+// save (the journal lines, the receivable or payable and the module's steps with it).
 void recountInvoice(TdmS &dm, TInvoiceSide side, const TInvoiceKey &key, bool repost)
 {
     TFTable &h = batchHeaders(dm, side);
@@ -169,29 +171,38 @@ void recountInvoice(TdmS &dm, TInvoiceSide side, const TInvoiceKey &key, bool re
     }
 }
 
-void recountPass(TdmS &dm, TUdrzbaItem &item, TInvoiceSide side, bool repost)
+// One pass over the invoices of a side; false when it was stopped or an invoice failed.
+bool recountPass(TdmS &dm, TUdrzbaItem &item, TInvoiceSide side, bool repost)
 {
     const QString caption = side == TInvoiceSide::Received ? QStringLiteral("Přepočet součtů u přijatých faktur")
                                                            : QStringLiteral("Přepočet součtů u vydaných faktur");
+    bool done = false;
     RunCheckPass(item, caption, [&](TCheckPassLists &lists) {
         const std::vector<TInvoiceKey> keys = invoiceKeys(dm, side);
         batchHeaders(dm, side).Refresh();
-        if (item.SetCheckTotal(caption, QString(), int(keys.size())))
+        const QString unchanged = QStringLiteral("Faktury zůstaly beze změny.");
+        if (item.SetCheckTotal(caption, QString(), int(keys.size()))) {
+            lists.Warnings << unchanged;
             return;
+        }
         for (const TInvoiceKey &key : keys) {
-            if (item.StepCheck(caption, key.doklad))
+            if (item.StepCheck(caption, key.doklad)) {
+                lists.Warnings << unchanged;
                 return;
+            }
             try {
                 recountInvoice(dm, side, key, repost);
             } catch (const EAbort &) {
-                lists.Errors << QStringLiteral("Doklad: %1").arg(key.doklad);
+                lists.Errors << QStringLiteral("Doklad: %1").arg(key.doklad) << unchanged;
                 return;
             } catch (const Exception &e) {
-                lists.Errors << QStringLiteral("Doklad: %1 %2").arg(key.doklad, e.Message());
+                lists.Errors << QStringLiteral("Doklad: %1 %2").arg(key.doklad, e.Message()) << unchanged;
                 return;
             }
         }
+        done = true;
     });
+    return done;
 }
 
 } // namespace
@@ -205,11 +216,17 @@ void RebuildInvoiceHeader(TdmS &dm, TInvoiceSide side)
 
 void RecalcAndRepostInvoices(TdmS &dm, TUdrzbaItem &item, bool repost)
 {
-    for (const TInvoiceSide side : {TInvoiceSide::Issued, TInvoiceSide::Received}) {
-        if (!item.IsStatusOk())
-            return;
-        recountPass(dm, item, side, repost);
+    {
+        TUnitOfWork run(*dm.dbS());
+        bool done = true;
+        for (const TInvoiceSide side : {TInvoiceSide::Issued, TInvoiceSide::Received})
+            if (!(done = item.IsStatusOk() && recountPass(dm, item, side, repost)))
+                break;
+        if (done)
+            run.Commit();
     }
-    batchItems(dm, TInvoiceSide::Issued).Refresh();
-    batchItems(dm, TInvoiceSide::Received).Refresh();
+    for (const TInvoiceSide side : {TInvoiceSide::Issued, TInvoiceSide::Received}) {
+        batchHeaders(dm, side).Refresh();
+        batchItems(dm, side).Refresh();
+    }
 }

@@ -11,8 +11,8 @@ class TUdrzbaItem;
 void RebuildInvoiceHeader(TdmS &dm, TInvoiceSide side);
 
 // The maintenance step of the invoices: every issued, then every received invoice is rebuilt from its
-// items and saved through its own save, each invoice in its own unit of work. With repost (and books
-// kept in double entry) the save posts the automatically posted invoices again; without it their journal
-// lines stay. A stop request ends a pass between two invoices; a failing invoice stays as it was, is
-// named in the pass's errors and ends its pass. So every invoice is either done or as it was.
+// items and saved through its own save, the whole run one unit of work. With repost (and books kept in
+// double entry) the save posts the automatically posted invoices again; without it their journal lines
+// stay. A stop request or a failing invoice (named in the pass's errors) ends the run and undoes it: the
+// invoices stay exactly as they were.
 void RecalcAndRepostInvoices(TdmS &dm, TUdrzbaItem &item, bool repost);

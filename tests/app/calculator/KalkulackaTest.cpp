@@ -5,10 +5,14 @@
 #include "tests/support/UsersFixture.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,51 @@ TEST_F(KalkulackaTest, EscClearsTheLineFirst)
     QTest::keyClick(form->cbExpr->lineEdit(), Qt::Key_Escape);
     EXPECT_TRUE(form->cbExpr->currentText().isEmpty());
     EXPECT_TRUE(form->isVisible());
+}
+
+// The keys as the user presses them in the opened calculator, each at the control that has the focus.
+void pressKeys(const std::vector<Qt::Key> &keys)
+{
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        QTimer::singleShot(int(50 * (i + 1)), qApp, [key = keys[i]] {
+            if (QWidget *focus = QApplication::focusWidget())
+                QTest::keyClick(focus, key);
+        });
+}
+
+// Enter evaluates the line and moves to OK; Enter there takes the value. Esc leaves OK for the line,
+// clears the line, and only then closes without a value.
+TEST_F(KalkulackaTest, EnterAndEscInTheOpenedCalculator)
+{
+    struct TCase
+    {
+        const char *name;
+        std::vector<Qt::Key> keys;
+        int answer;
+        double result;
+    };
+    const TCase cases[] = {
+        {"EnterEvaluatesEnterAgainTakes", {Qt::Key_Return, Qt::Key_Return}, 1, 1400},
+        {"EscToTheLineEscClearsEscCloses", {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Escape, Qt::Key_Escape}, 0, -1},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        // a key the calculator leaves alone would keep it open: the test then closes it and fails
+        QTimer::singleShot(2000, qApp, [] {
+            if (auto *open = qobject_cast<TfmKalkulacka *>(QApplication::activeModalWidget()))
+                open->SetModalResult(mrAbort);
+        });
+        QTimer::singleShot(20, qApp, [] {
+            auto *open = qobject_cast<TfmKalkulacka *>(QApplication::activeModalWidget());
+            ASSERT_NE(open, nullptr);
+            open->cbExpr->setEditText(QStringLiteral("1000+800/2"));
+            open->cbExpr->setFocus();
+        });
+        pressKeys(c.keys);
+        double result = -1;
+        EXPECT_EQ(ShowKalkulacka(result, 0), c.answer);
+        EXPECT_DOUBLE_EQ(result, c.result);
+    }
 }
 
 TEST_F(KalkulackaTest, WithoutAnOpenCompanyNoVatTable)

@@ -7,6 +7,7 @@
 #include "ledger/forms/TfmCPokladna.h"
 #include "ledger/forms/TfmZauctovani.h"
 
+#include "app/calculator/TfmKalkulacka.h"
 #include "app/dialogs/TfmMsgList.h"
 #include "app/dialogs/TfmRecordList.h"
 #include "platform/db/TQuery.h"
@@ -18,15 +19,18 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/controls/FDBEdit.h"
+#include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/TGridColumns.h"
 #include "platform/ui/TObjectTree.h"
 #include "platform/ui/TPanelStatusBar.h"
 #include "platform/ui/TTabSet.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -319,6 +323,78 @@ TEST_F(CashDeskForm, PostingPageLinesTakeTheNextOrderAndTheirDeletionSetsTheFlag
     EXPECT_THROW(w.FieldByName(QStringLiteral("VarSym"))->SetAsString(QStringLiteral("12a")), EAbort);
     w.FieldByName(QStringLiteral("VarSym"))->SetAsString(QString());
     w.Cancel();
+}
+
+// A posting line's date is typed as every date of the books: a day alone is completed with today's month
+// and year.
+TEST_F(CashDeskForm, PostingPageDateTakesADayAlone)
+{
+    voucher(QStringLiteral("PRI"), 1000, QStringLiteral("N"));
+    ASSERT_TRUE(form->TabSet1Change(2));
+    TFTable &w = form->ZauctovaniPage()->taZauctovani();
+    w.Append();
+    TField &datum = *w.FieldByName(QStringLiteral("KdyUcPripad"));
+    EXPECT_NO_THROW(datum.SetText(QStringLiteral("15")));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(datum.AsDateTime().date(), QDate(today.year(), today.month(), 15));
+    datum.SetText(QStringLiteral("2.5"));
+    EXPECT_EQ(datum.AsDateTime().date(), QDate(today.year(), 5, 2));
+    w.Cancel();
+}
+
+// The page's grid offers the window's record menu, and moving between its columns describes the column's
+// field in the status bar.
+TEST_F(CashDeskForm, PostingPageGridBelongsToTheWindow)
+{
+    voucher(QStringLiteral("PRI"), 1000, QStringLiteral("N"));
+    ASSERT_TRUE(form->TabSet1Change(2));
+    TfmZauctovani &page = *form->ZauctovaniPage();
+    EXPECT_EQ(page.FDBGridZauctovani->contextMenuPolicy(), Qt::CustomContextMenu);
+    QWidget *main = form->window();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    form->ActivateForm();
+    TFTable &w = page.taZauctovani();
+    w.Append();
+    w.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("211000"));
+    w.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("602000"));
+    w.FieldByName(QStringLiteral("Celkem"))->SetAsFloat(1000);
+    w.Post();
+    TFDBGrid *grid = page.FDBGridZauctovani;
+    grid->setFocus();
+    for (const char *name : {"UcetD", "Celkem", "UcetMD"}) {
+        SCOPED_TRACE(name);
+        int column = -1;
+        for (int c = 0; c < grid->Columns().Count(); ++c)
+            if (grid->Columns().Items(c).FieldName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                column = c;
+        ASSERT_GE(column, 0);
+        grid->SelectColumn(column);
+        ASSERT_EQ(grid->SelectedField(), w.FieldByName(QString::fromLatin1(name)));
+        EXPECT_EQ(form->StatusBar1->PanelText(2), dmG().GetFieldShortHint(*grid->SelectedField()));
+    }
+}
+
+// The calculator key on a voucher's VAT column opens the VAT calculator of the document frame (its rows
+// by rate are checked on the invoices, which share the routine); a plain value goes into the field itself.
+TEST_F(CashDeskForm, TheVatCalculatorWritesIntoTheVatColumn)
+{
+    voucher(QStringLiteral("PRI"), 1210, QStringLiteral("N"));
+    TFTable &t = *dmC->taPokladna;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto *calculator = qobject_cast<TfmKalkulacka *>(QApplication::activeModalWidget());
+        ASSERT_NE(calculator, nullptr);
+        opened = true;
+        calculator->cbExpr->setEditText(QStringLiteral("1000"));
+        calculator->SetDphShown(false);
+        calculator->btOK->click();
+    });
+    form->EditFieldByKalkulacka(t.FieldByName(QStringLiteral("ZaklDPHz")));
+    EXPECT_TRUE(opened);
+    EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("ZaklDPHz"))->AsFloat(), 1000);
+    t.Cancel();
 }
 
 // The posting page's lines are journal lines: the status bar and the messages name their fields as the

@@ -2,12 +2,15 @@
 #include "tests/ledger/AccountingFixture.h"
 
 #include "ledger/DataModC.h"
+#include "ledger/PostingService.h"
 #include "ledger/forms/AccountingForms.h"
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/forms/TfmCPZ.h"
 #include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/forms/TfmLAdresy.h"
+#include "ledger/forms/TfmZauctovani.h"
 
+#include "app/dialogs/TfmRecordList.h"
 #include "data/AgendaForms.h"
 #include "data/schema/FolderBuilders.h"
 #include "lib/controls/FDBGrid.h"
@@ -285,6 +288,84 @@ TEST_F(ReceivablesForms, AReceivableMadeElsewhereIsOpenedForCompletion)
                              "neuložený záznam."));
     EXPECT_EQ(messages->Last().Text, hint);
     EXPECT_EQ(dmC->taPZ->State(), dsBrowse);
+}
+
+// In double-entry books the window has a posting tab: its page shows the record's journal lines, a line
+// saved there is posted under the record's own designation, names no other document, and marks the record
+// posted by hand.
+TEST_F(ReceivablesForms, ThePostingTabPostsTheRecordsLines)
+{
+    dmC->SetPosting(MakeEnginePosting(*dmC));
+    for (const char *ucet : {"311000", "602000"})
+        storeRow(QStringLiteral("LROZVRH"), {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
+                                             {QStringLiteral("TypUctu"), QStringLiteral("A")},
+                                             {QStringLiteral("PocetAU"), 0}});
+    addPZ("PZ0001", "111", "", "P", 1000);
+    OpenLForm(QStringLiteral("TfmCPZ"));
+    auto *form = qobject_cast<TfmCPZ *>(FindLForm(QStringLiteral("TfmCPZ")));
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->ZauctovaniPage());
+    ASSERT_EQ(form->TabSet1->count(), 2);
+    EXPECT_EQ(form->TabSet1->tabText(1), QStringLiteral("&Zaúčtování"));
+    form->TabSet1->setCurrentIndex(1);
+    EXPECT_TRUE(form->paZauctovani->isVisibleTo(form));
+    EXPECT_FALSE(form->FDBGrid1->isVisibleTo(form));
+    TfmZauctovani &page = *form->ZauctovaniPage();
+    EXPECT_EQ(page.laZbyva->text(), QStringLiteral("Doklad není zaúčtován"));
+    TFTable &w = page.taZauctovani();
+    w.Append();
+    EXPECT_EQ(w.FieldByName(QStringLiteral("Agenda"))->AsString(), QStringLiteral("PZ"));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("Doklad"))->AsString(), QStringLiteral("PZ0001"));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("DokladS"))->AsString(), QString());
+    w.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("311000"));
+    w.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("602000"));
+    w.FieldByName(QStringLiteral("Celkem"))->SetAsFloat(1000);
+    w.Post();
+    EXPECT_EQ(dmC->dbS()
+                  ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE DoklRada = 'PZ' AND DoklCislo = '0001'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(dmC->dbS()->SelectValue(QStringLiteral("SELECT Uctovano FROM CPZ")).toString(), QStringLiteral("R"));
+    EXPECT_EQ(page.laZbyva->text(), QStringLiteral("Doklad je zaúčtován"));
+    EXPECT_EQ(form->GetTabImageIndex(1), 11);
+    form->TabSet1->setCurrentIndex(0);
+    EXPECT_TRUE(form->FDBGrid1->isVisibleTo(form));
+    EXPECT_FALSE(form->paZauctovani->isVisibleTo(form));
+}
+
+// The assist on the related document offers the partner's other records; the chosen one is taken over.
+TEST_F(ReceivablesForms, TheRelatedDocumentIsChosenFromThePartnersRecords)
+{
+    addPZ("PZ0001", "1", "MLYN", "P", 1000);
+    addPZ("PZ0002", "2", "MLYN", "P", 2000);
+    addPZ("PZ0003", "3", "JINY", "P", 3000);
+    OpenLForm(QStringLiteral("TfmCPZ"));
+    auto *form = qobject_cast<TfmCPZ *>(FindLForm(QStringLiteral("TfmCPZ")));
+    ASSERT_TRUE(form);
+    TFTable &pz = *dmC->taPZ;
+    ASSERT_TRUE(pz.Locate(QStringLiteral("DokladS"), QStringLiteral("PZ0001")));
+    QWidget *main = form->window();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    form->ActivateForm();
+    QWidget *edit = form->FindEditControlOfField(pz.FieldByName(QStringLiteral("SouvisejiciDoklad")));
+    ASSERT_TRUE(edit);
+    edit->setFocus();
+    QStringList offered;
+    QString caption;
+    whenShown<TfmRecordList>([&](TfmRecordList &f) {
+        caption = f.Caption();
+        for (f.Q->First(); !f.Q->Eof(); f.Q->Next())
+            offered << f.Q->Fields(0)->AsString();
+        f.Q->First();
+        f.btOK->click();
+    });
+    EXPECT_TRUE(form->ExecFieldAssist());
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Pohledávky a závazky k firmě"))) << caption.toStdString();
+    EXPECT_EQ(offered, QStringList{QStringLiteral("PZ0002")}) << "the partner's other records only";
+    EXPECT_EQ(pz.FieldByName(QStringLiteral("SouvisejiciDoklad"))->AsString(), QStringLiteral("PZ0002"));
+    pz.Cancel();
 }
 
 } // namespace

@@ -188,41 +188,37 @@ TEST_F(ItemPosting, BatchOverABrowsedTableLeavesThePostedFlag)
     EXPECT_EQ(lines(QStringLiteral("PP"), QStringLiteral("0001"), 1).size(), 2u);
 }
 
-TEST_F(ItemPosting, HandPostedItemAsksBeforePostingAgain)
+// The question of a hand-posted item is asked on its own, before the caller's unit; the posting then only
+// follows the answer.
+TEST_F(ItemPosting, HandPostedItemIsAskedBeforeItsUnitAndKeptOnNo)
 {
     TPostingItem item = advanceItem();
     item.Uctovano = QStringLiteral("R");
     TItemPostingCall c = call(item);
     messages->Answer(IDNO);
-    EXPECT_TRUE(PostItem(*engine, c));
+    c.KeepHandPosting = AskKeepHandPosting(*engine, c);
+    EXPECT_TRUE(c.KeepHandPosting);
     EXPECT_EQ(messages->Last().Text,
               QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"));
+    const std::size_t asked = messages->Asked().size();
+    {
+        TUnitOfWork unit(*db);
+        EXPECT_TRUE(PostItem(*engine, c));
+        unit.Commit();
+    }
+    EXPECT_EQ(messages->Asked().size(), asked) << "no box inside the unit";
     EXPECT_EQ(c.Item.Uctovano, QStringLiteral("R"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), 0);
 }
 
-TEST_F(ItemPosting, SaveAnywayAfterAFailureLeavesTheItemUnpostedAndNoLine)
-{
-    TPostingItem item = advanceItem();
-    db->ExecSQL(QStringLiteral("UPDATE LFIRMA SET Filler1 = '999'")); // the advance VAT account is missing
-    engine = std::make_unique<TPostingEngine>(*db, DoubleEntrySettings(*db));
-    TItemPostingCall c = call(item);
-    messages->Answer(IDYES).Answer(IDOK);
-    EXPECT_TRUE(PostItem(*engine, c));
-    EXPECT_EQ(c.Item.Uctovano, QStringLiteral("N")) << "never posted without its lines";
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), 0) << "the base line went with the failed VAT line";
-    EXPECT_FALSE(db->InTransaction());
-}
-
-// The boxes an item's failed posting shows, each once: the engine itself shows none.
+// The boxes an item's failed posting in its caller's unit shows, each once: the engine itself shows none.
 struct TItemFailureCase
 {
     const char *name;
     bool journalInEdit; // else the advance VAT account is missing
-    bool inCallersUnit;
     std::vector<int> answers;
     std::vector<QString> boxes; // the start of each text shown, in order
-    bool thrown;               // EPostingFailed reaches the caller
+    bool thrown;                // EPostingFailed reaches the caller
 };
 
 class ItemPostingFailure : public ItemPosting, public testing::WithParamInterface<TItemFailureCase>
@@ -240,11 +236,8 @@ TEST_P(ItemPostingFailure, ShowsEachBoxOnce)
     for (int answer : f.answers)
         messages->Answer(answer);
     TItemPostingCall c = call(advanceItem());
-    c.InTransaction = f.inCallersUnit;
     {
-        std::optional<TUnitOfWork> unit;
-        if (f.inCallersUnit)
-            unit.emplace(*db);
+        TUnitOfWork unit(*db);
         if (f.thrown)
             EXPECT_THROW(PostItem(*engine, c), EPostingFailed);
         else
@@ -260,16 +253,8 @@ TEST_P(ItemPostingFailure, ShowsEachBoxOnce)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ItemPostingFailure,
     testing::Values(
-        TItemFailureCase{"UnsavedJournalLine", true, false, {}, {QStringLiteral("Nelze provést zaúčtování do deníku")},
-                         false},
-        TItemFailureCase{"FailureAloneAsksTheOneQuestion",
-                         false,
-                         false,
-                         {IDYES, IDOK},
-                         {QStringLiteral("Nelze aktualizovat údaje v tabulce"),
-                          QStringLiteral("Nebyla provedena aktualizace souvisejících tabulek")},
-                         false},
-        TItemFailureCase{"FailureInTheCallersUnitLeavesTheQuestionToIt", false, true, {}, {}, true}),
+        TItemFailureCase{"UnsavedJournalLine", true, {}, {QStringLiteral("Nelze provést zaúčtování do deníku")}, false},
+        TItemFailureCase{"FailureInTheCallersUnitLeavesTheQuestionToIt", false, {}, {}, true}),
     [](const testing::TestParamInfo<TItemFailureCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ItemPosting, SingleEntryItemCarriesNoAccountsNorPairingSign)

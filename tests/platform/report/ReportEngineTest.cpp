@@ -426,6 +426,55 @@ TEST(Report, ASubDetailHeaderPrintsOnceBeforeTheFirstDetailRecord)
     }
 }
 
+// A report of two lists and no master (income and expense side by side in one report): each list has
+// its header and a footer whose sum counts that list's rows alone; an empty list prints neither.
+TEST(Report, TwoListsEachCloseWithTheirOwnTotals)
+{
+    const struct
+    {
+        const char *Name;
+        int Income, Expense;
+        QStringList Texts;
+    } cases[] = {
+        {"both lists", 2, 3,
+         {"Příjmy", "Položka 1", "Položka 2", "Celkem 3", "Výdaje", "Položka 1", "Položka 2", "Položka 3",
+          "Celkem 6"}},
+        {"no expense", 1, 0, {"Příjmy", "Položka 1", "Celkem 1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TReport report = Report();
+        report.DataSet.clear();
+        const char *lists[2][3] = {{"Prijmy", "Příjmy", "ZahlaviP"}, {"Vydaje", "Výdaje", "ZahlaviV"}};
+        for (const auto &list : lists) {
+            const QString name = QString::fromLatin1(list[0]);
+            TReportBand header = Band(TBandKind::Child, 5, QString::fromLatin1(list[2]));
+            header.Controls.push_back(Label(QString::fromUtf8(list[1])));
+            report.Bands.push_back(header);
+            TReportBand footer = Band(TBandKind::Child, 5, QStringLiteral("Soucet") + name);
+            footer.Controls.push_back(Expression(QStringLiteral("'Celkem ' + STR(SUM(%1.Castka))").arg(name)));
+            report.Bands.push_back(footer);
+            TReportBand sub = Band(TBandKind::SubDetail, 5, name);
+            sub.DataSet = name;
+            sub.Header = header.Name;
+            sub.Footer = footer.Name;
+            sub.Controls.push_back(Field(name + QStringLiteral(".Nazev")));
+            report.Bands.push_back(sub);
+        }
+        auto income = Items(c.Income);
+        auto expense = Items(c.Expense);
+        TReportEngine engine;
+        engine.SetDataSet(QStringLiteral("Prijmy"), income.get());
+        engine.SetDataSet(QStringLiteral("Vydaje"), expense.get());
+        auto prepared = engine.Prepare(report);
+        EXPECT_EQ(Texts(*prepared, 0), c.Texts);
+
+        TReport unknown = report;
+        unknown.Bands.back().Footer = QStringLiteral("Chybi");
+        EXPECT_THROW(engine.Prepare(unknown), EReportError);
+    }
+}
+
 TEST(Report, CancelLeavesTheFinishedPagesUsable)
 {
     TReport report = Report();

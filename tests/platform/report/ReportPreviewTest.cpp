@@ -321,3 +321,39 @@ TEST(ReportPreviewWindow, EscapeClosesFromEveryControl)
         EXPECT_FALSE(window.isVisible());
     }
 }
+
+namespace {
+
+// F6 prints straight away and "Nastavit výběr stran před tiskem" after the printer dialog; while the
+// pages print the window refuses the first close and lets the second go.
+TEST(PreviewPrinting, F6PrintsAtOnceThePageSetupAsksFirst)
+{
+    auto items = Items(5);
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), items.get());
+    ScriptedMessages messages;
+    TReportPreviewWindow window;
+    window.Prepare(engine, SmallReport());
+    EXPECT_EQ(window.PrintSetupAction()->text(), QStringLiteral("&Nastavit výběr stran před tiskem"));
+    EXPECT_EQ(window.PrintSetupAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+    std::vector<bool> asked;
+    bool closedWhilePrinting = true;
+    window.PrintHandler = [&](const TPreparedReport &, bool withDialog) {
+        asked.push_back(withDialog);
+        EXPECT_FALSE(window.PrintAction()->isEnabled()) << "no second print while one runs";
+        closedWhilePrinting = window.close();
+        return true;
+    };
+    window.show();
+    window.PrintAction()->trigger();
+    EXPECT_FALSE(closedWhilePrinting) << "the first close while printing is refused";
+    ASSERT_EQ(messages.Asked().size(), 1u);
+    EXPECT_EQ(messages.Last().Text,
+              QStringLiteral("Náhled nelze ukončit před dokončením tisku.\nPřerušte tisk nebo prosím vyčkejte."));
+    window.PrintSetupAction()->trigger();
+    EXPECT_EQ(asked, (std::vector<bool>{false, true}));
+    EXPECT_EQ(window.StatusText(), QStringLiteral("Tisk sestavy byl ukončen"));
+    EXPECT_TRUE(window.PrintAction()->isEnabled());
+}
+
+} // namespace

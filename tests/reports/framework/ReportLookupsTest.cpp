@@ -1,5 +1,6 @@
 #include "reports/framework/ReportLookups.h"
 
+
 #include "lib/util/SqlTables.h"
 #include "platform/db/TSqlStatement.h"
 #include "tests/support/DbToolsFixture.h"

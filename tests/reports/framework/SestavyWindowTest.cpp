@@ -7,16 +7,28 @@
 #include "data/rights/TAccessRight.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "reports/framework/ProgramReportEnvironment.h"
+#include "reports/framework/ReportPickLists.h"
 #include "reports/framework/ReportGroups.h"
 #include "reports/framework/TReportRec.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/UsersFixture.h"
+#include "tests/support/WhenShown.h"
+#include "app/dialogs/TfmMsgList.h"
+#include "platform/db/TDatabase.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QMap>
 #include <QLocale>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -217,6 +229,139 @@ TEST_F(SestavyPointing, FollowsAnOpenManagerOnly)
     PointSestavy(QStringLiteral("GSeznamy"));
     ASSERT_NE(window->TreeView1->currentItem(), nullptr);
     EXPECT_EQ(window->TreeView1->currentItem()->child(0)->text(0), QStringLiteral("Seznam"));
+}
+
+} // namespace
+
+namespace {
+
+struct TRangeCase
+{
+    const char *Name;
+    const char *Definition;
+    bool Vsechny, Aktualni, Oznacene, PodleFiltru, Copies, Preview;
+};
+
+// What a definition's settings allow of the record range and copies.
+const TRangeCase rangeCases[] = {
+    // no records' table named: neither the current, nor the marked, nor the filtered records
+    {"WithoutRecordsTable", "[Nastaveni]\r\n", true, false, false, false, true, true},
+    {"CopiesFixedByTheDefinition", "[Nastaveni]\r\nfseKopii=0\r\n", true, false, false, false, false, true},
+    // a records' table that is not open and that the report reads itself: nothing to print
+    {"RecordsTableClosedAndRead",
+     "[Nastaveni]\r\nZdrojOznacenychZaznamu=taPokladna\r\n[Data]\r\nTabulky=taPokladna\r\n", false, false, false,
+     false, true, false},
+};
+
+class SestavyRanges : public SestavyFixture, public ::testing::WithParamInterface<TRangeCase>
+{
+};
+
+TEST_P(SestavyRanges, FollowTheDefinition)
+{
+    const TRangeCase &c = GetParam();
+    CurrentUser().SetRightState(CommonRights, 120, rsGranted, frUse);
+    QFile file(QDir(GetSestavyDir()).filePath(QStringLiteral("GSeznamy/00100SK@G@Seznam.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.Definition);
+    file.close();
+    FormPtr<TfmSestavy> window = TForm::Create<TfmSestavy>();
+    selectListReport(*window);
+    ASSERT_TRUE(window->SelectedReport());
+    EXPECT_EQ(window->Vsechny->isEnabled(), c.Vsechny);
+    EXPECT_EQ(window->Aktualni->isEnabled(), c.Aktualni);
+    EXPECT_EQ(window->Oznacene->isEnabled(), c.Oznacene);
+    EXPECT_EQ(window->PodleFiltru->isEnabled(), c.PodleFiltru);
+    EXPECT_EQ(window->fseKopii->isEnabled(), c.Copies);
+    EXPECT_EQ(window->acNahled->isEnabled(), c.Preview);
+    EXPECT_EQ(window->acTisk->isEnabled(), c.Preview);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SestavyRanges, ::testing::ValuesIn(rangeCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+class SestavyTree : public SestavyFixture
+{
+};
+
+// The window is captioned "Sestavy"; a report's picture tells its kind and whether its template was changed.
+TEST_F(SestavyTree, PicturesTellAChangedTemplate)
+{
+    const QDir folder(QDir(GetSestavyDir()).filePath(QStringLiteral("GSeznamy")));
+    for (const char *name : {"00200SS@G@Puvodni.txt", "00300SR@G@Zmeneny.txt", "00400ES@G@Obalka.txt"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Nastaveni]\r\n");
+    }
+    FormPtr<TfmSestavy> window = TForm::Create<TfmSestavy>();
+    EXPECT_EQ(window->Caption(), QStringLiteral("Sestavy"));
+    QMap<QString, QImage> pictures;
+    for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
+        pictures[(*it)->text(0)] = (*it)->icon(0).pixmap(16, 16).toImage();
+    ASSERT_TRUE(pictures.contains(QStringLiteral("Zmeneny")));
+    EXPECT_EQ(pictures[QStringLiteral("Puvodni")], pictures[QStringLiteral("Seznam")]) << "kind S both";
+    EXPECT_NE(pictures[QStringLiteral("Zmeneny")], pictures[QStringLiteral("Puvodni")]);
+    EXPECT_NE(pictures[QStringLiteral("Obalka")], pictures[QStringLiteral("Puvodni")]);
+}
+
+} // namespace
+
+// A printer's profile: stored keys win; a missing key takes the reader's default (a print run's, or the
+// manager's page with the middle placement and the driver's copies).
+TEST(PrinterProfile, MissingKeysTakeTheReadersDefaults)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("user.ini"));
+    const TPrinterProfile run = LoadPrinterProfile(ini, QStringLiteral("Laser"));
+    EXPECT_EQ(run.SmallPosition, 1);
+    EXPECT_TRUE(run.PrinterMakesCopies);
+    TPrinterProfile page;
+    page.SmallPosition = 2;
+    page.PrinterMakesCopies = false;
+    EXPECT_EQ(LoadPrinterProfile(ini, QStringLiteral("Laser"), page).SmallPosition, 2);
+    EXPECT_FALSE(LoadPrinterProfile(ini, QStringLiteral("Laser"), page).PrinterMakesCopies);
+    TPrinterProfile stored;
+    stored.SmallPosition = 3;
+    stored.PrinterMakesCopies = true;
+    stored.Margins = QMarginsF(1, 2, 3, 4);
+    SavePrinterProfile(ini, QStringLiteral("Laser"), stored);
+    const TPrinterProfile read = LoadPrinterProfile(ini, QStringLiteral("Laser"), page);
+    EXPECT_EQ(read.SmallPosition, 3);
+    EXPECT_TRUE(read.PrinterMakesCopies);
+    EXPECT_EQ(read.Margins, QMarginsF(1, 2, 3, 4));
+}
+
+namespace {
+
+class ReportPickLists : public SestavyFixture
+{
+};
+
+// The cash journal's columns are offered as "code - name" in order, and the code of the chosen line is
+// given back; a household's books call them groups.
+TEST_F(ReportPickLists, AskSloupecGivesTheChosenCode)
+{
+    TDatabase &db = Shared();
+    db.ExecSQL(QStringLiteral("CREATE TABLE SLOUPCE_T (Sloupec VARCHAR(2), Nazev VARCHAR(40))"));
+    db.ExecSQL(QStringLiteral("INSERT INTO SLOUPCE_T (Sloupec, Nazev) VALUES ('21', 'Nákup zboží'), "
+                               "('05', 'Tržby - služby'), ('18', 'Mzdy')"));
+    QStringList offered;
+    QString caption;
+    WhenShown<TfmMsgList>([&](TfmMsgList &f) {
+        caption = f.Caption();
+        for (int i = 0; i < f.lbMsgs->count(); ++i)
+            offered << f.lbMsgs->item(i)->text();
+        f.lbMsgs->setCurrentRow(0);
+        f.btOpravit->click();
+    });
+    EXPECT_EQ(AskSloupec(db, QStringLiteral("SLOUPCE_T"), true, false), QStringLiteral("05"));
+    EXPECT_EQ(caption, QStringLiteral("Vyberte sloupec"));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("05 - Tržby - služby"), QStringLiteral("18 - Mzdy"),
+                                    QStringLiteral("21 - Nákup zboží")}));
+    WhenShown<TfmMsgList>([](TfmMsgList &f) { f.btIgnorovat->click(); });
+    EXPECT_EQ(AskSloupec(db, QStringLiteral("SLOUPCE_T"), false, true), QString()) << "Storno chooses nothing";
+    EXPECT_EQ(AskSloupecCaption(false, true), QStringLiteral("Vyberte skupinu"));
+    EXPECT_EQ(AskSloupecCaption(false, false), QStringLiteral("Vyberte sloupec"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/report/ReportPdf.h"
 #include "platform/report/TPreparedReport.h"
 #include "platform/report/TReportEngine.h"
+#include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCatalog.h"
 #include "reports/framework/ReportGroups.h"
 #include "reports/framework/TReportRec.h"
@@ -40,6 +41,23 @@ TReportRec *ShippedDefinition(const TReportEnvironment &env, const QString &grou
     for (qsizetype i = 1; found && i < path.size(); ++i)
         found = found->FindGroup(path.at(i));
     return found ? found->FindReport(fileName) : nullptr;
+}
+
+TReportRec *PrepareForMarch(const QString &group, const QString &fileName, TPreparedRun &run, quint8 akce)
+{
+    const TReportEnvironment env = ProgramReportEnvironment();
+    TReportRec *report = ShippedDefinition(env, group, fileName);
+    if (!report) {
+        ADD_FAILURE() << "no definition " << fileName.toStdString();
+        return nullptr;
+    }
+    TReportRequest request;
+    request.Akce = akce;
+    request.Period.From = QDate(2026, 3, 1);
+    request.Period.To = QDate(2026, 3, 31);
+    report->BeginPrepare();
+    run = report->Prepare(request, env);
+    return report;
 }
 
 QString PrintedText(const TPreparedRun &run)

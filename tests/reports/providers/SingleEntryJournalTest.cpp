@@ -368,7 +368,7 @@ TEST_F(SingleEntryJournal, TheBookOfDocumentsListsVouchersInternalDocumentsAndBa
 }
 
 // The development of income and expense leaves out the opening balances and the columns of type X: by
-// date, by month in calendar order across the turn of the year, and by month with its first day.
+// date, by month in calendar order across the turn of the year, by month with its first day, and by day.
 TEST_F(SingleEntryJournal, TheDevelopmentOfIncomeAndExpenseLeavesOutOpeningBalancesAndColumnsOfTypeX)
 {
     inCompany("J", [&] {
@@ -418,6 +418,13 @@ TEST_F(SingleEntryJournal, TheDevelopmentOfIncomeAndExpenseLeavesOutOpeningBalan
              fieldList({"DenMesRok", "MesRok", "CelkemPrijem", "CelkemVydej"}),
              {QStringLiteral("01.12.2025 12/2025 300 0"), QStringLiteral("01.03.2026 03/2026 2520 1218")},
              nullptr},
+            // Two lists, income and expense, each with its total; the report's data set is the expense.
+            {"by day",
+             "Denik/VyvojPV",
+             "00400SS@JC@Příjmy a výdaje po dnech.txt",
+             fieldList({"KdyUcPripad", "Celkem"}),
+             {QStringLiteral("12.03.2026 484"), QStringLiteral("20.03.2026 50"), QStringLiteral("31.03.2026 684")},
+             "vyvoj-po-dnech.txt"},
         };
         for (const auto &c : cases) {
             SCOPED_TRACE(c.Name);

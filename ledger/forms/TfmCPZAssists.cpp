@@ -1,0 +1,76 @@
+// The receivables window's field assists: the partner's bank accounts and the partner's other records.
+#include "ledger/forms/TfmCPZ.h"
+
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+#include "ledger/forms/PartnerAccounts.h"
+
+#include "app/dialogs/TfmRecordList.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TField.h"
+
+#include <QWidget>
+
+namespace {
+
+void editRecord(TFTable &t)
+{
+    if (t.State() != dsEdit && t.State() != dsInsert)
+        t.Edit();
+}
+
+} // namespace
+
+bool TfmCPZ::ExecFieldAssist()
+{
+    TField *field = GetActiveField();
+    TFTable &pz = *m_dm.taPZ;
+    if (!field || field->DataSet() != &pz || !pz.Active())
+        return TfmAbsDbNvg::ExecFieldAssist();
+    const QString smer = pz.FieldByName(QStringLiteral("SmerPlatby"))->AsString();
+    const QString typ = pz.FieldByName(QStringLiteral("TypDokladu"))->AsString();
+    // the partner's accounts where the money goes to him: a payable, or a credit note of a receivable
+    if (field->FieldName() == u"BaUcet" && ((smer == u"V" && typ != u"D") || (smer == u"P" && typ == u"D"))) {
+        choosePartnerAccount();
+        return true;
+    }
+    if (field->FieldName() == u"SouvisejiciDoklad") {
+        chooseSouvisejiciDoklad();
+        return true;
+    }
+    return TfmAbsDbNvg::ExecFieldAssist();
+}
+
+void TfmCPZ::choosePartnerAccount()
+{
+    TFTable &pz = *m_dm.taPZ;
+    QVariantList row;
+    if (!SelectPartnerAccount(m_dm.dmL(), *m_dm.dbS(), pz.FieldByName(QStringLiteral("Firma"))->AsString(), row))
+        return;
+    editRecord(pz);
+    const char *targets[] = {"BaUcet", "KodBanky", "SpecSym"};
+    for (int i = 0; i < 3; ++i)
+        pz.FieldByName(QString::fromLatin1(targets[i]))->SetValue(row.at(i));
+    if (QWidget *edit = FindEditControlOfField(pz.FieldByName(QStringLiteral("KonSym"))))
+        edit->setFocus();
+}
+
+void TfmCPZ::chooseSouvisejiciDoklad()
+{
+    TFTable &pz = *m_dm.taPZ;
+    QVariantList row;
+    if (!SelectQueryRecord(QStringLiteral("Pohledávky a závazky k firmě") +
+                               QStringLiteral(" %1").arg(pz.FieldByName(QStringLiteral("CaFirmaNazev"))->AsString()),
+                           *m_dm.dbS(),
+                           QStringLiteral("SELECT DokladS, KdyVystaveno, Text, CelkemVlastni FROM CPZ WHERE Firma = "
+                                          ":firma AND DokladS <> :doklad ORDER BY KdyVystaveno"),
+                           {{QStringLiteral("firma"), pz.FieldByName(QStringLiteral("Firma"))->AsString()},
+                            {QStringLiteral("doklad"), pz.FieldByName(QStringLiteral("DokladS"))->AsString()}},
+                           {m_dm.taPZ}, false, row) ||
+        row.isEmpty())
+        return;
+    editRecord(pz);
+    pz.FieldByName(QStringLiteral("SouvisejiciDoklad"))->SetValue(row.at(0));
+    if (QWidget *edit = FindEditControlOfField(pz.FieldByName(QStringLiteral("KdyVystaveno"))))
+        edit->setFocus();
+}
