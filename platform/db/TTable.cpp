@@ -483,6 +483,7 @@ void TTable::buildIndexList()
     m_version = db->TableVersion(m_tableKey);
     m_seenChanges = db->ChangeCount();
     m_cachedRow = -1;
+    m_keptRow = -1;
     m_index.clear();
     m_page.clear();
     m_pageStart = 0;
@@ -951,6 +952,7 @@ void TTable::fetchLastPage(qint64 limit)
     std::reverse(ids.begin(), ids.end());
     std::reverse(page.begin(), page.end());
     const qint64 got = qint64(ids.size());
+    keepCurrentRow();
     m_fromEnd = false;
     m_origin = 0;
     if (got < limit || (m_count >= 0 && m_count < got)) {
@@ -1110,6 +1112,11 @@ void TTable::refillPage(int indexPosition)
 bool TTable::ensureKnown(int indexPosition)
 {
     constexpr qint64 pageRows = PageRows;
+    if (indexPosition >= m_base && size_t(indexPosition - m_base) < m_index.size())
+        return true;
+    // The rows read now join those known only where both are of one state of the table: where another
+    // program wrote since, the cursor first finds its row again in the new state.
+    ensureFresh();
     if (m_fromEnd && !provisional(indexPosition)) {
         // A place counted from the start: the current record gets its place so counted too, or, where
         // the dataset does not stand on a row numbered from the end, the rows are read from the start.
@@ -1186,11 +1193,14 @@ void TTable::placeFromStart()
     m_hi = int(m_index.size());
     if (CursorPosition() >= ProvisionalPlaces)
         SetCursorPosition(CursorPosition() - shift);
+    if (m_keptRow >= 0 && m_keptPosition >= ProvisionalPlaces)
+        m_keptPosition -= shift;
 }
 
 // Forgets the rows known and reads the order from its start as the cursor goes; the count stays.
 void TTable::readFromStart()
 {
+    keepCurrentRow();
     m_index.clear();
     m_page.clear();
     m_pageStart = 0;
@@ -1409,8 +1419,11 @@ qint64 TTable::visibleAt(int position)
     return ensureKnown(m_lo + position) ? m_index[size_t(m_lo + position - m_base)] : -1;
 }
 
-// The current row and its columns as the cursor knows them; -1 when there is none.
-qint64 TTable::currentRow(QVariantList &columns)
+// The current row and its columns as the cursor knows them; -1 when there is none. The row is the one
+// the dataset stands on in the state the rows known were read in: by its place among them, or the row
+// kept when they no longer hold the place. Only mayRead reads pages to find the place (in the state of
+// the rows known, not after another program's write). The columns stay empty where the row is gone.
+qint64 TTable::currentRow(QVariantList &columns, bool mayRead)
 {
     const int position = CursorPosition();
     if (position < 0)
@@ -1419,9 +1432,33 @@ qint64 TTable::currentRow(QVariantList &columns)
         return position < int(m_visible.size()) && readRow(m_visible[size_t(position)], columns)
                    ? m_visible[size_t(position)]
                    : -1;
-    if (!ensureKnown(m_lo + position) || !columnsAt(m_lo + position, columns))
+    const int place = m_lo + position;
+    const bool known = place >= m_base && size_t(place - m_base) < m_index.size();
+    if (!known && m_keptRow >= 0 && position == m_keptPosition) {
+        readRow(m_keptRow, columns);
+        return m_keptRow;
+    }
+    if ((!known && (!mayRead || !ensureKnown(place))) || !columnsAt(place, columns))
         return -1;
-    return m_index[size_t(m_lo + position - m_base)];
+    return m_index[size_t(place - m_base)];
+}
+
+// The list is about to forget the rows known: the dataset's row is kept, where they hold its place.
+void TTable::keepCurrentRow()
+{
+    const int position = CursorPosition();
+    const int place = m_lo + position;
+    if (position >= 0 && !m_useVisible && place >= m_base && size_t(place - m_base) < m_index.size()) {
+        m_keptRow = m_index[size_t(place - m_base)];
+        m_keptPosition = position;
+    }
+}
+
+// Puts the dataset on a place whose row the rows known hold, or that has none.
+void TTable::standOn(int position)
+{
+    SetCursorPosition(position);
+    m_keptRow = -1;
 }
 
 void TTable::ensureFresh()
@@ -1437,8 +1474,10 @@ void TTable::ensureFresh()
         m_seenChanges = changes;
         return;
     }
+    // The row stood on is found among the rows known before the change, never by reading the changed
+    // order at its place: another program's rows before it would put another row there.
     QVariantList columns;
-    const qint64 current = currentRow(columns);
+    const qint64 current = currentRow(columns, false);
     if (!rebuildAt(current, columns))
         reposition(current);
 }
@@ -1460,9 +1499,9 @@ bool TTable::rebuildAt(qint64 rowid, const QVariantList &oldColumns, bool writte
         return false;
     const int place = seekRow(rowid, oldColumns);
     if (ensureKnown(place))
-        SetCursorPosition(place);
+        standOn(place);
     else
-        SetCursorPosition(place > 0 && ensureKnown(place - 1) ? place - 1 : -1);
+        standOn(place > 0 && ensureKnown(place - 1) ? place - 1 : -1);
     return true;
 }
 
@@ -1472,7 +1511,7 @@ void TTable::reposition(qint64 rowid)
     const int count = visibleCount(); // the current place counted from the start
     if (position < 0)
         position = std::min(CursorPosition(), count - 1);
-    SetCursorPosition(position < 0 && count > 0 ? 0 : position);
+    standOn(position < 0 && count > 0 ? 0 : position);
 }
 
 // --- reading rows and comparing keys
@@ -1642,8 +1681,19 @@ bool TTable::InternalHasRecord(int position)
     return position < visibleCount();
 }
 
+// The dataset's own record is read at its place after the cursor followed others' writes, which may
+// have moved it.
+int TTable::followedPosition(int position)
+{
+    if (position < 0 || position != CursorPosition())
+        return position;
+    ensureFresh();
+    return CursorPosition();
+}
+
 bool TTable::InternalReadStored(int position, TStoredRow &row)
 {
+    position = followedPosition(position);
     if (position < 0 || ((m_useVisible || m_complete) && position >= visibleCount()))
         return false;
     if (!m_useVisible) {
@@ -1662,6 +1712,7 @@ bool TTable::InternalReadStored(int position, TStoredRow &row)
 bool TTable::InternalReadWhole(int position, TStoredRow &row)
 {
     readAllColumns();
+    position = followedPosition(position);
     const qint64 rowid = position < 0 ? -1 : visibleAt(position);
     QVariantList columns;
     if (rowid < 0 || !readRow(rowid, columns))
@@ -1684,12 +1735,13 @@ bool TTable::InternalReadRecord(int position, QVariantList &columns)
 // it is there, without counting the rows (a count of a filtered table tests every row).
 TBookmark TTable::InternalBookmark(int position)
 {
+    position = followedPosition(position);
     return InternalHasRecord(position) ? bookmarkOf(visibleAt(position)) : TBookmark();
 }
 
 qint64 TTable::BookmarkRow()
 {
-    const int position = CursorPosition();
+    const int position = followedPosition(CursorPosition());
     if (!Active() || State() == dsInsert || position < 0 || !InternalHasRecord(position))
         return -1;
     return visibleAt(position);
@@ -1719,7 +1771,7 @@ int TTable::InternalCompareBookmarks(const TBookmark &a, const TBookmark &b)
 void TTable::InternalRefresh()
 {
     QVariantList columns;
-    const qint64 current = currentRow(columns);
+    const qint64 current = currentRow(columns, m_version == m_database->TableVersion(m_tableKey));
     UpdateIndexDefs();
     makeKeyParts();
     if (!rebuildAt(current, columns))
@@ -1729,7 +1781,7 @@ void TTable::InternalRefresh()
 void TTable::InternalFilterChanged()
 {
     buildWindow();
-    SetCursorPosition(InternalHasRecord(0) ? 0 : -1);
+    standOn(InternalHasRecord(0) ? 0 : -1);
 }
 
 // --- writing
@@ -1788,7 +1840,7 @@ QString TTable::identityCondition(const QList<int> &columns) const
 
 void TTable::InternalEdit()
 {
-    const int position = CursorPosition();
+    const int position = followedPosition(CursorPosition());
     if (position < 0 || position >= visibleCount())
         throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
     const qint64 rowid = visibleAt(position);
@@ -1934,8 +1986,8 @@ void TTable::InternalPost()
     if (!m_insertStmt)
         prepareWrites();
     const bool inserting = State() == dsInsert;
-    const qint64 oldRow =
-        !inserting && CursorPosition() >= 0 && CursorPosition() < visibleCount() ? visibleAt(CursorPosition()) : -1;
+    const int position = inserting ? -1 : followedPosition(CursorPosition());
+    const qint64 oldRow = position >= 0 && position < visibleCount() ? visibleAt(position) : -1;
     if (!inserting && oldRow < 0)
         throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
     TDatabaseEngine::noteOtherPrograms(*db);
@@ -2116,7 +2168,7 @@ void TTable::afterWrite(qint64 rowid, const QVariantList &columns, bool removeFi
     if (!m_useVisible) {
         // The row's place is known: no search for it.
         if (inWindow)
-            SetCursorPosition(indexPosition - m_lo);
+            standOn(indexPosition - m_lo);
         else
             reposition(-1);
         return;
@@ -2210,7 +2262,7 @@ void TTable::pageRemoved(int at)
 void TTable::InternalDelete()
 {
     TDatabase *db = database();
-    const int position = CursorPosition();
+    const int position = followedPosition(CursorPosition());
     if (position < 0 || position >= visibleCount())
         throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
     const qint64 rowid = visibleAt(position);
@@ -2262,7 +2314,7 @@ void TTable::InternalDelete()
     if (!wasFresh || masterActive() || !m_complete) {
         buildIndexList();
         buildWindow();
-        SetCursorPosition(std::min(position, visibleCount() - 1));
+        standOn(std::min(position, visibleCount() - 1));
         return;
     }
     forgetRow(rowid);

@@ -190,7 +190,10 @@ private:
     void readFiltered();
     void computeBounds();
     void ensureFresh();
-    qint64 currentRow(QVariantList &columns);
+    qint64 currentRow(QVariantList &columns, bool mayRead);
+    void keepCurrentRow();
+    void standOn(int position);
+    int followedPosition(int position);
     bool rebuildAt(qint64 rowid, const QVariantList &oldColumns, bool written = false);
     void reposition(qint64 rowid);
     qint64 writeRow(DbStatement &st, QVariantList &columns);
@@ -282,6 +285,11 @@ private:
     quint64 m_seenChanges = 0; // the database's count of changes when m_version was last found current
     qint64 m_cachedRow = -1;
     QVariantList m_cachedColumns;
+    // The row the dataset stands on while the rows known no longer hold its place (a walk read the order
+    // elsewhere since): after another program's write the cursor finds that row again, never the one its
+    // place names in the changed order. -1 when the rows known hold the place.
+    qint64 m_keptRow = -1;
+    int m_keptPosition = -1;
     // The key of the last row of m_index once known: a run of appends compares each with it, unread.
     qint64 m_lastRow = -1;
     QVariantList m_lastKey;

@@ -12,6 +12,7 @@
 #include "ledger/forms/LedgerForms.h"
 
 #include "app/FirmaSwitch.h"
+#include "app/QFMain.h"
 #include "app/StartUp.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -29,6 +30,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -89,26 +91,32 @@ void isPrepare(TdmS &dm)
         db.ExecSQL(QStringLiteral("INSERT INTO SPARAMSKL (ID) VALUES (1)"));
     db.ExecSQL(QStringLiteral("UPDATE SPARAMSKL SET CenyBezDPH = ?, MinusProdej = ?"), {true, false});
     StockProgram::withoutPostingKinds();
-    // The invoices stored before: each with one line of 100 without VAT.
+    // The invoices stored before, in one statement each for the headers and their lines: each invoice with
+    // one line of 100 without VAT, numbered from 00001.
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?), "
+                                           "s(i, c) AS (SELECT i, substr(CAST(100000 + i AS TEXT), 2) FROM n) ");
     TUnitOfWork unit(db);
-    for (int i = 1; i <= isScale().stored; ++i) {
-        const QString cislo = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
-        db.ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, "
-                                  "KdyUskutUP, Mena, PocetPolozek, ZpusobUctovani, Uctovano, Text, Celkem, "
-                                  "CelkemVlastni, BezDane, Ukonceno, Stornovano) VALUES ('FV', ?, ?, 'VF', 'F', ?, ?, "
-                                  "?, 1, 'N', 'N', 'Dřívější', 100, 100, 100, 1, 0)"),
-                   {cislo, QString(QStringLiteral("FV") + cislo), QDate(2026, 2, 2), QDate(2026, 2, 2), GetFirmaMena(dm)});
-        db.ExecSQL(QStringLiteral("INSERT INTO SVFP (DoklSRada, DoklSCislo, Klic, KlicPol, Text, Mnozstvi, "
-                                  "ZaklJednVJedn, JednCena, ZakladDPH, CelkemDPH, TypPolozky, Odepsat, Stornovano) "
-                                  "VALUES ('FV', ?, ?, ?, 'Služba', 1, 1, 100, 100, 0, 'L', 0, 0)"),
-                   {cislo, i, i});
-    }
+    db.ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, "
+                              "KdyUskutUP, Mena, PocetPolozek, ZpusobUctovani, Uctovano, Text, Celkem, CelkemVlastni, "
+                              "BezDane, Ukonceno, Stornovano) %1 SELECT 'FV', c, 'FV' || c, 'VF', 'F', ?, ?, ?, 1, 'N', "
+                              "'N', 'Dřívější', 100, 100, 100, ?, ? FROM s")
+                   .arg(numbers),
+               {isScale().stored, QDate(2026, 2, 2), QDate(2026, 2, 2), GetFirmaMena(dm), true, false});
+    db.ExecSQL(QStringLiteral("INSERT INTO SVFP (DoklSRada, DoklSCislo, Klic, KlicPol, Text, Mnozstvi, ZaklJednVJedn, "
+                              "JednCena, ZakladDPH, CelkemDPH, TypPolozky, Odepsat, Stornovano) %1 SELECT 'FV', c, i, "
+                              "i, 'Služba', 1, 1, 100, 100, 0, 'L', ?, ? FROM s")
+                   .arg(numbers),
+               {isScale().stored, false, false});
     unit.Commit();
     dm.taCenik->Refresh();
     dm.dmL().taFirma->Refresh();
     dm.dmL().taDoklRady->Refresh();
     dm.dmL().taRozvrh->Refresh();
     dm.dmL().taDruhy->Refresh();
+    // The window's own settings are stored at its first opening: here, not by both stations at once.
+    ASSERT_FALSE(OpenLForm(QStringLiteral("TfmSVydaneDokl")));
+    FindLForm(QStringLiteral("TfmSVydaneDokl"))->Close();
+    QCoreApplication::processEvents();
 }
 
 
@@ -175,12 +183,12 @@ TEST(InvoiceStationChild, DISABLED_IssuesInvoices)
     scripted.Answer(IDNO);
     RegisterLedger();
     RegisterStock();
-    TStartUpHooks hooks;
-    hooks.BeforeMessageLoop = [&] {
+    // The stations type inside the message loop, as in the window: each turn reads one state of the data.
+    const auto issue = [&] {
         QString error;
         if (!TryOpenFirmaById(given.at(1).toInt(), error, true)) {
             ADD_FAILURE() << error.toStdString();
-            return false;
+            return;
         }
         TdmS &dm = *StockModule();
         dm.SetConfirmUsr(false, false);
@@ -189,7 +197,7 @@ TEST(InvoiceStationChild, DISABLED_IssuesInvoices)
         auto *form = qobject_cast<TfmSFaktury *>(FindLForm(QStringLiteral("TfmSVydaneDokl")));
         EXPECT_TRUE(form);
         if (!form)
-            return false;
+            return;
         form->show();
         QCoreApplication::processEvents();
         EXPECT_TRUE(form->SelectRada(QStringLiteral("FV")));
@@ -203,6 +211,8 @@ TEST(InvoiceStationChild, DISABLED_IssuesInvoices)
                 ADD_FAILURE() << "invoice " << i << ": " << e.Message().toStdString();
                 break;
             }
+            if (::testing::Test::HasFatalFailure())
+                break;
         }
         // no question about numbers, no refusal, no check window: every save went through
         for (std::size_t i = startAsked; i < scripted.Asked().size(); ++i)
@@ -213,7 +223,14 @@ TEST(InvoiceStationChild, DISABLED_IssuesInvoices)
         form->Close();
         QCoreApplication::processEvents();
         CloseFirma();
-        return false;
+    };
+    TStartUpHooks hooks;
+    hooks.BeforeMessageLoop = [&] {
+        QTimer::singleShot(0, [&] {
+            issue();
+            MainForm()->Close();
+        });
+        return true;
     };
     const int result = RunProgram(given.at(0), {QStringLiteral("tovrel"), given.at(0)}, true, hooks);
     EXPECT_EQ(result, 0);
@@ -229,7 +246,7 @@ using InvoiceStations = StockProgram;
 struct IsInvoice
 {
     QString doklad, text;
-    int pocet = 0, lines = 0, foreignLines = 0;
+    int cislo = 0, pocet = 0, lines = 0, foreignLines = 0, issues = 0, receivables = 0;
     double celkem = 0, linesCelkem = 0, odepsat = 0, issued = 0, journal = 0, receivable = 0;
     bool ukonceno = false;
 };
@@ -260,7 +277,9 @@ std::vector<IsInvoice> isStationInvoices(TDatabase &db)
                 "(SELECT COALESCE(SUM(d.Celkem), 0) FROM CDENIK d WHERE d.DoklRada = h.DoklSRada AND "
                 " d.DoklCislo = h.DoklSCislo AND d.UcetMD = '311000'), "
                 "(SELECT COALESCE(SUM(z.CelkemVlastni), 0) FROM CPZ z WHERE z.DoklSRada = h.DoklSRada AND "
-                " z.DoklSCislo = h.DoklSCislo) "
+                " z.DoklSCislo = h.DoklSCislo), "
+                "h.DoklSCislo, (SELECT COUNT(*) FROM SKLOPERH s WHERE s.Faktura = h.DokladS), "
+                "(SELECT COUNT(*) FROM CPZ z WHERE z.DoklSRada = h.DoklSRada AND z.DoklSCislo = h.DoklSCislo) "
                 "FROM SVFH h WHERE h.Text LIKE 'Stanice %'"));
     while (st.step()) {
         IsInvoice i;
@@ -276,14 +295,18 @@ std::vector<IsInvoice> isStationInvoices(TDatabase &db)
         i.issued = st.column(9).toDouble();
         i.journal = st.column(10).toDouble();
         i.receivable = st.column(11).toDouble();
+        i.cislo = st.column(12).toInt();
+        i.issues = st.column(13).toInt();
+        i.receivables = st.column(14).toInt();
         invoices.push_back(i);
     }
     return invoices;
 }
 
-// Still fails: after a few invoices the window's header stands on a place that names another row than
-// the invoice it shows, and the next line's edit of the header is refused as changed by another user.
-TEST_F(InvoiceStations, DISABLED_TwoStationsIssuingIntoALongSeriesKeepEveryInvoiceWhole)
+// The stations type their invoices at once, each save between the other's, into a series that already
+// holds more invoices than a cursor reads at a time: every invoice holds its own lines and equals them, its
+// one stock issue, its journal lines and its one receivable; each number is taken once; nobody is asked.
+TEST_F(InvoiceStations, TwoStationsIssuingIntoALongSeriesKeepEveryInvoiceWhole)
 {
     inCompany("P", [&] {
         TdmS &dm = dmS();
@@ -302,6 +325,10 @@ TEST_F(InvoiceStations, DISABLED_TwoStationsIssuingIntoALongSeriesKeepEveryInvoi
 
         const std::vector<IsInvoice> invoices = isStationInvoices(db);
         EXPECT_EQ(int(invoices.size()), issued);
+        QSet<int> storedNumbers;
+        for (const IsInvoice &i : invoices)
+            storedNumbers.insert(i.cislo);
+        EXPECT_EQ(storedNumbers, QSet<int>(numbers.cbegin(), numbers.cend())) << "the numbers stored are those reported";
         for (const IsInvoice &i : invoices) {
             SCOPED_TRACE(QString(i.doklad + u' ' + i.text).toStdString());
             EXPECT_EQ(i.lines, 2);
@@ -311,8 +338,10 @@ TEST_F(InvoiceStations, DISABLED_TwoStationsIssuingIntoALongSeriesKeepEveryInvoi
             EXPECT_NEAR(i.celkem, 2 * 121.0 + 60.5, 0.005);
             EXPECT_DOUBLE_EQ(i.odepsat, 1);
             EXPECT_TRUE(i.ukonceno);
+            EXPECT_EQ(i.issues, 1);
             EXPECT_DOUBLE_EQ(i.issued, 2);
             EXPECT_NEAR(i.journal, i.celkem, 0.005);
+            EXPECT_EQ(i.receivables, 1);
             EXPECT_NEAR(i.receivable, i.celkem, 0.005);
         }
         EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SVFH")).toInt(), scale.stored + issued);

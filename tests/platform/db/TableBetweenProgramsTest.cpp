@@ -12,6 +12,7 @@
 #include <grp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -474,6 +475,87 @@ TEST_F(BetweenPrograms, TheCurrentRecordStaysWhenAnotherProgramAddsRowsBeforeIt)
         EXPECT_EQ(t->FieldByName("Kod")->AsInteger(), 12000);
     });
 }
+
+// The cursor stands on a row of a long order (one it has just added at the end, or one found by its key),
+// and a grid has then shown the first rows: the rows the cursor knows no longer hold its place when
+// another program adds rows (as a second station issues the next invoice of a series). In the next turn
+// the cursor stands on its own row, and an edit there writes that row, not the one now at its place.
+struct AddedRowCase
+{
+    const char *name;
+    int kod;           // the row the cursor stands on: 20000 is added by this program, others are found
+    QList<int> others; // the codes the other program adds meanwhile
+};
+
+void PrintTo(const AddedRowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AddedRowBetweenPrograms : public BetweenPrograms, public testing::WithParamInterface<AddedRowCase>
+{};
+
+TEST_P(AddedRowBetweenPrograms, TheCursorStaysOnItsRowAfterAGridReadTheStartOfTheOrder)
+{
+    {
+        TUnitOfWork unit(*db);
+        for (int kod = 10; kod <= 12000; kod += 10)
+            db->ExecSQL(QStringLiteral("INSERT INTO OSOBY (Kod, Jmeno) VALUES (?, ?)"),
+                        {kod, QStringLiteral("Osoba %1").arg(kod)});
+        unit.Commit();
+    }
+    std::unique_ptr<ChildProcess> other = otherProgram();
+    expectOk(*other, "connect");
+    expectOk(*other, "open");
+    auto t = makeTable();
+    t->Open();
+    const int kod = GetParam().kod;
+    inTurnOfTheLoop([&] {
+        if (kod == 20000)
+            addPerson(*t, kod, QStringLiteral("Vlastní"));
+        else
+            ASSERT_TRUE(t->FindKey({kod}));
+        QVariantList top;
+        ASSERT_TRUE(t->ReadRecord(0, top));
+    });
+    for (const int kod : GetParam().others)
+        expectOk(*other, QByteArray("insert ") + QByteArray::number(kod) + " Cizí");
+    inTurnOfTheLoop([&] {
+        t->Edit();
+        EXPECT_EQ(t->FieldByName("Kod")->AsInteger(), kod);
+        t->FieldByName("Mesto")->SetAsString(QStringLiteral("Brno"));
+        t->Post();
+        EXPECT_EQ(t->FieldByName("Kod")->AsInteger(), kod);
+        // its place counts the other program's rows before it
+        const auto before = [kod](int other) { return other < kod; };
+        EXPECT_EQ(t->RecNo(), 3 + std::min(kod, 12000) / 10 + (kod == 20000 ? 1 : 0) +
+                                  int(std::count_if(GetParam().others.cbegin(), GetParam().others.cend(), before)));
+    });
+    QStringList expected;
+    for (const int other : GetParam().others)
+        expected << QStringLiteral("%1|Cizí|").arg(other);
+    expected << QStringLiteral("%1|%2|Brno").arg(kod).arg(kod == 20000 ? QStringLiteral("Vlastní")
+                                                                         : QStringLiteral("Osoba %1").arg(kod));
+    QStringList mine;
+    for (const QString &row : records())
+        if (row.endsWith(u"|Brno") || row.contains(u"|Cizí|"))
+            mine << row;
+    std::sort(expected.begin(), expected.end(),
+              [](const QString &a, const QString &b) { return a.section(u'|', 0, 0).toInt() < b.section(u'|', 0, 0).toInt(); });
+    EXPECT_EQ(mine, expected);
+}
+
+const AddedRowCase addedRowCases[] = {
+    {"AddedAfterIt", 20000, {20010}},
+    {"AddedManyAfterIt", 20000, {20010, 20020, 20030, 20040, 20050}},
+    {"AddedBeforeAndAfterIt", 20000, {15, 25, 35, 20010}},
+    {"AddedBeforeIt", 20000, {15, 25, 35}},
+    {"FoundAddedBeforeIt", 9000, {15, 25, 35}},
+    {"FoundAddedAfterIt", 9000, {9005, 20010}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddedRowBetweenPrograms, testing::ValuesIn(addedRowCases),
+                         [](const testing::TestParamInfo<AddedRowCase> &info) { return std::string(info.param.name); });
 
 // --- names and texts
 
