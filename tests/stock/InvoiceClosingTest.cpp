@@ -18,6 +18,7 @@
 #include "stock/RegisterStock.h"
 #include "tests/support/RacingChildren.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StockStationChild.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -92,37 +93,18 @@ const char *const kClosingStationsCompany = "TOVREL_INVOICE_CLOSING_STATIONS";
 // stands on the invoice FV1 and closes it; prints "id 1" when it closed the invoice, "id 0" when not.
 TEST(InvoiceClosingStationChild, DISABLED_ClosesTheInvoice)
 {
-    const QStringList given = qEnvironmentVariable(kClosingStationsCompany).split(QLatin1Char(';'));
-    if (given.size() != 2)
+    const QStringList given = StockStationChild::Given(kClosingStationsCompany, 2);
+    if (given.isEmpty())
         GTEST_SKIP() << "runs only as a child of the stations' closing test";
-    if (const QString server = TDatabase::ServerOf(given.at(0)); !server.isEmpty())
-        TDatabase::SetServer(given.at(0), server);
     ScriptedMessages scripted;
-    // the parent's program runs on the root: a start meanwhile asks whether the data need a check
-    scripted.Answer(IDNO);
-    RegisterLedger();
-    RegisterStock();
-    TStartUpHooks hooks;
-    hooks.BeforeMessageLoop = [&] {
-        QString error;
-        if (!TryOpenFirmaById(given.at(1).toInt(), error, true)) {
-            ADD_FAILURE() << error.toStdString();
-            return false;
-        }
-        TdmS &dm = *StockModule();
-        dm.SetConfirmUsr(false, false);
+    const int result = StockStationChild::Run(given, scripted, StockStationChild::Turn::BeforeTheLoop, [](TdmS &dm) {
         dm.taVydaneFaktH->Refresh();
         EXPECT_TRUE(dm.taVydaneFaktH->Locate(QStringLiteral("DokladS"), QStringLiteral("FV1")));
         AnnounceReadyAndWaitForGo();
         std::printf("id %d\n", CloseFaktura(dm, TInvoiceSide::Issued) ? 1 : 0);
         std::fflush(stdout);
-        CloseFirma();
-        return false;
-    };
-    const int result = RunProgram(given.at(0), {QStringLiteral("tovrel"), given.at(0)}, true, hooks);
+    });
     EXPECT_EQ(result, 0) << (scripted.Asked().empty() ? QString() : scripted.Asked().back().Text).toStdString();
-    UnregisterStock();
-    UnregisterLedger();
 }
 
 TEST(InvoiceClosingPrice, IsTheLinesShareOfTheInvoicePerUnit)

@@ -26,6 +26,7 @@
 #include "stock/RegisterStock.h"
 #include "tests/support/RacingChildren.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StockStationChild.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -173,25 +174,12 @@ void typeInvoice(TdmS &dm, TfmSFaktury &form, const QString &mark)
 // window on the series FV, and types its invoices; tells how many boxes and check windows it was shown.
 TEST(InvoiceStationChild, DISABLED_IssuesInvoices)
 {
-    const QStringList given = qEnvironmentVariable(kInvoiceStationsCompany).split(QLatin1Char(';'));
-    if (given.size() != 2)
+    const QStringList given = StockStationChild::Given(kInvoiceStationsCompany, 2);
+    if (given.isEmpty())
         GTEST_SKIP() << "runs only as a child of the stations' test";
-    if (const QString server = TDatabase::ServerOf(given.at(0)); !server.isEmpty())
-        TDatabase::SetServer(given.at(0), server);
     ScriptedMessages scripted;
-    // the parent's program runs on the root: a start meanwhile asks whether the data need a check
-    scripted.Answer(IDNO);
-    RegisterLedger();
-    RegisterStock();
     // The stations type inside the message loop, as in the window: each turn reads one state of the data.
-    const auto issue = [&] {
-        QString error;
-        if (!TryOpenFirmaById(given.at(1).toInt(), error, true)) {
-            ADD_FAILURE() << error.toStdString();
-            return;
-        }
-        TdmS &dm = *StockModule();
-        dm.SetConfirmUsr(false, false);
+    const int result = StockStationChild::Run(given, scripted, StockStationChild::Turn::InTheLoop, [&](TdmS &dm) {
         CurrentFirma()->PlatDPH = true;
         EXPECT_FALSE(OpenLForm(QStringLiteral("TfmSVydaneDokl")));
         auto *form = qobject_cast<TfmSFaktury *>(FindLForm(QStringLiteral("TfmSVydaneDokl")));
@@ -222,20 +210,8 @@ TEST(InvoiceStationChild, DISABLED_IssuesInvoices)
         std::fflush(stdout);
         form->Close();
         QCoreApplication::processEvents();
-        CloseFirma();
-    };
-    TStartUpHooks hooks;
-    hooks.BeforeMessageLoop = [&] {
-        QTimer::singleShot(0, [&] {
-            issue();
-            MainForm()->Close();
-        });
-        return true;
-    };
-    const int result = RunProgram(given.at(0), {QStringLiteral("tovrel"), given.at(0)}, true, hooks);
+    });
     EXPECT_EQ(result, 0);
-    UnregisterStock();
-    UnregisterLedger();
 }
 
 namespace {

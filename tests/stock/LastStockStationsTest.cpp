@@ -24,6 +24,7 @@
 #include "stock/RegisterStock.h"
 #include "tests/support/RacingChildren.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StockStationChild.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -149,25 +150,11 @@ void lpTypeDocument(TdmS &dm, const QString &kind)
 // kind named there ("issue", "receipt" or "invoice"); any box but the refusal of the last units fails it.
 TEST(LastStockStationChild, DISABLED_TypesADocument)
 {
-    const QStringList given = qEnvironmentVariable(kLastStockCompany).split(QLatin1Char(';'));
-    if (given.size() != 3)
+    const QStringList given = StockStationChild::Given(kLastStockCompany, 3);
+    if (given.isEmpty())
         GTEST_SKIP() << "runs only as a child of the stations' test";
-    if (const QString server = TDatabase::ServerOf(given.at(0)); !server.isEmpty())
-        TDatabase::SetServer(given.at(0), server);
     ScriptedMessages scripted;
-    // the parent's program runs on the root: a start meanwhile asks whether the data need a check
-    scripted.Answer(IDNO);
-    RegisterLedger();
-    RegisterStock();
-    TStartUpHooks hooks;
-    hooks.BeforeMessageLoop = [&] {
-        QString error;
-        if (!TryOpenFirmaById(given.at(1).toInt(), error, true)) {
-            ADD_FAILURE() << error.toStdString();
-            return false;
-        }
-        TdmS &dm = *StockModule();
-        dm.SetConfirmUsr(false, false);
+    const int result = StockStationChild::Run(given, scripted, StockStationChild::Turn::BeforeTheLoop, [&](TdmS &dm) {
         CurrentFirma()->PlatDPH = true;
         const std::size_t before = scripted.Asked().size();
         ShownDiscrepancies shown;
@@ -180,12 +167,8 @@ TEST(LastStockStationChild, DISABLED_TypesADocument)
         for (const QStringList &lines : shown.Shown)
             ADD_FAILURE() << "a check window: " << lines.join(u'|').toStdString();
         std::fflush(stdout);
-        CloseFirma();
-        return false;
-    };
-    EXPECT_EQ(RunProgram(given.at(0), {QStringLiteral("tovrel"), given.at(0)}, true, hooks), 0);
-    UnregisterStock();
-    UnregisterLedger();
+    });
+    EXPECT_EQ(result, 0);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "stock/RegisterStock.h"
 #include "tests/support/RacingChildren.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StockStationChild.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -77,33 +78,16 @@ void saveReceipts(TdmS &dm)
 // The child: opens the company named in the environment ("root;company id") and saves its receipts.
 TEST(SklOperStationChild, DISABLED_SavesReceipts)
 {
-    const QStringList given = qEnvironmentVariable(kStationsCompany).split(QLatin1Char(';'));
-    if (given.size() != 2)
-        GTEST_SKIP() << "runs only as a child of the stations' test";
     // on a server the parent's root is a data root of its own there, as it is in the parent
-    if (const QString server = TDatabase::ServerOf(given.at(0)); !server.isEmpty())
-        TDatabase::SetServer(given.at(0), server);
+    const QStringList given = StockStationChild::Given(kStationsCompany, 2);
+    if (given.isEmpty())
+        GTEST_SKIP() << "runs only as a child of the stations' test";
     ScriptedMessages scripted;
-    // the parent's program runs on the root: a start meanwhile asks whether the data need a check
-    scripted.Answer(IDNO);
-    RegisterLedger();
-    RegisterStock();
-    TStartUpHooks hooks;
-    hooks.BeforeMessageLoop = [&] {
-        QString error;
-        if (!TryOpenFirmaById(given.at(1).toInt(), error, true)) {
-            ADD_FAILURE() << error.toStdString();
-            return false;
-        }
-        saveReceipts(*StockModule());
+    const int result = StockStationChild::Run(given, scripted, StockStationChild::Turn::BeforeTheLoop, [](TdmS &dm) {
+        saveReceipts(dm);
         std::fflush(stdout);
-        CloseFirma();
-        return false;
-    };
-    const int result = RunProgram(given.at(0), {QStringLiteral("tovrel"), given.at(0)}, true, hooks);
+    });
     EXPECT_EQ(result, 0) << (scripted.Asked().empty() ? QString() : scripted.Asked().back().Text).toStdString();
-    UnregisterStock();
-    UnregisterLedger();
 }
 
 using SklOperStations = StockProgram;
