@@ -3,6 +3,7 @@
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
 #include "stock/invoices/InvoiceItemAmounts.h"
+#include "stock/rules/HeaderVatSettings.h"
 
 #include "ledger/codelists/CalcFields.h"
 
@@ -63,32 +64,12 @@ void addItemFields(TDataSet &ds, bool received, bool allItems)
 // The VAT settings of the item's header: the open invoice's own while it is the item's, else as stored.
 TItemVatSettings headerSettings(TdmS &dm, TDataSet &p, bool received)
 {
-    TItemVatSettings s;
+    TFTable &h = received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH;
+    TItemVatSettings s = HeaderVatSettings(dm, h, &p == (received ? dm.taPrijateFaktP : dm.taVydaneFaktP),
+                                           p.FieldByName(QStringLiteral("DoklSRada"))->AsString(),
+                                           p.FieldByName(QStringLiteral("DoklSCislo"))->AsString());
     if (dm.Company().IsFirmaOpen())
         s.slovensko = GetFirmaDPHSlovensko(dm);
-    TFTable &h = received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH;
-    const QString rada = p.FieldByName(QStringLiteral("DoklSRada"))->AsString();
-    const QString cislo = p.FieldByName(QStringLiteral("DoklSCislo"))->AsString();
-    const bool detail = &p == (received ? dm.taPrijateFaktP : dm.taVydaneFaktP);
-    if (detail && h.Active() && h.FieldByName(QStringLiteral("DoklSRada"))->AsString() == rada &&
-        h.FieldByName(QStringLiteral("DoklSCislo"))->AsString() == cislo) {
-        s.cenySDPH = h.FieldByName(QStringLiteral("CenySDPH"))->AsBoolean();
-        s.zaokrDPHUp = h.FieldByName(QStringLiteral("ZaokrDPHUp"))->AsBoolean();
-        s.dphZaokMist = h.FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
-        return s;
-    }
-    TQuery q(dm.dbS());
-    q.SetSQL(QStringLiteral("SELECT CenySDPH, ZaokrDPHUp, DPHZaokMist FROM %1 WHERE DoklSRada = :rada AND "
-                            "DoklSCislo = :cislo")
-                 .arg(GetSqlTableName(h)));
-    q.ParamByName(QStringLiteral("rada")) = rada;
-    q.ParamByName(QStringLiteral("cislo")) = cislo;
-    q.Open();
-    if (!q.Eof()) {
-        s.cenySDPH = q.FieldByName(QStringLiteral("CenySDPH"))->AsBoolean();
-        s.zaokrDPHUp = q.FieldByName(QStringLiteral("ZaokrDPHUp"))->AsBoolean();
-        s.dphZaokMist = q.FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
-    }
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include "stock/FirmaGetters.h"
 #include "stock/operations/StockLookups.h"
 #include "stock/orders/OrderTotals.h"
+#include "stock/rules/HeaderVatSettings.h"
 
 #include "ledger/codelists/CalcFields.h"
 
@@ -65,27 +66,11 @@ void calcOrderItem(TdmS &dm, TDataSet &p)
     f("CaStavNazev")->SetAsString(OrderStavNazev(f("Stav")->AsString()));
     f("CaDoklad")->SetAsString(f("DoklSRada")->AsString() + f("DoklSCislo")->AsString());
     TOrderTotalsRules rules;
-    TFTable &h = *dm.taObjH;
-    const QString rada = f("DoklSRada")->AsString(), cislo = f("DoklSCislo")->AsString();
-    if (&p == dm.taObjP && h.Active() && h.FieldByName(QStringLiteral("DoklSRada"))->AsString() == rada &&
-        h.FieldByName(QStringLiteral("DoklSCislo"))->AsString() == cislo) {
-        rules.cenySDPH = h.FieldByName(QStringLiteral("CenySDPH"))->AsBoolean();
-        rules.zaokrDPHUp = h.FieldByName(QStringLiteral("ZaokrDPHUp"))->AsBoolean();
-        rules.dphZaokMist = h.FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
-    } else {
-        TQuery q(dm.dbS());
-        q.SetSQL(QStringLiteral("SELECT CenySDPH, ZaokrDPHUp, DPHZaokMist FROM %1 WHERE DoklSRada = :rada AND "
-                                "DoklSCislo = :cislo")
-                     .arg(GetSqlTableName(h)));
-        q.ParamByName(QStringLiteral("rada")) = rada;
-        q.ParamByName(QStringLiteral("cislo")) = cislo;
-        q.Open();
-        if (!q.Eof()) {
-            rules.cenySDPH = q.FieldByName(QStringLiteral("CenySDPH"))->AsBoolean();
-            rules.zaokrDPHUp = q.FieldByName(QStringLiteral("ZaokrDPHUp"))->AsBoolean();
-            rules.dphZaokMist = q.FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
-        }
-    }
+    const TItemVatSettings header = HeaderVatSettings(dm, *dm.taObjH, &p == dm.taObjP, f("DoklSRada")->AsString(),
+                                                      f("DoklSCislo")->AsString());
+    rules.cenySDPH = header.cenySDPH;
+    rules.zaokrDPHUp = header.zaokrDPHUp;
+    rules.dphZaokMist = header.dphZaokMist;
     rules.slovensko = GetFirmaDPHSlovensko(dm);
     f("CaDPH")->SetAsFloat(OrderItemDph(rules, f("SazbaDPH")->AsFloat(), celkem));
 }
