@@ -1,4 +1,4 @@
-#include "ShownDiscrepancies.h"
+#include "tests/support/ShownDiscrepancies.h"
 
 #include "data/Nesrovnalosti.h"
 

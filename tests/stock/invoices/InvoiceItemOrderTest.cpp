@@ -1,4 +1,4 @@
-#include "ShownDiscrepancies.h"
+#include "tests/support/ShownDiscrepancies.h"
 #include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
@@ -6,10 +6,9 @@
 #include "stock/invoices/InvoiceItemOrder.h"
 
 #include "lib/datasets/FDBTable.h"
-#include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
-#include "tests/support/TestServer.h"
+#include "tests/support/RefusedWrite.h"
 
 namespace {
 
@@ -161,8 +160,6 @@ TEST_F(InvoiceItemOrder, TheSameOrderTakesNewKeysAndAMissingItemIsPassedOver)
 // A write that fails half way leaves every item and every record pointing at one as it was.
 TEST_F(InvoiceItemOrder, AFailureHalfWayLeavesEverythingAsItWas)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the failure is made by an SQLite trigger";
     inCompany("P", [&] {
         ShownDiscrepancies discrepancies;
         TdmS &dm = dmS();
@@ -173,12 +170,8 @@ TEST_F(InvoiceItemOrder, AFailureHalfWayLeavesEverythingAsItWas)
         const QString items = ioList(dm, QStringLiteral("SELECT Klic, KlicPol, Text FROM SVFP ORDER BY Klic"));
         const QString links = ioList(dm, QStringLiteral("SELECT Klic, KlicPolV, KlicPolP FROM SVYRCIS ORDER BY Klic"));
         // the second item's issued piece cannot be written
-        const QString table = GetSqlTableName(*dm.taVyrCis);
-        const int schema = table.indexOf(u'.');
-        dm.dbS()->ExecSQL(QStringLiteral("CREATE TRIGGER %1ioFail BEFORE UPDATE OF KlicPolV ON %2 WHEN OLD.KlicPolV = %3 "
-                                         "BEGIN SELECT RAISE(ABORT, 'disk plný'); END")
-                              .arg(schema < 0 ? QString() : table.left(schema + 1), table.mid(schema + 1))
-                              .arg(keys[1]));
+        RefusedWrite::Only only{QStringLiteral("KlicPolV"), QString::number(keys[1]), true, QStringLiteral("KlicPolV")};
+        const RefusedWrite refused(*dm.dbS(), QStringLiteral("SVYRCIS"), RefusedWrite::Kind::Update, only);
 
         EXPECT_ANY_THROW(ReorderInvoiceItems(dm, QStringLiteral("VF"), QStringLiteral("1"), {keys[1], keys[0]}));
 

@@ -14,7 +14,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
-#include "tests/stock/ShownDiscrepancies.h"
+#include "tests/support/ShownDiscrepancies.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestServer.h"

@@ -13,7 +13,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
 #include "platform/sys/Exception.h"
-#include "tests/stock/ShownDiscrepancies.h"
+#include "tests/support/ShownDiscrepancies.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace {
