@@ -8,9 +8,7 @@
 #include "ledger/forms/TfmCDoklad.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
-#include "platform/report/ReportPdf.h"
 #include "platform/report/TPreparedReport.h"
-#include "platform/report/TReportEngine.h"
 #include "platform/sys/Cp1250Codec.h"
 #include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCatalog.h"
@@ -22,13 +20,13 @@
 #include "stock/DataModS.h"
 #include "stock/StockReportFunctions.h"
 #include "reports/framework/ShippedReports.h"
+#include "tests/reports/providers/ProviderTestSupport.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockProgram.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QScopeGuard>
 
 namespace {
@@ -293,15 +291,6 @@ TEST_F(InvoiceReports, TheWindowsSeriesNarrowsTheInvoicePrint)
     });
 }
 
-QString invPdfText(const QString &pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // The supplier as the report functions see the open company: fixed, so that the print is the same on
 // every run.
 void invSupplier()
@@ -397,14 +386,7 @@ QString invPrint(TdmS &dm, const char *groupName, const char *definition, quint8
     TPreparedRun run = report->Prepare(request, env);
     if (!run.Ok)
         return QStringLiteral("<not prepared> ") + (messages.Asked().empty() ? QString() : messages.Last().Text);
-    TReportEngine engine;
-    for (const auto &[name, dataSet] : run.DataSets)
-        engine.SetDataSet(name, dataSet);
-    const auto prepared = engine.Prepare(run.Report);
-    QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("sestava.pdf"));
-    ReportPdf::Write(*prepared, pdf);
-    return invPdfText(pdf).replace(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("<dnes>"));
+    return PrintedText(run).replace(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("<dnes>"));
 }
 
 // The invoice reports the program brings, printed to PDF over the fixture: their text with its
