@@ -52,13 +52,16 @@ QStringList programColumns(const QString &table)
     return columns;
 }
 
-void definitionStatus(const TRepairCallbacks &callbacks, const QString &table, int phase, int state, int code = 0,
-            const QString &text = QString())
+// A step of the run told to the status callback; an answer of RepairStop ends the run.
+void sendStatus(const TRepairCallbacks &callbacks, const QString &table, int phase, int state, int code = 0,
+                const QString &text = QString(), qint64 count = -1, const QString &extension = QString())
 {
     TCallbackRecord record;
     record.Phase = phase;
     record.State = state;
+    record.RecordCount = count;
     record.TableName = table;
+    record.Extension = extension;
     record.Code = code;
     record.Text = text;
     if (callbacks.Status && callbacks.Status(record) == RepairStop)
@@ -76,9 +79,9 @@ QString mendDefinitions(const QString &folder, const TRepairRequest &request, co
     if (damaged.isEmpty())
         return QString();
     for (const TDamagedDefinition &d : damaged) {
-        definitionStatus(callbacks, d.Table, rpVerify, rsStart);
+        sendStatus(callbacks, d.Table, rpVerify, rsStart);
         const int code = d.Mended ? VerifyRepairable : VerifyUnrepairable;
-        definitionStatus(callbacks, d.Table, rpVerify, rsEnd, code,
+        sendStatus(callbacks, d.Table, rpVerify, rsEnd, code,
                d.Index ? QStringLiteral("Definice indexu %1 je poškozena").arg(d.Name)
                        : QStringLiteral("Definice tabulky je poškozena"));
     }
@@ -92,16 +95,16 @@ QString mendDefinitions(const QString &folder, const TRepairRequest &request, co
                             .arg(QDir::toNativeSeparators(folder)));
     MendDamagedDefinitions(file, programColumns);
     for (const TDamagedDefinition &d : damaged) {
-        definitionStatus(callbacks, d.Table, rpRebuild, rsStart);
+        sendStatus(callbacks, d.Table, rpRebuild, rsStart);
         if (d.Mended)
-            definitionStatus(callbacks, d.Table, rpRebuild, rsEnd, 0,
+            sendStatus(callbacks, d.Table, rpRebuild, rsEnd, 0,
                    d.Index ? QStringLiteral("Definice indexu %1 opravena").arg(d.Name)
                            : QStringLiteral("Definice tabulky opravena"));
         else if (d.Index)
-            definitionStatus(callbacks, d.Table, rpRebuild, rsEnd, 0,
+            sendStatus(callbacks, d.Table, rpRebuild, rsEnd, 0,
                    QStringLiteral("Nečitelná definice indexu %1 odstraněna").arg(d.Name));
         else
-            definitionStatus(callbacks, d.Table, rpRebuild, rsEnd, VerifyUnrepairable,
+            sendStatus(callbacks, d.Table, rpRebuild, rsEnd, VerifyUnrepairable,
                    QStringLiteral("Definici tabulky nelze přečíst, tabulka vynechána; její záznamy zůstaly v "
                                   "souboru %1")
                        .arg(QDir::toNativeSeparators(copy)));
@@ -385,16 +388,7 @@ private:
 
     void status(int phase, int state, int code = 0, const QString &text = QString())
     {
-        TCallbackRecord record;
-        record.Phase = phase;
-        record.State = state;
-        record.RecordCount = m_count;
-        record.TableName = m_table;
-        record.Extension = m_extension;
-        record.Code = code;
-        record.Text = text;
-        if (m_callbacks.Status && m_callbacks.Status(record) == RepairStop)
-            throw ERepairStopped();
+        sendStatus(m_callbacks, m_table, phase, state, code, text, m_count, m_extension);
     }
 
     void progress(int kind, int part, int index, const QString &message = QString())
