@@ -54,6 +54,7 @@ public:
 
 protected:
     void InitAccessEntity() override;
+    void OnDbFormCreate() override;
     void ApplyFormAccess() override;
     void OnFirmaChanged() override;
     void NotifyAfterScroll(TDataSet &dataSet) override;
@@ -75,9 +76,11 @@ private:
     void choosePartnerAccount();
     void chooseSouvisejiciDoklad();
     void createZauctovaniPage();
+    void joinPageSource();
     void reloadZauctovani();
 
     TdmC &m_dm;
     TfmZauctovani *m_page = nullptr;
     bool m_switchingTab = false;
+    bool m_dbFormCreated = false;
 };
