@@ -75,6 +75,8 @@ private:
 
     void choosePartnerAccount();
     void chooseSouvisejiciDoklad();
+    // Enter in the partner, the VAT date and the kind goes where the record needs the user next.
+    void bindKeyEnterFlow();
     void createZauctovaniPage();
     void joinPageSource();
     void reloadZauctovani();

@@ -368,6 +368,56 @@ TEST_F(ReceivablesForms, TheRelatedDocumentIsChosenFromThePartnersRecords)
     pz.Cancel();
 }
 
+// Enter goes where the record needs the user next: from a partner of the address book to the VAT date,
+// from an empty VAT date past the VAT amounts to the amount, from a kind to the text; an unknown partner
+// stays with the window's own order.
+TEST_F(ReceivablesForms, EnterGoesWhereTheRecordNeedsTheUserNext)
+{
+    storeRow(QStringLiteral("LADRESY"),
+             {{QStringLiteral("Firma"), QStringLiteral("MLYN")}, {QStringLiteral("Nazev"), QStringLiteral("Mlýn")}});
+    storeRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), QStringLiteral("ZBOZI")},
+                                        {QStringLiteral("Nazev"), QStringLiteral("Zboží")},
+                                        {QStringLiteral("SmerPlatby"), QStringLiteral("P")}});
+    addPZ("PZ0001", "1", "", "P", 1000);
+    OpenLForm(QStringLiteral("TfmCPZ"));
+    auto *form = qobject_cast<TfmCPZ *>(FindLForm(QStringLiteral("TfmCPZ")));
+    ASSERT_TRUE(form);
+    TFTable &pz = *dmC->taPZ;
+    ASSERT_TRUE(pz.Locate(QStringLiteral("DokladS"), QStringLiteral("PZ0001")));
+    QWidget *main = form->window();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    form->ActivateForm();
+    const auto edit = [form](const char *field) {
+        return form->findChild<QWidget *>(QStringLiteral("ed") + QLatin1String(field));
+    };
+    const struct
+    {
+        const char *name, *field, *value, *next; // next empty: not the VAT date
+    } rows[] = {
+        {"a partner of the address book", "Firma", "MLYN", "DatumDPH"},
+        {"an unknown partner", "Firma", "NIKDO", ""},
+        {"an empty VAT date", "DatumDPH", "", "CelkemVlastni"},
+        {"a kind", "Druh", "ZBOZI", "Text"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (pz.State() == dsBrowse)
+            pz.Edit();
+        pz.FieldByName(QLatin1String(row.field))->SetAsString(QString::fromUtf8(row.value));
+        QWidget *from = edit(row.field);
+        ASSERT_TRUE(from);
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Return);
+        if (*row.next)
+            EXPECT_EQ(QApplication::focusWidget(), edit(row.next));
+        else
+            EXPECT_NE(QApplication::focusWidget(), edit("DatumDPH"));
+    }
+    pz.Cancel();
+}
+
 } // namespace
 
 #include "ReceivablesFormsTest.moc"
