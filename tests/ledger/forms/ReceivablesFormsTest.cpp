@@ -89,6 +89,26 @@ protected:
         events.AttachAll();
     }
 
+    // The window shown in the active main window, on the record of the designation; none with a failure.
+    TfmCPZ *openShownAt(const char *doklad)
+    {
+        OpenLForm(QStringLiteral("TfmCPZ"));
+        auto *form = qobject_cast<TfmCPZ *>(FindLForm(QStringLiteral("TfmCPZ")));
+        if (!form || !dmC->taPZ->Locate(QStringLiteral("DokladS"), QString::fromLatin1(doklad))) {
+            ADD_FAILURE() << "no receivables window on " << doklad;
+            return nullptr;
+        }
+        QWidget *main = form->window();
+        main->show();
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main)) {
+            ADD_FAILURE() << "the main window is not active";
+            return nullptr;
+        }
+        form->ActivateForm();
+        return form;
+    }
+
     template <class F>
     static void whenShown(std::function<void(F &)> step)
     {
@@ -339,16 +359,9 @@ TEST_F(ReceivablesForms, TheRelatedDocumentIsChosenFromThePartnersRecords)
     addPZ("PZ0001", "1", "MLYN", "P", 1000);
     addPZ("PZ0002", "2", "MLYN", "P", 2000);
     addPZ("PZ0003", "3", "JINY", "P", 3000);
-    OpenLForm(QStringLiteral("TfmCPZ"));
-    auto *form = qobject_cast<TfmCPZ *>(FindLForm(QStringLiteral("TfmCPZ")));
+    TfmCPZ *form = openShownAt("PZ0001");
     ASSERT_TRUE(form);
     TFTable &pz = *dmC->taPZ;
-    ASSERT_TRUE(pz.Locate(QStringLiteral("DokladS"), QStringLiteral("PZ0001")));
-    QWidget *main = form->window();
-    main->show();
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    form->ActivateForm();
     QWidget *edit = form->FindEditControlOfField(pz.FieldByName(QStringLiteral("SouvisejiciDoklad")));
     ASSERT_TRUE(edit);
     edit->setFocus();
@@ -379,16 +392,9 @@ TEST_F(ReceivablesForms, EnterGoesWhereTheRecordNeedsTheUserNext)
                                         {QStringLiteral("Nazev"), QStringLiteral("Zboží")},
                                         {QStringLiteral("SmerPlatby"), QStringLiteral("P")}});
     addPZ("PZ0001", "1", "", "P", 1000);
-    OpenLForm(QStringLiteral("TfmCPZ"));
-    auto *form = qobject_cast<TfmCPZ *>(FindLForm(QStringLiteral("TfmCPZ")));
+    TfmCPZ *form = openShownAt("PZ0001");
     ASSERT_TRUE(form);
     TFTable &pz = *dmC->taPZ;
-    ASSERT_TRUE(pz.Locate(QStringLiteral("DokladS"), QStringLiteral("PZ0001")));
-    QWidget *main = form->window();
-    main->show();
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    form->ActivateForm();
     const auto edit = [form](const char *field) {
         return form->findChild<QWidget *>(QStringLiteral("ed") + QLatin1String(field));
     };
