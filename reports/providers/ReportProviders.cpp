@@ -7,6 +7,7 @@
 #include "reports/providers/accounting/FormulaUsage.h"
 #include "reports/providers/accounting/JournalReports.h"
 #include "reports/providers/accounting/LedgerReports.h"
+#include "reports/providers/accounting/OpenItemsReports.h"
 #include "reports/providers/accounting/SingleEntryStatements.h"
 #include "reports/providers/accounting/StatementReports.h"
 #include "reports/providers/ledger/AddressBookReports.h"
@@ -60,4 +61,5 @@ void RegisterReportTypes()
     RegisterAddressBookReports();
     RegisterJournalAnalyses();
     RegisterFormulaUsage();
+    RegisterOpenItemsReports();
 }
