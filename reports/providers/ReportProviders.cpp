@@ -12,6 +12,7 @@
 #include "reports/providers/accounting/StatementReports.h"
 #include "reports/providers/ledger/AddressBookReports.h"
 #include "reports/providers/ledger/JournalAnalyses.h"
+#include "reports/providers/ledger/JournalColumns.h"
 #include "reports/providers/singleentry/AgendaChecks.h"
 #include "reports/providers/singleentry/BankReports.h"
 #include "reports/providers/singleentry/CashDeskReports.h"
@@ -60,6 +61,7 @@ void RegisterReportTypes()
     RegisterVatRecords();
     RegisterAddressBookReports();
     RegisterJournalAnalyses();
+    RegisterJournalColumns();
     RegisterFormulaUsage();
     RegisterOpenItemsReports();
 }
