@@ -13,7 +13,13 @@
 #include "tests/support/GoldenFile.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include "app/dialogs/TfmMsgList.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -288,6 +294,71 @@ TEST_F(JournalAnalyses, TheShippedIncomeAndExpenseWithoutVatPrintTwoListsWithThe
         ASSERT_TRUE(run.Ok) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
         ExpectGolden(QStringLiteral("tests/reports/providers/golden/prijmy-vydaje-bez-dph-strediska.txt"),
                      PrintedText(run).toUtf8());
+    });
+}
+
+// The journal's columns as shipped: income against expense per column and the daily development, each
+// two lists with their totals; a VAT payer's VAT stands under the columns 18 and 25.
+TEST_F(JournalAnalyses, TheShippedColumnReportsPrintTwoListsWithTheirTotals)
+{
+    inCompany("J", [&] {
+        writeBooks();
+        CurrentFirma()->PlatDPH = true;
+        const struct
+        {
+            const char *File, *Golden;
+        } reports[] = {{"01200SS@Příjmy a výdaje podle sloupců.txt", "prijmy-vydaje-sloupce.txt"},
+                       {"01500SS@Vývoj příjmů a výdajů po dnech.txt", "vyvoj-sloupce.txt"}};
+        for (const auto &r : reports) {
+            SCOPED_TRACE(r.File);
+            TPreparedRun run;
+            TReportRec *report = prepareDefinition("Ucetnictvi/Sloupce", QString::fromUtf8(r.File), run);
+            ASSERT_NE(report, nullptr);
+            auto end = qScopeGuard([&] { report->EndPrepare(); });
+            ASSERT_TRUE(run.Ok) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
+            ExpectGolden(QStringLiteral("tests/reports/providers/golden/") + QLatin1String(r.Golden),
+                         PrintedText(run).toUtf8());
+        }
+    });
+}
+
+// One column the user chooses from the list of columns, by posting kind and net of VAT; Storno in the
+// choice prints nothing.
+TEST_F(JournalAnalyses, TheChosenColumnByPostingKind)
+{
+    inCompany("J", [&] {
+        writeBooks();
+        CurrentFirma()->PlatDPH = true;
+        for (const bool choose : {true, false}) {
+            SCOPED_TRACE(choose ? "chosen" : "Storno");
+            QStringList offered;
+            QString caption;
+            QTimer::singleShot(0, [&] {
+                for (QWidget *widget : QApplication::topLevelWidgets())
+                    if (auto *dialog = qobject_cast<TfmMsgList *>(widget); dialog && dialog->IsModal()) {
+                        caption = dialog->Caption();
+                        for (int i = 0; i < dialog->lbMsgs->count(); ++i)
+                            offered << dialog->lbMsgs->item(i)->text();
+                        if (!choose) {
+                            dialog->close();
+                            return;
+                        }
+                        dialog->lbMsgs->setCurrentRow(2);
+                        dialog->btOpravit->click();
+                    }
+            });
+            TPreparedRun run;
+            TReportRec *report =
+                prepareDefinition("Ucetnictvi/Sloupce", QString::fromUtf8("01300SS@Sloupec deníku podle druhů.txt"), run);
+            ASSERT_NE(report, nullptr);
+            auto end = qScopeGuard([&] { report->EndPrepare(); });
+            EXPECT_EQ(caption, QStringLiteral("Vyberte sloupec"));
+            EXPECT_EQ(offered.value(2), QString::fromUtf8("10 - Výdaje na materiál"));
+            ASSERT_EQ(run.Ok, choose);
+            if (choose)
+                EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")), analysisFields("Sloupec Druh NazevDruhu Celkem")),
+                          QStringList{QString::fromUtf8("10 MAT Materiál 500")});
+        }
     });
 }
 
