@@ -52,19 +52,23 @@ TFieldDefs splitFields(TdmC &dm, bool items)
     return fields;
 }
 
+// Read from the stored company record, not from an open table that may not have seen a change.
 QString openingKind(TdmC &dm)
 {
-    TFTable &firma = *dm.dmL().taFirma;
-    if (!firma.Active())
-        firma.Open();
-    return firma.FieldByName(QStringLiteral("DruhPS"))->AsString().trimmed();
+    TSqlStatement read(*dm.dbS(), QStringLiteral("SELECT DruhPS FROM %1").arg(GetSqlTableName(*dm.dmL().taFirma)));
+    return read.step() ? read.column(0).toString().trimmed() : QString();
 }
 
 // A line of the opening-balance kind is no item (a line without a kind always is one).
 TSqlText notOpeningKind(TdmC &dm)
 {
+    // Without an opening-balance kind every line is one; an empty text is bound as a missing value, which
+    // no comparison would let through.
+    const QString kind = openingKind(dm);
+    if (kind.isEmpty())
+        return {};
     TSqlText condition{QStringLiteral("((COALESCE(Druh,'')<>"), {}};
-    return condition.append(SqlParam(openingKind(dm))).append(QStringLiteral(")OR(COALESCE(Druh,'')=''))"));
+    return condition.append(SqlParam(kind)).append(QStringLiteral(")OR(COALESCE(Druh,'')=''))"));
 }
 
 TSqlText dateBounds(const QDate &from, const QDate &to)

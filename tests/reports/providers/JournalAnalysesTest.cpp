@@ -362,4 +362,28 @@ TEST_F(JournalAnalyses, TheChosenColumnByPostingKind)
     });
 }
 
+// A company without an opening-balance kind counts every line, a line with a kind too.
+TEST_F(JournalAnalyses, WithoutAnOpeningBalanceKindEveryLineCounts)
+{
+    inCompany("P", [&] {
+        writeBooks();
+        CurrentFirma()->PlatDPH = false;
+        dmS().dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET DruhPS = NULL"));
+        dmL().taFirma->Refresh();
+        for (const int typ : {10001, 10101}) {
+            SCOPED_TRACE(typ);
+            TPreparedRun run;
+            TReportRec *report = prepareType(typ, run);
+            ASSERT_NE(report, nullptr);
+            auto end = qScopeGuard([&] { report->EndPrepare(); });
+            ASSERT_TRUE(run.Ok);
+            const char *income = typ == 10001 ? "DruhyPrehlPVDPrijmy" : "SloupcePrehlPVSPrijem";
+            const char *fields = typ == 10001 ? "Druh Celkem" : "Sloupec Celkem";
+            const QStringList expected = typ == 10001 ? QStringList{"PS 5000", "TR 1510"}
+                                                      : QStringList{"01 5000", "09 1210", "X1 300"};
+            EXPECT_EQ(RowsOf(*run.DataSets.at(QLatin1String(income)), analysisFields(fields)), expected);
+        }
+    });
+}
+
 } // namespace
