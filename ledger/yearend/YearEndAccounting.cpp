@@ -1,7 +1,9 @@
 #include "ledger/yearend/YearEndAccounting.h"
 
+#include "data/ProgramFolders.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/OpenItems.h"
 #include "ledger/posting/JournalRebuild.h"
 #include "ledger/yearend/AccountBalance.h"
 
@@ -13,14 +15,14 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/db/TUnitOfWork.h"
+#include "platform/db/TTable.h"
 #include "platform/sys/Exception.h"
+#include "reports/framework/ReportWorkTables.h"
 
 #include <cmath>
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <set>
-#include <tuple>
 
 namespace {
 
@@ -571,58 +573,38 @@ void TYearEndAccounting::YearEndPZ()
 
 void TYearEndAccounting::YearEndPSSaldo()
 {
-    inUnit(m_db, [this] {
-        // The open items of the subledger at D: the lines on subledger accounts whose group of account and
-        // pairing symbol does not balance, each side of a line on its own account.
-        std::set<QString> subledger;
-        for (const QVariantList &r : rows(QStringLiteral("SELECT Ucet FROM %1 WHERE Saldokontni = 1").arg(table("LROZVRH"))))
-            subledger.insert(r[0].toString());
-        struct TSide
-        {
-            QString Ucet, ParZnak, Doklad, DoklRada, DoklCislo, Text, Firma;
-            QDate KdyUcPripad;
-            double MD = 0, D = 0;
-        };
-        std::vector<TSide> sides;
-        std::map<std::pair<QString, QString>, double> groups; // debit less credit per account and symbol
-        for (const bool debit : {true, false}) {
-            const QString sql = QStringLiteral("SELECT %1, ParZnak, KdyUcPripad, Doklad, DoklRada, DoklCislo, Text, "
-                                               "Firma, Celkem FROM %2 WHERE KdyUcPripad <= ?")
-                                    .arg(debit ? QStringLiteral("UcetMD") : QStringLiteral("UcetD"), table("CDENIK"));
-            for (const QVariantList &l : rows(sql, {m_d})) {
-                if (!subledger.count(l[0].toString()))
-                    continue;
-                const double celkem = l[8].toDouble();
-                TSide side{l[0].toString(), l[1].toString(), l[3].toString(), l[4].toString(), l[5].toString(),
-                           l[6].toString(), l[7].toString(), l[2].toDate(), debit ? celkem : 0, debit ? 0 : celkem};
-                groups[{side.Ucet, side.ParZnak}] += side.MD - side.D;
-                sides.push_back(side);
-            }
-        }
-        std::erase_if(sides, [&groups](const TSide &side) {
-            return std::abs(groups[{side.Ucet, side.ParZnak}]) < 0.001;
-        });
-        std::stable_sort(sides.begin(), sides.end(), [](const TSide &a, const TSide &b) {
-            return std::tie(a.Ucet, a.ParZnak, a.KdyUcPripad, a.Doklad) <
-                   std::tie(b.Ucet, b.ParZnak, b.KdyUcPripad, b.Doklad);
-        });
+    // The open items of the subledger at D, as the open-items report lists them: the subledger sides of
+    // the journal lines not of the opening-balance kind and the opening subledger balances, the groups of
+    // account and pairing symbol that do not balance. Gathered in the run's work folder before the unit of
+    // work, which then only rewrites the opening balances.
+    TReportWorkTables tables(m_db, GetRunWorkDir());
+    TOpenItemsSelection selection;
+    selection.To = m_d;
+    TTable &open = PrepareSaldoByUcet(m_dm, tables, selection, false);
+    const auto items = rows(QStringLiteral("SELECT Ucet, ParZnak, KdyUcPripad, Doklad, DoklRada, DoklCislo, Text, "
+                                           "Firma, CelkemMD, CelkemD FROM %1 ORDER BY Ucet, ParZnak, KdyUcPripad, "
+                                           "Doklad, Klic")
+                                .arg(tables.SqlName(open)));
+    inUnit(m_db, [this, &items] {
         m_db.ExecSQL(QStringLiteral("DELETE FROM %1").arg(table("CPSSALDO")));
         int klic = 1;
-        for (const TSide &side : sides) {
-            const bool credit = side.D > side.MD;
+        for (const QVariantList &item : items) {
+            const double md = item[8].toDouble(), d = item[9].toDouble();
+            const bool credit = d > md;
             const TSqlText sql = BuildInsertSql(
-                table("CPSSALDO"), {{QStringLiteral("Ucet"), side.Ucet},
-                                    {QStringLiteral("ParZnak"), side.ParZnak},
-                                    {QStringLiteral("KdyUcPripad"), side.KdyUcPripad},
-                                    {QStringLiteral("Doklad"), side.Doklad},
-                                    {QStringLiteral("DoklRada"), side.DoklRada},
-                                    {QStringLiteral("DoklCislo"), side.DoklCislo},
-                                    {QStringLiteral("Text"), side.Text},
-                                    {QStringLiteral("Firma"), side.Firma},
+                table("CPSSALDO"), {{QStringLiteral("Ucet"), item[0]},
+                                    {QStringLiteral("ParZnak"), item[1]},
+                                    {QStringLiteral("KdyUcPripad"), item[2]},
+                                    {QStringLiteral("Doklad"), item[3]},
+                                    {QStringLiteral("DoklRada"), item[4]},
+                                    {QStringLiteral("DoklCislo"), item[5]},
+                                    {QStringLiteral("Text"), item[6]},
+                                    {QStringLiteral("Firma"), item[7]},
                                     {QStringLiteral("Klic"), klic++},
                                     {QStringLiteral("Strana"), credit ? QStringLiteral("D") : QStringLiteral("M")},
-                                    {QStringLiteral("Castka"), credit ? side.D - side.MD : side.MD - side.D}});
+                                    {QStringLiteral("Castka"), credit ? d - md : md - d}});
             m_db.ExecSQL(sql.Sql, sql.Params);
         }
     });
+    tables.DropAll();
 }

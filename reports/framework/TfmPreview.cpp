@@ -251,9 +251,13 @@ bool TfmPreview::IsPreviewOfReport(const QString &key) const
 
 TfmPreview *FindPreviewOfReport(const QString &key)
 {
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        for (TfmPreview *preview : widget->findChildren<TfmPreview *>() << qobject_cast<TfmPreview *>(widget))
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        // The list is kept by name: a range over a temporary that << returns would outlive it.
+        QList<TfmPreview *> previews = widget->findChildren<TfmPreview *>();
+        previews << qobject_cast<TfmPreview *>(widget);
+        for (TfmPreview *preview : previews)
             if (preview && preview->IsPreviewOfReport(key))
                 return preview;
+    }
     return nullptr;
 }

@@ -7,10 +7,12 @@
 #include "reports/providers/accounting/FormulaUsage.h"
 #include "reports/providers/accounting/JournalReports.h"
 #include "reports/providers/accounting/LedgerReports.h"
+#include "reports/providers/accounting/OpenItemsReports.h"
 #include "reports/providers/accounting/SingleEntryStatements.h"
 #include "reports/providers/accounting/StatementReports.h"
 #include "reports/providers/ledger/AddressBookReports.h"
 #include "reports/providers/ledger/JournalAnalyses.h"
+#include "reports/providers/ledger/JournalColumns.h"
 #include "reports/providers/office/TiskopisyList.h"
 #include "reports/providers/singleentry/AgendaChecks.h"
 #include "reports/providers/singleentry/BankReports.h"
@@ -62,5 +64,7 @@ void RegisterReportTypes()
     RegisterVatRecords();
     RegisterAddressBookReports();
     RegisterJournalAnalyses();
+    RegisterJournalColumns();
     RegisterFormulaUsage();
+    RegisterOpenItemsReports();
 }

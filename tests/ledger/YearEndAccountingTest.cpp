@@ -334,6 +334,32 @@ TEST_F(YearEndAccounting, TheSubledgerOpensWithItsOpenItems)
                            "3|321|DF1|FP0001|D|300.00"}));
 }
 
+// A year opened with the subledger's items: the opening-balance line of 311001 stands for them and is no
+// item itself; a carried invoice paid in part stays open with its payment, one paid in full goes, and
+// a carried item paid across the year end within 0.001 goes too.
+TEST_F(YearEndAccounting, TheSubledgerCarriesTheOpenItemsOfTheOpeningBalancesOnward)
+{
+    const QDate last(2024, 12, 31);
+    exec("INSERT INTO CPSSALDO (DoklRada, DoklCislo, Klic, Doklad, KdyUcPripad, ParZnak, Text, Ucet, Strana, Castka, "
+         "Firma) VALUES ('FV', '0090', 1, 'FV0090', ?, 'VS90', 'Faktura z minulého roku', '311001', 'M', 1000, 'ALFA')",
+         {last});
+    exec("INSERT INTO CPSSALDO (DoklRada, DoklCislo, Klic, Doklad, KdyUcPripad, ParZnak, Text, Ucet, Strana, Castka, "
+         "Firma) VALUES ('FV', '0091', 2, 'FV0091', ?, 'VS91', 'Zaplacená', '311001', 'M', 500, 'ALFA')",
+         {last});
+    exec("INSERT INTO CPSSALDO (DoklRada, DoklCislo, Klic, Doklad, KdyUcPripad, ParZnak, Text, Ucet, Strana, Castka, "
+         "Firma) VALUES ('FV', '0092', 3, 'FV0092', ?, 'VS92', 'Haléřový rozdíl', '311001', 'M', 200.0004, 'ALFA')",
+         {last});
+    journal("ps", "0000", "311001", "701", 1700.0004, QDate(2025, 1, 1), "PS");
+    journal("PO", "0001", "211", "311001", 400, QDate(2025, 2, 1), "", "VS90");
+    journal("PO", "0002", "211", "311001", 500, QDate(2025, 2, 2), "", "VS91");
+    journal("PO", "0003", "211", "311001", 200, QDate(2025, 2, 3), "", "VS92");
+
+    TYearEndAccounting(*dmC, kD).YearEndPSSaldo();
+
+    EXPECT_EQ(list("SELECT Klic, Ucet, ParZnak, Doklad, Strana, Castka, Text, Firma FROM CPSSALDO ORDER BY Klic"),
+              (QStringList{"1|311001|VS90|FV0090|M|1000.00|Faktura z minulého roku|ALFA", "2|311001|VS90|PO0001|D|400.00||"}));
+}
+
 // A document whose journal lines cannot be removed stops the step, named, and the step leaves nothing.
 TEST_F(YearEndAccounting, AJournalHoldingAnUnsavedLineStopsTheStepNamingTheDocument)
 {

@@ -10,6 +10,7 @@
 #include "platform/db/TTable.h"
 #include "platform/report/TReportModel.h"
 #include "reports/framework/ReportConditions.h"
+#include "reports/framework/ReportLookups.h"
 #include "reports/framework/ReportCallbacks.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/ReportWorkTables.h"

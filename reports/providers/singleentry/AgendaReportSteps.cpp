@@ -110,8 +110,13 @@ TSqlText BookSql(TrppInfo &info, const TSqlText &rows, const TBookConditions &bo
 
 TSqlText NotOpeningBalance(TdmC &dm)
 {
+    // Without an opening-balance kind every line counts; an empty text is bound as a missing value, which
+    // no comparison would let through.
+    const QString kind = OpeningBalanceKind(dm).trimmed();
+    if (kind.isEmpty())
+        return {};
     TSqlText condition = Sql(QStringLiteral("((COALESCE(Druh,'')<>"));
-    return condition.append(SqlParam(OpeningBalanceKind(dm))).append(QStringLiteral(")OR(COALESCE(Druh,'')=''))"));
+    return condition.append(SqlParam(kind)).append(QStringLiteral(")OR(COALESCE(Druh,'')=''))"));
 }
 
 TSqlText CountedInDevelopment(TdmC &dm)

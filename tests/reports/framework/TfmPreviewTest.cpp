@@ -70,6 +70,20 @@ protected:
     std::unique_ptr<TMemTable> docs;
 };
 
+// The preview of a report is found among the program's windows by the report's path in any case, also
+// when other windows hold many children; no report, no preview.
+TEST_F(PreviewWindow, IsFoundByItsReportAmongTheWindows)
+{
+    QWidget other;
+    for (int i = 0; i < 40; ++i)
+        new QWidget(&other);
+    auto window = TForm::Create<TfmPreview>();
+    window->SetReportKey(QStringLiteral("/sestavy/Ucetnictvi/Denik/00200SS@Deník.txt"));
+    EXPECT_EQ(FindPreviewOfReport(QStringLiteral("/SESTAVY/Ucetnictvi/Denik/00200SS@Deník.txt")), window.get());
+    EXPECT_EQ(FindPreviewOfReport(QStringLiteral("/sestavy/jina.txt")), nullptr);
+    EXPECT_EQ(FindPreviewOfReport(QString()), nullptr);
+}
+
 // The window comes back on the page and at the zoom it was closed with, once that page has arrived, and
 // keeps the print dialog's settings it does not use.
 TEST_F(PreviewWindow, ReturnsToTheStoredPageAndZoom)

@@ -44,7 +44,8 @@ protected:
         firma->Nazev = QStringLiteral("Pekárna Novák s.r.o.");
         firma->ICO = QStringLiteral("12345678");
         firma->DIC = QStringLiteral("CZ12345678");
-        firma->Ulice = QStringLiteral("Pekařská 12");
+        firma->Ulice = QStringLiteral("Pekařská");
+        firma->CisloPopisne = QStringLiteral("12");
         firma->PSC = QStringLiteral("602 00");
         firma->Misto = QStringLiteral("Brno");
         TReportFunctionSources::Firma = [firma]() -> const TFirmaData * { return firma.get(); };

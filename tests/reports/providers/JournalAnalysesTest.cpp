@@ -1,5 +1,7 @@
 #include "tests/reports/providers/LedgerCompany.h"
 
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
 #include "ledger/DataModL.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSet.h"
@@ -11,14 +13,21 @@
 #include "tests/support/GoldenFile.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include "app/dialogs/TfmMsgList.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QScopeGuard>
 
 namespace {
 
 // A bakery's journal of March 2026 analysed along its cost centres, activities, jobs, partners and
-// posting kinds. Centres S1 "Prodejna" and S2 "Dílna"; the journal: the opening balance of the cash desk
+// posting kinds and its journal columns (with budgets; "18" and "25" are the VAT columns). Centres S1
+// "Prodejna" and S2 "Dílna"; the journal: the opening balance of the cash desk
 // (kind PS, column 01 of type A, centre S1), a sale of 1 210 with VAT 210 (TR, column 09 of type P, S1,
 // activity V1, job Z1, partner ODB), a purchase of 484 with VAT 84 (MAT, column 10 of type V, S2, V1,
 // MLYN), a purchase of 100 without centre and with no VAT at all (MAT, MLYN), an income of 300 in a
@@ -40,11 +49,17 @@ protected:
         const struct
         {
             const char *Sloupec, *Nazev, *Typ;
-        } columns[] = {{"01", "Pokladna", "A"}, {"09", "Příjmy z prodeje", "P"}, {"10", "Výdaje na materiál", "V"},
-                       {"X1", "Převody", "X"}};
+            QVariant Rozpocet;
+        } columns[] = {{"01", "Pokladna", "A", QVariant()},
+                       {"09", "Příjmy z prodeje", "P", 3000.0},
+                       {"10", "Výdaje na materiál", "V", 1000.0},
+                       {"X1", "Převody", "X", QVariant()},
+                       {"18", "DPH na výstupu", "D", 500.0},
+                       {"25", "DPH na vstupu", "D", 200.0}};
         for (const auto &c : columns)
-            db.ExecSQL(QStringLiteral("INSERT INTO LSLOUPCE (Sloupec, Nazev, Typ) VALUES (?, ?, ?)"),
-                       {QString::fromLatin1(c.Sloupec), QString::fromUtf8(c.Nazev), QString::fromLatin1(c.Typ)});
+            db.ExecSQL(QStringLiteral("INSERT INTO LSLOUPCE (Sloupec, Nazev, Typ, Rozpocet) VALUES (?, ?, ?, ?)"),
+                       {QString::fromLatin1(c.Sloupec), QString::fromUtf8(c.Nazev), QString::fromLatin1(c.Typ),
+                        c.Rozpocet});
         const struct
         {
             const char *Druh, *Nazev;
@@ -119,6 +134,7 @@ struct TAnalysisCase
     const char *DataSet; // the list checked; "dsAux" the report's data set
     const char *Fields;
     QStringList Rows;
+    bool PlatDPH = false; // the company pays VAT
 };
 
 // Dimension × kind of summary × with or without VAT, in single-entry and double-entry books.
@@ -166,6 +182,37 @@ const TAnalysisCase analysisCases[] = {
     {"KindsTotalWithVat", "P", 10006, "DruhyPrehlPVDPrijmy", "Druh Celkem DPH", {"MAT 584 84", "TR 1510 210"}},
     {"KindsIncomeWithoutVat", "J", 10008, "DruhyPrehlPVDPrijmy", "Druh Celkem", {"TR 1000"}},
     {"KindsExpenseWithoutVat", "J", 10008, "DruhyPrehlPVDVydaje", "Druh Celkem", {"MAT 500"}},
+    {"ColumnLinesWithVatUnderTheVatColumns", "J", 10105, "dsAux", "Typ Sloupec Rozpocet Doklad Celkem",
+     {"A 01 0 ID0001 5000", "OP 18 500 ID0001 0", "OP 18 500 ID0002 210", "OP 18 500 ID0005 0",
+      "OV 25 200 ID0003 84", "OV 25 200 ID0004 0", "P 09 3000 ID0002 1000", "V 10 1000 ID0003 400",
+      "V 10 1000 ID0004 100", "X X1 0 ID0005 300"},
+     true},
+    {"ColumnLinesWithoutVatPayerAreWhole", "P", 10100, "dsAux", "Sloupec Celkem",
+     {"01 5000", "09 1210", "10 484", "10 100", "X1 300"}},
+    {"ColumnLinesOfAVatPayerNotOfTypeJAreNetWithoutVatRows", "P", 10100, "dsAux", "Sloupec Celkem",
+     {"01 5000", "09 1000", "10 400", "10 100", "X1 300"},
+     true},
+    {"ColumnIncomeSingleEntryWithItsVat", "J", 10101, "SloupcePrehlPVSPrijem", "Sloupec Nazev Celkem",
+     {QString::fromUtf8("09 Příjmy z prodeje 1000"), QString::fromUtf8("18 DPH na výstupu 210")},
+     true},
+    {"ColumnExpenseIsTheReportsDataSet", "J", 10101, "dsAux", "Sloupec Nazev Celkem",
+     {QString::fromUtf8("10 Výdaje na materiál 500"), "25 DPH na vstupu 84"},
+     true},
+    {"ColumnIncomeDoubleEntryKeepsTypeXAndNamesNoVatColumn", "P", 10101, "SloupcePrehlPVSPrijem",
+     "Sloupec Nazev Celkem",
+     {QString::fromUtf8("09 Příjmy z prodeje 1000"), "18  210", QString::fromUtf8("X1 Převody 300")},
+     true},
+    {"ColumnsByDayWithVatBeside", "J", 10103, "dsAux", "Typ Sloupec KdyUcPripad Celkem DPH",
+     {"A 01 01.03.2026 5000 0", "OP 18 01.03.2026 0 0", "OP 18 05.03.2026 0 210", "OP 18 20.03.2026 0 0",
+      "OV 25 12.03.2026 0 84", "P 09 05.03.2026 1210 210", "V 10 12.03.2026 584 84", "X X1 20.03.2026 300 0"},
+     true},
+    {"ColumnsByDayWithoutVatPayer", "P", 10103, "dsAux", "Sloupec KdyUcPripad Celkem DPH",
+     {"01 01.03.2026 5000 0", "09 05.03.2026 1210 0", "10 12.03.2026 584 0", "X1 20.03.2026 300 0"}},
+    {"ColumnDevelopmentIncomeSingleEntry", "J", 10104, "SloupceVyvojPVDenPrijmy", "KdyUcPripad Celkem",
+     {"05.03.2026 1210"}},
+    {"ColumnDevelopmentExpenseIsTheReportsDataSet", "J", 10104, "dsAux", "KdyUcPripad Celkem", {"12.03.2026 584"}},
+    {"ColumnDevelopmentIncomeDoubleEntryKeepsTypeX", "P", 10104, "SloupceVyvojPVDenPrijmy", "KdyUcPripad Celkem",
+     {"05.03.2026 1210", "20.03.2026 300"}},
 };
 
 class JournalAnalysisCases : public JournalAnalyses, public testing::WithParamInterface<TAnalysisCase>
@@ -177,6 +224,7 @@ TEST_P(JournalAnalysisCases, SumsTheJournalOfThePeriod)
     const TAnalysisCase &c = GetParam();
     inCompany(c.Company, [&] {
         writeBooks();
+        CurrentFirma()->PlatDPH = c.PlatDPH;
         TPreparedRun run;
         TReportRec *report = prepareType(c.Typ, run);
         ASSERT_NE(report, nullptr);
@@ -246,6 +294,95 @@ TEST_F(JournalAnalyses, TheShippedIncomeAndExpenseWithoutVatPrintTwoListsWithThe
         ASSERT_TRUE(run.Ok) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
         ExpectGolden(QStringLiteral("tests/reports/providers/golden/prijmy-vydaje-bez-dph-strediska.txt"),
                      PrintedText(run).toUtf8());
+    });
+}
+
+// The journal's columns as shipped: income against expense per column and the daily development, each
+// two lists with their totals; a VAT payer's VAT stands under the columns 18 and 25.
+TEST_F(JournalAnalyses, TheShippedColumnReportsPrintTwoListsWithTheirTotals)
+{
+    inCompany("J", [&] {
+        writeBooks();
+        CurrentFirma()->PlatDPH = true;
+        const struct
+        {
+            const char *File, *Golden;
+        } reports[] = {{"01200SS@Příjmy a výdaje podle sloupců.txt", "prijmy-vydaje-sloupce.txt"},
+                       {"01500SS@Vývoj příjmů a výdajů po dnech.txt", "vyvoj-sloupce.txt"}};
+        for (const auto &r : reports) {
+            SCOPED_TRACE(r.File);
+            TPreparedRun run;
+            TReportRec *report = prepareDefinition("Ucetnictvi/Sloupce", QString::fromUtf8(r.File), run);
+            ASSERT_NE(report, nullptr);
+            auto end = qScopeGuard([&] { report->EndPrepare(); });
+            ASSERT_TRUE(run.Ok) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
+            ExpectGolden(QStringLiteral("tests/reports/providers/golden/") + QLatin1String(r.Golden),
+                         PrintedText(run).toUtf8());
+        }
+    });
+}
+
+// One column the user chooses from the list of columns, by posting kind and net of VAT; Storno in the
+// choice prints nothing.
+TEST_F(JournalAnalyses, TheChosenColumnByPostingKind)
+{
+    inCompany("J", [&] {
+        writeBooks();
+        CurrentFirma()->PlatDPH = true;
+        for (const bool choose : {true, false}) {
+            SCOPED_TRACE(choose ? "chosen" : "Storno");
+            QStringList offered;
+            QString caption;
+            QTimer::singleShot(0, [&] {
+                for (QWidget *widget : QApplication::topLevelWidgets())
+                    if (auto *dialog = qobject_cast<TfmMsgList *>(widget); dialog && dialog->IsModal()) {
+                        caption = dialog->Caption();
+                        for (int i = 0; i < dialog->lbMsgs->count(); ++i)
+                            offered << dialog->lbMsgs->item(i)->text();
+                        if (!choose) {
+                            dialog->close();
+                            return;
+                        }
+                        dialog->lbMsgs->setCurrentRow(2);
+                        dialog->btOpravit->click();
+                    }
+            });
+            TPreparedRun run;
+            TReportRec *report =
+                prepareDefinition("Ucetnictvi/Sloupce", QString::fromUtf8("01300SS@Sloupec deníku podle druhů.txt"), run);
+            ASSERT_NE(report, nullptr);
+            auto end = qScopeGuard([&] { report->EndPrepare(); });
+            EXPECT_EQ(caption, QStringLiteral("Vyberte sloupec"));
+            EXPECT_EQ(offered.value(2), QString::fromUtf8("10 - Výdaje na materiál"));
+            ASSERT_EQ(run.Ok, choose);
+            if (choose)
+                EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")), analysisFields("Sloupec Druh NazevDruhu Celkem")),
+                          QStringList{QString::fromUtf8("10 MAT Materiál 500")});
+        }
+    });
+}
+
+// A company without an opening-balance kind counts every line, a line with a kind too.
+TEST_F(JournalAnalyses, WithoutAnOpeningBalanceKindEveryLineCounts)
+{
+    inCompany("P", [&] {
+        writeBooks();
+        CurrentFirma()->PlatDPH = false;
+        dmS().dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET DruhPS = NULL"));
+        dmL().taFirma->Refresh();
+        for (const int typ : {10001, 10101}) {
+            SCOPED_TRACE(typ);
+            TPreparedRun run;
+            TReportRec *report = prepareType(typ, run);
+            ASSERT_NE(report, nullptr);
+            auto end = qScopeGuard([&] { report->EndPrepare(); });
+            ASSERT_TRUE(run.Ok);
+            const char *income = typ == 10001 ? "DruhyPrehlPVDPrijmy" : "SloupcePrehlPVSPrijem";
+            const char *fields = typ == 10001 ? "Druh Celkem" : "Sloupec Celkem";
+            const QStringList expected = typ == 10001 ? QStringList{"PS 5000", "TR 1510"}
+                                                      : QStringList{"01 5000", "09 1210", "X1 300"};
+            EXPECT_EQ(RowsOf(*run.DataSets.at(QLatin1String(income)), analysisFields(fields)), expected);
+        }
     });
 }
 

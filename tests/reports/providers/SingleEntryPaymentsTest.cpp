@@ -117,6 +117,11 @@ TEST_F(SingleEntryPayments, TheDocumentsShowWhatWasPaidUpToTheAskedDay)
              {QStringLiteral("FV0001 1210 1210"), QStringLiteral("FV0005 0 0"), QStringLiteral("FV0002 0 0"),
               QStringLiteral("FV0003 100 100"), QStringLiteral("FV0004 0 0"), QStringLiteral("FP0001 484 484"),
               QStringLiteral("FP0002 1000 1000")}},
+            {"an empty date counts every payment",
+             QDate(),
+             {QStringLiteral("FV0001 1210 1210"), QStringLiteral("FV0005 0 0"), QStringLiteral("FV0002 0 0"),
+              QStringLiteral("FV0003 100 100"), QStringLiteral("FV0004 0 0"), QStringLiteral("FP0001 484 484"),
+              QStringLiteral("FP0002 1000 1000")}},
         };
         for (const auto &c : cases) {
             SCOPED_TRACE(c.Name);
