@@ -428,7 +428,7 @@ bool TfmLUzavPruv::ValidateSettings()
     }
     // The new period's opening documents carry the opening-balance kind: without it they would fail
     // their own checks in the new company.
-    const QString druhPS = LoadPostingSettings(*dm->dbS()).DruhPS;
+    const QString druhPS = LoadPostingSettings(dm->Company(), *dm->dbS()).DruhPS;
     if (druhPS.isEmpty() || !RowExists(*dm->dmL().taDruhy, QStringList{QStringLiteral("Druh")}, QVariantList{druhPS})) {
         errors << QStringLiteral("Ve firmě není nastaven druh pro počáteční stav (Nastavení firmy, Druhy účtování). "
                                  "Nastavte jej před uzávěrkou dat.");

@@ -507,7 +507,7 @@ TEST_F(DataClosing, InAClosingTheKindIsStoredAndTheChangeIsDoneOnce)
         ASSERT_TRUE(CurrentFirma());
         EXPECT_EQ(CurrentFirma()->TypOrganizace, QStringLiteral("P"));
         EXPECT_EQ(TBoFirmy(&DbFirmy(), &DbFirma()).LoadFirma(firmaId)->TypOrganizace, QStringLiteral("P"));
-        EXPECT_TRUE(LoadPostingSettings(*accounting().dbS()).IsPU);
+        EXPECT_TRUE(LoadPostingSettings(accounting().Company(), *accounting().dbS()).IsPU);
         EXPECT_FALSE(TypUcetnictviNotStored(accounting(), kD));
 
         accounting().dbS()->ExecSQL(QStringLiteral("INSERT INTO LROZVRH (Ucet, Nazev, TypUctu) VALUES "
