@@ -124,6 +124,12 @@ bool TryOpenFirmaById(int firmaId, QString &errorText, bool stampLastUse)
     return TryOpenFirma(list.LoadFirma(firmaId), errorText, stampLastUse);
 }
 
+bool ReopenFirmaById(int firmaId, bool stampLastUse, QString &errorText)
+{
+    CloseFirma();
+    return TryOpenFirmaById(firmaId, errorText, stampLastUse);
+}
+
 namespace {
 // A company whose data are damaged may have them checked, and is opened again after the check.
 void showOpenFailure(int firmaId, const QString &errorText, bool stampLastUse)

@@ -15,6 +15,9 @@ class TBoFirma;
 bool SwitchFirma(std::unique_ptr<TBoFirma> firma, QString *errorText, bool stampLastUse);
 bool TryOpenFirma(std::unique_ptr<TBoFirma> firma, QString &errorText, bool stampLastUse);
 bool TryOpenFirmaById(int firmaId, QString &errorText, bool stampLastUse);
+// Closes the open company first, then opens the company of the id: for a rule that has just made or changed
+// that company's record and needs every module to read it anew.
+bool ReopenFirmaById(int firmaId, bool stampLastUse, QString &errorText);
 // As the Try… forms, showing the reason to the user when the company could not be opened.
 void OpenFirma(std::unique_ptr<TBoFirma> firma, bool stampLastUse);
 void OpenFirmaById(int firmaId, bool stampLastUse);

@@ -8,10 +8,7 @@
 #include "ledger/codelists/TemplateUpdates.h"
 #include "ledger/yearend/YearEndSteps.h"
 
-#include "app/FirmaSwitch.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
-#include "data/company/TBoFirmy.h"
 #include "data/company/TypOrganizace.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlText.h"
@@ -81,10 +78,10 @@ void ChangeTypUcetnictviData(TdmC &accounting, TdmS &stock, const QString &typOr
     unit.Commit();
 }
 
-bool RunChangeTypUcetnictvi(TdmC &accounting, TdmS &stock, const QDate &datum, QString &error,
-                            const std::function<void(const QString &table)> &progress)
+bool RunChangeTypUcetnictvi(TdmC &accounting, TdmS &stock, const QDate &datum, const TCompanyReopen &reopen,
+                            QString &error, const std::function<void(const QString &table)> &progress)
 {
-    TBoFirma *firma = CurrentFirma();
+    TBoFirma *firma = accounting.Company().OpenFirma();
     if (!firma) {
         error = QStringLiteral("Není otevřena žádná firma.");
         return false;
@@ -105,15 +102,12 @@ bool RunChangeTypUcetnictvi(TdmC &accounting, TdmS &stock, const QDate &datum, Q
         error = QStringLiteral("Nový typ účetnictví se nepodařilo uložit do seznamu firem.");
         return false;
     }
-    const int id = firma->Id();
-    CloseFirma();
-    TBoFirmy firmy(&DbFirmy(), &DbFirma());
-    return SwitchFirma(firmy.LoadFirma(id), &error, false);
+    return reopen(firma->Id(), false, error);
 }
 
 bool TypUcetnictviNotStored(TdmC &accounting, const QDate &datum)
 {
-    const TBoFirma *firma = CurrentFirma();
+    const TBoFirma *firma = accounting.Company().OpenFirma();
     if (!firma)
         return false;
     const QString novyTyp = JinyTypUcetnictvi(firma->TypOrganizace);

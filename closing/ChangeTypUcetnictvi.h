@@ -1,5 +1,7 @@
 #pragma once
 
+#include "closing/CompanyReopen.h"
+
 #include <QDate>
 #include <QString>
 
@@ -22,12 +24,12 @@ void ChangeTypUcetnictviData(TdmC &accounting, TdmS &stock, const QString &typOr
 
 // The change of the kind of books in the data closing at Datum, on the open company of the new period: its
 // data changed and the change marked among the closing's steps in one unit of work, then the new kind
-// stored in the company's record and the company opened again with it, so that every module, window and
-// menu follows it. A closing killed between the two stores the kind when it is run again; a change done
-// is never done again (that would turn the books back). False with the reason in Error when the kind
-// could not be stored or the company not opened again.
-bool RunChangeTypUcetnictvi(TdmC &accounting, TdmS &stock, const QDate &datum, QString &error,
-                            const std::function<void(const QString &table)> &progress = {});
+// stored in the company's record and the company opened again with it by Reopen, so that every module,
+// window and menu follows it. A closing killed between the two stores the kind when it is run again; a
+// change done is never done again (that would turn the books back). False with the reason in Error when
+// the kind could not be stored or the company not opened again.
+bool RunChangeTypUcetnictvi(TdmC &accounting, TdmS &stock, const QDate &datum, const TCompanyReopen &reopen,
+                            QString &error, const std::function<void(const QString &table)> &progress = {});
 
 // Whether the closing at Datum changed the open company's data to the other kind of books and has not
 // stored that kind yet.

@@ -37,7 +37,7 @@ QString NotAvailableStepCaption(const QString &caption)
 std::vector<TDataClosingStep> DataClosingSteps(TdmC &accounting, TdmS &stock, TdmK &office,
                                                const TDataClosingSettings &settings)
 {
-    const TPostingSettings books = LoadPostingSettings(*accounting.dbS());
+    const TPostingSettings books = LoadPostingSettings(accounting.Company(), *accounting.dbS());
     const QDate d = settings.Datum;
     const auto transition = [&accounting, d](void (TYearEndAccounting::*operation)()) {
         return [&accounting, d, operation] {

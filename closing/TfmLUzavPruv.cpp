@@ -18,6 +18,7 @@
 
 #include "reports/framework/TfmSestavy.h"
 
+#include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
 #include "app/dialogs/TfmMsgList.h"
 #include "data/DataModG.h"
@@ -427,9 +428,8 @@ bool TfmLUzavPruv::ValidateSettings()
     }
     // The new period's opening documents carry the opening-balance kind: without it they would fail
     // their own checks in the new company.
-    const QString druhPS = LoadPostingSettings(*dm->dbS()).DruhPS;
-    if (druhPS.isEmpty() ||
-        !RowExists(*dm->dmL().taDruhy, QStringList{QStringLiteral("Druh")}, QVariantList{druhPS})) {
+    const QString druhPS = LoadPostingSettings(dm->Company(), *dm->dbS()).DruhPS;
+    if (druhPS.isEmpty() || !RowExists(*dm->dmL().taDruhy, QStringList{QStringLiteral("Druh")}, QVariantList{druhPS})) {
         errors << QStringLiteral("Ve firmě není nastaven druh pro počáteční stav (Nastavení firmy, Druhy účtování). "
                                  "Nastavte jej před uzávěrkou dat.");
         fields << feDatumDo;
@@ -500,9 +500,15 @@ bool TfmLUzavPruv::CreateNewFirma()
     if (TfmMain *main = MainForm())
         main->CloseFormsOfClass("TfmAbsDb");
     QString error;
-    if (!CreateNewPeriodCompany(*m_firmy, feNazevFirmy->text(),
-                                ckNazevSlozky->isChecked() ? feNazevSlozky->text() : EscapeFileNameChars(feNazevFirmy->text()),
-                                error)) {
+    const TBoFirma *open = CurrentFirma();
+    if (!open) {
+        ShowErrorMsg(QCoreApplication::applicationName(), QStringLiteral("Není otevřena žádná firma."));
+        return false;
+    }
+    if (!CreateNewPeriodCompany(*m_firmy, *open, feNazevFirmy->text(),
+                                ckNazevSlozky->isChecked() ? feNazevSlozky->text()
+                                                           : EscapeFileNameChars(feNazevFirmy->text()),
+                                ReopenFirmaById, error)) {
         if (!error.isEmpty())
             ShowErrorMsg(QCoreApplication::applicationName(), error);
         return false;
@@ -580,7 +586,7 @@ bool TfmLUzavPruv::ChangeTypUcetnictvi()
         return false;
     HourglassScope hourglass;
     QString error;
-    if (!RunChangeTypUcetnictvi(*dm, *stock, DatumUzaverky(), error, [](const QString &) {
+    if (!RunChangeTypUcetnictvi(*dm, *stock, DatumUzaverky(), ReopenFirmaById, error, [](const QString &) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         })) {
         ShowErrorMsg(kCaption, error);

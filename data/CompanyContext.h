@@ -4,6 +4,8 @@
 
 class TBoFirma;
 class TBoUser;
+class TdmAbs;
+enum class TCompanyModule;
 class TDataSet;
 class TdmLsys;
 class TFTable;
@@ -25,6 +27,9 @@ public:
     TSlot<TFTable *()> Banky{"TCompanyContext::Banky"};
     // The open company's system module (memos, key generators); nullptr while there is none.
     TSlot<TdmLsys *()> Lsys{"TCompanyContext::Lsys"};
+    // Another module of the open company (the ledger's lists a payroll rule looks up); nullptr while this
+    // program has no such module.
+    TSlot<TdmAbs *(TCompanyModule)> Module{"TCompanyContext::Module"};
 
     bool IsFirmaOpen() const { return OpenFirma() != nullptr; }
     // The open company; throws when none is open, since a rule that needs one runs only with one.

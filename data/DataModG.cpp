@@ -711,4 +711,5 @@ void BindProgramWideLists(TCompanyContext &company, TdmG &dmG)
     TdmG *module = &dmG;
     company.Banky = [module] { return module->taBanky; };
     company.Lsys = [module] { return dynamic_cast<TdmLsys *>(module->CompanyModule(TCompanyModule::Lsys)); };
+    company.Module = [module](TCompanyModule which) { return module->CompanyModule(which); };
 }

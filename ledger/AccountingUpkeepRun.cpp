@@ -112,7 +112,7 @@ void RunAccountingUpkeep(TdmC &dm, TUdrzbaItem &item)
     TDatabase *db = dm.dbS();
     if (!db || !dm.taPZ || !dm.dmL().taRozvrh)
         return;
-    const TPostingSettings settings = LoadPostingSettings(*db);
+    const TPostingSettings settings = LoadPostingSettings(dm.Company(), *db);
     TAccountingUpkeep upkeep(*db, settings);
     const QString ledgerFolder = lockFolderOf(*dm.dmL().taRozvrh);
     const QString accountingFolder = lockFolderOf(*dm.taPZ);

@@ -178,7 +178,7 @@ QString TBankaRules::Mena() const
 bool TBankaRules::IsForeign() const
 {
     const QString mena = Mena();
-    return !mena.isEmpty() && mena != LoadPostingSettings(*m_dm.dbS()).Mena;
+    return !mena.isEmpty() && mena != LoadPostingSettings(m_dm.Company(), *m_dm.dbS()).Mena;
 }
 
 void TBankaRules::setRateFromCurrency()
@@ -344,7 +344,8 @@ void TBankaRules::RecalcBankaTotals(bool lineWriting)
     events.DetachTable(seBeforePost);
     try {
         TDatabase &db = *m_dm.dbS();
-        const TBankaSoucty s = BankaSoucty(db, str("DoklRada"), str("DoklCislo"), LoadPostingSettings(db).DruhPS);
+        const TBankaSoucty s =
+            BankaSoucty(db, str("DoklRada"), str("DoklCislo"), LoadPostingSettings(m_dm.Company(), db).DruhPS);
         field("PocetPolozek")->SetAsInteger(s.PocetPolozek);
         field("CelkemKredit")->SetAsFloat(s.CelkemKredit);
         field("CelkemDebet")->SetAsFloat(s.CelkemDebet);

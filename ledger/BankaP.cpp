@@ -109,7 +109,7 @@ TItemUhrada BankaPUhrada(TDatabase &db, const TBankaPUhradaLine &line)
     if (row.step()) {
         const TBankaPUhradaCastky c = BankaPUhradaCastky(
             row.column(0).toString(), row.column(1).toString(), line.SmerPlatby, seriesMena(db, line.DoklRada),
-            line.MenaCizi, LoadPostingSettings(db).Mena, line.Castka, line.CastkaCizi, line.CastkaVlastni);
+            line.MenaCizi, LoadFirmaMena(db), line.Castka, line.CastkaCizi, line.CastkaVlastni);
         u.CastkaZn = c.Castka;
         u.CastkaVlastniZn = c.Vlastni;
     }

@@ -119,7 +119,7 @@ double TIntDoklRules::num(const char *name) const
 
 QString TIntDoklRules::ownMena() const
 {
-    return LoadPostingSettings(*m_dm.dbS()).Mena;
+    return LoadPostingSettings(m_dm.Company(), *m_dm.dbS()).Mena;
 }
 
 bool TIntDoklRules::IsForeign() const
@@ -142,7 +142,7 @@ void TIntDoklRules::UpdateRelated(bool deleting, QString &context)
     else if (t.State() == dsEdit && (rada != m_rules->EditRada() || cislo != m_rules->EditCislo()))
         MoveDependents(m_rules->EditRada(), m_rules->EditCislo(), rada, cislo);
 
-    const TPostingSettings settings = LoadPostingSettings(db);
+    const TPostingSettings settings = LoadPostingSettings(m_dm.Company(), db);
     context = m_dm.dmL().TextPZ.isEmpty() ? settings.NazevPZ : m_dm.dmL().TextPZ;
     std::optional<TItemUhrada> before;
     if (m_rules->OldValues()) {
@@ -248,7 +248,7 @@ void TIntDoklRules::DruhChange()
         (!m_dm.AskTypDPH ||
          ShowQuestionMsg(Caption(), QStringLiteral("Nastavit typ DPH podle druhu účtování?"), MB_YESNO) == IDYES))
         field("TypDPH")->SetAsString(typDph);
-    if (LoadPostingSettings(*m_dm.dbS()).IsDruhPS(druh))
+    if (LoadPostingSettings(m_dm.Company(), *m_dm.dbS()).IsDruhPS(druh))
         field("Text")->SetAsString(kind.value(QStringLiteral("Nazev")).toString());
 }
 
@@ -415,7 +415,7 @@ QVariant TIntDoklRules::DefaultValue(const TField &f) const
                   {rowStr("Druh")});
     const auto k = [&](const char *n) { return kind.value(QString::fromLatin1(n)); };
     if (name == u"ParZnak") {
-        const TPostingSettings settings = LoadPostingSettings(db);
+        const TPostingSettings settings = LoadPostingSettings(m_dm.Company(), db);
         const auto advance = [&](const QString &ucet) {
             for (const QString &zaloha : {settings.UcetZalohPrijate, settings.UcetZalohPoskytnute})
                 if (!zaloha.isEmpty() && ucet.left(3) == zaloha.left(3))
@@ -460,7 +460,7 @@ TPostResult TIntDoklRules::PostLines()
     if (!m_dm.Company().IsFirmaOpen())
         return TPostResult::Refused;
     const QString agenda = QStringLiteral("ID");
-    if (!LoadPostingSettings(*m_dm.dbS()).IsPU)
+    if (!LoadPostingSettings(m_dm.Company(), *m_dm.dbS()).IsPU)
         return m_dm.Posting().PostToPenezniDenik(SummaryDocumentPenezniDenik(m_dm.dmL(), *m_dm.taIntDokl, agenda));
     return m_dm.Posting().PostToDenik(SummaryDocumentDenik(*m_dm.taIntDokl, agenda));
 }

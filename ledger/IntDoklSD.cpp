@@ -117,7 +117,7 @@ QString TIntDoklSDRules::header(const char *name) const
 bool TIntDoklSDRules::isForeign() const
 {
     const QString mena = str("Mena");
-    return !mena.isEmpty() && mena != LoadPostingSettings(*m_dm.dbS()).Mena;
+    return !mena.isEmpty() && mena != LoadPostingSettings(m_dm.Company(), *m_dm.dbS()).Mena;
 }
 
 // --- guards

@@ -32,7 +32,7 @@ void fillIntDokl(TdmC &dm, const TIntDoklZadani &z)
     f("KdyVystaveno")->SetValue(z.Datum);
     f("KdyUcPripad")->SetValue(z.Datum);
     f("ZpusobUctovani")->SetAsString(z.Zauctovat ? QStringLiteral("A") : QStringLiteral("N"));
-    const QString mena = LoadPostingSettings(*dm.dbS()).Mena;
+    const QString mena = LoadPostingSettings(dm.Company(), *dm.dbS()).Mena;
     f("Mena")->SetAsString(mena);
     f("Kurz")->SetAsFloat(1);
     f("KurzMn")->SetAsInteger(1);

@@ -59,8 +59,7 @@ bool fromItemTable(TdmC &dm, TFTable &items, TDataSet &header, const QString &ca
 TItemUhrada PaymentLineUhrada(TDatabase &db, const QString &rada, const QString &cislo, const QString &smerPlatby,
                               const QString &mena, double castka, double castkaVlastni, const QDate &datum)
 {
-    const TPokladnaUhradaZnamenko z =
-        PokladnaUhradaZnamenko(db, rada, cislo, smerPlatby, mena, LoadPostingSettings(db).Mena);
+    const TPokladnaUhradaZnamenko z = PokladnaUhradaZnamenko(db, rada, cislo, smerPlatby, mena, LoadFirmaMena(db));
     return {rada, cislo, z.Castka * castka, z.Vlastni * castkaVlastni, datum};
 }
 
@@ -68,12 +67,14 @@ void ApplyPZUhradaShare(TDatabase &db, const TPZUhradaShare &share)
 {
     if (share.Rada.isEmpty() && share.Cislo.isEmpty())
         return;
-    db.ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = COALESCE(Uhrazeno, 0) + ?, "
-                              "UhrazVlastni = COALESCE(UhrazVlastni, 0) + ?, "
-                              "DatumPoslUhrady = CASE WHEN ? = 1 THEN NULL WHEN ? IS NULL THEN DatumPoslUhrady "
-                              "ELSE ? END WHERE DoklSRada = ? AND DoklSCislo = ?"),
-               {share.Castka, share.Vlastni, share.ClearDate ? 1 : 0, share.Datum, share.Datum, share.Rada, share.Cislo});
-    TJournalTotals(db, LoadPostingSettings(db)).UpdatePZStavUhrad(share.Rada, share.Cislo);
+    db.ExecSQL(
+        QStringLiteral("UPDATE CPZ SET Uhrazeno = COALESCE(Uhrazeno, 0) + ?, "
+                       "UhrazVlastni = COALESCE(UhrazVlastni, 0) + ?, "
+                       "DatumPoslUhrady = CASE WHEN ? = 1 THEN NULL WHEN ? IS NULL THEN DatumPoslUhrady "
+                       "ELSE ? END WHERE DoklSRada = ? AND DoklSCislo = ?"),
+        {share.Castka, share.Vlastni, share.ClearDate ? 1 : 0, share.Datum, share.Datum, share.Rada, share.Cislo});
+    // The payment state reads the receivable's own figures, no company setting.
+    TJournalTotals(db, TPostingSettings()).UpdatePZStavUhrad(share.Rada, share.Cislo);
 }
 
 bool UpdatePZFromItem(TdmC &dm, const QString &caption, const std::optional<TItemUhrada> &old, const TItemUhrada &now,

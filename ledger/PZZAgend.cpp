@@ -32,7 +32,7 @@ void fillPZ(TdmC &dm, const TPZZadani &z)
     f("KdyUcPripad")->SetValue(z.Datum);
     f("DatumSpl")->SetValue(z.DatumSpl);
     f("ZpusobUctovani")->SetAsString(z.Zauctovat ? QStringLiteral("A") : QStringLiteral("N"));
-    f("Mena")->SetAsString(LoadPostingSettings(*dm.dbS()).Mena);
+    f("Mena")->SetAsString(LoadPostingSettings(dm.Company(), *dm.dbS()).Mena);
     f("Kurz")->SetAsFloat(1);
     f("KurzMn")->SetAsInteger(1);
     f("Druh")->SetAsString(z.Druh);

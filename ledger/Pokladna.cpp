@@ -194,7 +194,7 @@ void TPokladnaRules::UpdateRelated(bool deleting, QString &context)
     else if (t.State() == dsEdit && (rada != m_rules->EditRada() || cislo != m_rules->EditCislo()))
         MoveDependents(m_rules->EditRada(), m_rules->EditCislo(), rada, cislo);
 
-    const TPostingSettings settings = LoadPostingSettings(db);
+    const TPostingSettings settings = LoadPostingSettings(m_dm.Company(), db);
     const auto &old = m_rules->OldValues();
     const auto oldStr = [this](const char *name) { return m_rules->OldValue(QString::fromLatin1(name)).toString(); };
     const auto oldNum = [this](const char *name) { return m_rules->OldValue(QString::fromLatin1(name)).toDouble(); };
@@ -341,7 +341,7 @@ TPostResult TPokladnaRules::PostLines()
     if (!m_dm.Company().IsFirmaOpen())
         return TPostResult::Refused;
     TDatabase &db = *m_dm.dbS();
-    const TPostingSettings settings = LoadPostingSettings(db);
+    const TPostingSettings settings = LoadPostingSettings(m_dm.Company(), db);
     const QString agenda = QStringLiteral("P");
     if (!settings.IsPU)
         return m_dm.Posting().PostToPenezniDenik(SummaryDocumentPenezniDenik(m_dm.dmL(), *m_dm.taPokladna, agenda));
@@ -368,7 +368,7 @@ void TPokladnaRules::RecalcFromItems()
     if (!IsEditing(t))
         t.Edit();
     const QString mena = Mena();
-    const bool foreign = !mena.isEmpty() && mena != LoadPostingSettings(*m_dm.dbS()).Mena;
+    const bool foreign = !mena.isEmpty() && mena != LoadPostingSettings(m_dm.Company(), *m_dm.dbS()).Mena;
     ApplySummaryItemSums(t, SummaryItemSums(*m_dm.dbS(), QStringLiteral("CPOKLSD"), str("DoklRada"), str("DoklCislo")),
                          foreign);
 }

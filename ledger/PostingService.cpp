@@ -40,14 +40,14 @@ private:
         if (!db)
             throw Exception(QStringLiteral("Účetní datový modul není připojen k datům firmy."));
         if (!m_engine || m_db != db) {
-            m_engine = std::make_unique<TPostingEngine>(*db, LoadPostingSettings(*db));
+            m_engine = std::make_unique<TPostingEngine>(*db, LoadPostingSettings(m_dm.Company(), *db));
             m_db = db;
             m_settingsRead = true;
             TFTable *denik = m_dm.taDenik;
             m_engine->JournalInEdit = [denik] { return denik->Active() && denik->State() != dsBrowse; };
             m_engine->AgendaNames = [this](const QString &agenda) { return GetAgendaNazev(m_dm.dmL(), agenda); };
         } else if (!m_settingsRead) {
-            m_engine->SetSettings(LoadPostingSettings(*db));
+            m_engine->SetSettings(LoadPostingSettings(m_dm.Company(), *db));
             m_settingsRead = true;
         }
         // The user may log on anew without the company's data changing.

@@ -101,7 +101,7 @@ void TPrevPrikRules::NewRecord()
     TDatabase &db = *m_dm.dbS();
     field("Celkem")->SetAsFloat(0);
     field("Inkaso")->SetAsBoolean(false);
-    field("Mena")->SetAsString(LoadPostingSettings(db).Mena);
+    field("Mena")->SetAsString(LoadPostingSettings(m_dm.Company(), db).Mena);
     field("KonSym")->SetAsString(db.SelectValue(QStringLiteral("SELECT ImplKonSym FROM LFIRMA")).toString());
     field("NazevUctu")->SetAsString(GetUctFyNazevBaUctu(m_dm.dmL()));
     field("Datum")->SetValue(Today());
@@ -147,7 +147,7 @@ QVariant TPrevPrikRules::DefaultValue(const TField &f) const
         return datum->IsNull() ? f.Value() : QVariant(GetNextWorkDay(datum->AsDateTime().date()));
     }
     if (name == u"Mena")
-        return LoadPostingSettings(*m_dm.dbS()).Mena;
+        return LoadPostingSettings(m_dm.Company(), *m_dm.dbS()).Mena;
     return f.Value();
 }
 
@@ -155,7 +155,8 @@ QVariant TPrevPrikRules::DefaultValue(const TField &f) const
 
 void TPrevPrikRules::UpdateRelated(bool deleting, QString &context)
 {
-    context = m_dm.dmL().TextPZ.isEmpty() ? LoadPostingSettings(*m_dm.dbS()).NazevPZ : m_dm.dmL().TextPZ;
+    context =
+        m_dm.dmL().TextPZ.isEmpty() ? LoadPostingSettings(m_dm.Company(), *m_dm.dbS()).NazevPZ : m_dm.dmL().TextPZ;
     const QString rada = str("DoklRada"), cislo = str("DoklCislo");
     if (deleting)
         removeItems();

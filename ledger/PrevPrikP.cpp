@@ -182,7 +182,7 @@ void TPrevPrikPRules::updateRelated(bool deleting)
 
 QString TPrevPrikPRules::context() const
 {
-    return m_dm.dmL().TextPZ.isEmpty() ? LoadPostingSettings(*m_dm.dbS()).NazevPZ : m_dm.dmL().TextPZ;
+    return m_dm.dmL().TextPZ.isEmpty() ? LoadPostingSettings(m_dm.Company(), *m_dm.dbS()).NazevPZ : m_dm.dmL().TextPZ;
 }
 
 void TPrevPrikPRules::updateInUnit(bool deleting)
@@ -300,7 +300,7 @@ void TPrevPrikPRules::DokladSChange()
     field("KonSym")->SetAsString(
         col(9).isEmpty() ? db.SelectValue(QStringLiteral("SELECT ImplKonSym FROM LFIRMA")).toString() : col(9));
     field("Poznamka")->SetAsString(col(10));
-    const QString own = LoadPostingSettings(db).Mena;
+    const QString own = LoadPostingSettings(m_dm.Company(), db).Mena;
     const auto currency = [&](const QString &mena) { return mena.isEmpty() ? own : mena; };
     if (currency(m_dm.taPrevPrik->FieldByName(QStringLiteral("Mena"))->AsString()) != currency(col(3)))
         ShowWarningMsg(caption,

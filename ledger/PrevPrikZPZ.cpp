@@ -114,7 +114,7 @@ void appendHeader(TdmC &dm, const QString &rada, const QDate &today)
     f("Celkem")->SetAsFloat(0);
     f("PocetPolozek")->SetAsInteger(0);
     f("Inkaso")->SetAsBoolean(false);
-    f("Mena")->SetAsString(LoadPostingSettings(db).Mena);
+    f("Mena")->SetAsString(LoadPostingSettings(dm.Company(), db).Mena);
     f("KonSym")->SetAsString(db.SelectValue(QStringLiteral("SELECT ImplKonSym FROM LFIRMA")).toString());
     // the account's rule copies its bank data
     f("NazevUctu")->SetAsString(GetUctFyNazevBaUctu(dm.dmL()));

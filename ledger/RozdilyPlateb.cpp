@@ -227,7 +227,7 @@ TZuctovaniRozdilu ZuctovatRozdilyPlateb(TdmC &dm, const QString &rada, int max, 
                                         const std::function<void(int row, int count, const QString &text)> &progress)
 {
     TDatabase &db = *dm.dbS();
-    const TPostingSettings settings = LoadPostingSettings(db);
+    const TPostingSettings settings = LoadPostingSettings(dm.Company(), db);
     const TUctyRozdilu ucty = loadUcty(db);
     TZuctovaniRozdilu result;
     result.Protokol << QStringLiteral("Protokol o zúčtování haléřového vyrovnání a kurzových rozdílů \r\n(menších nebo "

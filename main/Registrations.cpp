@@ -14,7 +14,7 @@
 #include "closing/RegisterClosing.h"
 #include "exchange/bank/RegisterPaymentOrderExport.h"
 #include "exchange/csv/RegisterCsvWizards.h"
-#include "exchange/datev/DatevExport.h"
+#include "exchange/datev/RegisterDatevExport.h"
 #include "exchange/xml/InvoicePackCommands.h"
 #include "exchange/xml/OrderPackCommands.h"
 #include "ledger/RegisterLedger.h"

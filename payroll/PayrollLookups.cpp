@@ -11,6 +11,7 @@
 #include "lib/util/LocateEx.h"
 #include "lib/util/QGGenUtils.h"
 #include "lib/util/RecExists.h"
+#include "platform/sys/Exception.h"
 
 namespace {
 
@@ -93,9 +94,12 @@ QString GetParUctSPFirma(TdmM &dm)
 QString GetOsszMisto(TdmM &dm)
 {
     const QString firma = GetParUctSPFirma(dm);
-    auto *ledger = DmGExists() ? dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L)) : nullptr;
-    if (firma.isEmpty() || !ledger)
+    if (firma.isEmpty())
         return {};
+    auto *ledger = dynamic_cast<TdmL *>(dm.Company().Module(TCompanyModule::L));
+    if (!ledger)
+        throw Exception(QStringLiteral("Místo okresní správy sociálního zabezpečení nelze zjistit: adresář firem "
+                                       "účetnictví není otevřen."));
     return GetAdresyMisto(*ledger, firma);
 }
 
@@ -188,13 +192,11 @@ bool ExistsDovol(TdmM &dm, const QString &prac, int rok)
     return readRecord(*dm.taZa2Dovol, QStringLiteral("Prac;Rok"), QVariantList{prac, rok}, record);
 }
 
-QVariant LookupInDataModule(const QString &dataModuleName, const QString &tableName, const QString &keyFields,
-                            const QVariant &keyValues, const QString &resultFields)
+QVariant LookupInDataModule(const TCompanyContext &company, const QString &dataModuleName, const QString &tableName,
+                            const QString &keyFields, const QVariant &keyValues, const QString &resultFields)
 {
-    if (!DmGExists())
-        return {};
     for (int i = 0; i < CompanyModuleCount; ++i) {
-        TdmAbs *module = dmG().CompanyModule(static_cast<TCompanyModule>(i));
+        TdmAbs *module = company.Module(static_cast<TCompanyModule>(i));
         if (!module || module->ClassName().compare(dataModuleName, Qt::CaseInsensitive) != 0)
             continue;
         for (TFTable *table : module->Tables())

@@ -7,6 +7,7 @@
 
 #include "payroll/PayrollFieldLookups.h"
 
+class TCompanyContext;
 class TdmM;
 class TFTable;
 
@@ -26,7 +27,8 @@ QString GetParZprDenVyplaty(TdmM &dm);
 QString LookupZamestCeleJmeno(TdmM &dm, const QString &prac);
 // The daily work load: weekly hours over weekly days; 0 without a card or days.
 double GetZamestDenniUvazek(TdmM &dm, const QString &prac);
-// The social-security office of the posting parameters (row 3010) and its town in the address book.
+// The social-security office of the posting parameters (row 3010) and its town in the ledger's address
+// book, empty when no office is set; throws when the company's ledger module is missing.
 QString GetParUctSPFirma(TdmM &dm);
 QString GetOsszMisto(TdmM &dm);
 // The variable symbol the social-security office gave the company.
@@ -72,7 +74,7 @@ bool HasZamestMzdy(TdmM &dm, const QString &prac);
 bool ExistsDovol(TdmM &dm, const QString &prac, int rok);
 
 // The result fields of the record of a company module's table (by the module's class name, "TdmM", and
-// the table's component name, "taZamest"). Only the open company's module tables are read; an unknown
-// module or table gives an unassigned value.
-QVariant LookupInDataModule(const QString &dataModuleName, const QString &tableName, const QString &keyFields,
-                            const QVariant &keyValues, const QString &resultFields);
+// the table's component name, "taZamest"). Only the modules of the open company of Company are read; an
+// unknown module or table gives an unassigned value.
+QVariant LookupInDataModule(const TCompanyContext &company, const QString &dataModuleName, const QString &tableName,
+                            const QString &keyFields, const QVariant &keyValues, const QString &resultFields);

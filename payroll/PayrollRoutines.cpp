@@ -1,5 +1,6 @@
 #include "payroll/PayrollRoutines.h"
 
+#include "data/CompanyContext.h"
 #include "data/DataModG.h"
 #include "data/LegalLookups.h"
 #include "data/PostingRoutines.h"
@@ -199,11 +200,14 @@ bool IsBadBankAccount(const QString &baUcet)
     return !digits.trimmed().isEmpty() && !IsValidBankAccount(baUcet);
 }
 
-bool IsBadBankCode(const QString &baUcet, const QString &kodBanky)
+bool IsBadBankCode(const TCompanyContext &company, const QString &baUcet, const QString &kodBanky)
 {
     if (kodBanky.trimmed().isEmpty())
         return !baUcet.trimmed().isEmpty();
-    return !BankaExists(*dmG().taBanky, kodBanky);
+    TFTable *banky = company.Banky();
+    if (!banky)
+        throw Exception(QStringLiteral("Kód banky nelze ověřit: seznam bank není otevřen."));
+    return !BankaExists(*banky, kodBanky);
 }
 
 bool IsParUctBezFirmy(int id)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantList>
 
+class TCompanyContext;
 class TDataSet;
 class TField;
 class TFTable;
@@ -51,8 +52,8 @@ int GetProgressStep(int count);
 
 // An account given that fails the check of the account number; an empty one (or dashes only) passes.
 bool IsBadBankAccount(const QString &baUcet);
-// A bank code not in the list of banks; without a code, an account given without its bank.
-bool IsBadBankCode(const QString &baUcet, const QString &kodBanky);
+// A bank code not in the program's list of banks; without a code, an account given without its bank.
+bool IsBadBankCode(const TCompanyContext &company, const QString &baUcet, const QString &kodBanky);
 // The posting-parameter rows that have no partner firm, no bank account, no payment symbols.
 bool IsParUctBezFirmy(int id);
 bool IsParUctBezUctu(int id);

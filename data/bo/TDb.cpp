@@ -2,12 +2,12 @@
 
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
-#include "data/bo/TStoreTransaction.h"
 #include "data/bo/TTblInfo.h"
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/db/TTable.h"
+#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 
 #include <QFileInfo>
@@ -78,7 +78,7 @@ qint64 TDb::MaxOf(const QString &field)
 int TDb::StoreRecord(int id, const std::function<void(int id)> &write)
 {
     try {
-        TStoreTransaction transaction(Database());
+        TUnitOfWork transaction(Database(), TUnitOfWork::Savepoint);
         if (id <= 0)
             id = NewId();
         if (id <= 0)
@@ -95,7 +95,7 @@ int TDb::StoreRecord(int id, const std::function<void(int id)> &write)
 
 void TDb::InWriteTransaction(const std::function<void()> &work)
 {
-    TStoreTransaction transaction(Database());
+    TUnitOfWork transaction(Database(), TUnitOfWork::Savepoint);
     work();
     transaction.Commit();
 }

@@ -5,10 +5,13 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/db/TTable.h"
+#include "platform/db/TUnitOfWork.h"
 
 #include <QHash>
 
 #include <cmath>
+
+#include <optional>
 
 namespace {
 
@@ -182,10 +185,11 @@ TOrphanSearch FindOrphans(TDatabase &db, const QList<TMasterDetailRelation> &rel
     const QList<OrphanRow> &rows = search.rows();
     if (remove && !rows.isEmpty() && beforeRemoval)
         beforeRemoval();
-    const bool ownTransaction = remove && !db.InTransaction();
-    if (ownTransaction)
-        db.StartTransaction();
-    try {
+    // Only a removal writes: its unit joins the caller's.
+    std::optional<TUnitOfWork> unit;
+    if (remove)
+        unit.emplace(db);
+    {
         TSqlStatement erase(db, QStringLiteral("DELETE FROM %1 WHERE %2")
                                     .arg(QuoteIdentifier(detail), match.join(QStringLiteral(" AND "))));
         for (int i = 0; i < rows.size(); ++i) {
@@ -209,12 +213,8 @@ TOrphanSearch FindOrphans(TDatabase &db, const QList<TMasterDetailRelation> &rel
             }
             pending.Add(detail, orphan.key, orphan.row, pass);
         }
-        if (ownTransaction)
-            db.Commit();
-    } catch (...) {
-        if (ownTransaction)
-            db.Rollback();
-        throw;
+        if (unit)
+            unit->Commit();
     }
     if (remove && result.Deleted > 0)
         db.AnyTableChanged();

@@ -7,6 +7,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
+#include "platform/db/TUnitOfWork.h"
 
 #include <QDate>
 #include <QDirIterator>
@@ -259,19 +260,14 @@ void LoadInstallData(TDatabase &database, const QString &imageFolder)
         if (!database.TableExists(QStringLiteral("main"), table.table->name))
             BuildTable(database, *table.table);
     }
-    database.StartTransaction();
-    try {
-        for (const TInstallTable &table : tables) {
-            const QString name = TDatabase::TableIdentifier(table.table->name);
-            database.ExecSQL(QStringLiteral("DELETE FROM \"%1\"").arg(name));
-            insertRows(database, name, table);
-            database.TableChanged(QStringLiteral("main"), name);
-        }
-        database.Commit();
-    } catch (...) {
-        database.Rollback();
-        throw;
+    TUnitOfWork unit(database);
+    for (const TInstallTable &table : tables) {
+        const QString name = TDatabase::TableIdentifier(table.table->name);
+        database.ExecSQL(QStringLiteral("DELETE FROM \"%1\"").arg(name));
+        insertRows(database, name, table);
+        database.TableChanged(QStringLiteral("main"), name);
     }
+    unit.Commit();
 }
 
 int MergeInstallData(TDatabase &database, const QString &imageFolder, const QStringList &tableNames)
@@ -338,44 +334,39 @@ int MergeInstallData(TDatabase &database, const QString &imageFolder, const QStr
     }
     if (changes.empty())
         return 0;
-    database.StartTransaction();
-    try {
-        for (const Change &change : changes) {
-            const QString name = TDatabase::TableIdentifier(change.table->table->name);
-            QStringList keyTerms, columns, marks;
-            QVariantList keyParams;
-            const QStringList &key = change.table->table->primaryKey;
-            for (int i = 0; i < key.size(); ++i) {
-                const TTableFieldDef &field = *change.table->table->field(key[i]);
-                const QVariant &value = change.key[i];
-                if (field.type == TFieldCode::Alpha) {
-                    // Blank text is stored one way only, but compared as blank whichever way; the layer binds
-                    // a blank value as NULL.
-                    keyTerms << QStringLiteral("COALESCE(\"%1\", '') = COALESCE(?, '')").arg(field.name);
-                    keyParams << (value.isNull() ? QVariant(QString()) : value);
-                } else if (value.isNull()) {
-                    keyTerms << QStringLiteral("\"%1\" IS NULL").arg(field.name);
-                } else {
-                    keyTerms << QStringLiteral("\"%1\" = ?").arg(field.name);
-                    keyParams << value;
-                }
+    TUnitOfWork unit(database);
+    for (const Change &change : changes) {
+        const QString name = TDatabase::TableIdentifier(change.table->table->name);
+        QStringList keyTerms, columns, marks;
+        QVariantList keyParams;
+        const QStringList &key = change.table->table->primaryKey;
+        for (int i = 0; i < key.size(); ++i) {
+            const TTableFieldDef &field = *change.table->table->field(key[i]);
+            const QVariant &value = change.key[i];
+            if (field.type == TFieldCode::Alpha) {
+                // Blank text is stored one way only, but compared as blank whichever way; the layer binds
+                // a blank value as NULL.
+                keyTerms << QStringLiteral("COALESCE(\"%1\", '') = COALESCE(?, '')").arg(field.name);
+                keyParams << (value.isNull() ? QVariant(QString()) : value);
+            } else if (value.isNull()) {
+                keyTerms << QStringLiteral("\"%1\" IS NULL").arg(field.name);
+            } else {
+                keyTerms << QStringLiteral("\"%1\" = ?").arg(field.name);
+                keyParams << value;
             }
-            for (const QString &column : change.table->columns) {
-                columns << QLatin1Char('"') + column + QLatin1Char('"');
-                marks << QStringLiteral("?");
-            }
-            database.ExecSQL(QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(name, keyTerms.join(QStringLiteral(" AND "))),
-                             keyParams);
-            database.ExecSQL(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                 .arg(name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                             *change.row);
         }
-        for (const TInstallTable &table : tables)
-            database.TableChanged(QStringLiteral("main"), TDatabase::TableIdentifier(table.table->name));
-        database.Commit();
-    } catch (...) {
-        database.Rollback();
-        throw;
+        for (const QString &column : change.table->columns) {
+            columns << QLatin1Char('"') + column + QLatin1Char('"');
+            marks << QStringLiteral("?");
+        }
+        database.ExecSQL(
+            QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(name, keyTerms.join(QStringLiteral(" AND "))), keyParams);
+        database.ExecSQL(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                             .arg(name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                         *change.row);
     }
+    for (const TInstallTable &table : tables)
+        database.TableChanged(QStringLiteral("main"), TDatabase::TableIdentifier(table.table->name));
+    unit.Commit();
     return int(changes.size());
 }

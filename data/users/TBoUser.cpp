@@ -2,7 +2,6 @@
 
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
-#include "data/bo/TStoreTransaction.h"
 #include "data/rights/AccessControl.h"
 #include "data/rights/CommonRights.h"
 #include "data/rights/DefaultRights.h"
@@ -16,6 +15,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
+#include "platform/db/TUnitOfWork.h"
 #include "platform/ui/Hourglass.h"
 
 namespace {
@@ -43,7 +43,7 @@ int TBoUser::Save()
 {
     HourglassScope hourglass;
     TDbUser &db = GetDb();
-    TStoreTransaction transaction(db.Database());
+    TUnitOfWork transaction(db.Database(), TUnitOfWork::Savepoint);
     const int id = db.Save(Id(), m_userName, m_displayName, m_companies, m_pwdSign, m_views);
     if (id == -1)
         return -1;

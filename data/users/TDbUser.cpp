@@ -1,7 +1,6 @@
 #include "data/users/TDbUser.h"
 
 #include "data/bo/TIdList.h"
-#include "data/bo/TStoreTransaction.h"
 #include "data/bo/TTblInfo.h"
 #include "data/schema/TableDefs.h"
 #include "data/schema/TableStructure.h"
@@ -9,6 +8,7 @@
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
+#include "platform/db/TUnitOfWork.h"
 
 #include <QDateTime>
 
@@ -57,7 +57,7 @@ int TDbUser::NewId()
 void TDbUser::Delete(int id)
 {
     TDatabase &db = Database();
-    TStoreTransaction transaction(db);
+    TUnitOfWork transaction(db, TUnitOfWork::Savepoint);
     db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(SqlTable(), N("ID")), {id});
     db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(TableOf(rightsTable), N("UserID")), {id});
     db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(TableOf(companiesTable), N("UserID")), {id});
@@ -139,7 +139,7 @@ void TDbUser::LoadCompanies(int userId, TIdList &companies)
 
 void TDbUser::SaveCompanies(int userId, const TIdList &companies)
 {
-    TStoreTransaction transaction(Database());
+    TUnitOfWork transaction(Database(), TUnitOfWork::Savepoint);
     WriteCompanies(userId, companies);
     transaction.Commit();
 }
@@ -171,7 +171,7 @@ void TDbUser::SaveRights(int userId, const TOpravneni &rights)
 {
     TDatabase &db = Database();
     const QString table = TableOf(rightsTable);
-    TStoreTransaction transaction(db);
+    TUnitOfWork transaction(db, TUnitOfWork::Savepoint);
     db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2=? AND %3=?").arg(table, N("UserID"), N("FirmaID")),
                {userId, rights.FirmaId});
     const QVariant now = SqlTimestamp(QDateTime::currentDateTime());

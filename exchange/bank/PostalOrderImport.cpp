@@ -92,7 +92,7 @@ TPostalOrderImport ImportPostalOrders(TdmC &dm, const QString &rada, const QStri
         return result;
     }
     TDatabase &db = *dm.dbS();
-    const TPostingSettings settings = LoadPostingSettings(db);
+    const TPostingSettings settings = LoadPostingSettings(dm.Company(), db);
     const QString druhPoplatku = db.SelectValue(QStringLiteral("SELECT DruhProPostPoplatky FROM LFIRMA")).toString();
     try {
         TStatementImportScope scope(dm);

@@ -1,6 +1,6 @@
 #include "exchange/bank/RegisterPaymentOrderExport.h"
 
-#include "exchange/bank/PaymentOrderExport.h"
+#include "exchange/bank/PaymentOrderExportCommands.h"
 #include "ledger/forms/ExchangeServices.h"
 
 void RegisterPaymentOrderExport()

@@ -63,7 +63,7 @@ public:
         , m_db(*dm.dbS())
         , m_rada(rada)
         , m_fileName(fileName)
-        , m_settings(LoadPostingSettings(m_db))
+        , m_settings(LoadPostingSettings(dm.Company(), m_db))
     {}
 
     // The statement's number from the file, or empty when it gives none and the series numbers it.

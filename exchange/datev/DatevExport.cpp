@@ -1,17 +1,11 @@
 #include "exchange/datev/DatevExport.h"
 
-#include "data/PrgParam.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/forms/DenikServices.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TField.h"
-#include "platform/ui/Hourglass.h"
-#include "platform/ui/MessageService.h"
-
-#include <QApplication>
-#include <QDir>
 
 namespace {
 
@@ -45,7 +39,7 @@ QString datevText(TFTable &table, const char *name)
 
 } // namespace
 
-TDatevData ReadDatevData(TdmC &dm)
+TDatevData ReadDatevData(TdmC &dm, const QString &version, const QDate &today)
 {
     TDatevData data;
     const TBoFirma &firma = dm.Company().Firma();
@@ -74,41 +68,7 @@ TDatevData ReadDatevData(TdmC &dm)
     });
     data.WidthUcetD = denik.FieldByName(QStringLiteral("UcetD"))->Size();
     data.WidthText = denik.FieldByName(QStringLiteral("Text"))->Size();
-    const QDate today = QDate::currentDate();
     data.Year = today.year();
-    const TBoPrgParam &param = PrgParam();
-    data.Id = QStringLiteral("Tovrel2001/%1.%2.%3/%4")
-                  .arg(param.GetVersionMajor())
-                  .arg(param.GetVersionMinor())
-                  .arg(param.GetVersionRelease())
-                  .arg(today.toString(QStringLiteral("dd.MM.yyyy")));
+    data.Id = QStringLiteral("Tovrel2001/%1/%2").arg(version, today.toString(QStringLiteral("dd.MM.yyyy")));
     return data;
-}
-
-void ExportDatev(TdmC &dm, const QString &folder)
-{
-    TDatevData data;
-    {
-        HourglassScope hourglass;
-        data = ReadDatevData(dm);
-    }
-    for (const QString &ucet : DatevNonNumericAccounts(data))
-        Messages().Show({MessageKind::Warning, QApplication::applicationName(),
-                         QStringLiteral("Ucet %1 obsahuje nenumericky znak, exportovany soubor nebude mozne akceptovat "
-                                        "v programu DATEV. Pro DATEV pouzivejte v oznaceni uctu pouze numericke znaky.")
-                             .arg(ucet),
-                         MB_OK | MB_ICONWARNING});
-    {
-        HourglassScope hourglass;
-        WriteDatevFiles(data, folder);
-    }
-    Messages().Show({MessageKind::Info, QApplication::applicationName(),
-                     QStringLiteral("Proveden export účetních dat ve strukturě DATEV do adresáře %1")
-                         .arg(QDir::toNativeSeparators(folder)),
-                     MB_OK | MB_ICONINFORMATION});
-}
-
-void RegisterDatevExport()
-{
-    TDenikServices::ExportDatev = [](TdmC &dm, const QString &folder) { ExportDatev(dm, folder); };
 }

@@ -279,7 +279,7 @@ bool TfmCSledovaneObdobi::Nastavit()
     bool stored = false;
     try {
         HourglassScope hourglass;
-        TPostingSettings settings = LoadPostingSettings(*m_dm.dbS());
+        TPostingSettings settings = LoadPostingSettings(m_dm.Company(), *m_dm.dbS());
         stored = SetSledovaneObdobi(*m_dm.dbS(), settings, DateOd(), DateDo());
     } catch (const EAbort &) {
         laProgresBar->clear();

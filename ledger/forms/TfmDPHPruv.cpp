@@ -6,8 +6,8 @@
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/vat/GroupCondition.h"
 #include "ledger/vat/VatRecordChecks.h"
+#include "ledger/vat/VatReturnRun.h"
 #include "ledger/vat/VatTaxForms.h"
-#include "ledger/vat/ZazPvDPH.h"
 #include "ledger/vat/ZazPvReport.h"
 
 #include "app/AgendaRegistry.h"
@@ -715,18 +715,8 @@ void TfmDPHPruv::compute()
     pbVypocet->setRange(0, 0);
     pbVypocet->setVisible(true);
     dphPruvLetEventsRun();
-    const QString verze = Verze();
-    m_groups = TSkZazPvList::Load(m_dmL, verze);
-    m_lines = InitRadkyPriznani(verze);
     m_work.reset();
     m_hlaseni.clear();
-    TDatabase &db = *m_dmC.dbS();
-    std::unique_ptr<TFTable> work = CreateZazPvDPHTable(db);
-    if (!work) {
-        laInfo1->setText(kBreak);
-        laInfo1->setVisible(true);
-        return;
-    }
     Layout.bibDalsi->setEnabled(false);
     Layout.bibZpet->setEnabled(false);
     m_running = true;
@@ -734,67 +724,60 @@ void TfmDPHPruv::compute()
     laInfo1->setVisible(false);
     laInfo2->setText(QStringLiteral("Probíhá příprava tabulky záznamní povinnosti."));
     laInfo2->setVisible(true);
+    btTiskVse->setEnabled(false);
     dphPruvLetEventsRun();
+    TVatReturnComputation computed;
+    TVatReturnProgress progress;
+    progress.StepStarted = [&](TVatReturnStep step) {
+        if (step == TVatReturnStep::Summing) {
+            laInfo2->setText(QStringLiteral("Probíhá zpracování vytvořených záznamů. Prosím vyčkejte."));
+            dphPruvSetBold(laVypocet[13], true);
+            // the summing, then each group: a group's count moves the bar to its place + 2 of the count + 2
+            pbVypocet->setRange(0, int(computed.Groups.Groups().size()) + 2);
+            pbVypocet->setValue(0);
+        } else if (step == TVatReturnStep::Counting) {
+            pbVypocet->setValue(1);
+        }
+        dphPruvLetEventsRun();
+    };
+    progress.Collecting = [this](const QString &agenda, int position, int count) {
+        int i = 0;
+        while (i < 6 && agenda != QLatin1String(kAgendaCodes[i]))
+            ++i;
+        if (i < 6) {
+            if (position == 0) {
+                pbVypocet->setRange(0, std::max(count, 1));
+                dphPruvSetBold(laVypocet[2 * i + 1], true);
+            }
+            if (position == count) {
+                laVypocet[2 * i]->setVisible(true);
+                dphPruvSetBold(laVypocet[2 * i + 1], false);
+            }
+            pbVypocet->setValue(position);
+        }
+        dphPruvLetEventsRun();
+        return !m_stop;
+    };
+    progress.SummingStop = [this] {
+        dphPruvLetEventsRun();
+        return m_stop;
+    };
+    progress.Counting = [this](int n) {
+        pbVypocet->setValue(1 + n);
+        dphPruvLetEventsRun();
+        return !m_stop;
+    };
     bool whole = false;
     try {
-        work->Open();
-        TZazPvCollection what;
-        what.Verze = verze;
-        what.Obdobi = Period();
-        what.DPHSlovensko =
-            m_dmL.taFirma->Active() && m_dmL.taFirma->FieldByName(QStringLiteral("DPHSlovensko"))->AsBoolean();
-        whole = CollectZazPvDPH(db, *work, what, [this](const QString &agenda, int position, int count) {
-            int i = 0;
-            while (i < 6 && agenda != QLatin1String(kAgendaCodes[i]))
-                ++i;
-            if (i < 6) {
-                if (position == 0) {
-                    pbVypocet->setRange(0, std::max(count, 1));
-                    dphPruvSetBold(laVypocet[2 * i + 1], true);
-                }
-                if (position == count) {
-                    laVypocet[2 * i]->setVisible(true);
-                    dphPruvSetBold(laVypocet[2 * i + 1], false);
-                }
-                pbVypocet->setValue(position);
-            }
-            dphPruvLetEventsRun();
-            return !m_stop;
-        });
-        work->Close();
+        whole = ComputeVatReturn(m_dmL, Period(), QDate::currentDate(), computed, progress);
     } catch (const Exception &e) {
         ShowErrorMsg(Caption(), e.Message());
     }
+    m_groups = std::move(computed.Groups);
+    m_lines = std::move(computed.Lines);
+    m_hlaseni = std::move(computed.Hlaseni);
+    m_work = std::move(computed.Work);
     if (!whole) {
-        laInfo1->setText(kBreak);
-        laInfo1->setVisible(true);
-    }
-    laInfo2->setText(QStringLiteral("Probíhá zpracování vytvořených záznamů. Prosím vyčkejte."));
-    dphPruvSetBold(laVypocet[13], true);
-    // the summing, then each group: a group's count moves the bar to its place + 2 of the count + 2
-    const int total = int(m_groups.Groups().size()) + 2;
-    pbVypocet->setRange(0, total);
-    pbVypocet->setValue(0);
-    btTiskVse->setEnabled(false);
-    try {
-        bool done = SumRadkyPriznani(db, *work, m_lines, [this] {
-            dphPruvLetEventsRun();
-            return m_stop;
-        });
-        if (done) {
-            pbVypocet->setValue(1);
-            done = CountSkZazPv(db, *work, m_groups, [this](int n) {
-                pbVypocet->setValue(1 + n);
-                dphPruvLetEventsRun();
-                return !m_stop;
-            });
-        }
-        if (!done) {
-            laInfo1->setText(kBreak);
-            laInfo1->setVisible(true);
-        }
-    } catch (const Exception &e) {
-        ShowErrorMsg(Caption(), e.Message());
         laInfo1->setText(kBreak);
         laInfo1->setVisible(true);
     }
@@ -804,17 +787,10 @@ void TfmDPHPruv::compute()
                                       [](const auto &g) { return g->MaZaznamy; }));
     dphPruvSetBold(laVypocet[13], false);
     laVypocet[12]->setVisible(true);
-    try {
-        m_hlaseni =
-            BuildSouhrnneHlaseni(db, *work, ReadVatFormCompany(m_dmL, QString()), Period(), QDate::currentDate());
-    } catch (const Exception &e) {
-        ShowErrorMsg(Caption(), e.Message());
-    }
     laInfo2->setText(QStringLiteral("Zpracování DPH bylo dokončeno, můžete pokračovat tlačítkem Další."));
     pbVypocet->setVisible(false);
     m_running = false;
     m_stop = false;
-    m_work = std::move(work);
     Layout.bibDalsi->setEnabled(true);
     Layout.bibZpet->setEnabled(true);
 }

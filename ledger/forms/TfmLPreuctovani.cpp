@@ -135,7 +135,7 @@ bool TfmLPreuctovani::Preuctovat(const QString &zUctu, const QString &naUcet)
     ProgressBar1->setRange(0, 0);
     TPreuctovaniResult result;
     try {
-        result = ::Preuctovat(db, LoadPostingSettings(db), zUctu, naUcet,
+        result = ::Preuctovat(db, LoadPostingSettings(m_dm.Company(), db), zUctu, naUcet,
                               [](const QStringList &tables) { RequirePreuctovaniRights(CurrentUser(), tables); });
     } catch (const EAbort &) {
         result = {}; // the refusal has been shown

@@ -6,8 +6,7 @@
 #include "ledger/NamedFields.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
-#include "ledger/posting/DenikLine.h"
-#include "ledger/posting/JournalRules.h"
+#include "ledger/posting/HandPosting.h"
 #include "ledger/posting/PostingEngine.h"
 
 #include "data/Cascade.h"
@@ -22,7 +21,6 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
-#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/TGridColumns.h"
@@ -46,14 +44,6 @@ const struct
                 {"Vykon", "Výkon", 60},       {"Zakazka", "Zakázka", 70},
                 {"Text", "Text", 180},        {"DokladS", "Uhrazovaný doklad", 90},
                 {"Poznamka", "Poznámka", 120}};
-
-bool isUnicodeDigits(const QString &text)
-{
-    for (const QChar c : text)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -348,42 +338,7 @@ void TfmZauctovani::newRecord()
 
 bool TfmZauctovani::CheckZauctovani(TCheckList &errors, TField *field)
 {
-    TFTable &t = *m_work;
-    const int before = errors.size();
-    const auto is = [&](const char *name) { return !field || field->FieldName() == QLatin1String(name); };
-    if (!field) {
-        int count = 0;
-        CheckRequiredField(*t.FieldByName(QStringLiteral("UcetMD")), errors, count, false);
-        CheckRequiredField(*t.FieldByName(QStringLiteral("UcetD")), errors, count, false);
-    }
-    if (is("VarSym") && !isUnicodeDigits(FieldText(t, "VarSym")))
-        errors.append({QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."),
-                       t.FieldByName(QStringLiteral("VarSym"))});
-    const QString druh = FieldText(t, "Druh");
-    if (is("Druh") && !druh.isEmpty() &&
-        !m_dm.dbS()->SelectValue(QStringLiteral("SELECT 1 FROM LDRUHY WHERE Druh = ?"), {druh}).isValid())
-        errors.append(
-            {QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(druh),
-             t.FieldByName(QStringLiteral("Druh"))});
-    for (const char *name : {"UcetMD", "UcetD"}) {
-        const QString ucet = FieldText(t, name);
-        if (!is(name) || ucet.isEmpty())
-            continue;
-        const QVariant pocetAU =
-            m_dm.dbS()->SelectValue(QStringLiteral("SELECT COALESCE(PocetAU, 0) FROM LROZVRH WHERE Ucet = ?"), {ucet});
-        TField *f = t.FieldByName(name);
-        if (!pocetAU.isValid())
-            errors.append({QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového "
-                                          "rozvrhu.")
-                               .arg(ucet),
-                           f});
-        else if (pocetAU.toInt() != 0)
-            errors.append({QStringLiteral("Použitý syntetický účet %1 bez analytiky. U účtů, které mají v účtovém "
-                                          "rozvrhu analytické účty, použijte analytický účet.")
-                               .arg(ucet),
-                           f});
-    }
-    return errors.size() > before;
+    return CheckHandPostedLine(*m_dm.dbS(), *m_work, field, errors);
 }
 
 void TfmZauctovani::validate(TField &field)
@@ -410,42 +365,9 @@ void TfmZauctovani::beforePost()
     CheckZauctovani(lists.Errors, nullptr);
     if (IsCascadeIdle() && ShowNesrovnalosti(caption(), lists.Errors, lists.Warnings))
         Abort();
-    TFTable &t = *m_work;
-    TPostToDenikArgs args;
-    args.Key = {FieldText(t, "DoklRada"), FieldText(t, "DoklCislo"),
-                t.FieldByName(QStringLiteral("Klic"))->AsInteger()};
-    args.OldKey = args.Key;
-    const QVariant datum = t.FieldByName(QStringLiteral("KdyUcPripad"))->Value();
-    args.KdyUcPripad = datum.isNull() ? QDate() : datum.toDate();
-    args.Agenda = FieldText(t, "Agenda");
-    args.Doklad = FieldText(t, "Doklad");
-    args.DokladS = FieldText(t, "DokladS");
-    args.TypDokladuS = FieldText(t, "TypDokladuS");
-    args.DoklSRada = FieldText(t, "DoklSRada");
-    args.DoklSCislo = FieldText(t, "DoklSCislo");
-    args.VarSym = FieldText(t, "VarSym");
-    args.ParZnak = FieldText(t, "ParZnak");
-    args.Text = FieldText(t, "Text");
-    args.Druh = FieldText(t, "Druh");
-    args.SmerPlatby = FieldText(t, "SmerPlatby");
-    args.Firma = FieldText(t, "Firma");
-    args.Stredisko = FieldText(t, "Stredisko");
-    args.Vykon = FieldText(t, "Vykon");
-    args.Zakazka = FieldText(t, "Zakazka");
-    args.Poznamka = FieldText(t, "Poznamka");
-    args.UcetMD = FieldText(t, "UcetMD");
-    args.UcetD = FieldText(t, "UcetD");
-    args.Castka = t.FieldByName(QStringLiteral("Celkem"))->AsFloat();
-    args.Uhrada = t.FieldByName(QStringLiteral("Uhrada"))->AsBoolean();
-    args.ReplaceAll = false;
-    args.Poradi = t.FieldByName(QStringLiteral("Poradi"))->AsInteger();
-    args.InTransaction = true;
     try {
-        TUnitOfWork unit(*m_dm.dbS());
-        if (m_dm.Posting().PostToDenik(args) != TPostResult::Posted)
+        if (!PostHandLine(m_dm.Posting().Engine(), *m_work))
             Abort();
-        setPrvotniDokladUctovano(QStringLiteral("R"));
-        unit.Commit();
     } catch (const EPostingFailed &e) {
         ShowErrorMsg(caption(), e.Message());
         Abort();
@@ -458,38 +380,13 @@ void TfmZauctovani::beforeDelete()
         ShowInfoMsg(caption(), QStringLiteral("Záznam nelze smazat, protože není ve zpracovávaném období"));
         Abort();
     }
-    TFTable &t = *m_work;
-    const TPostingKey key{FieldText(t, "DoklRada"), FieldText(t, "DoklCislo"),
-                          t.FieldByName(QStringLiteral("Klic"))->AsInteger()};
-    const int count = m_dm.dbS()
-                          ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklRada = ? AND DoklCislo = ? "
-                                                       "AND Klic = ?")
-                                            .arg(GetSqlTableName(t)),
-                                        {key.Rada, key.Cislo, key.Klic})
-                          .toInt();
     try {
-        TUnitOfWork unit(*m_dm.dbS());
-        if (m_dm.Posting().UnpostFromDenik(key, false, t.FieldByName(QStringLiteral("Poradi"))->AsInteger(), true) !=
-            TPostResult::Posted)
+        if (!UnpostHandLine(m_dm.Posting().Engine(), *m_work))
             Abort();
-        setPrvotniDokladUctovano(count == 1 ? QStringLiteral("N") : QStringLiteral("R"));
-        unit.Commit();
     } catch (const EPostingFailed &e) {
         ShowErrorMsg(caption(), e.Message());
         Abort();
     }
-}
-
-// A document the flag's table does not keep is left as it is.
-void TfmZauctovani::setPrvotniDokladUctovano(const QString &value)
-{
-    TFTable &t = *m_work;
-    TDenikLine line;
-    line.Agenda = FieldText(t, "Agenda");
-    line.DoklRada = FieldText(t, "DoklRada");
-    line.DoklCislo = FieldText(t, "DoklCislo");
-    line.Klic = t.FieldByName(QStringLiteral("Klic"))->AsInteger();
-    TJournalRules(m_dm.Posting().Engine()).SetPrvotniDokladUctovano(line, value);
 }
 
 void TfmZauctovani::afterChange()

@@ -77,7 +77,6 @@ private:
     void beforeDelete();
     void afterChange();
     void validate(TField &field);
-    void setPrvotniDokladUctovano(const QString &value);
     void defaultValue(TField &field);
 
     TdmC &m_dm;

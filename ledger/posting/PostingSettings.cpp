@@ -2,7 +2,7 @@
 
 #include "ledger/FieldValues.h"
 
-#include "data/company/CompanyObjects.h"
+#include "data/CompanyContext.h"
 #include "data/company/TBoFirma.h"
 #include "platform/db/TSqlStatement.h"
 
@@ -39,10 +39,17 @@ void LoadFirmaSettings(TDatabase &db, TPostingSettings &settings)
     settings.UcetZalohPoskytnute = st.column(5).toString();
 }
 
-TPostingSettings LoadPostingSettings(TDatabase &db)
+QString LoadFirmaMena(TDatabase &db)
 {
     TPostingSettings settings;
-    if (const TBoFirma *firma = CurrentFirma()) {
+    LoadFirmaSettings(db, settings);
+    return settings.Mena;
+}
+
+TPostingSettings LoadPostingSettings(const TCompanyContext &company, TDatabase &db)
+{
+    TPostingSettings settings;
+    if (const TBoFirma *firma = company.OpenFirma()) {
         settings.FirmaOpen = true;
         settings.IsPU = firma->IsPU();
         settings.IsJU = firma->IsJU();

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+class TCompanyContext;
 class TDatabase;
 
 // What the journal's amounts and totals depend on of the open company: the kind of books, the VAT
@@ -34,7 +35,9 @@ struct TPostingSettings
 };
 
 // The settings of the company whose ledger tables the database holds, with the kind of books of the
-// open company (or of the given type when none is open, for batch tools and tests).
-TPostingSettings LoadPostingSettings(TDatabase &db);
+// open company of Company (FirmaOpen false when none is open).
+TPostingSettings LoadPostingSettings(const TCompanyContext &company, TDatabase &db);
 // The company record's part only; the kind of books and the VAT payer flag stay as they are in base.
 void LoadFirmaSettings(TDatabase &db, TPostingSettings &settings);
+// The company's own currency, as its record keeps it.
+QString LoadFirmaMena(TDatabase &db);

@@ -52,7 +52,7 @@ TYearEndAccounting::TYearEndAccounting(TdmC &dm, const QDate &closingDate)
     : m_dm(dm)
     , m_db(*dm.dbS())
     , m_d(closingDate)
-    , m_settings(LoadPostingSettings(*dm.dbS()))
+    , m_settings(LoadPostingSettings(dm.Company(), *dm.dbS()))
 {
     const auto kind = rows(QStringLiteral("SELECT Nazev, SmerPlatby, UcetD, Sloupec FROM %1 WHERE Druh = ?")
                                .arg(table("LDRUHY")),

@@ -4,6 +4,7 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTable.h"
+#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/SysErrors.h"
 
 namespace {
@@ -16,22 +17,13 @@ std::unique_ptr<TTable> tableIn(TDatabase &database, const QString &databaseName
     return table;
 }
 
-// Runs Work in one transaction unless the caller has one open.
+// Runs Work in one unit of work, joining the caller's.
 template <class Work>
 void inTransaction(TDatabase &database, Work work)
 {
-    const bool own = !database.InTransaction();
-    if (own)
-        database.StartTransaction();
-    try {
-        work();
-        if (own)
-            database.Commit();
-    } catch (...) {
-        if (own)
-            database.Rollback();
-        throw;
-    }
+    TUnitOfWork unit(database);
+    work();
+    unit.Commit();
 }
 
 void copyInto(TDatabase &database, const QString &sourceDatabase, const QString &sourceTable,

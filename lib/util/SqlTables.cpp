@@ -4,6 +4,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/db/TTable.h"
+#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/SysErrors.h"
 
 #include <QFileInfo>
@@ -154,11 +155,9 @@ int CreateTableFromQuery(TDatabase &database, const QString &databaseName, const
         target.FieldDefs().Add(def.Name, def.DataType, def.Size, false);
         placeholders << QStringLiteral("?");
     }
-    const bool ownTransaction = !database.InTransaction();
-    if (ownTransaction)
-        database.StartTransaction();
     int count = 0;
-    try {
+    {
+        TUnitOfWork unit(database);
         target.CreateTable();
         TSqlStatement insert(database, QStringLiteral("INSERT INTO %1 VALUES (%2)")
                                            .arg(GetSqlTableName(target), placeholders.join(QLatin1Char(','))));
@@ -168,12 +167,7 @@ int CreateTableFromQuery(TDatabase &database, const QString &databaseName, const
             insert.exec();
             ++count;
         }
-        if (ownTransaction)
-            database.Commit();
-    } catch (...) {
-        if (ownTransaction)
-            database.Rollback();
-        throw;
+        unit.Commit();
     }
     database.AnyTableChanged();
     return count;

@@ -175,7 +175,8 @@ protected:
     {
         TBoFirmy firmy(&DbFirmy(), &DbFirma());
         QString error;
-        EXPECT_TRUE(CreateNewPeriodCompany(firmy, name, name, error)) << error.toStdString();
+        EXPECT_TRUE(CreateNewPeriodCompany(firmy, *CurrentFirma(), name, name, ReopenFirmaById, error))
+            << error.toStdString();
         return CurrentFirma() ? CurrentFirma()->Id() : 0;
     }
     static void closeYear()
@@ -502,17 +503,17 @@ TEST_F(DataClosing, InAClosingTheKindIsStoredAndTheChangeIsDoneOnce)
         seedPostedDocuments(*accounting().dbS());
         TYearEndSteps(accounting()).Begin(kD);
         QString error;
-        ASSERT_TRUE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, error)) << error.toStdString();
+        ASSERT_TRUE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, ReopenFirmaById, error)) << error.toStdString();
         ASSERT_TRUE(CurrentFirma());
         EXPECT_EQ(CurrentFirma()->TypOrganizace, QStringLiteral("P"));
         EXPECT_EQ(TBoFirmy(&DbFirmy(), &DbFirma()).LoadFirma(firmaId)->TypOrganizace, QStringLiteral("P"));
-        EXPECT_TRUE(LoadPostingSettings(*accounting().dbS()).IsPU);
+        EXPECT_TRUE(LoadPostingSettings(accounting().Company(), *accounting().dbS()).IsPU);
         EXPECT_FALSE(TypUcetnictviNotStored(accounting(), kD));
 
         accounting().dbS()->ExecSQL(QStringLiteral("INSERT INTO LROZVRH (Ucet, Nazev, TypUctu) VALUES "
                                                    "('999', 'Vlastní', 'O')"));
         const QStringList changed = kindOfBooksState(*accounting().dbS());
-        ASSERT_TRUE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, error)) << error.toStdString();
+        ASSERT_TRUE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, ReopenFirmaById, error)) << error.toStdString();
         EXPECT_EQ(CurrentFirma()->TypOrganizace, QStringLiteral("P"));
         EXPECT_EQ(kindOfBooksState(*accounting().dbS()), changed);
     });
@@ -534,8 +535,8 @@ TEST(ChangeTypUcetnictviChild, DISABLED_ChangesTheKind)
         [&kill] {
             ChildProcess::serve([&kill](const QStringList &) {
                 QString error;
-                const bool changed =
-                    RunChangeTypUcetnictvi(accounting(), *StockModule(), kD, error, [&kill](const QString &t) {
+                const bool changed = RunChangeTypUcetnictvi(
+                    accounting(), *StockModule(), kD, ReopenFirmaById, error, [&kill](const QString &t) {
                         if (t.section(u'.', 0, 0).compare(kill, Qt::CaseInsensitive) == 0)
                             std::_Exit(0);
                     });
@@ -576,7 +577,7 @@ TEST_F(DataClosing, AChangeOfTheKindKilledInTheMiddleLeavesTheCompanyAsItWas)
                 EXPECT_FALSE(TypUcetnictviNotStored(accounting(), kD));
             }
             QString error;
-            ASSERT_TRUE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, error)) << error.toStdString();
+            ASSERT_TRUE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, ReopenFirmaById, error)) << error.toStdString();
             EXPECT_EQ(CurrentFirma()->TypOrganizace, JinyTypUcetnictvi(QString::fromLatin1(c.typ)));
         });
 }
@@ -593,8 +594,9 @@ TEST_F(DataClosing, AChangeWhoseKindWasNotStoredIsFinishedWhenRunAgain)
         const QString firmy = SqlTableIn(list, folder, DbFirma().GetTableName());
         QString error;
         {
-            const RefusedWrite refused(list, firmy.mid(firmy.indexOf(u'.') + 1).remove(u'"'), RefusedWrite::Kind::Delete);
-            EXPECT_FALSE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, error));
+            const RefusedWrite refused(list, firmy.mid(firmy.indexOf(u'.') + 1).remove(u'"'),
+                                       RefusedWrite::Kind::Delete);
+            EXPECT_FALSE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, ReopenFirmaById, error));
         }
         EXPECT_FALSE(error.isEmpty());
 
@@ -605,7 +607,7 @@ TEST_F(DataClosing, AChangeWhoseKindWasNotStoredIsFinishedWhenRunAgain)
         accounting().dbS()->ExecSQL(QStringLiteral("INSERT INTO LROZVRH (Ucet, Nazev, TypUctu) VALUES "
                                                    "('999', 'Vlastní', 'O')"));
         const QStringList changed = kindOfBooksState(*accounting().dbS());
-        ASSERT_TRUE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, error)) << error.toStdString();
+        ASSERT_TRUE(RunChangeTypUcetnictvi(accounting(), dmS(), kD, ReopenFirmaById, error)) << error.toStdString();
         EXPECT_EQ(CurrentFirma()->TypOrganizace, QStringLiteral("P"));
         EXPECT_FALSE(TypUcetnictviNotStored(accounting(), kD));
         EXPECT_EQ(kindOfBooksState(*accounting().dbS()), changed);

@@ -96,7 +96,7 @@ void AccountingFixture::expectChartMatchesJournal()
     TDatabase &db = *dmC->dbS();
     const QString chart = QStringLiteral("(SELECT Ucet, PSMD, PSD, ObratMD, ObratD FROM LROZVRH) AS r");
     const QStringList stored = tableRows(chart);
-    const TPostingSettings settings = LoadPostingSettings(db);
+    const TPostingSettings settings = LoadPostingSettings(dmC->Company(), db);
     TUdrzbaTotals udrzba(db, settings);
     ASSERT_TRUE(udrzba.BeginUdrzba());
     udrzba.PrepocetObratu();

@@ -264,7 +264,7 @@ protected:
     void expectInvariant()
     {
         expectChartMatchesJournal();
-        const TPostingSettings settings = LoadPostingSettings(db());
+        const TPostingSettings settings = LoadPostingSettings(dmC->Company(), db());
 
         double prijem = 0, vydej = 0, ps = 0;
         TSqlStatement st(db(), QStringLiteral("SELECT DoklCislo, ZaznamPS, CelkemKredit, CelkemDebet, PocetPolozek "

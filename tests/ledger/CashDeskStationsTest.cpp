@@ -137,7 +137,7 @@ TEST(CashDeskStations, TwoStationsSavingIntoOneSeriesKeepEveryTotalAndNumber)
               QStringLiteral("%1").arg(vouchers + 1, 4, 10, QLatin1Char('0')));
 
     // The series' turnovers are its vouchers' shares.
-    const TPostingSettings settings = LoadPostingSettings(db);
+    const TPostingSettings settings = LoadPostingSettings(editor.Accounting().Company(), db);
     double prijem = 0, vydej = 0;
     TSqlStatement st(db, QStringLiteral("SELECT Druh, SmerPlatby, Castka FROM CPOKL"));
     while (st.step()) {

@@ -71,7 +71,7 @@ protected:
 
     void post(const QString &cislo, double castka)
     {
-        TPostingEngine engine(*dmC->dbS(), LoadPostingSettings(*dmC->dbS()));
+        TPostingEngine engine(*dmC->dbS(), LoadPostingSettings(dmC->Company(), *dmC->dbS()));
         TPostToDenikArgs a;
         a.Key = {QStringLiteral("PP"), cislo, 0};
         a.OldKey = a.Key;
@@ -125,7 +125,7 @@ protected:
     }
     std::map<QString, std::pair<double, double>> rebuiltChart()
     {
-        TUdrzbaTotals udrzba(*dmC->dbS(), LoadPostingSettings(*dmC->dbS()));
+        TUdrzbaTotals udrzba(*dmC->dbS(), LoadPostingSettings(dmC->Company(), *dmC->dbS()));
         EXPECT_TRUE(udrzba.BeginUdrzba());
         udrzba.ResetObratySeznamu();
         udrzba.ResetRozvrhObraty();

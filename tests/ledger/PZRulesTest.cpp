@@ -92,7 +92,7 @@ protected:
     std::map<QString, std::pair<double, double>> rebuiltChart()
     {
         // The settings are a temporary: the rebuild keeps its own copy.
-        TUdrzbaTotals udrzba(*dmC->dbS(), LoadPostingSettings(*dmC->dbS()));
+        TUdrzbaTotals udrzba(*dmC->dbS(), LoadPostingSettings(dmC->Company(), *dmC->dbS()));
         EXPECT_TRUE(udrzba.BeginUdrzba());
         udrzba.ResetObratySeznamu();
         udrzba.ResetRozvrhObraty();

@@ -104,7 +104,7 @@ protected:
     void expectInvariant()
     {
         expectChartMatchesJournal();
-        const TPostingSettings settings = LoadPostingSettings(db());
+        const TPostingSettings settings = LoadPostingSettings(dmC->Company(), db());
 
         double prijem = 0, vydej = 0, ps = 0;
         TSqlStatement st(db(), QStringLiteral("SELECT Druh, SmerPlatby, Castka FROM CPOKL WHERE DoklRada = 'PO'"));

@@ -1,6 +1,8 @@
 #include "payroll/DataModM.h"
 #include "payroll/PayrollRoutines.h"
 
+#include "data/CompanyContext.h"
+
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -84,8 +86,9 @@ TEST(PayrollRoutines, FormatsBanksAndPostingRows)
     EXPECT_FALSE(IsBadBankAccount(QStringLiteral("--")));
     EXPECT_FALSE(IsBadBankAccount(QStringLiteral("19-2000145399")));
     EXPECT_TRUE(IsBadBankAccount(QStringLiteral("19-2000145398")));
-    EXPECT_FALSE(IsBadBankCode(QString(), QString()));
-    EXPECT_TRUE(IsBadBankCode(QStringLiteral("19-2000145399"), QString())) << "an account without its bank";
+    const TCompanyContext noBanks;
+    EXPECT_FALSE(IsBadBankCode(noBanks, QString(), QString()));
+    EXPECT_TRUE(IsBadBankCode(noBanks, QStringLiteral("19-2000145399"), QString())) << "an account without its bank";
     EXPECT_TRUE(IsParUctBezFirmy(1000));
     EXPECT_FALSE(IsParUctBezFirmy(3010));
     EXPECT_TRUE(IsParUctBezUctu(3080));

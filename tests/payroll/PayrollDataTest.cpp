@@ -389,6 +389,26 @@ TEST_F(PayrollData, ThePlanningCalendarOf2006IsComputedFromTheProgramCalendar)
     });
 }
 
+// The town of the social-security office is read from the ledger's address book through the company's
+// context; without an office in the posting parameters there is none.
+TEST_F(PayrollData, TheSocialSecurityOfficesTownComesFromTheLedgersAddressBook)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        auto *ledger = dynamic_cast<TdmL *>(dm.Company().Module(TCompanyModule::L));
+        ASSERT_TRUE(ledger);
+        ledger->dbS()->ExecSQL(QStringLiteral("INSERT INTO %1 (Firma, Nazev, Misto) VALUES (?, ?, ?)")
+                                   .arg(GetSqlTableName(*ledger->taAdresy)),
+                               {QStringLiteral("OSSZ"), QStringLiteral("OSSZ Brno-město"), QStringLiteral("Brno")});
+        const QString parUct = GetSqlTableName(*dm.taMParUct);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Firma = NULL WHERE ID = 3010").arg(parUct));
+        EXPECT_EQ(GetOsszMisto(dm), QString());
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Firma = ? WHERE ID = 3010").arg(parUct),
+                          {QStringLiteral("OSSZ")});
+        EXPECT_EQ(GetOsszMisto(dm), QStringLiteral("Brno"));
+    });
+}
+
 TEST_F(PayrollData, LookupsReadTheStoredRecordAndLeaveAnEditAlone)
 {
     inCompany("P", [&] {
@@ -435,15 +455,15 @@ TEST_F(PayrollData, LookupsReadTheStoredRecordAndLeaveAnEditAlone)
         }
         dm.taMParZpr->Cancel();
 
-        EXPECT_EQ(LookupInDataModule(QStringLiteral("TdmM"), QStringLiteral("taZamest"), QStringLiteral("Prac"),
-                                     QStringLiteral("P2"), QStringLiteral("Prijmeni"))
+        EXPECT_EQ(LookupInDataModule(dm.Company(), QStringLiteral("TdmM"), QStringLiteral("taZamest"),
+                                     QStringLiteral("Prac"), QStringLiteral("P2"), QStringLiteral("Prijmeni"))
                       .toString(),
                   QStringLiteral("Nováková"));
-        EXPECT_FALSE(LookupInDataModule(QStringLiteral("TdmNikde"), QStringLiteral("taZamest"), QStringLiteral("Prac"),
-                                        QStringLiteral("P2"), QStringLiteral("Prijmeni"))
+        EXPECT_FALSE(LookupInDataModule(dm.Company(), QStringLiteral("TdmNikde"), QStringLiteral("taZamest"),
+                                        QStringLiteral("Prac"), QStringLiteral("P2"), QStringLiteral("Prijmeni"))
                          .isValid());
-        EXPECT_FALSE(LookupInDataModule(QStringLiteral("TdmG"), QStringLiteral("taUsers"), QStringLiteral("ID"), 1,
-                                        QStringLiteral("Jmeno"))
+        EXPECT_FALSE(LookupInDataModule(dm.Company(), QStringLiteral("TdmG"), QStringLiteral("taUsers"),
+                                        QStringLiteral("ID"), 1, QStringLiteral("Jmeno"))
                          .isValid())
             << "the program's users are no company table";
     });

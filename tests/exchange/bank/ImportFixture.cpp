@@ -67,8 +67,9 @@ QStringList ImportFixture::state()
 
 void ImportFixture::expectTotalsOfLines()
 {
-    const QString druhPS = LoadPostingSettings(db()).DruhPS;
-    TSqlStatement st(db(), QStringLiteral("SELECT DoklRada, DoklCislo, CelkemKredit, CelkemDebet, PocetPolozek FROM CBANKA"));
+    const QString druhPS = LoadPostingSettings(dmC->Company(), db()).DruhPS;
+    TSqlStatement st(db(),
+                     QStringLiteral("SELECT DoklRada, DoklCislo, CelkemKredit, CelkemDebet, PocetPolozek FROM CBANKA"));
     while (st.step()) {
         SCOPED_TRACE(st.column(1).toString().toStdString());
         const TBankaSoucty s = BankaSoucty(db(), st.column(0).toString(), st.column(1).toString(), druhPS);

@@ -3,7 +3,7 @@
 #include "tests/support/GoldenFile.h"
 #include "tests/support/ScriptedDialogs.h"
 
-#include "exchange/bank/PaymentOrderExport.h"
+#include "exchange/bank/PaymentOrderExportCommands.h"
 #include "ledger/DataModC.h"
 #include "ledger/PrevPrik.h"
 #include "ledger/forms/LedgerForms.h"

@@ -51,7 +51,7 @@ protected:
 
 TEST_F(DatevExportTest, AnEmptyJournalGivesEmptyFiles)
 {
-    const TDatevData data = ReadDatevData(*dmC);
+    const TDatevData data = ReadDatevData(*dmC, QStringLiteral("1.0.0"), QDate(2026, 12, 14));
     EXPECT_TRUE(data.Lines.isEmpty());
     EXPECT_EQ(data.OpeningAccount, QStringLiteral("701000"));
     EXPECT_EQ(data.Accounts.size(), 4);
@@ -64,7 +64,7 @@ TEST_F(DatevExportTest, TheJournalAsItStands)
     dmC->taDenik->Refresh();
     dmC->taDenik->Last();
     const QString current = dmC->taDenik->FieldByName(QStringLiteral("Doklad"))->AsString();
-    const TDatevData data = ReadDatevData(*dmC);
+    const TDatevData data = ReadDatevData(*dmC, QStringLiteral("1.0.0"), QDate(2026, 12, 14));
     ASSERT_EQ(data.Lines.size(), 2);
     EXPECT_EQ(dmC->taDenik->FieldByName(QStringLiteral("Doklad"))->AsString(), current);
     EXPECT_EQ(DatevOpeningFile(data), QByteArray("211000;;150000;0;0;0\r\n"));

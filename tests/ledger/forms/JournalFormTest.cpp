@@ -71,7 +71,7 @@ protected:
             pz.Post();
             events.AttachAll();
         }
-        TPostingEngine engine(*dmC->dbS(), LoadPostingSettings(*dmC->dbS()));
+        TPostingEngine engine(*dmC->dbS(), LoadPostingSettings(dmC->Company(), *dmC->dbS()));
         TPostToDenikArgs a;
         a.Key = {QStringLiteral("PZ"), QStringLiteral("0001"), 0};
         a.OldKey = a.Key;

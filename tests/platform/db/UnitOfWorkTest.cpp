@@ -190,6 +190,53 @@ TEST_F(UnitOfWork, TheFoldersOfACompanyShareItsFile)
     EXPECT_EQ(TDatabase::DataFileOf(program), QDir(program).filePath(TDatabase::fileName()));
 }
 
+// A part stored as a savepoint inside an open unit undoes only itself when it fails and the unit around it
+// keeps the rest; a part that joins the unit undoes the whole unit. Outside a unit a savepoint part is a unit
+// of its own.
+TEST_F(UnitOfWork, ASavepointPartUndoesOnlyItselfAJoinedPartTheWholeUnit)
+{
+    TDatabase &db = *books->db;
+    const auto insert = [&](int cislo) {
+        db.ExecSQL(QStringLiteral("INSERT INTO CDOKL (Cislo, Ucet, Castka, Polozek) VALUES (?, '501', 1, 0)"), {cislo});
+    };
+    const auto numbers = [&] {
+        QStringList stored;
+        for (int i = 1; i <= 5; ++i)
+            if (books->value(QStringLiteral("SELECT 1 FROM CDOKL WHERE Cislo = ?"), {i}).isValid())
+                stored << QString::number(i);
+        return stored.join(u',');
+    };
+    const auto failingPart = [&](TUnitOfWork::TNesting nesting, int cislo) {
+        TUnitOfWork part(db, nesting);
+        insert(cislo);
+        insert(1); // a number already taken
+        part.Commit();
+    };
+    {
+        TUnitOfWork unit(db);
+        insert(1);
+        EXPECT_ANY_THROW(failingPart(TUnitOfWork::Savepoint, 2));
+        TUnitOfWork kept(db, TUnitOfWork::Savepoint);
+        insert(3);
+        kept.Commit();
+        unit.Commit();
+    }
+    EXPECT_EQ(numbers(), QStringLiteral("1,3"));
+    EXPECT_ANY_THROW({
+        TUnitOfWork unit(db);
+        insert(4);
+        failingPart(TUnitOfWork::Join, 5);
+        unit.Commit();
+    });
+    EXPECT_EQ(numbers(), QStringLiteral("1,3"));
+    {
+        TUnitOfWork alone(db, TUnitOfWork::Savepoint);
+        insert(5);
+    }
+    EXPECT_EQ(numbers(), QStringLiteral("1,3"));
+    EXPECT_FALSE(db.InTransaction());
+}
+
 // SQL names the tables of another folder by the session's aliases (a module's folders, the run's work
 // folder): every connection resolves them, a company's folders to its own file.
 TEST_F(UnitOfWork, SessionAliasesReachTheFoldersFromEveryConnection)

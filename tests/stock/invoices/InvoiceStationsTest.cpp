@@ -327,7 +327,7 @@ TEST_F(InvoiceStations, TwoStationsIssuingIntoALongSeriesKeepEveryInvoiceWhole)
 
         // The chart's turnovers are those a rebuild from the journal by data maintenance gives.
         const auto stored = isTurnovers(db);
-        TUdrzbaTotals udrzba(db, LoadPostingSettings(db));
+        TUdrzbaTotals udrzba(db, LoadPostingSettings(dm.Company(), db));
         ASSERT_TRUE(udrzba.BeginUdrzba());
         udrzba.PrepocetObratu();
         const auto rebuilt = isTurnovers(db);

@@ -1,4 +1,4 @@
-#include "exchange/bank/PaymentOrderExport.h"
+#include "exchange/bank/PaymentOrderExportCommands.h"
 
 #include "exchange/bank/CommunicationProgram.h"
 #include "exchange/bank/PaymentOrderWriters.h"
