@@ -37,6 +37,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -107,6 +108,7 @@ TfmSCenik::TfmSCenik(TdmS &dm, QWidget *parent)
 TfmSCenik::~TfmSCenik()
 {
     // The module's tables outlive the window: they leave its links.
+    m_dm.CardSerialsLocked = nullptr;
     m_dm.taCenikP->SetMasterFields(kNoMovements);
     if (m_dm.taCenik->MasterSource() == NavigatorSource()) {
         m_dm.taCenik->SetMasterSource(nullptr);
@@ -344,6 +346,7 @@ void TfmSCenik::buildLowerPart()
     gridLayout->insertWidget(1, grPohyby, 1);
     gridLayout->insertWidget(2, grRezervace, 1);
     gridLayout->insertWidget(3, grVyrCis, 1);
+    m_dm.CardSerialsLocked = [grid = QPointer<TFDBGrid>(grVyrCis)] { return grid && grid->hasFocus(); };
     for (const char *caption : {"&Seznam", "&Pohyby", "Blokace, &rezervace a objednávky", "&Výrobní čísla"})
         TabSet1->addTab(QString::fromUtf8(caption));
     TabSet1->show();
