@@ -21,12 +21,14 @@
 #include "data/company/TBoFirma.h"
 #include "data/rights/AccessControl.h"
 #include "data/rights/TAccessEntity.h"
+#include "lib/controls/FDBCheckBox.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDataSource.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TDBMemo.h"
 #include "platform/ui/TTabSet.h"
 
 #include <QAction>
@@ -114,6 +116,23 @@ TfmSCenik::~TfmSCenik()
         m_dm.taCenik->SetMasterSource(nullptr);
         m_dm.taCenik->SetMasterFields(QString());
     }
+}
+
+// The e-shop department is chosen from the departments' list by its name; the card keeps its key.
+bool TfmSCenik::GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const
+{
+    if (field.DataSet() != m_dm.taCenik || field.FieldName() != u"EOddeleniNazev")
+        return TfmAbsDbNvg::GetLookupTarget(field, formName, keyFields);
+    formName = QStringLiteral("TfmESkupiny");
+    keyFields = QStringLiteral("Klic");
+    return true;
+}
+
+QString TfmSCenik::LookupTargetFields(const TField &field) const
+{
+    if (field.DataSet() == m_dm.taCenik && field.FieldName() == u"EOddeleniNazev")
+        return QStringLiteral("EOddeleniID");
+    return TfmAbsDbNvg::LookupTargetFields(field);
 }
 
 void TfmSCenik::InitAccessEntity()
@@ -257,16 +276,29 @@ void TfmSCenik::buildDetail()
     auto *eobchodLayout = new QHBoxLayout(m_paEObchod);
     QGroupBox *eshop = EditorGroup(m_paEObchod, QString(), "gbEObchod");
     TEditorRows shop(eshop, source);
-    shop.Row(QStringLiteral("Oddělení"), {{"fedEOddeleni", "EOddeleniID"}});
+    // the department is chosen by its name from the departments' list (F12 or Ctrl+Up)
+    shop.Row(QStringLiteral("Oddělení"), {{"fedEOddeleni", "EOddeleniNazev"}});
     shop.Row(QStringLiteral("Výrobce"), {{"fedEVyrobce", "EVyrobce"}});
     shop.Row(QStringLiteral("Přidáno"), {{"fedEPridano", "EPridano"}});
     shop.Row(QStringLiteral("Dodání"), {{"fedEDodani", "EDodani"}});
-    eobchodLayout->addWidget(eshop, 1);
     QGroupBox *vlastnosti = EditorGroup(m_paEObchod, QStringLiteral(" Vlastnosti "), "gbEVlastnosti");
     TEditorRows properties(vlastnosti, source);
     properties.Check("fdbchkENovinka", QStringLiteral("Novinka"), "ENovinka");
     properties.Check("fdbchkEVyprodej", QStringLiteral("Výprodej"), "EVyprodej");
     properties.Check("fdbchkETip", QStringLiteral("Tip"), "ETip");
+    // the card keeps the opposite: not to be sent to the shop
+    TFDBCheckBox *odeslat = properties.Check("fdbchkEOdeslat", QStringLiteral("Odeslat"), "ENeodeslat");
+    odeslat->ValueChecked = QStringLiteral("False");
+    odeslat->ValueUnchecked = QStringLiteral("True");
+    auto *popis = new TDBMemo(m_paEObchod);
+    popis->setObjectName(QStringLiteral("fdbmEPopis"));
+    popis->SetDataSource(source);
+    popis->SetDataField(QStringLiteral("EPopis"));
+    auto *eshopColumn = new QVBoxLayout;
+    eshopColumn->addWidget(eshop);
+    eshopColumn->addWidget(new QLabel(QStringLiteral("Popis"), m_paEObchod));
+    eshopColumn->addWidget(popis, 1);
+    eobchodLayout->addLayout(eshopColumn, 1);
     eobchodLayout->addWidget(vlastnosti, 1);
 
     m_paIntrastat = new QWidget(this);
