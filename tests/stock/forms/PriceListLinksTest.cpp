@@ -6,6 +6,7 @@
 #include "stock/forms/TfmSCenik.h"
 
 #include "ledger/forms/LedgerForms.h"
+#include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "tests/support/ScriptedMessages.h"

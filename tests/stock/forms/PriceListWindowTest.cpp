@@ -9,6 +9,7 @@
 
 #include "app/dialogs/TfmAskValue.h"
 #include "lib/controls/FEdit.h"
+#include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDatabase.h"
