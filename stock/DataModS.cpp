@@ -166,13 +166,21 @@ void TdmS::linkDetails()
 }
 
 // Every change a user starts on a stock list or document asks the user's right, whichever window,
-// command or import starts it. The movements, reservations and serial numbers are written by the
-// documents and follow their rights.
+// command or import starts it. The movements and reservations are written by the documents and follow
+// their rights; the documents write their serial numbers past these lists, whose own changes are the
+// warehouses'.
 void TdmS::guardRights()
 {
     const TCompanyContext &company = Company();
-    for (TFTable *table : StockTables{taSklady, taSkupiny, taTypyPoh})
+    for (TFTable *table : StockTables{taSklady, taSkupiny, taTypyPoh, taVyrCis, taCenikV})
         GuardByRights(company, *table, kEntitySklady);
+    // the card's serial numbers are only shown in the price list's grid: typing there changes nothing
+    for (auto event : {&TFTable::BeforeInsert, &TFTable::BeforeEdit, &TFTable::BeforeDelete})
+        taCenikV->*event = [this, rights = taCenikV->*event](TDataSet &ds) {
+            rights(ds);
+            if (CardSerialsLocked && CardSerialsLocked())
+                Abort();
+        };
     GuardByRights(company, *taCenik, kEntityCenik);
     for (TFTable *table : StockTables{taSklOperH, taSklOperP}) {
         table->BeforeInsert = [this](TDataSet &) { Company().RequireAppend(m_sklOperEntity); };

@@ -81,6 +81,10 @@ public:
     // The rules of the stock operations' headers while the tables are open (the windows' grid defaults).
     const TSklOperHeaderRules &SklOperHeaderRules() const { return *m_sklOperHeaders; }
 
+    // True while the card's serial numbers may not be changed where they are shown (the price list's grid
+    // has the focus); such a change stops without a message.
+    std::function<bool()> CardSerialsLocked;
+
     // Whether the invoices' record checks run.
     TInvoiceCheckSwitches InvoiceChecks;
     // Whether the record checks of stock operations run.

@@ -654,9 +654,9 @@ bool TfmCDoklad::EditFieldByKalkulacka(TField *field)
         ShowInfoMsg(CaptionOrAppTitle(QString()), QStringLiteral("Údaj %1 nelze změnit").arg(field->DisplayLabel()));
         return true;
     }
-    const TField *datum = field->DataSet()->FindField(QStringLiteral("DatumDPH"));
+    const TField *datum = field->DataSet()->FindField(m_setup.VatDateField);
     if (!datum)
-        datum = Header().FindField(QStringLiteral("DatumDPH"));
+        datum = Header().FindField(m_setup.VatDateField);
     if (EditVatAmountByCalculator(*field, datum ? datum->AsDateTime().date() : QDate(),
                                   [this](const TField &f) { return VatFieldWritable(f); }))
         return true;

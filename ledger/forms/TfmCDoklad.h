@@ -57,6 +57,8 @@ public:
         // The fields of a document's series and number, in the header and in its items.
         QString RadaField = QStringLiteral("DoklRada");
         QString CisloField = QStringLiteral("DoklCislo");
+        // The date the VAT calculator takes its rates at.
+        QString VatDateField = QStringLiteral("DatumDPH");
     };
     TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent = nullptr);
     ~TfmCDoklad() override;

@@ -62,6 +62,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSet>
@@ -1353,6 +1354,22 @@ void TfmKAbsTskp::PrintWithDialog()
     }
     m_printing = true;
     handPdfToUser(*this, MakePdf(chosen, m_copies, empty));
+}
+
+void TfmKAbsTskp::PrintDirect()
+{
+    btTisk->setEnabled(false);
+    pbPages->setValue(0);
+    pbPages->show();
+    const auto restore = qScopeGuard([this] {
+        btTisk->setEnabled(true);
+        pbPages->hide();
+        m_printing = false;
+    });
+    if (HasUnsavedChanges() && !SaveCommand())
+        return;
+    m_printing = true;
+    handPdfToUser(*this, MakePdf(std::nullopt, 1));
 }
 
 void TfmKAbsTskp::PrintBasicReport()

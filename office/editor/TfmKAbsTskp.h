@@ -70,6 +70,8 @@ public:
     bool SaveCommand();
     // Print or preview through the print dialog.
     void PrintWithDialog();
+    // All pages once, without the dialog (saved first when changed).
+    void PrintDirect();
     // The stored form as a PDF opened in the system's program for it (saved first when changed).
     void OpenPdf();
     // The stored form as a PDF handed to the user's mail client (as stored: a change is not saved first).

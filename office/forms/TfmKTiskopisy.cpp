@@ -3,6 +3,7 @@
 #include "office/DataModK.h"
 #include "office/editor/TfmKAbsTskp.h"
 #include "office/editor/forms/TskpEditors.h"
+#include "office/forms/TaxFormChoosers.h"
 #include "office/tskp/ExchangeFiles.h"
 #include "office/tskp/StoreFilledForm.h"
 #include "office/tskp/TskpBody.h"
@@ -19,7 +20,6 @@
 #include "ledger/statements/UcRozvrh.h"
 
 #include "app/QFMain.h"
-#include "app/dialogs/TfmSelect.h"
 #include "data/company/TBoFirma.h"
 #include "platform/ui/DialogService.h"
 #include "data/DataModG.h"
@@ -642,15 +642,27 @@ void TfmKTiskopisy::CopyItem()
         RefreshForm();
         return;
     }
-    HourglassScope hourglass;
     const int tskp = dm.taTskp->FieldByName(QStringLiteral("Tskp"))->AsInteger();
-    const QDateTime now = QDateTime::currentDateTime();
     if (tskp < 0) {
-        m_currentKlic = CopyFilledFormTskp(dm, now);
+        HourglassScope hourglass;
+        m_currentKlic = CopyFilledFormTskp(dm, QDateTime::currentDateTime());
     } else {
-        // No year of another catalogue can be chosen yet: the copy keeps the type, with the proposed note.
-        const QString note = MakeCopyNote(dm, tskp, dm.taTskp->FieldByName(QStringLiteral("AuxSubTskp"))->AsInteger());
-        m_currentKlic = CopyTskp(dm, std::nullopt, note, now);
+        // the year to copy into, and the note of the copy; no year chosen keeps the type
+        FormPtr<TfmKVyberRokKopie> chooser = TForm::Create<TfmKVyberRokKopie>();
+        chooser->Fill(BuiltInTskps(), FindBuiltInTskp(tskp),
+                      MakeCopyNote(dm, tskp, dm.taTskp->FieldByName(QStringLiteral("AuxSubTskp"))->AsInteger()));
+        chooser->PlaceUnder(btZkopirovat);
+        if (chooser->ShowModal() != mrOk)
+            return;
+        if (!LocateTskp(dm, *klic)) {
+            RefreshForm();
+            return;
+        }
+        HourglassScope hourglass;
+        std::optional<TTskpCopyTarget> target;
+        if (const TTskp *year = chooser->SelectedTskp())
+            target = TTskpCopyTarget{year->Tskp, year->AuxOrder};
+        m_currentKlic = CopyTskp(dm, target, chooser->Note(), QDateTime::currentDateTime());
     }
     refreshTree();
 }
@@ -726,16 +738,13 @@ void TfmKTiskopisy::NewOlderType()
 {
     if (WarnBusy() || !IsFirmaOpen())
         return;
-    const QList<const TTskp *> types = BuiltInTskps();
-    QStringList pairs;
-    for (const TTskp *tskp : types)
-        pairs << tskp->NazevVeStromu << QString::number(tskp->RokZdanovaciObdobi);
-    int index = -1;
-    if (SelectPair(QStringLiteral("Pořízení nového tiskopisu"), QStringLiteral("Tiskopis"),
-                   QStringLiteral("Zdaňovací období"), pairs, index) != mrOk ||
-        index < 0 || index >= types.size())
+    FormPtr<TfmKVyberNovy> chooser = TForm::Create<TfmKVyberNovy>();
+    chooser->Fill(BuiltInTskps());
+    chooser->PlaceUnder(btNovy);
+    if (chooser->ShowModal() != mrOk)
         return;
-    NovyVestavenyTiskopis(*types.at(index));
+    if (const TTskp *tskp = chooser->SelectedTskp())
+        NovyVestavenyTiskopis(*tskp);
 }
 
 void TfmKTiskopisy::NovyVestavenyTiskopis(const TTskp &tskp, const QStringList &values)

@@ -13,17 +13,23 @@ void TDBCheckBox::loadFromField()
 {
     TField *field = Field();
     bool checked = false;
-    if (field && !field->IsNull())
-        checked = field->DataType() == ftBoolean ? field->AsBoolean()
-                                                 : field->Text().compare(ValueChecked, Qt::CaseInsensitive) == 0;
+    if (field && field->DataType() == ftBoolean) // an empty logical field reads as no
+        checked = (!field->IsNull() && field->AsBoolean()) == checksTrue();
+    else if (field && !field->IsNull())
+        checked = field->Text().compare(ValueChecked, Qt::CaseInsensitive) == 0;
     setChecked(checked);
+}
+
+bool TDBCheckBox::checksTrue() const
+{
+    return ValueChecked.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
 }
 
 void TDBCheckBox::writeToField()
 {
     TField *field = Field();
     if (field->DataType() == ftBoolean)
-        field->SetAsBoolean(isChecked());
+        field->SetAsBoolean(isChecked() == checksTrue());
     else
         field->SetText(isChecked() ? ValueChecked : ValueUnchecked);
 }

@@ -4,8 +4,8 @@
 
 #include <QCheckBox>
 
-// A check box of one field: a logical field directly, any other field through the texts of the checked
-// and unchecked values. A click changes the box; the field takes it when the record is written or the
+// A check box of one field: a logical field directly, or ticked for no when ValueChecked is "False"; any
+// other field through the texts of the checked and unchecked values. A click changes the box; the field takes it when the record is written or the
 // focus leaves.
 class TDBCheckBox : public QCheckBox, public TFieldControl
 {
@@ -24,4 +24,5 @@ protected:
 private:
     void loadFromField();
     void writeToField();
+    bool checksTrue() const;
 };

@@ -1,6 +1,11 @@
 #include "stock/forms/SerialNumbersDialog.h"
 
 #include "app/QFMain.h"
+#include "app/dialogs/TfmRecordList.h"
+#include "data/ProgramFolders.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TDatabase.h"
+#include "stock/DataModS.h"
 #include "platform/ui/MessageService.h"
 
 #include <QHBoxLayout>
@@ -117,10 +122,31 @@ QList<TZadaneVyrCislo> TfmVyrCisla::Zadana() const
     return cisla;
 }
 
+namespace {
+
+// The pieces the item may take, marked in the list of the card's serial numbers; none on a cancel.
+QList<TZadaneVyrCislo> VyberZUlozenych(TdmS &dm, const TVyrCislaPolozky &polozka, const QString &caption)
+{
+    const TVyberVyrCisel vyber = VyberVyrobnichCisel(dm, polozka, GetRunWorkDir());
+    QList<QVariantList> rows;
+    int count = 0;
+    if (!SelectQueryRecords(caption, *dm.dbS(), vyber.Sql, vyber.Params, kVyberVyrCiselTable, {dm.taVyrCis}, false,
+                            rows, count))
+        return {};
+    QList<TZadaneVyrCislo> picked;
+    for (const QVariantList &row : rows)
+        if (row.size() > 2 && !row.at(2).toString().trimmed().isEmpty())
+            picked << TZadaneVyrCislo{row.at(2).toString().trimmed(), row.at(0).toInt()};
+    return picked;
+}
+
+} // namespace
+
 int EnterVyrCislaDlg(const QString &caption, int rows, const QList<TZadaneVyrCislo> &stored,
-                     QList<TZadaneVyrCislo> &cisla)
+                     QList<TZadaneVyrCislo> &cisla, const std::function<QList<TZadaneVyrCislo>()> &picker)
 {
     FormPtr<TfmVyrCisla> form = TForm::Create<TfmVyrCisla>(caption, rows, stored);
+    form->Picker = picker;
     if (const QWidget *main = MainForm())
         form->move(main->frameGeometry().center() - QPoint(form->width() / 2, form->height() / 2));
     const int result = form->ShowModal() == mrOk ? mrOk : mrCancel;
@@ -132,8 +158,10 @@ void ZadaniVyrobnichCiselPolozky(TdmS &dm, const TVyrCislaPolozky &polozka, int 
 {
     const QString caption = QStringLiteral("Seznam výrobních čísel");
     QList<TZadaneVyrCislo> cisla;
-    const int result =
-        EnterVyrCislaDlg(QStringLiteral("Zadejte výrobní čísla"), pocet, UlozenaVyrobniCisla(dm, polozka), cisla);
+    const int result = EnterVyrCislaDlg(QStringLiteral("Zadejte výrobní čísla"), pocet,
+                                        UlozenaVyrobniCisla(dm, polozka), cisla, [&dm, &polozka, &caption] {
+                                            return VyberZUlozenych(dm, polozka, caption);
+                                        });
     if (result != mrOk) {
         const bool noveCislo = std::any_of(cisla.cbegin(), cisla.cend(), [](const auto &c) { return c.Klic == 0; });
         if (!noveCislo ||

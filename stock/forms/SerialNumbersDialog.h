@@ -39,9 +39,9 @@ private:
 };
 
 // Shows the dialog for the item: mrOk when confirmed, mrCancel when closed otherwise; Cisla takes the rows
-// written in either way.
+// written in either way. Picker, when given, offers stored pieces on F12 or Ctrl+Up.
 int EnterVyrCislaDlg(const QString &caption, int rows, const QList<TZadaneVyrCislo> &stored,
-                     QList<TZadaneVyrCislo> &cisla);
+                     QList<TZadaneVyrCislo> &cisla, const std::function<QList<TZadaneVyrCislo>()> &picker = {});
 
 // The serial numbers of one document item, for the given number of pieces: the dialog with the numbers
 // stored for the item, a question when it is left unconfirmed with new numbers, and the numbers stored

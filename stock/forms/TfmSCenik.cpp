@@ -23,12 +23,14 @@
 #include "data/rights/TAccessEntity.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "lib/controls/FDBCheckBox.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDataSource.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TDBMemo.h"
 #include "platform/ui/TTabSet.h"
 
 #include <QAction>
@@ -39,6 +41,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -109,11 +112,29 @@ TfmSCenik::TfmSCenik(TdmS &dm, QWidget *parent)
 TfmSCenik::~TfmSCenik()
 {
     // The module's tables outlive the window: they leave its links.
+    m_dm.CardSerialsLocked = nullptr;
     m_dm.taCenikP->SetMasterFields(kNoMovements);
     if (m_dm.taCenik->MasterSource() == NavigatorSource()) {
         m_dm.taCenik->SetMasterSource(nullptr);
         m_dm.taCenik->SetMasterFields(QString());
     }
+}
+
+// The e-shop department is chosen from the departments' list by its name; the card keeps its key.
+bool TfmSCenik::GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const
+{
+    if (field.DataSet() != m_dm.taCenik || field.FieldName() != u"EOddeleniNazev")
+        return TfmAbsDbNvg::GetLookupTarget(field, formName, keyFields);
+    formName = QStringLiteral("TfmESkupiny");
+    keyFields = QStringLiteral("Klic");
+    return true;
+}
+
+QString TfmSCenik::LookupTargetFields(const TField &field) const
+{
+    if (field.DataSet() == m_dm.taCenik && field.FieldName() == u"EOddeleniNazev")
+        return QStringLiteral("EOddeleniID");
+    return TfmAbsDbNvg::LookupTargetFields(field);
 }
 
 void TfmSCenik::InitAccessEntity()
@@ -257,16 +278,29 @@ void TfmSCenik::buildDetail()
     auto *eobchodLayout = new QHBoxLayout(m_paEObchod);
     QGroupBox *eshop = EditorGroup(m_paEObchod, QString(), "gbEObchod");
     TEditorRows shop(eshop, source);
-    shop.Row(QStringLiteral("Oddělení"), {{"fedEOddeleni", "EOddeleniID"}});
+    // the department is chosen by its name from the departments' list (F12 or Ctrl+Up)
+    shop.Row(QStringLiteral("Oddělení"), {{"fedEOddeleni", "EOddeleniNazev"}});
     shop.Row(QStringLiteral("Výrobce"), {{"fedEVyrobce", "EVyrobce"}});
     shop.Row(QStringLiteral("Přidáno"), {{"fedEPridano", "EPridano"}});
     shop.Row(QStringLiteral("Dodání"), {{"fedEDodani", "EDodani"}});
-    eobchodLayout->addWidget(eshop, 1);
     QGroupBox *vlastnosti = EditorGroup(m_paEObchod, QStringLiteral(" Vlastnosti "), "gbEVlastnosti");
     TEditorRows properties(vlastnosti, source);
     properties.Check("fdbchkENovinka", QStringLiteral("Novinka"), "ENovinka");
     properties.Check("fdbchkEVyprodej", QStringLiteral("Výprodej"), "EVyprodej");
     properties.Check("fdbchkETip", QStringLiteral("Tip"), "ETip");
+    // the card keeps the opposite: not to be sent to the shop
+    TFDBCheckBox *odeslat = properties.Check("fdbchkEOdeslat", QStringLiteral("Odeslat"), "ENeodeslat");
+    odeslat->ValueChecked = QStringLiteral("False");
+    odeslat->ValueUnchecked = QStringLiteral("True");
+    auto *popis = new TDBMemo(m_paEObchod);
+    popis->setObjectName(QStringLiteral("fdbmEPopis"));
+    popis->SetDataSource(source);
+    popis->SetDataField(QStringLiteral("EPopis"));
+    auto *eshopColumn = new QVBoxLayout;
+    eshopColumn->addWidget(eshop);
+    eshopColumn->addWidget(new QLabel(QStringLiteral("Popis"), m_paEObchod));
+    eshopColumn->addWidget(popis, 1);
+    eobchodLayout->addLayout(eshopColumn, 1);
     eobchodLayout->addWidget(vlastnosti, 1);
 
     m_paIntrastat = new QWidget(this);
@@ -346,6 +380,7 @@ void TfmSCenik::buildLowerPart()
     gridLayout->insertWidget(1, grPohyby, 1);
     gridLayout->insertWidget(2, grRezervace, 1);
     gridLayout->insertWidget(3, grVyrCis, 1);
+    m_dm.CardSerialsLocked = [grid = QPointer<TFDBGrid>(grVyrCis)] { return grid && grid->hasFocus(); };
     for (const char *caption : {"&Seznam", "&Pohyby", "Blokace, &rezervace a objednávky", "&Výrobní čísla"})
         TabSet1->addTab(QString::fromUtf8(caption));
     TabSet1->show();

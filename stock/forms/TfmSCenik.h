@@ -64,6 +64,8 @@ public:
 
 protected:
     void InitAccessEntity() override;
+    bool GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const override;
+    QString LookupTargetFields(const TField &field) const override;
     void OnDbFormCreate() override;
 
 private:

@@ -1,11 +1,14 @@
 #include "stock/forms/TfmSObjednavky.h"
 
 #include "stock/DataModS.h"
+#include "stock/FirmaGetters.h"
 #include "stock/forms/StockForms.h"
 #include "stock/forms/TfmSCenik.h"
 #include "stock/forms/WarehouseNavigator.h"
 #include "stock/operations/StockLookups.h"
 #include "stock/forms/OrderExchangeServices.h"
+#include "stock/invoices/forms/InvoiceItemChoices.h"
+#include "stock/invoices/forms/InvoiceItemStock.h"
 #include "stock/invoices/forms/InvoicePartnerCommands.h"
 #include "stock/invoices/forms/InvoiceTextsPage.h"
 #include "stock/orders/OrderHeaderRules.h"
@@ -37,6 +40,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTimer>
@@ -62,7 +66,8 @@ TfmCDoklad::TSetup objednavkySetup(TdmS &stock)
                  {QStringLiteral("&Texty"), TfmCDoklad::FormPageView}},
         .SourceOf = [&stock](const TFTable *table) { return stock.DataSourceOf(table); },
         .RadaField = QStringLiteral("DoklSRada"),
-        .CisloField = QStringLiteral("DoklSCislo")};
+        .CisloField = QStringLiteral("DoklSCislo"),
+        .VatDateField = QStringLiteral("Datum")};
 }
 
 const QString kObjednavkyCaption = QStringLiteral("Vystavené a přijaté objednávky");
@@ -171,6 +176,7 @@ void TfmSObjednavky::OnDbFormCreate()
         m_stock.OrderHeaders()->WindowOpen = true;
     ApplyDefaultSize(230, 1040);
     colourRows();
+    applyCompanySettings();
 }
 
 void TfmSObjednavky::buildTextsPage()
@@ -228,6 +234,57 @@ void TfmSObjednavky::OnFirmaChanged()
     if (CloseInHousehold(false))
         return;
     TfmCDoklad::OnFirmaChanged();
+    applyCompanySettings();
+}
+
+void TfmSObjednavky::OnFirmaSettingsChanged()
+{
+    TfmCDoklad::OnFirmaSettingsChanged();
+    applyCompanySettings();
+}
+
+bool TfmSObjednavky::ExecFieldAssist()
+{
+    if (ActiveControl() == FDBGrid2 && Tab() == 2) {
+        ShowInfoMsg(QStringLiteral("Objednávky"), QStringLiteral("Navigátor nelze použít pokud není povolen zápis do údaje"));
+        return true;
+    }
+    TField *field = GetActiveField();
+    if (ActiveControl() == FDBGrid2 && field && field->DataSet() == &Items() && itemFieldAssist(*field))
+        return true;
+    return TfmCDoklad::ExecFieldAssist();
+}
+
+// The unit and the price of an item from its card, and the card's stock figures; false when the field has
+// no choice of its own or the item names no card.
+bool TfmSObjednavky::itemFieldAssist(TField &field)
+{
+    TFTable &items = Items();
+    const QString sklad = items.FieldByName(QStringLiteral("Sklad"))->AsString();
+    const QString polozka = items.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString();
+    if (polozka.isEmpty())
+        return false;
+    const auto set = [&items](const char *name, const QVariant &value) {
+        if (items.State() != dsEdit && items.State() != dsInsert)
+            items.Edit();
+        items.FieldByName(QString::fromLatin1(name))->SetValue(value);
+    };
+    if (field.FieldName() == u"Jednotka") {
+        if (const QString unit = ChooseJednotka(m_stock, sklad, polozka); !unit.isEmpty())
+            set("Jednotka", unit);
+        return true;
+    }
+    if (field.FieldName() == u"JednCena") {
+        const double perUnit = items.FieldByName(QStringLiteral("ZaklJednVJedn"))->AsFloat();
+        if (const double price = ChooseObjednavkaCena(m_stock, sklad, polozka, perUnit); price != 0)
+            set("JednCena", price);
+        return true;
+    }
+    if (field.FieldName() == u"Mnozstvi") {
+        ShowStavSkladu(m_stock, sklad, polozka);
+        return true;
+    }
+    return false;
 }
 
 void TfmSObjednavky::colourRows()
@@ -385,40 +442,156 @@ void TfmSObjednavky::buildHeaderEditor()
     QGroupBox *doklad = EditorGroup(detail, QStringLiteral(" Objednávka "), "gbDoklad");
     TEditorRows left(doklad, source);
     left.Row(QStringLiteral("Dok&lad"), {{"fedDokladS", "DokladS"}, {"dbtCaNazevDokladu", "CaNazevDokladu"}});
-    left.Row(QStringLiteral("&Datum"), {{"fedDatum", "Datum"}, {"fedDatumDodani", "DatumDodani"}});
+    left.Row(QStringLiteral("Vyst."), {{"fedDatum", "Datum"}});
+    left.Row(QStringLiteral("Dodání"), {{"fedDatumDodani", "DatumDodani"}});
     left.Row(QStringLiteral("Te&xt"), {{"fedText", "Text"}});
-    left.Row(QStringLiteral("S&tav"), {{"FDBStav", "Stav"}, {"dbtCaStavNazev", "CaStavNazev"}});
-    left.Check("fdbchkRozpracovano", QStringLiteral("Rozpracováno"), "Rozpracovano");
-    left.Check("fdbchkRezervovat", QStringLiteral("Rezervovat"), "Rezervovat");
-    left.Check("fdbchkStornovano", QStringLiteral("Stornováno"), "Stornovano");
-    left.Row(QStringLiteral("Členění"), {{"fedStred", "Stredisko"}, {"fedVykon", "Vykon"}, {"fedZakaz", "Zakazka"}});
+    left.Row(QStringLiteral(" Stav "), {{"FDBStav", "Stav"}, {"FDBEdit1", "CaStavNazev"}});
+    left.Row(QStringLiteral("Var.sym"), {{"fedVarSym", "VarSym"}});
+    left.Row(QStringLiteral("Doprava"), {{"fedZpDopravy", "ZpusobDopravy"}});
+    left.Row(QStringLiteral("Zp.úhr."), {{"fedZpusUhrady", "ZpusobUhrady"}, {"fedNazevZpUhrady", "CaNazevZpUhrady"}});
+    left.Row(QStringLiteral("Čl&enění"), {{"fedStred", "Stredisko"}, {"fedVykon", "Vykon"}, {"fedZakaz", "Zakazka"}});
     left.Row(QStringLiteral("Faktura"), {{"fedFaktura", "Faktura"}});
+    left.Row(QStringLiteral("Zdroj dokladu"), {{"edPuvod", "caSourceName"}});
+    left.Check("FDBCheckBox2", QStringLiteral("Rozpracováno"), "Rozpracovano");
+    left.Check("FDBCheckBox1", QStringLiteral("Aktualizovat ceník"), "Rezervovat");
+    left.Check("fdbchkStornovano", QStringLiteral("Stornováno"), "Stornovano");
     outer->addWidget(doklad, 3);
 
-    QGroupBox *firma = EditorGroup(detail, QStringLiteral(" Firma "), "paAdrMain");
-    TEditorRows partner(firma, source);
+    // the buyer and, on its own tab, the recipient the goods go to
+    QGroupBox *adresa = EditorGroup(detail, QString(), "gbAdresa");
+    auto *adresaLayout = new QVBoxLayout(adresa);
+    adresaLayout->setContentsMargins(0, 0, 0, 0);
+    adresaLayout->setSpacing(0);
+    TabSetAdresa = new TTabSet(adresa);
+    TabSetAdresa->setObjectName(QStringLiteral("TabSetAdresa"));
+    TabSetAdresa->setDrawBase(false);
+    TabSetAdresa->addTab(QStringLiteral("Firma"));
+    TabSetAdresa->addTab(QStringLiteral("Příjemce"));
+    adresaLayout->addWidget(TabSetAdresa);
+    auto *paAdrMain = new QWidget(adresa);
+    paAdrMain->setObjectName(QStringLiteral("paAdrMain"));
+    adresaLayout->addWidget(paAdrMain);
+    TEditorRows partner(paAdrMain, source);
     partner.Row(QStringLiteral("&Firma"), {{"fedFirma", "Firma"}});
     partner.Row(QStringLiteral("Název"), {{"fedFirmaNazev", "FirmaNazev"}});
-    partner.Row(QStringLiteral("Jméno"), {{"fedFirmaJmeno", "FirmaJmeno"}, {"fedFirmaOddeleni", "FirmaOddeleni"}});
+    partner.Row(QStringLiteral("Odděl."), {{"fedFirmaOddeleni", "FirmaOddeleni"}});
+    partner.Row(QStringLiteral("Jméno"), {{"fedFirmaJmeno", "FirmaJmeno"}});
     partner.Row(QStringLiteral("Ulice"), {{"fedFirmaUlice", "FirmaUlice"}});
-    partner.Row(QStringLiteral("PSČ, místo"), {{"fedFirmaPSC", "FirmaPSC"}, {"fedFirmaMisto", "FirmaMisto"}});
-    partner.Row(QStringLiteral("Stát"), {{"fedFirmaStat", "FirmaStat"}});
-    partner.Row(QStringLiteral("IČ, DIČ"), {{"fedFirmaICO", "FirmaICO"}, {"fedFirmaDIC", "FirmaDIC"}});
-    outer->addWidget(firma, 3);
+    partner.Row(QStringLiteral("Místo"), {{"fedFirmaPSC", "FirmaPSC"}, {"fedFirmaMisto", "FirmaMisto"}, {"fedFirmaStat", "FirmaStat"}});
+    partner.Row(QStringLiteral("&IČO/DIČ"), {{"fedFirmaICO", "FirmaICO"}, {"fedFirmaDIC", "FirmaDIC"}});
+    auto *paAdrDoruc = new QWidget(adresa);
+    paAdrDoruc->setObjectName(QStringLiteral("paAdrDoruc"));
+    adresaLayout->addWidget(paAdrDoruc);
+    TEditorRows recipient(paAdrDoruc, source);
+    recipient.Row(QStringLiteral("&Firma"), {{"edPrijemce", "Prijemce"}});
+    recipient.Row(QStringLiteral("Název"), {{"edPrijemceNazev", "PrijemceNazev"}});
+    recipient.Row(QStringLiteral("Odděl."), {{"edPrijemceOddeleni", "PrijemceOddeleni"}});
+    recipient.Row(QStringLiteral("Jméno"), {{"edPrijemceJmeno", "PrijemceJmeno"}});
+    recipient.Row(QStringLiteral("Ulice"), {{"edPrijemceUlice", "PrijemceUlice"}});
+    recipient.Row(QStringLiteral("Místo"), {{"edPrijemcePSC", "PrijemcePSC"}, {"edPrijemceMisto", "PrijemceMisto"}, {"edPrijemceStat", "PrijemceStat"}});
+    paAdrDoruc->hide();
+    adresaLayout->addStretch();
+    connect(TabSetAdresa, &QTabBar::currentChanged, this, [this](int tab) { ShowAdresa(tab == 1); });
+    outer->addWidget(adresa, 3);
 
-    QGroupBox *dph = EditorGroup(detail, QStringLiteral(" DPH "), "paDPH");
-    TEditorRows vat(dph, source);
+    // the VAT and, where the company uses foreign currencies, the currency
+    QGroupBox *castky = EditorGroup(detail, QString(), "gbCastky");
+    auto *castkyLayout = new QVBoxLayout(castky);
+    castkyLayout->setContentsMargins(0, 0, 0, 0);
+    castkyLayout->setSpacing(0);
+    TabSetDPH = new TTabSet(castky);
+    TabSetDPH->setObjectName(QStringLiteral("TabSetDPH"));
+    TabSetDPH->setDrawBase(false);
+    TabSetDPH->addTab(QStringLiteral("&DPH"));
+    castkyLayout->addWidget(TabSetDPH);
+    auto *paDPH = new QWidget(castky);
+    paDPH->setObjectName(QStringLiteral("paDPH"));
+    castkyLayout->addWidget(paDPH);
+    TEditorRows vat(paDPH, source);
     vat.Headings({QStringLiteral("Sazba"), QStringLiteral("Základ"), QStringLiteral("DPH")});
     vat.Cells(QStringLiteral("Základní"), {{"dbtCaOznDPHz", "CaOznDPHz"}, {"fedZaklDPHz", "ZaklDPHz"}, {"fedDPHz", "DPHz"}});
     vat.Cells(QStringLiteral("Snížená"), {{"dbtCaOznDPHs", "CaOznDPHs"}, {"fedZaklDPHs", "ZaklDPHs"}, {"fedDPHs", "DPHs"}});
     vat.Cells(QStringLiteral("Bez daně"), {{"dbtCaOznDPH0", "CaOznDPH0"}, {"fedBezDane", "BezDane"}});
-    vat.Row(QStringLiteral("Celkem"), {{"fedCelkemVl", "CelkemVlastni"}});
-    vat.Row(QStringLiteral("Položek"), {{"fedPocetPol", "PocetPolozek"}});
-    outer->addWidget(dph, 3);
-    for (const char *name : {"fedCelkemVl", "fedPocetPol", "dbtCaNazevDokladu", "dbtCaStavNazev", "dbtCaOznDPHz",
-                             "dbtCaOznDPHs", "dbtCaOznDPH0"})
+    vat.Row(QStringLiteral("Celkem"), {{"fedCelkemTabDPH", "CaCelkemTabDPH"}});
+    vat.Check("fdbchkCenySD", QStringLiteral("v cenách s DPH"), "CenySDPH");
+    auto *paMena = new QWidget(castky);
+    paMena->setObjectName(QStringLiteral("paMena"));
+    castkyLayout->addWidget(paMena);
+    TEditorRows currency(paMena, source);
+    currency.Row(QStringLiteral("M&ěna"), {{"fedMena", "Mena"}});
+    const QList<QWidget *> kurz = currency.Row(QStringLiteral("Kurz"), {{"fedKurz", "Kurz"}, {"dbtMnoz", "CaKurzMnTxt"}});
+    currency.Row(QStringLiteral("Celkem"), {{"fedCelkem", "Celkem"}});
+    if (!kurz.isEmpty())
+        for (QLabel *label : paMena->findChildren<QLabel *>())
+            if (label->buddy() == kurz.first()) {
+                laKurz = label;
+                laKurz->setObjectName(QStringLiteral("laKurz"));
+            }
+    paMena->hide();
+    castkyLayout->addStretch();
+    connect(TabSetDPH, &QTabBar::currentChanged, this, [this](int tab) { ShowMena(tab == 1); });
+
+    QWidget *totalsRow = new QWidget(castky);
+    castkyLayout->addWidget(totalsRow);
+    TEditorRows sums(totalsRow, source);
+    sums.Row(QStringLiteral("bez daně"), {{"fedCaZaklad", "CaSumZakladDPH"}});
+    sums.Row(QStringLiteral("Celkem"), {{"fedCelkemVl", "CelkemVlastni"}});
+    sums.Row(QStringLiteral("Položek"), {{"dbtPocetPol", "CaPocetPolozek"}, {"dbTMenaFirmy", "CaMenaFirmy"}});
+    outer->addWidget(castky, 3);
+    for (const char *name : {"fedCelkemVl", "dbtPocetPol", "dbTMenaFirmy", "dbtCaNazevDokladu", "FDBEdit1",
+                             "fedNazevZpUhrady", "fedCaZaklad", "fedCelkemTabDPH", "edPuvod", "dbtMnoz",
+                             "dbtCaOznDPHz", "dbtCaOznDPHs", "dbtCaOznDPH0"})
         if (auto *edit = findChild<QWidget *>(QLatin1String(name))) {
             edit->setEnabled(false);
             edit->setFocusPolicy(Qt::NoFocus);
         }
+}
+
+// The buyer's page or the recipient's, the cursor in its code.
+void TfmSObjednavky::ShowAdresa(bool prijemce)
+{
+    if (TabSetAdresa->currentIndex() != (prijemce ? 1 : 0)) {
+        TabSetAdresa->setCurrentIndex(prijemce ? 1 : 0); // comes back here through the tab's change
+        return;
+    }
+    auto *main = findChild<QWidget *>(QStringLiteral("paAdrMain"));
+    auto *doruc = findChild<QWidget *>(QStringLiteral("paAdrDoruc"));
+    main->setVisible(!prijemce);
+    doruc->setVisible(prijemce);
+    if (auto *code = findChild<QWidget *>(prijemce ? QStringLiteral("edPrijemce") : QStringLiteral("fedFirma"));
+        code && isVisible())
+        code->setFocus();
+}
+
+// The VAT panel, or the currency panel where the company uses foreign currencies; the cursor leaves the
+// panel that goes.
+void TfmSObjednavky::ShowMena(bool mena)
+{
+    mena = mena && GetFirmaPouzitCiziMeny(m_stock);
+    auto *paDPH = findChild<QWidget *>(QStringLiteral("paDPH"));
+    auto *paMena = findChild<QWidget *>(QStringLiteral("paMena"));
+    QWidget *focused = focusWidget();
+    const bool focusLeaves = focused && (mena ? paDPH : paMena)->isAncestorOf(focused);
+    paDPH->setVisible(!mena);
+    paMena->setVisible(mena);
+    if (focusLeaves)
+        if (auto *first = findChild<QWidget *>(mena ? QStringLiteral("fedMena") : QStringLiteral("fedZaklDPHz")))
+            first->setFocus();
+}
+
+// The currency tab where the company uses foreign currencies, its rate named by how the company converts.
+void TfmSObjednavky::applyCompanySettings()
+{
+    if (!IsFirmaOpen() || !m_stock.IsConnected())
+        return;
+    const bool foreign = GetFirmaPouzitCiziMeny(m_stock);
+    if (foreign && TabSetDPH->count() == 1)
+        TabSetDPH->addTab(QStringLiteral("&Měna"));
+    else if (!foreign && TabSetDPH->count() > 1)
+        TabSetDPH->removeTab(1);
+    TabSetDPH->setVisible(foreign);
+    TabSetDPH->setCurrentIndex(0);
+    ShowMena(false);
+    if (laKurz)
+        laKurz->setText(GetFirmaPrepMenyPomerem(m_stock) ? QStringLiteral("Kurz") : QStringLiteral("Kurz Eura"));
 }

@@ -2,7 +2,9 @@
 
 #include "ledger/forms/TfmCDoklad.h"
 
+class QLabel;
 class TInvoiceTextsPage;
+class TTabSet;
 class TdmS;
 
 // The agenda window of orders, issued to suppliers ("V") and received from customers ("O" and the
@@ -19,7 +21,17 @@ public:
     TdmS &dmS() const { return m_stock; }
     QString GetReportGroupName() const override { return QStringLiteral("Objednavky"); }
     void OnFirmaChanged() override;
+    void OnFirmaSettingsChanged() override;
     void UpdateMenuItems() override;
+    bool ExecFieldAssist() override;
+
+    // The recipient's address instead of the buyer's, and back.
+    void ShowAdresa(bool prijemce);
+    // The currency panel instead of the VAT's, where the company uses foreign currencies.
+    void ShowMena(bool mena);
+    TTabSet *TabSetAdresa = nullptr;
+    TTabSet *TabSetDPH = nullptr; // the VAT and the currency
+    QLabel *laKurz = nullptr;
 
     // The type of the series chosen in the navigator; empty at the root.
     QString SelectedTypDokladu() const;
@@ -46,6 +58,8 @@ protected:
 
 private:
     void buildHeaderEditor();
+    void applyCompanySettings();
+    bool itemFieldAssist(TField &field);
     void colourRows();
     void buildTextsPage();
     void loadTexts();

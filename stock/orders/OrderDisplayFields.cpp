@@ -6,6 +6,7 @@
 #include "stock/orders/OrderTotals.h"
 #include "stock/rules/HeaderVatSettings.h"
 
+#include "ledger/FieldRoutines.h"
 #include "ledger/codelists/CalcFields.h"
 
 #include "data/LegalLookups.h"
@@ -24,7 +25,8 @@ void addOrderHeaderFields(TDataSet &ds)
                   {{"CaOznDPHz", ftString, 10},     {"CaOznDPHs", ftString, 10},      {"CaOznDPH0", ftString, 2},
                    {"CaPocetPolozek", ftString, 12}, {"CaCelkemTabDPH", ftFloat},      {"CaSumZakladDPH", ftFloat},
                    {"CaStavNazev", ftString, 20},    {"CaNazevDokladu", ftString, 30}, {"calaDodavatel", ftString, 12},
-                   {"CaMenaFirmy", ftString, 3},     {"CaNazevZpUhrady", ftString, 30}, {"caSourceName", ftString, 15}});
+                   {"CaMenaFirmy", ftString, 3},     {"CaNazevZpUhrady", ftString, 30}, {"caSourceName", ftString, 15},
+                   {"CaKurzMnTxt", ftString, 12}});
 }
 
 void addOrderItemFields(TDataSet &ds)
@@ -54,6 +56,7 @@ void calcOrderHeader(TdmS &dm, TDataSet &h)
     set("CaMenaFirmy", GetFirmaMena(dm));
     set("CaNazevZpUhrady", GetZpusobUhradyNazev(f("ZpusobUhrady")->AsString()));
     set("caSourceName", GetZdrojNazev(f("Zdroj")->AsString()));
+    set("CaKurzMnTxt", f("KurzMn")->IsNull() ? QString() : GetKurzMnText(f("KurzMn")->AsInteger()));
 }
 
 // The item's VAT by its order's rounding and whether its prices include VAT.

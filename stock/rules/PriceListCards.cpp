@@ -209,9 +209,23 @@ void HookPriceListCards(TdmS &dm)
         AddCalcFields(static_cast<TTable &>(ds), {{"CaPrepocetSkl", ftString, 15},
                                                   {"CaTypPolozky", ftString, 15},
                                                   {"CaHodnotaSkladu", ftFloat},
-                                                  {"CaVyskladMnozs", ftFloat}});
+                                                  {"CaVyskladMnozs", ftFloat},
+                                                  {"EOddeleniNazev", ftString, 35}});
     };
-    t.OnCalcFields = calcCard;
+    t.OnCalcFields = [&dm](TDataSet &ds) {
+        calcCard(ds);
+        // the e-shop department by its name
+        const QVariant id = FieldOf(ds, "EOddeleniID").Value();
+        if (id.isNull())
+            return;
+        TFTable &departments = *dm.taEOddeleni;
+        FieldOf(ds, "EOddeleniNazev")
+            .SetValue(departments.Active()
+                          ? departments.Lookup(QStringLiteral("Klic"), id, QStringLiteral("Oddeleni"))
+                          : dm.dbS()->SelectValue(QStringLiteral("SELECT Oddeleni FROM %1 WHERE Klic = ?")
+                                                      .arg(GetSqlTableName(departments)),
+                                                  {id}));
+    };
     t.OnNewRecord = [&dm](TDataSet &ds) { newCard(dm, ds); };
     t.BeforePost = [&dm](TDataSet &ds) { beforePost(dm, ds); };
     t.AfterPost = [&dm](TDataSet &ds) { afterPost(dm, ds); };

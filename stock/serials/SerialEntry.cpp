@@ -7,6 +7,7 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
+#include "platform/db/TTable.h"
 #include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 
@@ -72,6 +73,34 @@ QList<TZadaneVyrCislo> UlozenaVyrobniCisla(TdmS &dm, const TVyrCislaPolozky &pol
     for (; !q.Eof(); q.Next())
         cisla << TZadaneVyrCislo{q.Fields(1)->AsString(), q.Fields(0)->AsInteger()};
     return cisla;
+}
+
+TVyberVyrCisel VyberVyrobnichCisel(TdmS &dm, const TVyrCislaPolozky &polozka, const QString &folder)
+{
+    const QStringList columns{QStringLiteral("Klic"), side(polozka, "Datum"), QStringLiteral("VyrCislo"),
+                              QLatin1String("ZarukaDo") + (polozka.Prijem ? QLatin1Char('V') : QLatin1Char('P'))};
+    TTable work(dm.dbS());
+    work.SetDatabaseName(folder);
+    work.SetTableName(kVyberVyrCiselTable);
+    const TFieldDefs &defs = dm.taVyrCis->FieldDefs();
+    for (const QString &column : columns) {
+        const TFieldDef *def = defs.Find(column);
+        if (!def)
+            throw Exception(QStringLiteral("Seznam výrobních čísel nemá sloupec %1.").arg(column));
+        work.FieldDefs().Add(*def);
+    }
+    if (work.Exists())
+        work.DeleteTable();
+    work.CreateTable();
+    return {QStringLiteral("SELECT %1 FROM %2 WHERE ((Sklad = :Sklad AND PolozkaSkladu = :Polozka AND %3 = :Rada "
+                           "AND %4 = :Cislo) OR (Sklad = :Sklad AND PolozkaSkladu = :Polozka AND %5 IS NULL)) "
+                           "ORDER BY VyrCislo")
+                .arg(columns.join(QStringLiteral(", ")), GetSqlTableName(*dm.taVyrCis), side(polozka, "DoklRada"),
+                     side(polozka, "DoklCislo"), side(polozka, "Datum")),
+            {{QStringLiteral("Sklad"), polozka.Sklad},
+             {QStringLiteral("Polozka"), polozka.PolozkaSkladu},
+             {QStringLiteral("Rada"), polozka.DoklRada},
+             {QStringLiteral("Cislo"), polozka.DoklCislo}}};
 }
 
 bool UlozVyrobniCisla(TdmS &dm, const TVyrCislaPolozky &polozka, const QList<TZadaneVyrCislo> &cisla, QString &error)

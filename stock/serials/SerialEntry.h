@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 class TdmS;
 
@@ -38,6 +39,17 @@ struct TZadaneVyrCislo
 
 // The pieces stored for the item on its side, in the order they were entered.
 QList<TZadaneVyrCislo> UlozenaVyrobniCisla(TdmS &dm, const TVyrCislaPolozky &polozka);
+
+// The pieces of the card the item may take on its side: those this document holds on that side and those
+// whose side has no date yet. The query selects Klic, the side's date, VyrCislo and the other side's warranty
+// end; the work table of that name made anew in Folder has those four columns for the multi-select list.
+struct TVyberVyrCisel
+{
+    QString Sql;
+    QVariantMap Params;
+};
+inline const QString kVyberVyrCiselTable = QStringLiteral("SSelTbl");
+TVyberVyrCisel VyberVyrobnichCisel(TdmS &dm, const TVyrCislaPolozky &polozka, const QString &folder);
 
 // Writes the numbers in one unit of work: a stored piece takes the item's side again (and a changed number);
 // a new number of a piece of the card whose side is still empty (received and not yet issued, or the

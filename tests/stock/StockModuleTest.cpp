@@ -200,6 +200,8 @@ TEST_F(StockModule_, EveryChangeOfAStockTableAsksTheUsersRight)
             {"warehouse", dm.taSklady, 4000, "Sklady"},
             {"item group", dm.taSkupiny, 4000, "Sklady"},
             {"movement type", dm.taTypyPoh, 4000, "Sklady"},
+            {"serial number", dm.taVyrCis, 4000, "Sklady"},
+            {"serial number of the card", dm.taCenikV, 4000, "Sklady"},
             {"price-list card", dm.taCenik, 4010, "Ceník"},
             {"stock operation", dm.taSklOperH, 4020, "Skladové operace"},
             {"stock operation item", dm.taSklOperP, 4020, "Skladové operace"},

@@ -64,6 +64,23 @@ TCenaRows CenikCenaRows(const TCenikCeny &c, double zaklJednVJedn, TInvoiceSide 
     return rows;
 }
 
+TCenaRows ObjednavkaCenaRows(const TCenikCeny &c, double zaklJednVJedn)
+{
+    TCenaRows rows;
+    const auto add = [&rows, zaklJednVJedn](const QString &name, double price) {
+        rows.Pairs << name << choicePrice(price * zaklJednVJedn);
+        rows.Prices << price * zaklJednVJedn;
+    };
+    add(QStringLiteral("Prodejní"), c.ProdejniCena);
+    const double dealers[] = {c.CenaD1, c.CenaD2, c.CenaD3, c.CenaD4};
+    for (int i = 0; i < 4; ++i)
+        add(QStringLiteral("Dealerská ") + QStringLiteral(" D%1").arg(i + 1), dealers[i]);
+    add(QStringLiteral("Maloobchodní"), c.MC);
+    add(QStringLiteral("Nákupní"), c.NakupniCena);
+    add(QStringLiteral("Skladová"), c.SkladovaCena);
+    return rows;
+}
+
 QString ChooseJednotka(TdmS &dm, const QString &sklad, const QString &polozkaSkladu)
 {
     TCenikJednotky jednotky;
@@ -79,16 +96,28 @@ QString ChooseJednotka(TdmS &dm, const QString &sklad, const QString &polozkaSkl
     return rows.Units.at(index);
 }
 
-double ChooseCenikCena(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, double zaklJednVJedn,
-                       TInvoiceSide side)
+namespace {
+
+double chooseCena(const TCenaRows &rows)
 {
-    TCenikCeny ceny;
-    if (!GetCenikCeny(dm, sklad, polozkaSkladu, ceny))
-        return 0;
-    const TCenaRows rows = CenikCenaRows(ceny, zaklJednVJedn, side);
     int index = -1;
     if (SelectJednotka(QStringLiteral("Zvolte cenu"), rows.Pairs, index) != mrOk || index < 0 ||
         index >= rows.Prices.size())
         return 0;
     return rows.Prices.at(index);
+}
+
+} // namespace
+
+double ChooseCenikCena(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, double zaklJednVJedn,
+                       TInvoiceSide side)
+{
+    TCenikCeny ceny;
+    return GetCenikCeny(dm, sklad, polozkaSkladu, ceny) ? chooseCena(CenikCenaRows(ceny, zaklJednVJedn, side)) : 0;
+}
+
+double ChooseObjednavkaCena(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, double zaklJednVJedn)
+{
+    TCenikCeny ceny;
+    return GetCenikCeny(dm, sklad, polozkaSkladu, ceny) ? chooseCena(ObjednavkaCenaRows(ceny, zaklJednVJedn)) : 0;
 }

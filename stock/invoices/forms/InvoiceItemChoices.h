@@ -30,6 +30,10 @@ TJednotkaRows JednotkaRows(const TCenikJednotky &jednotky);
 // sells or buys by.
 TCenaRows CenikCenaRows(const TCenikCeny &ceny, double zaklJednVJedn, TInvoiceSide side);
 
+// The prices of a card for one unit of an order's item: selling, the four dealer prices, retail, purchase
+// and stock price.
+TCenaRows ObjednavkaCenaRows(const TCenikCeny &ceny, double zaklJednVJedn);
+
 // The unit chosen for an item from its card's units; empty when the card is missing, has no further unit
 // or the choice was cancelled.
 QString ChooseJednotka(TdmS &dm, const QString &sklad, const QString &polozkaSkladu);
@@ -37,3 +41,6 @@ QString ChooseJednotka(TdmS &dm, const QString &sklad, const QString &polozkaSkl
 // cancelled.
 double ChooseCenikCena(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, double zaklJednVJedn,
                        TInvoiceSide side);
+// The price chosen for an order's item from its card's prices; 0 when the card is missing or the choice
+// was cancelled.
+double ChooseObjednavkaCena(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, double zaklJednVJedn);

@@ -38,6 +38,7 @@
 #include <QTreeWidget>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -931,4 +932,31 @@ TEST_F(TaxFormEditor, AnEmptyFormPrintsThePagesWithoutTheValues)
     EXPECT_FALSE(empty.contains(QStringLiteral("1200.5"))) << empty.toStdString();
     EXPECT_TRUE(empty.contains(QString::fromUtf8("Důvod zrušení registrace"))) << empty.toStdString();
     EXPECT_EQ(empty.count(QLatin1Char('\f')), filled.count(QLatin1Char('\f')));
+}
+
+// Printing directly asks nothing: a changed form is saved first, then every page of it comes out once.
+TEST_F(TaxFormEditor, PrintingDirectlySavesFirstAndPrintsEveryPageWithoutTheDialog)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    open(7);
+    editor->FU->setText(QStringLiteral("Brno II"));
+    ASSERT_TRUE(editor->HasUnsavedChanges());
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&dialogShown] {
+        if (auto *dialog = qobject_cast<TfmPrintTskpDlg *>(QApplication::activeModalWidget())) {
+            dialogShown = true;
+            dialog->btStorno->click();
+        }
+    });
+    editor->PrintDirect();
+    EXPECT_FALSE(dialogShown);
+    EXPECT_FALSE(editor->HasUnsavedChanges());
+    EXPECT_TRUE(column(7, "Body").toString().contains(QStringLiteral("FU=1;0;Brno II;Brno II;")));
+    ASSERT_EQ(opened.size(), 1);
+    const QString text = pdfText(opened.first());
+    EXPECT_TRUE(text.contains(QStringLiteral("Brno II"))) << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 2) << text.toStdString();
+    EXPECT_TRUE(editor->btTisk->isEnabled());
+    EXPECT_TRUE(editor->pbPages->isHidden());
 }

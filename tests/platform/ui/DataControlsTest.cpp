@@ -188,6 +188,29 @@ TEST_F(ControlsTest, CheckBoxEditsALogicalField)
     EXPECT_FALSE(aktivni->isChecked());
 }
 
+// A box that says the opposite of its logical field ("send" over "do not send"): ticked for no and for an
+// empty field, and a tick writes no.
+TEST_F(ControlsTest, CheckBoxOfTheOppositeTicksForNo)
+{
+    auto *poslat = bound(new TDBCheckBox, QStringLiteral("Aktivni"));
+    poslat->ValueChecked = QStringLiteral("False");
+    poslat->ValueUnchecked = QStringLiteral("True");
+    poslat->DataLink().Reset();
+    show();
+    EXPECT_FALSE(poslat->isChecked()); // Novák is active
+    poslat->click();
+    table->Post();
+    EXPECT_FALSE(table->FieldByName(QStringLiteral("Aktivni"))->AsBoolean());
+    table->Next();
+    EXPECT_TRUE(poslat->isChecked());
+    table->Edit();
+    table->FieldByName(QStringLiteral("Aktivni"))->Clear();
+    EXPECT_TRUE(poslat->isChecked());
+    poslat->click();
+    table->Post();
+    EXPECT_TRUE(table->FieldByName(QStringLiteral("Aktivni"))->AsBoolean());
+}
+
 TEST_F(ControlsTest, CheckBoxOfATextFieldUsesItsValues)
 {
     auto *druh = bound(new TDBCheckBox, QStringLiteral("Druh"));

@@ -6,6 +6,7 @@
 #include "stock/forms/TfmSCenik.h"
 
 #include "ledger/forms/LedgerForms.h"
+#include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "tests/support/ScriptedMessages.h"
@@ -97,5 +98,66 @@ TEST_F(PriceListLinks, AReservationOpensItsDocument)
             cenik->Close();
             QCoreApplication::processEvents();
         }
+    });
+}
+
+// The card's serial numbers are shown in the price list's grid, not changed there: while the grid has the
+// focus, adding, changing or deleting one stops without a word; elsewhere, and once the window is closed,
+// the same list takes the change.
+TEST_F(PriceListLinks, TheCardsSerialNumbersAreNotChangedInItsGrid)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        pllBlockingInvoice(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SVYRCIS (Klic, Sklad, PolozkaSkladu, VyrCislo) VALUES "
+                                         "(5, 'HL', 'A', 'M-1')"));
+        EXPECT_FALSE(OpenSCenik());
+        auto *cenik = qobject_cast<TfmSCenik *>(FindSForm(QStringLiteral("TfmSCenik")));
+        ASSERT_TRUE(cenik);
+        cenik->show();
+        ASSERT_TRUE(dm.taCenik->Locate(QStringLiteral("Sklad;PolozkaSkladu"), QVariantList{"HL", "A"}));
+        ASSERT_TRUE(cenik->ShowPage(3));
+        TFTable &list = *dm.taCenikV;
+        list.Refresh();
+        ASSERT_EQ(list.RecordCount(), 1);
+        const auto before = messages->Asked().size();
+        const auto changes = [&](bool allowed) {
+            if (allowed) {
+                list.Edit();
+                EXPECT_EQ(list.State(), dsEdit);
+                list.Cancel();
+                list.Append();
+                EXPECT_EQ(list.State(), dsInsert);
+                list.Cancel();
+                return;
+            }
+            EXPECT_THROW(list.Edit(), EAbort);
+            EXPECT_THROW(list.Append(), EAbort);
+            EXPECT_THROW(list.Delete(), EAbort);
+            EXPECT_EQ(list.State(), dsBrowse);
+        };
+        cenik->activateWindow();
+        cenik->grVyrCis->setFocus();
+        QCoreApplication::processEvents();
+        if (cenik->grVyrCis->hasFocus()) {
+            SCOPED_TRACE("the grid has the focus");
+            changes(false);
+            EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SVYRCIS")).toInt(), 1);
+        } else {
+            ADD_FAILURE() << "the serial-number grid takes no focus";
+        }
+        ASSERT_TRUE(cenik->ShowPage(0)); // the grid of the serial numbers goes, the list takes the focus
+        cenik->FDBGrid1->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(cenik->grVyrCis->hasFocus());
+        {
+            SCOPED_TRACE("the focus elsewhere");
+            changes(true);
+        }
+        EXPECT_EQ(messages->Asked().size(), before);
+        cenik->Close();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE("the window closed");
+        changes(true);
     });
 }

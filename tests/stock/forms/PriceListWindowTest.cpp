@@ -9,12 +9,17 @@
 
 #include "app/dialogs/TfmAskValue.h"
 #include "lib/controls/FEdit.h"
+#include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDatabase.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
@@ -228,6 +233,65 @@ TEST_F(PriceListWindow, TheIntrastatAndEShopPagesFollowTheCompanysSettings)
         for (const char *name : {"fedPovolenyUbytek", "fdbchkZakazRozpoctu"})
             EXPECT_TRUE(form->findChild<QWidget *>(QLatin1String(name))) << name;
         dm.taCenik->Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// The e-shop page names the card's department, chosen from the departments' list, ticks "Odeslat"
+// for a card not barred from the shop, and keeps the card's description.
+TEST_F(PriceListWindow, TheEShopPageShowsTheDepartmentTheSendingAndTheDescription)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        plwStock(dm);
+        dm.SetConfirmUsr(false, false);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SPARAMSKL SET EObchod = ?"), {true});
+        dm.taSklPar->Refresh();
+        dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM SEODDELENI"));
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SEODDELENI (Klic, Oddeleni) VALUES (7, 'Pečivo'), "
+                                         "(8, 'Mouky')"));
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SCENIK SET EOddeleniID = 7, ENeodeslat = ? WHERE PolozkaSkladu = 'A'"),
+                          {false});
+        dm.taCenik->Refresh();
+        EXPECT_FALSE(OpenSCenik());
+        auto *form = qobject_cast<TfmSCenik *>(FindSForm(QStringLiteral("TfmSCenik")));
+        ASSERT_TRUE(form);
+        form->show();
+        ASSERT_TRUE(dm.taCenik->Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("A")));
+        form->TabSet2->setCurrentWidget(form->findChild<QWidget *>(QStringLiteral("paEObchod")));
+        QCoreApplication::processEvents();
+        auto *oddeleni = form->findChild<QLineEdit *>(QStringLiteral("fedEOddeleni"));
+        auto *odeslat = form->findChild<QCheckBox *>(QStringLiteral("fdbchkEOdeslat"));
+        auto *popis = form->findChild<QPlainTextEdit *>(QStringLiteral("fdbmEPopis"));
+        ASSERT_TRUE(oddeleni && odeslat && popis);
+        EXPECT_EQ(oddeleni->text(), QStringLiteral("Pečivo"));
+        EXPECT_EQ(odeslat->text(), QStringLiteral("Odeslat"));
+        EXPECT_TRUE(odeslat->isChecked());
+
+        // the department is chosen from the departments' list by its name; the choice gives the card its key
+        TFTable &card = *dm.taCenik;
+        TField &nazev = *card.FieldByName(QStringLiteral("EOddeleniNazev"));
+        TfmAbsMdiData &lookups = *form;
+        QString target, keys;
+        ASSERT_TRUE(lookups.GetLookupTarget(nazev, target, keys));
+        EXPECT_EQ(target, QStringLiteral("TfmESkupiny"));
+        EXPECT_EQ(keys, QStringLiteral("Klic"));
+        EXPECT_EQ(lookups.LookupTargetFields(nazev), QStringLiteral("EOddeleniID"));
+        card.Edit();
+        card.FieldByName(QStringLiteral("EOddeleniID"))->SetAsInteger(8);
+        EXPECT_EQ(nazev.AsString(), QStringLiteral("Mouky"));
+
+        odeslat->setFocus();
+        odeslat->click();
+        popis->setFocus();
+        QTest::keyClicks(popis, QStringLiteral("Chleb z kvasku"));
+        form->FDBGrid1->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(card.FieldByName(QStringLiteral("EOddeleniID"))->AsInteger(), 8);
+        EXPECT_TRUE(card.FieldByName(QStringLiteral("ENeodeslat"))->AsBoolean()) << "not to be sent any more";
+        EXPECT_EQ(card.FieldByName(QStringLiteral("EPopis"))->AsString(), QStringLiteral("Chleb z kvasku"));
+        card.Cancel();
         form->Close();
         QCoreApplication::processEvents();
     });

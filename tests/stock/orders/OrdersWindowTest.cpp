@@ -6,12 +6,16 @@
 #include "stock/forms/StockForms.h"
 #include "stock/forms/TfmSObjednavky.h"
 #include "stock/orders/OrderMissingStock.h"
+#include "stock/invoices/forms/InvoiceItemChoices.h"
 #include "stock/invoices/forms/InvoiceTextsPage.h"
+#include "stock/operations/StockLookups.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/forms/LedgerForms.h"
 
+#include "app/calculator/TfmKalkulacka.h"
+#include "app/dialogs/TfmSelect.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
@@ -21,7 +25,12 @@
 #include "platform/ui/TTabSet.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QAction>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTimer>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -485,6 +494,202 @@ TEST_F(OrdersWindow, TheTextsAboveAndBelowTheItemsAreTypedOnTheirPage)
         ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("OP0001")));
         ASSERT_TRUE(form->TabChange(3));
         EXPECT_EQ(form->TextsPage()->meTextPod->toPlainText(), QStringLiteral("Dekujeme."));
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+namespace {
+
+// A new received order of 2 March 2026 for ABC, saved, with the items' page shown and an item of ROHLIK
+// being typed.
+void owOrderWithItem(TdmS &dm, TfmSObjednavky &form, ScriptedMessages &messages)
+{
+    ASSERT_TRUE(form.SelectRada(QStringLiteral("OP")));
+    form.MenuItem(QStringLiteral("miNovy"))->trigger();
+    const OrderKeys keys{form};
+    keys.type("fedDatum", QStringLiteral("2.3.2026"));
+    keys.type("fedFirma", QStringLiteral("ABC"));
+    messages.Answer(IDYES);
+    ShownDiscrepancies shown;
+    QTest::keyClick(keys.edit("fedFirma"), Qt::Key_F9);
+    ASSERT_EQ(dm.taObjH->State(), dsBrowse);
+    ASSERT_TRUE(form.TabChange(1));
+    form.FDBGrid2->setFocus();
+    QTest::keyClick(form.FDBGrid2, Qt::Key_Insert, Qt::ControlModifier);
+    keys.typeCell(owSklad, QStringLiteral("HL"));
+    keys.typeCell(owPolozkaSkladu, QStringLiteral("ROHLIK"));
+}
+
+} // namespace
+
+// The buyer and the recipient each have their tab; the currency panel is offered where the company uses
+// foreign currencies, its rate named by how the company converts.
+TEST_F(OrdersWindow, TheRecipientAndTheCurrencyHaveTheirPanels)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        owPrepare(dm);
+        const auto settings = [&](bool foreign, bool ratio) {
+            dm.dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET PouzitCiziMeny = ?, PrepMenyPomerem = ?"),
+                              {foreign, ratio});
+            dm.dmL().taFirma->Refresh();
+        };
+        settings(false, false);
+        TfmSObjednavky *form = owOpen();
+        ASSERT_TRUE(form);
+        const auto shown = [form](const char *name) {
+            auto *w = form->findChild<QWidget *>(QLatin1String(name));
+            return w && w->isVisibleTo(form);
+        };
+        EXPECT_FALSE(form->TabSetDPH->isVisibleTo(form));
+        EXPECT_EQ(form->TabSetDPH->count(), 1);
+        EXPECT_TRUE(shown("paDPH"));
+        settings(true, false);
+        form->OnFirmaSettingsChanged();
+        ASSERT_EQ(form->TabSetDPH->count(), 2);
+        EXPECT_EQ(form->TabSetDPH->tabText(1), QStringLiteral("&Měna"));
+        EXPECT_TRUE(form->TabSetDPH->isVisibleTo(form));
+        ASSERT_TRUE(form->laKurz);
+        EXPECT_EQ(form->laKurz->text(), QStringLiteral("Kurz Eura"));
+        form->TabSetDPH->setCurrentIndex(1);
+        EXPECT_TRUE(shown("paMena"));
+        EXPECT_FALSE(shown("paDPH"));
+        settings(true, true);
+        form->OnFirmaSettingsChanged();
+        EXPECT_EQ(form->laKurz->text(), QStringLiteral("Kurz"));
+        EXPECT_TRUE(shown("paDPH")) << "the settings show the VAT again";
+
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("OP")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        EXPECT_EQ(form->TabSetAdresa->tabText(1), QStringLiteral("Příjemce"));
+        EXPECT_TRUE(shown("paAdrMain"));
+        form->TabSetAdresa->setCurrentIndex(1);
+        EXPECT_TRUE(shown("paAdrDoruc"));
+        EXPECT_FALSE(shown("paAdrMain"));
+        const OrderKeys keys{*form};
+        keys.type("edPrijemceNazev", QStringLiteral("Sklad Brno"));
+        keys.type("edPrijemceMisto", QStringLiteral("Brno"));
+        EXPECT_EQ(dm.taObjH->FieldByName(QStringLiteral("PrijemceNazev"))->AsString(), QStringLiteral("Sklad Brno"));
+        EXPECT_EQ(dm.taObjH->FieldByName(QStringLiteral("PrijemceMisto"))->AsString(), QStringLiteral("Brno"));
+        EXPECT_TRUE(dm.taObjH->FieldByName(QStringLiteral("FirmaMisto"))->IsNull());
+        form->ShowAdresa(false);
+        EXPECT_TRUE(shown("paAdrMain"));
+        for (const char *edit : {"fedVarSym", "fedZpDopravy", "fedZpusUhrady", "fdbchkCenySD", "edPuvod"})
+            EXPECT_TRUE(form->findChild<QWidget *>(QLatin1String(edit))) << edit;
+        auto *rezervovat = form->findChild<QAbstractButton *>(QStringLiteral("FDBCheckBox1"));
+        ASSERT_TRUE(rezervovat);
+        EXPECT_EQ(rezervovat->text(), QStringLiteral("Aktualizovat ceník"));
+        dm.taObjH->Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// F12 on an item's unit, price or quantity offers its card's units, prices in the orders' order, and
+// stock figures.
+TEST_F(OrdersWindow, F12OnAnItemOffersItsCardsUnitsPricesAndStock)
+{
+    const struct
+    {
+        const char *Name;
+        int Column;
+        int Row; // the row chosen
+        const char *Caption;
+        const char *FirstRow;
+        int Rows;
+        const char *Field; // what the choice wrote, or nullptr
+        QVariant Value;
+    } cases[] = {
+        {"the purchase price", owJednCena, 6, "Zvolte cenu", "Prodejní", 8, "JednCena", 2.0},
+        {"a further unit", owJednotka, 1, "Vyberte jednotku", "ks", 2, "Jednotka", QStringLiteral("bal")},
+        {"the stock figures", owMnozstvi, 0, "Stav Skladu", "Lze vyskladnit", 6, nullptr, {}},
+    };
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        owPrepare(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SCENIK SET CenaD1 = 2.5, MC = 3.5, NakupniCena = 2, SkladovaCena = 1.8, "
+                                         "Jednotka1 = 'bal', MnozstviJ1 = 10 WHERE PolozkaSkladu = 'ROHLIK'"));
+        dm.taCenik->Refresh();
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Name);
+            TfmSObjednavky *form = owOpen();
+            ASSERT_TRUE(form);
+            owOrderWithItem(dm, *form, *messages);
+            TFTable &items = *dm.taObjP;
+            TFDBGrid *grid = form->FDBGrid2;
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), c.Column));
+            QString caption;
+            QStringList cells;
+            QTimer::singleShot(0, [&] {
+                auto *dialog = qobject_cast<TfmSelect *>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                caption = dialog->Caption();
+                for (int r = 0; r < dialog->StringGrid1->rowCount(); ++r)
+                    if (QTableWidgetItem *item = dialog->StringGrid1->item(r, 0))
+                        cells << item->text().trimmed();
+                dialog->StringGrid1->setCurrentCell(c.Row, 0);
+                dialog->Button2->click();
+            });
+            QTest::keyClick(grid, Qt::Key_F12);
+            EXPECT_EQ(caption, QLatin1String(c.Caption));
+            EXPECT_TRUE(cells.contains(QString::fromUtf8(c.FirstRow))) << cells.join(u'|').toStdString();
+            if (c.Field)
+                EXPECT_EQ(items.FieldByName(QLatin1String(c.Field))->Value(), c.Value);
+            items.Cancel();
+            form->Close();
+            QCoreApplication::processEvents();
+        }
+    });
+}
+
+// The prices of an order's item are offered selling first, then the dealers', retail, purchase and stock.
+TEST(OrderPriceChoice, ThePricesComeInTheOrdersOrder)
+{
+    TCenikCeny ceny;
+    ceny.ProdejniCena = 10;
+    ceny.CenaD1 = 9;
+    ceny.MC = 12;
+    ceny.NakupniCena = 7;
+    ceny.SkladovaCena = 6.5;
+    const TCenaRows rows = ObjednavkaCenaRows(ceny, 2);
+    QStringList names;
+    for (int i = 0; i < rows.Pairs.size(); i += 2)
+        names << rows.Pairs.at(i);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Prodejní"), QStringLiteral("Dealerská  D1"),
+                                  QStringLiteral("Dealerská  D2"), QStringLiteral("Dealerská  D3"),
+                                  QStringLiteral("Dealerská  D4"), QStringLiteral("Maloobchodní"),
+                                  QStringLiteral("Nákupní"), QStringLiteral("Skladová")}));
+    EXPECT_EQ(rows.Prices, (QList<double>{20, 18, 0, 0, 0, 24, 14, 13}));
+}
+
+// The VAT calculator on an order's VAT amounts takes the rates of the order's date.
+TEST_F(OrdersWindow, TheVatCalculatorTakesTheOrdersDate)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        owPrepare(dm);
+        TfmSObjednavky *form = owOpen();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("OP")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        const OrderKeys keys{*form};
+        keys.type("fedDatum", QStringLiteral("2.3.2026"));
+        TFTable &h = *dm.taObjH;
+        QString date;
+        QTimer::singleShot(0, [&date] {
+            auto *calculator = qobject_cast<TfmKalkulacka *>(QApplication::activeModalWidget());
+            ASSERT_NE(calculator, nullptr);
+            date = calculator->edDatumDPH->text();
+            calculator->cbExpr->setEditText(QStringLiteral("500"));
+            calculator->SetDphShown(false);
+            calculator->btOK->click();
+        });
+        form->EditFieldByKalkulacka(h.FieldByName(QStringLiteral("ZaklDPHz")));
+        EXPECT_EQ(date, QStringLiteral("02.03.2026"));
+        EXPECT_DOUBLE_EQ(h.FieldByName(QStringLiteral("ZaklDPHz"))->AsFloat(), 500);
+        h.Cancel();
         form->Close();
         QCoreApplication::processEvents();
     });

@@ -2,6 +2,8 @@
 
 #include "stock/DataModS.h"
 #include "stock/forms/SerialNumbersDialog.h"
+#include "stock/serials/SerialEntry.h"
+#include "app/dialogs/TfmRecordList.h"
 #include "stock/forms/StockForms.h"
 #include "stock/forms/TfmSklOper.h"
 #include "ledger/DataModL.h"
@@ -14,6 +16,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenShown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,5 +181,79 @@ TEST_F(SklOperSerialNumbers, PiecesFollowTheReceiptAndTheIssue)
             EXPECT_EQ(messages->PendingAnswers(), 0u);
         }
         form->Close();
+    });
+}
+
+// F12 or Ctrl+Up in the dialog offers the card's pieces this side may take: those still without a date on
+// the side and those the document already holds. The marked ones fill the empty rows from the current one.
+TEST_F(SklOperSerialNumbers, ThePickerOffersThePiecesFreeOnTheSide)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        snoStock(dm);
+        // S1 and S2 came in by QP0001; S9 is issued elsewhere already, S1 by this issue
+        snoExec(dm, QStringLiteral("INSERT INTO SVYRCIS (Klic, Sklad, PolozkaSkladu, VyrCislo, DokladP, DoklRadaP, "
+                                   "DoklCisloP, DatumP, DokladV, DoklRadaV, DoklCisloV, DatumV, KlicPolV) VALUES "
+                                   "(71, 'HL', 'TV', 'S1', 'QP0001', 'QP', '0001', '2005-01-31', 'QV0001', 'QV', "
+                                   "'0001', '2005-03-15', 12), "
+                                   "(72, 'HL', 'TV', 'S2', 'QP0001', 'QP', '0001', '2005-01-31', NULL, NULL, NULL, "
+                                   "NULL, NULL), "
+                                   "(73, 'HL', 'TV', 'S9', 'QP0001', 'QP', '0001', '2005-01-31', 'QV0009', 'QV', "
+                                   "'0009', '2005-02-01', 99), "
+                                   "(74, 'KM', 'TV', 'S4', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"));
+        TVyrCislaPolozky issue;
+        issue.Prijem = false;
+        issue.Sklad = QStringLiteral("HL");
+        issue.PolozkaSkladu = QStringLiteral("TV");
+        issue.KlicPol = 12;
+        issue.Agenda = QStringLiteral("SO");
+        issue.DoklRada = QStringLiteral("QV");
+        issue.DoklCislo = QStringLiteral("0001");
+        issue.Datum = QDate(2005, 3, 15);
+
+        QStringList offered;
+        QList<int> shownRows;
+        QStringList rows;
+        QString count;
+        for (const auto shortcut : {QKeyCombination(Qt::Key_F12), QKeyCombination(Qt::ControlModifier, Qt::Key_Up)}) {
+            SCOPED_TRACE(shortcut.key() == Qt::Key_F12 ? "F12" : "Ctrl+Up");
+            offered.clear();
+            rows.clear();
+            QTimer::singleShot(0, [&] {
+                auto *dialog = qobject_cast<TfmVyrCisla *>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                QTableWidget &grid = *dialog->grVyrCisla;
+                // the stored S1 stays in the first row; the marked pieces go to the empty rows below
+                grid.setCurrentCell(0, 0);
+                dialog->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+                grid.setFocus();
+                WhenShown<TfmRecordList>([&](TfmRecordList &list) {
+                    EXPECT_EQ(list.Caption(), QStringLiteral("Seznam výrobních čísel"));
+                    TFTable &t = *list.taQ;
+                    for (t.First(); !t.Eof(); t.Next())
+                        offered << t.FieldByName(QStringLiteral("VyrCislo"))->AsString();
+                    for (const char *mark : {"S1", "S2"}) {
+                        ASSERT_TRUE(t.Locate(QStringLiteral("VyrCislo"), QString::fromLatin1(mark)));
+                        t.MarkedRows().SetCurrentMarked(true);
+                    }
+                    list.btOK->click();
+                });
+                QTest::keyClick(&grid, shortcut.key(), shortcut.keyboardModifiers());
+                for (int row = 0; row < grid.rowCount(); ++row)
+                    rows << grid.item(row, 0)->text();
+                count = dialog->laPocet->text();
+                dialog->btOK->click();
+            });
+            ZadaniVyrobnichCiselPolozky(dm, issue, 3);
+            EXPECT_EQ(offered, (QStringList{QStringLiteral("S1"), QStringLiteral("S2")}));
+            EXPECT_EQ(rows, (QStringList{QStringLiteral("S1"), QStringLiteral("S2"), QString()}));
+            EXPECT_EQ(count, QStringLiteral("Počet: (2/3)"));
+            // the picked piece is the stored one: it takes the issue side, no new record is made
+            EXPECT_EQ(snoPiece(dm, QStringLiteral("S2")), QStringLiteral("QP0001//QV0001/15.03.2007"));
+            EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SVYRCIS")).toInt(), 4);
+            snoExec(dm, QStringLiteral("UPDATE SVYRCIS SET DokladV = NULL, DoklRadaV = NULL, DoklCisloV = NULL, "
+                                       "DatumV = NULL, KlicPolV = NULL, ZarukaDoV = NULL WHERE Klic = 72"));
+        }
     });
 }
