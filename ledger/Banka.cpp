@@ -128,7 +128,7 @@ TBankaRules::TBankaRules(TdmC &dm, std::function<TForm *()> form)
     agenda.UpdateRelated = [this](bool deleting, QString &context) { UpdateRelated(deleting, context); };
     agenda.MoveDependents = [this](const QString &fromRada, const QString &fromCislo, const QString &toRada,
                                    const QString &toCislo) { MoveDependents(fromRada, fromCislo, toRada, toCislo); };
-    m_rules = std::make_unique<TDocumentRules>(dm, *dm.taBanka, std::move(agenda));
+    m_rules = std::make_unique<TDocumentRules>(AccountingDocuments(dm), *dm.taBanka, std::move(agenda));
     bind();
 }
 

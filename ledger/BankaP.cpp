@@ -653,7 +653,7 @@ void TBankaPRules::ValidateField(TField &f)
 void TBankaPRules::ValidateDphField(TField &)
 {
     if (IsChanging(*m_dm.taBankaP))
-        RefuseClosedDphChange(m_dm, *m_dm.taBankaP, m_old ? m_old->value(field("DatumDPH")->Index()) : QVariant(),
+        RefuseClosedDphChange(m_dm.dmL(), *m_dm.taBankaP, m_old ? m_old->value(field("DatumDPH")->Index()) : QVariant(),
                               Caption());
 }
 

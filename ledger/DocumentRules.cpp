@@ -1,6 +1,6 @@
 #include "ledger/DocumentRules.h"
 
-#include "ledger/DataModC.h"
+#include "ledger/DocumentModule.h"
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
 #include "ledger/DocumentRowRules.h"
@@ -37,10 +37,11 @@ const QString kJournalBusy = QStringLiteral("Není povoleno provádět změny, p
 
 } // namespace
 
-TDocumentRules::TDocumentRules(TdmC &dm, TFTable &table, TDocumentAgenda agenda)
-    : m_dm(dm)
+TDocumentRules::TDocumentRules(TDocumentModule module, TFTable &table, TDocumentAgenda agenda)
+    : m_module(std::move(module))
     , m_table(table)
     , m_agenda(std::move(agenda))
+    , m_proposal(m_agenda.RadaField, m_agenda.CisloField, m_agenda.DokladField)
 {
     bind();
 }
@@ -51,6 +52,7 @@ TDocumentRules::~TDocumentRules()
     m_table.OnNewRecord = nullptr;
     m_table.BeforeEdit = nullptr;
     m_table.BeforePost = nullptr;
+    m_table.AfterPost = nullptr;
     m_table.BeforeDelete = nullptr;
     m_table.BeforeCancel = nullptr;
     m_table.OnIsInDTInterval = nullptr;
@@ -67,6 +69,7 @@ void TDocumentRules::bind()
     m_table.OnNewRecord = [this](TDataSet &) { NewRecord(); };
     m_table.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
     m_table.BeforePost = [this](TDataSet &) { Save(); };
+    m_table.AfterPost = [this](TDataSet &) { afterSave(); };
     m_table.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
     m_table.BeforeCancel = [this](TDataSet &) { BeforeCancel(); };
     m_table.OnIsInDTInterval = [this](TFTable &, bool &isIn) { isIn = IsInPeriod(); };
@@ -85,6 +88,15 @@ QString TDocumentRules::Caption() const
 QString TDocumentRules::str(const QString &fieldName) const
 {
     return m_table.FieldByName(fieldName)->AsString();
+}
+
+TPostingService &TDocumentRules::posting() const
+{
+    TPostingService *service = m_module.Posting ? m_module.Posting() : nullptr;
+    if (!service)
+        throw EPostingFailed(m_module.Ledger.TextDenik,
+                             QStringLiteral("Účetní modul firmy není otevřen, doklad se nemůže zaúčtovat."));
+    return *service;
 }
 
 QVariant TDocumentRules::OldValue(const QString &fieldName) const
@@ -106,14 +118,15 @@ TPostingKey TDocumentRules::OldKey() const
 bool TDocumentRules::IsInPeriod() const
 {
     for (const QString &name : m_agenda.PeriodFields)
-        if (!m_dm.dmL().IsFieldInZpracObdobi(*m_table.FieldByName(name)))
+        if (!m_module.Ledger.IsFieldInZpracObdobi(*m_table.FieldByName(name)))
             return false;
     return true;
 }
 
 bool TDocumentRules::journalBusy() const
 {
-    return m_dm.taDenik->Active() && m_dm.taDenik->State() != dsBrowse;
+    const TFTable *journal = m_module.Journal ? m_module.Journal() : nullptr;
+    return journal && journal->Active() && journal->State() != dsBrowse;
 }
 
 bool TDocumentRules::refuseOnBusyJournal() const
@@ -131,16 +144,16 @@ void TDocumentRules::BeforeInsert()
     if (m_agenda.RequireChangeRight)
         m_agenda.RequireChangeRight();
     else
-        m_dm.Company().RequireAppend(m_agenda.Entity);
+        m_module.Company.RequireAppend(m_agenda.Entity);
     // A program that fills documents by itself names their series; the user picks one in the tree.
-    if (m_agenda.SeriesFromNavigator && m_dm.Interactive && m_agenda.Form && m_agenda.Form() &&
+    if (m_agenda.SeriesFromNavigator && m_module.Interactive() && m_agenda.Form && m_agenda.Form() &&
         m_table.MasterFields().isEmpty()) {
         ShowErrorMsg(Caption(), QStringLiteral("Nový záznam nelze pořídit bez výběru dokladové řady. Vyberte nejprve "
                                                "řadu dokladů v obsahu. Přejděte do Obsahu klávesou Alt+B, vyberte "
                                                "řadu, stiskněte Enter a můžete pořídit nový záznam."));
         Abort();
     }
-    if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists(&m_table))
+    if (refuseOnBusyJournal() || m_module.RefuseUnsavedLists(&m_table))
         Abort();
     clearTakeOver();
 }
@@ -158,17 +171,16 @@ void TDocumentRules::NewRecord()
     if (m_agenda.Form && m_agenda.Form() && navigator && navigator->DataSet() && !m_table.MasterFields().isEmpty()) {
         const QString rada =
             navigator->DataSet()->FieldByName(m_table.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();
-        m_proposedDoklad = GetNextDoklad(m_dm.dmL(), rada);
-        m_table.FieldByName(m_agenda.DokladField)->SetAsString(m_proposedDoklad);
+        ProposeDoklad(rada);
     } else {
-        m_proposedDoklad.clear();
+        m_proposal.Offer({});
     }
     TField *mode = m_table.FindField(kZpusobUctovani);
-    if (mode && m_dm.Company().IsFirmaOpen()) {
-        if (m_dm.Company().IsDomacnost())
+    if (mode && m_module.Company.IsFirmaOpen()) {
+        if (m_module.Company.IsDomacnost())
             mode->SetAsString(QStringLiteral("A"));
-        else if (m_dm.dmL().taFirma->Active())
-            mode->SetAsString(m_dm.dmL().taFirma->FieldByName(QStringLiteral("ImplZpusobUctovani"))->AsString());
+        else if (m_module.Ledger.taFirma->Active())
+            mode->SetAsString(m_module.Ledger.taFirma->FieldByName(QStringLiteral("ImplZpusobUctovani"))->AsString());
     }
     if (TField *posted = m_table.FindField(kUctovano))
         posted->SetAsString(QStringLiteral("N"));
@@ -182,14 +194,14 @@ void TDocumentRules::NewRecord()
 
 void TDocumentRules::ProposeDoklad(const QString &rada)
 {
-    m_proposedDoklad = GetNextDoklad(m_dm.dmL(), rada);
-    m_table.FieldByName(m_agenda.DokladField)->SetAsString(m_proposedDoklad);
+    const QString doklad = GetNextDoklad(m_module.Ledger, rada);
+    m_proposal.Offer(doklad);
+    m_table.FieldByName(m_agenda.DokladField)->SetAsString(doklad);
 }
 
 bool TDocumentRules::HasProposedDoklad() const
 {
-    return m_table.State() == dsInsert && !m_proposedDoklad.isEmpty() &&
-           str(m_agenda.DokladField) == m_proposedDoklad;
+    return m_proposal.Kept(m_table);
 }
 
 void TDocumentRules::BeforeEdit()
@@ -197,10 +209,11 @@ void TDocumentRules::BeforeEdit()
     if (m_agenda.RequireChangeRight)
         m_agenda.RequireChangeRight();
     else
-        m_dm.Company().RequireEdit(m_agenda.Entity, m_table);
-    if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists(&m_table))
+        m_module.Company.RequireEdit(m_agenda.Entity, m_table);
+    if (refuseOnBusyJournal() || m_module.RefuseUnsavedLists(&m_table))
         Abort();
     m_old = GetRecordAsVariant(m_table);
+    m_proposal.Offer({});
     m_editRada = DependentsRada = str(m_agenda.RadaField);
     m_editCislo = DependentsCislo = str(m_agenda.CisloField);
     clearTakeOver();
@@ -223,7 +236,7 @@ bool TDocumentRules::SplitDokladOrOffer()
     TField &doklad = *m_table.FieldByName(m_agenda.DokladField);
     TField &rada = *m_table.FieldByName(m_agenda.RadaField);
     TField &cislo = *m_table.FieldByName(m_agenda.CisloField);
-    SetRadaCisloFromDoklad(m_dm.dmL(), doklad, Caption(), rada, cislo);
+    SetRadaCisloFromDoklad(m_module.Ledger, doklad, Caption(), rada, cislo);
     // The series' proposal to a new record is not offered another number: its save takes a free one.
     if (HasProposedDoklad())
         return false;
@@ -242,29 +255,10 @@ bool TDocumentRules::SplitDokladOrOffer()
     return true;
 }
 
-void MoveDocumentDependents(TdmC &dm, TFTable &items, const QString &fromRada, const QString &fromCislo,
-                            const QString &toRada, const QString &toCislo)
-{
-    if (fromRada == toRada && fromCislo == toCislo)
-        return;
-    TDatabase &db = *dm.dbS();
-    db.ExecSQL(QStringLiteral("UPDATE %1 SET DoklRada = ?, DoklCislo = ? WHERE DoklRada = ? AND DoklCislo = ?")
-                   .arg(GetSqlTableName(items)),
-               {toRada, toCislo, fromRada, fromCislo});
-    db.ExecSQL(QStringLiteral("UPDATE %1 SET DoklRada = ?, DoklCislo = ?, Doklad = ? "
-                              "WHERE DoklRada = ? AND DoklCislo = ?")
-                   .arg(GetSqlTableName(*dm.taDenik)),
-               {toRada, toCislo, QString(toRada + toCislo), fromRada, fromCislo});
-    for (TFTable *table : std::initializer_list<TFTable *>{&items, dm.taDenik})
-        if (table->Active() && table->State() == dsBrowse)
-            table->Refresh();
-}
-
 // A key already used by another station's record: the same question as before the save.
 void TDocumentRules::PostError(EDatabaseError &e, TDataAction &action)
 {
-    const auto *engine = dynamic_cast<EDBEngineError *>(&e);
-    if (!engine || !engine->HasCode(DbErrorCode::KeyViolation))
+    if (!IsKeyViolation(e))
         return;
     askRaiseNumber();
     action = daAbort;
@@ -272,9 +266,7 @@ void TDocumentRules::PostError(EDatabaseError &e, TDataAction &action)
 
 void TDocumentRules::askRaiseNumber()
 {
-    if (ShowErrorMsg(Caption(),
-                     QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),
-                     MB_YESNO) == IDYES)
+    if (AskRaiseUsedNumber(Caption()))
         m_table.FieldByName(m_agenda.DokladField)
             ->SetAsString(str(m_agenda.RadaField) + IncNumberText(str(m_agenda.CisloField)));
 }
@@ -295,18 +287,18 @@ void TDocumentRules::ValidateField(TField &field)
 void TDocumentRules::ValidateDphField(TField &)
 {
     if (IsChanging(m_table))
-        RefuseClosedDphChange(m_dm, m_table, OldValue(QStringLiteral("DatumDPH")), Caption());
+        RefuseClosedDphChange(m_module.Ledger, m_table, OldValue(QStringLiteral("DatumDPH")), Caption());
 }
 
-void RefuseClosedDphChange(TdmC &dm, TDataSet &line, const QVariant &oldDatumDph, const QString &caption)
+void RefuseClosedDphChange(TdmL &dm, TDataSet &line, const QVariant &oldDatumDph, const QString &caption)
 {
     if (!line.FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean())
         return;
     TField *datumDph = line.FieldByName(QStringLiteral("DatumDPH"));
     const QDate current = datumDph->IsNull() ? QDate() : datumDph->AsDateTime().date();
-    if (!dm.dmL().IsInClosedObdobiDPH(current, oldDatumDph.isNull() ? QDate() : oldDatumDph.toDate()))
+    if (!dm.IsInClosedObdobiDPH(current, oldDatumDph.isNull() ? QDate() : oldDatumDph.toDate()))
         return;
-    TFTable &firma = *dm.dmL().taFirma;
+    TFTable &firma = *dm.taFirma;
     const QString text = QStringLiteral("Nelze měnit údaje v uzavřeném období DPH. Zadejte povolené datum DPH nebo "
                                         "změňte zpracovávané období DPH %1 - %2 v nastavení firmy).")
                              .arg(firma.FieldByName(QStringLiteral("ObdobiDPHOd"))->AsString(),
@@ -367,7 +359,7 @@ void TDocumentRules::Save()
     // 3. related totals and 4. posting, with the one question when they fail; a run without the user
     // must not wait on a question inside its unit, nor store the record without what belongs to it
     const bool updated = RunRelatedUpdates(
-        Caption(), m_dm.Interactive ? TUpdateFailure::AskSaveAlone : TUpdateFailure::Refuse,
+        Caption(), m_module.Interactive() ? TUpdateFailure::AskSaveAlone : TUpdateFailure::Refuse,
         [this](QString &context) {
             if (!updateAndPost(context))
                 postingRefused();
@@ -382,12 +374,20 @@ void TDocumentRules::Save()
     // 5. the record's write and 6. the commit: TFTable::InternalPost
 }
 
+// After the commit: the user learns the number a new document got when another station took the one
+// offered; a write inside a program's unit shows no box.
+void TDocumentRules::afterSave()
+{
+    if (!m_table.Database()->InTransaction())
+        m_proposal.TellAfterSave(Caption());
+}
+
 // Steps 3 and 4 inside the open unit; false when the engine refused the posting.
 bool TDocumentRules::updateAndPost(QString &context)
 {
     if (m_agenda.UpdateRelated)
         m_agenda.UpdateRelated(false, context);
-    context = m_dm.dmL().TextDenik;
+    context = m_module.Ledger.TextDenik;
     return HandOver();
 }
 
@@ -422,12 +422,11 @@ void TDocumentRules::SaveAfterItems()
 // VAT amounts of a record without VAT date.
 void TDocumentRules::passChecks()
 {
-    if (m_dm.CheckUnsavedLists(&m_table))
+    if (m_module.RefuseUnsavedLists(&m_table))
         Abort();
     // A new document that keeps the designation proposed from its series takes the series' number at
     // its save; a designation the user typed is checked here.
-    m_numberFromSeries =
-        m_table.State() == dsInsert && !m_proposedDoklad.isEmpty() && str(m_agenda.DokladField) == m_proposedDoklad;
+    m_numberFromSeries = m_proposal.Kept(m_table);
     if (m_table.State() == dsInsert && !m_numberFromSeries &&
         LocateByTwoFields(m_table, m_agenda.RadaField, m_agenda.CisloField, str(m_agenda.RadaField),
                           str(m_agenda.CisloField))) {
@@ -450,20 +449,17 @@ void TDocumentRules::beginUnit()
     const QString rada = str(m_agenda.RadaField);
     if (!m_numberFromSeries) {
         if (m_agenda.RaisesSeries)
-            IncPristiCislo(m_dm.dmL(), rada, str(m_agenda.CisloField));
+            IncPristiCislo(m_module.Ledger, rada, str(m_agenda.CisloField));
         return;
     }
-    m_proposedDoklad = TakeProposedNumber(m_dm.dmL(), m_table, m_agenda.RadaField, m_agenda.CisloField,
-                                          m_agenda.DokladField);
+    m_proposal.Take(m_module.Ledger, m_table);
 }
 
 // Undoes the unit and lets the lists it changed show their stored values again.
 void TDocumentRules::rollback()
 {
     m_table.RollbackUnit();
-    TdmL &l = m_dm.dmL();
-    for (TFTable *table :
-         std::initializer_list<TFTable *>{l.taDoklRady, l.taRozvrh, l.taDruhy, l.taSloupce, m_dm.taPZ, m_dm.taDenik})
+    for (TFTable *table : m_module.ChangedLists())
         if (table->Active() && table->State() == dsBrowse)
             table->Refresh();
 }
@@ -516,7 +512,7 @@ bool TDocumentRules::HandOver()
     case THandOver::Nothing:
         return true;
     case THandOver::Unpost:
-        if (m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true) != TPostResult::Posted)
+        if (posting().UnpostFromDenik(OldKey(), true, 0, true) != TPostResult::Posted)
             return false;
         if (posted && IsEditing(m_table))
             posted->SetAsString(QStringLiteral("N"));
@@ -538,19 +534,19 @@ void TDocumentRules::BeforeDelete()
     if (m_agenda.RequireChangeRight)
         m_agenda.RequireChangeRight();
     else
-        m_dm.Company().RequireFull(m_agenda.Entity);
+        m_module.Company.RequireFull(m_agenda.Entity);
     if (m_agenda.ZeroEmptyDph) {
         const TField *datumDph = m_table.FieldByName(QStringLiteral("DatumDPH"));
         const QVariant old = OldValue(QStringLiteral("DatumDPH"));
         const QDate current = datumDph->IsNull() ? QDate() : datumDph->AsDateTime().date();
         const QDate before = old.isNull() ? QDate() : old.toDate();
-        if (m_dm.dmL().IsInClosedObdobiDPH(current, before)) {
+        if (m_module.Ledger.IsInClosedObdobiDPH(current, before)) {
             ShowWarningMsg(Caption(), QStringLiteral("Záznam nelze smazat, datum DPH je mimo zpracovávané období DPH. "
                                                      "Období lze změnit v nastavení firmy."));
             Abort();
         }
     }
-    if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists(&m_table))
+    if (refuseOnBusyJournal() || m_module.RefuseUnsavedLists(&m_table))
         Abort();
     if (!IsInPeriod())
         return;
@@ -569,8 +565,8 @@ void TDocumentRules::BeforeDelete()
         [this](QString &context) {
             if (m_agenda.UpdateRelated)
                 m_agenda.UpdateRelated(true, context);
-            context = m_dm.dmL().TextDenik;
-            if (m_agenda.PostLines && m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true) != TPostResult::Posted)
+            context = m_module.Ledger.TextDenik;
+            if (m_agenda.PostLines && posting().UnpostFromDenik(OldKey(), true, 0, true) != TPostResult::Posted)
                 postingRefused();
         },
         [this] { rollback(); });

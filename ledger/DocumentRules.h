@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/CheckLists.h"
+#include "ledger/DocumentModule.h"
+#include "ledger/SeriesProposal.h"
 #include "ledger/posting/PostingEngine.h"
 #include "platform/db/TDataSet.h"
 
@@ -11,7 +13,8 @@
 #include <functional>
 #include <optional>
 
-class TdmC;
+class TdmL;
+class TPostingService;
 class TFTable;
 class TField;
 class TForm;
@@ -60,20 +63,15 @@ struct TDocumentAgenda
     bool SeriesFromNavigator = true;
 };
 
-// Moves a document's items (in ItemsTable, shown by Items) and its journal lines from one designation to
-// another; the tables shown refresh.
-void MoveDocumentDependents(TdmC &dm, TFTable &items, const QString &fromRada, const QString &fromCislo,
-                            const QString &toRada, const QString &toCislo);
-
-// The rules every document header of the accounting module follows: guards on insert, edit and delete,
-// the defaults of a new record, and the save (Save: checks, unit of work, related totals, posting, then
+// The rules every document header follows, whichever data module (Module) it belongs to: guards on
+// insert, edit and delete, the defaults of a new record, and the save (Save: checks, unit of work, related totals, posting, then
 // the record's write and the commit). A failure anywhere undoes the whole unit, so a save tried again
 // never counts the totals twice. When the user chooses to save the document without its related
 // updates, it is saved alone and marked not posted.
 class TDocumentRules
 {
 public:
-    TDocumentRules(TdmC &dm, TFTable &table, TDocumentAgenda agenda);
+    TDocumentRules(TDocumentModule module, TFTable &table, TDocumentAgenda agenda);
     // The table keeps none of the handlers the rules bound.
     ~TDocumentRules();
     TDocumentRules(const TDocumentRules &) = delete;
@@ -148,18 +146,20 @@ private:
     bool updateAndPost(QString &context);
     void passChecks();
     void beginUnit();
+    void afterSave();
     void askHandOver();
     void rollback();
     [[noreturn]] void postingRefused();
     QString str(const QString &fieldName) const;
+    TPostingService &posting() const;
 
-    TdmC &m_dm;
+    TDocumentModule m_module;
     TFTable &m_table;
     TDocumentAgenda m_agenda;
     std::optional<QVariantList> m_old;
     QString m_editRada, m_editCislo;
     // The designation a new record was given from its series, and whether the save takes its number so.
-    QString m_proposedDoklad;
+    TSeriesProposal m_proposal;
     bool m_numberFromSeries = false;
     // What the posting hand-over does, as decided (with the user's answers) before the unit opened.
     enum class THandOver
@@ -173,4 +173,4 @@ private:
 
 // Refuses a change of a line's VAT data (its VAT flag set) that touches a closed VAT period, by its VAT
 // date now or when its edit began, in the discrepancy window under Caption.
-void RefuseClosedDphChange(TdmC &dm, TDataSet &line, const QVariant &oldDatumDph, const QString &caption);
+void RefuseClosedDphChange(TdmL &dm, TDataSet &line, const QVariant &oldDatumDph, const QString &caption);

@@ -82,7 +82,7 @@ TIntDoklRules::TIntDoklRules(TdmC &dm, std::function<TForm *()> form)
                             QStringLiteral("Sloupec"),  QStringLiteral("ZpusobUctovani"), QStringLiteral("UcetMD"),
                             QStringLiteral("UcetD")};
     agenda.DphFields = {QStringLiteral("DatumDPH"), QStringLiteral("ZpracovatDPH")};
-    m_rules = std::make_unique<TDocumentRules>(dm, *dm.taIntDokl, std::move(agenda));
+    m_rules = std::make_unique<TDocumentRules>(AccountingDocuments(dm), *dm.taIntDokl, std::move(agenda));
     bind();
 }
 

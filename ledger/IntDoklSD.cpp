@@ -400,6 +400,6 @@ void TIntDoklSDRules::ValidateDph(TField &)
     const TDataSet &t = *m_dm.taIntDoklSD;
     if (t.State() != dsEdit && t.State() != dsInsert && t.State() != dsSetKey)
         return;
-    RefuseClosedDphChange(m_dm, *m_dm.taIntDoklSD, m_old ? m_old->value(field("DatumDPH")->Index()) : QVariant(),
+    RefuseClosedDphChange(m_dm.dmL(), *m_dm.taIntDoklSD, m_old ? m_old->value(field("DatumDPH")->Index()) : QVariant(),
                           TIntDoklRules::Caption());
 }

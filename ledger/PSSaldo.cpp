@@ -33,7 +33,7 @@ TPSSaldoRules::TPSSaldoRules(TdmC &dm)
     agenda.RequireChangeRight = [this] { RequireChangeRight(); };
     agenda.RaisesSeries = false;
     agenda.SeriesFromNavigator = false;
-    m_rules = std::make_unique<TDocumentRules>(dm, *dm.taPSSaldo, std::move(agenda));
+    m_rules = std::make_unique<TDocumentRules>(AccountingDocuments(dm), *dm.taPSSaldo, std::move(agenda));
     bind();
 }
 

@@ -79,7 +79,7 @@ TPZRules::TPZRules(TdmC &dm)
     agenda.DphFields = {QStringLiteral("DatumDPH"), QStringLiteral("ZpracovatDPH"), QStringLiteral("ZaklDPHz"),
                         QStringLiteral("DPHz"),     QStringLiteral("ZaklDPHs"),     QStringLiteral("DPHs"),
                         QStringLiteral("BezDane"),  QStringLiteral("Stornovano")};
-    m_rules = std::make_unique<TDocumentRules>(dm, *dm.taPZ, std::move(agenda));
+    m_rules = std::make_unique<TDocumentRules>(AccountingDocuments(dm), *dm.taPZ, std::move(agenda));
     bind();
 }
 

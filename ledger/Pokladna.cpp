@@ -130,7 +130,7 @@ TPokladnaRules::TPokladnaRules(TdmC &dm, std::function<TForm *()> form)
     agenda.DphFields = {QStringLiteral("DatumDPH"), QStringLiteral("TypDPH"), QStringLiteral("ZpracovatDPH"),
                         QStringLiteral("ZaklDPHz"), QStringLiteral("DPHz"),   QStringLiteral("ZaklDPHs"),
                         QStringLiteral("DPHs"),     QStringLiteral("BezDane")};
-    m_rules = std::make_unique<TDocumentRules>(dm, *dm.taPokladna, std::move(agenda));
+    m_rules = std::make_unique<TDocumentRules>(AccountingDocuments(dm), *dm.taPokladna, std::move(agenda));
     bind();
 }
 

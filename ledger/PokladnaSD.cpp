@@ -307,7 +307,7 @@ void TPokladnaSDRules::ValidateDphField(TField &)
     if (!IsChanging(t))
         return;
     const QVariant old = m_old ? m_old->value(t.FieldByName(QStringLiteral("DatumDPH"))->Index()) : QVariant();
-    RefuseClosedDphChange(m_dm, t, old, m_header.Caption());
+    RefuseClosedDphChange(m_dm.dmL(), t, old, m_header.Caption());
 }
 
 void TPokladnaSDRules::relatedAndPosting(bool deleting)

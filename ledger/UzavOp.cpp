@@ -38,7 +38,7 @@ TUzavOpRules::TUzavOpRules(TdmC &dm, std::function<TForm *()> form)
     };
     agenda.CheckedFields = {QStringLiteral("Doklad")};
     agenda.UpdateRelated = [this](bool deleting, QString &context) { UpdateRelated(deleting, context); };
-    m_rules = std::make_unique<TDocumentRules>(dm, *dm.taUzavOp, std::move(agenda));
+    m_rules = std::make_unique<TDocumentRules>(AccountingDocuments(dm), *dm.taUzavOp, std::move(agenda));
     bind();
 }
 

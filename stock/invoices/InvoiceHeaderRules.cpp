@@ -61,6 +61,7 @@ TInvoiceHeaderRules::~TInvoiceHeaderRules()
     m_header.BeforeCommit = nullptr;
     m_header.AfterCancel = nullptr;
     m_header.OnIsInDTInterval = nullptr;
+    m_header.OnPostError = nullptr;
     for (const char *name : validatedFields())
         if (TField *f = m_header.FindField(QLatin1String(name)))
             f->OnValidate = nullptr;
@@ -81,6 +82,7 @@ void TInvoiceHeaderRules::bind()
     m_header.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
     m_header.BeforeCommit = [this] { updateItemsInUnit(); };
     m_header.OnIsInDTInterval = [this](TFTable &, bool &isIn) { isIn = InPeriod(); };
+    m_header.OnPostError = [this](TDataSet &, EDatabaseError &e, TDataAction &action) { postError(e, action); };
     for (const char *name : validatedFields())
         field(name)->OnValidate = [this](TField &f) { ValidateField(f); };
 }
@@ -157,9 +159,9 @@ void TInvoiceHeaderRules::NewRecord()
         const QString rada =
             navigator->DataSet()->FieldByName(m_header.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();
         field("DokladS")->SetAsString(GetNextDoklad(m_dm.dmL(), rada));
-        m_proposedDoklad = str("DokladS");
+        m_proposal.Offer(str("DokladS"));
     } else {
-        m_proposedDoklad.clear();
+        m_proposal.Offer({});
     }
     field("PocetPolozek")->SetAsInteger(0);
     field("Agenda")->SetAsString(received ? QStringLiteral("PF") : QStringLiteral("VF"));
@@ -222,6 +224,7 @@ void TInvoiceHeaderRules::BeforeEdit()
     if (CheckUnsavedLists(m_dm.dmL()))
         Abort();
     m_old = GetRecordAsVariant(m_header);
+    m_proposal.Offer({});
     m_itemsRada = str("DoklSRada");
     m_itemsCislo = str("DoklSCislo");
     Texts.reset();
@@ -229,14 +232,18 @@ void TInvoiceHeaderRules::BeforeEdit()
 
 bool TInvoiceHeaderRules::NumberFromSeries() const
 {
-    return m_header.State() == dsInsert && !m_proposedDoklad.isEmpty() && str("DokladS") == m_proposedDoklad;
+    return m_proposal.Kept(m_header);
 }
 
 void TInvoiceHeaderRules::TakeNumber()
 {
     if (NumberFromSeries())
-        m_proposedDoklad = TakeProposedNumber(m_dm.dmL(), m_header, QStringLiteral("DoklSRada"),
-                                              QStringLiteral("DoklSCislo"), QStringLiteral("DokladS"));
+        m_proposal.Take(m_dm.dmL(), m_header);
+}
+
+void TInvoiceHeaderRules::TellNumberAfterSave()
+{
+    m_proposal.TellAfterSave(Caption());
 }
 
 // A new invoice under a series and number the user typed that are stored already: the user may take the
@@ -248,17 +255,31 @@ void TInvoiceHeaderRules::RefuseUsedNumber()
     if (!RowExists(m_header, {QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo")},
                    {str("DoklSRada"), str("DoklSCislo")}))
         return;
-    if (ShowErrorMsg(Caption(),
-                     QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),
-                     MB_YESNO) == IDYES) {
-        const QString cislo = IncNumberText(str("DoklSCislo"));
-        // the number alone moves on; the designation's reactions judged the series already
-        WithoutFieldChanges(m_header, [&] {
-            field("DoklSCislo")->SetAsString(cislo);
-            field("DokladS")->SetAsString(str("DoklSRada") + cislo);
-        });
-    }
+    askRaiseNumber(Caption());
     Abort();
+}
+
+// The write found the series and number taken (another station stored them after the check before the
+// save, or an edit moved the record onto them): the question of the check before the save, under the
+// application's title, and the failed save ends quietly.
+void TInvoiceHeaderRules::postError(EDatabaseError &e, TDataAction &action)
+{
+    if (!IsKeyViolation(e))
+        return;
+    askRaiseNumber(QString());
+    action = daAbort;
+}
+
+void TInvoiceHeaderRules::askRaiseNumber(const QString &caption)
+{
+    if (!AskRaiseUsedNumber(caption))
+        return;
+    const QString cislo = IncNumberText(str("DoklSCislo"));
+    // the number alone moves on; the designation's reactions judged the series already
+    WithoutFieldChanges(m_header, [&] {
+        field("DoklSCislo")->SetAsString(cislo);
+        field("DokladS")->SetAsString(str("DoklSRada") + cislo);
+    });
 }
 
 void TInvoiceHeaderRules::Normalize()
@@ -403,6 +424,9 @@ void TInvoiceHeaderRules::refuseDuplicateVarSym()
 
 void TInvoiceHeaderRules::afterPost()
 {
+    // a header an item's save wrote hears it after the item's commit
+    if (!m_dm.dbS()->InTransaction())
+        TellNumberAfterSave();
     Texts.reset();
     if (Saved)
         Saved();

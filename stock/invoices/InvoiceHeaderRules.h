@@ -4,6 +4,10 @@
 #include "stock/invoices/InvoiceTotals.h"
 #include "stock/invoices/posting/InvoicePosting.h"
 
+#include "ledger/SeriesProposal.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDataSet.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -54,6 +58,9 @@ public:
     // Before the unit: a new invoice whose number the user typed and which is stored already is refused,
     // offering the next number.
     void RefuseUsedNumber();
+    // After an item's commit that saved a new invoice with it: the number the invoice got, when another
+    // station took the one offered.
+    void TellNumberAfterSave();
 
     // Set while an item's save writes the header's totals: the header's save shows no check window.
     bool Recalc = false;
@@ -88,6 +95,8 @@ private:
     void offerOrder();
     void refuseDuplicateVarSym();
     void afterPost();
+    void postError(EDatabaseError &e, TDataAction &action);
+    void askRaiseNumber(const QString &caption);
     void updateItemsInUnit();
     void writeRelatedInUnit(const QString &storedRada, const QString &storedCislo);
     void deleteRelatedInUnit();
@@ -103,7 +112,7 @@ private:
     TFTable &m_items;
     std::optional<QVariantList> m_old; // the header as last stored (at new record, edit or delete)
     QString m_itemsRada, m_itemsCislo; // the series and number the stored items carry
-    QString m_proposedDoklad;          // the designation a new invoice was offered from its series
+    TSeriesProposal m_proposal{QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo"), QStringLiteral("DokladS")};
     TInvoicePostingPlan m_posting = TInvoicePostingPlan::Keep; // decided before the header's write
     QString m_orderRada, m_orderCislo; // the order a new invoice is filled from once it is stored
 };

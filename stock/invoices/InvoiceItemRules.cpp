@@ -379,6 +379,7 @@ void TInvoiceItemRules::afterWrite()
     m_old.reset();
     RefusedQuantity.reset();
     m_headerWrite.Release();
+    m_headerRules.TellNumberAfterSave();
 }
 
 // Undoes the unit and shows the tables as stored; an item deleted in it is shown again.

@@ -97,6 +97,12 @@ void TSklOperHeaderRules::bind()
         BeforeDelete();
     };
     m_header.BeforeCommit = [this] { followersInUnit(); };
+    m_header.AfterPost = [this](TDataSet &) {
+        // a header an item's save wrote hears it after the item's commit
+        if (!m_dm.dbS()->InTransaction())
+            TellNumberAfterSave();
+    };
+    m_header.OnPostError = [this](TDataSet &, EDatabaseError &e, TDataAction &action) { postError(e, action); };
     BindFieldChanges(m_header, {{"DokladS", [this] { designationChanged(); }},
                                 {"TypDokladu",
                                  [this] {
@@ -124,9 +130,9 @@ void TSklOperHeaderRules::NewRecord()
         const QString rada =
             navigator->DataSet()->FieldByName(m_header.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();
         set("DokladS", GetNextDoklad(m_dm.dmL(), rada));
-        m_proposedDoklad = str("DokladS");
+        m_proposal.Offer(str("DokladS"));
     } else {
-        m_proposedDoklad.clear();
+        m_proposal.Offer({});
     }
     const QString typ = TypDokladuRady(m_dm, str("DoklSRada"));
     if (!typ.isEmpty())
@@ -215,14 +221,18 @@ void TSklOperHeaderRules::partnerChanged()
 
 bool TSklOperHeaderRules::NumberFromSeries() const
 {
-    return m_header.State() == dsInsert && !m_proposedDoklad.isEmpty() && str("DokladS") == m_proposedDoklad;
+    return m_proposal.Kept(m_header);
 }
 
 void TSklOperHeaderRules::TakeNumber()
 {
     if (NumberFromSeries())
-        m_proposedDoklad = TakeProposedNumber(m_dm.dmL(), m_header, QStringLiteral("DoklSRada"),
-                                              QStringLiteral("DoklSCislo"), QStringLiteral("DokladS"));
+        m_proposal.Take(m_dm.dmL(), m_header);
+}
+
+void TSklOperHeaderRules::TellNumberAfterSave()
+{
+    m_proposal.TellAfterSave(SklOperCaption());
 }
 
 // A new header under a series and number the user typed that are stored already: the user may take the
@@ -234,14 +244,28 @@ void TSklOperHeaderRules::RefuseUsedNumber()
     if (!RowExists(m_header, {QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo")},
                    {str("DoklSRada"), str("DoklSCislo")}))
         return;
-    if (ShowErrorMsg(SklOperCaption(),
-                     QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),
-                     MB_YESNO) == IDYES) {
-        const QString cislo = IncNumberText(str("DoklSCislo"));
-        m_header.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(cislo);
-        m_header.FieldByName(QStringLiteral("DokladS"))->SetAsString(str("DoklSRada") + cislo);
-    }
+    askRaiseNumber(SklOperCaption());
     Abort();
+}
+
+// The write found the series and number taken (another station stored them after the check before the
+// save, or an edit moved the record onto them): the question of the check before the save, under the
+// application's title, and the failed save ends quietly.
+void TSklOperHeaderRules::postError(EDatabaseError &e, TDataAction &action)
+{
+    if (!IsKeyViolation(e))
+        return;
+    askRaiseNumber(QString());
+    action = daAbort;
+}
+
+void TSklOperHeaderRules::askRaiseNumber(const QString &caption)
+{
+    if (!AskRaiseUsedNumber(caption))
+        return;
+    const QString cislo = IncNumberText(str("DoklSCislo"));
+    m_header.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(cislo);
+    m_header.FieldByName(QStringLiteral("DokladS"))->SetAsString(str("DoklSRada") + cislo);
 }
 
 bool TSklOperHeaderRules::runChecks()
@@ -252,8 +276,9 @@ bool TSklOperHeaderRules::runChecks()
     lists.Clear();
     if (!CheckSklOperHErrors(m_dm, lists.Errors, nullptr))
         CheckSklOperHWarnings(m_dm, lists.Warnings, nullptr);
+    // inside a cascade the checks stay silent and do not stop the save, as every agenda's do
     if (!IsCascadeIdle())
-        return !lists.Errors.isEmpty();
+        return false;
     return ShowNesrovnalosti(SklOperCaption(), lists.Errors, lists.Warnings);
 }
 

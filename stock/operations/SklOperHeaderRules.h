@@ -3,7 +3,9 @@
 #include <QString>
 #include <QVariant>
 
+#include "ledger/SeriesProposal.h"
 #include "lib/datasets/FDBTable.h"
+#include "platform/db/DbErrors.h"
 
 #include <optional>
 
@@ -46,6 +48,9 @@ public:
     // Before the unit: a new operation whose number the user typed and which is stored already is refused,
     // offering the next number.
     void RefuseUsedNumber();
+    // After the commit of a save (an item's, when it saved a new header with it): the number a new
+    // operation got, when another station took the one offered.
+    void TellNumberAfterSave();
 
     // Set while an item's save writes the header's totals: the header's save shows no check window.
     bool Recalculating = false;
@@ -59,6 +64,8 @@ private:
     void followersInUnit();
     void deleteItemsInUnit();
     bool runChecks();
+    void postError(EDatabaseError &e, TDataAction &action);
+    void askRaiseNumber(const QString &caption);
     QString str(const char *name) const;
 
     TdmS &m_dm;
@@ -68,7 +75,7 @@ private:
     std::optional<QVariantList> m_old; // the header as it was at new record or edit
     bool m_restoringDate = false;
     QString m_itemsRada, m_itemsCislo; // the designation its stored items and movements carry
-    QString m_proposedDoklad;          // the designation a new operation was offered from its series
+    TSeriesProposal m_proposal{QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo"), QStringLiteral("DokladS")};
 };
 
 // The caption of the stock operations' messages.

@@ -304,8 +304,9 @@ bool TSklOperItemRules::runChecks()
     lists.Clear();
     if (!CheckSklOperPErrors(m_dm, lists.Errors, nullptr))
         CheckSklOperPWarnings(m_dm, lists.Warnings, nullptr);
+    // inside a cascade the checks stay silent and do not stop the save, as every agenda's do
     if (!IsCascadeIdle())
-        return !lists.Errors.isEmpty();
+        return false;
     return ShowNesrovnalosti(SklOperCaption(), lists.Errors, lists.Warnings);
 }
 
@@ -441,6 +442,7 @@ void TSklOperItemRules::afterWrite()
     m_old.reset();
     m_refused.reset();
     m_headerWrite.Release();
+    m_headerRules.TellNumberAfterSave();
 }
 
 // Undoes the unit and shows the tables as stored; an item deleted in it is shown again.

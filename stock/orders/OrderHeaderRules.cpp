@@ -83,6 +83,16 @@ void TOrderHeaderRules::bind()
     m_header.BeforeDelete = [this](TDataSet &) { beforeDelete(); };
     m_header.BeforeCommit = [this] { followersInUnit(); };
     m_header.OnPostError = [this](TDataSet &, EDatabaseError &e, TDataAction &action) { postError(e, action); };
+    m_header.AfterPost = [this](TDataSet &) {
+        // an order an item's save wrote hears it after the item's commit
+        if (!m_dm.dbS()->InTransaction())
+            TellNumberAfterSave();
+    };
+}
+
+void TOrderHeaderRules::TellNumberAfterSave()
+{
+    m_proposal.TellAfterSave(OrderCaption());
 }
 
 bool TOrderHeaderRules::inPeriod() const
@@ -112,8 +122,11 @@ void TOrderHeaderRules::newRecord()
     const auto set = [this](const char *name, const QVariant &value) { f(name)->SetValue(value); };
     // a series chosen in the window's navigator gives the order its next number
     const QString rada = str("DoklSRada");
-    if (!rada.isEmpty() && !m_header.MasterFields().isEmpty())
+    m_proposal.Offer({});
+    if (!rada.isEmpty() && !m_header.MasterFields().isEmpty()) {
         set("DokladS", GetNextDoklad(m_dm.dmL(), rada));
+        m_proposal.Offer(str("DokladS"));
+    }
     set("PocetPolozek", 0);
     set("Agenda", QStringLiteral("O"));
     set("Rezervovat", true);
@@ -143,6 +156,7 @@ void TOrderHeaderRules::beforeEdit()
     if (CheckUnsavedLists(m_dm.dmL()) || CheckUnsavedLists(m_dm))
         Abort();
     m_old = GetRecordAsVariant(m_header);
+    m_proposal.Offer({});
     m_itemsRada = str("DoklSRada");
     m_itemsCislo = str("DoklSCislo");
     Texts.reset();
@@ -151,8 +165,11 @@ void TOrderHeaderRules::beforeEdit()
 // --- the save
 
 // A new order under a series and number already stored: the user may take the next number and save again.
+// A number offered from the series is taken by the save itself.
 void TOrderHeaderRules::refuseUsedNumber()
 {
+    if (!m_dm.taObjP->InUnit() && m_proposal.Kept(m_header))
+        return;
     const int used = m_dm.dbS()
                          ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
                                            .arg(GetSqlTableName(m_header)),
@@ -168,8 +185,7 @@ void TOrderHeaderRules::refuseUsedNumber()
 // save, or an edit moved the order onto them): the same question, and the failed save ends quietly.
 void TOrderHeaderRules::postError(EDatabaseError &e, TDataAction &action)
 {
-    const auto *engine = dynamic_cast<EDBEngineError *>(&e);
-    if (!engine || !engine->HasCode(DbErrorCode::KeyViolation))
+    if (!IsKeyViolation(e))
         return;
     // the engine's refusal speaks under the application's title
     askRaiseNumber(QString());
@@ -178,9 +194,7 @@ void TOrderHeaderRules::postError(EDatabaseError &e, TDataAction &action)
 
 void TOrderHeaderRules::askRaiseNumber(const QString &caption)
 {
-    if (ShowErrorMsg(caption,
-                     QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),
-                     MB_YESNO) == IDYES) {
+    if (AskRaiseUsedNumber(caption)) {
         const QString cislo = IncNumberText(str("DoklSCislo"));
         f("DoklSCislo")->SetAsString(cislo);
         f("DokladS")->SetAsString(str("DoklSRada") + cislo);
@@ -196,8 +210,9 @@ bool TOrderHeaderRules::runChecks()
     const TOrderCheckPlace place{WindowOpen, m_header.MasterFields().isEmpty()};
     if (!CheckObjHErrors(m_dm, lists.Errors, nullptr, place))
         CheckObjHWarnings(m_dm, lists.Warnings, nullptr);
+    // inside a cascade the checks stay silent and do not stop the save, as every agenda's do
     if (!IsCascadeIdle())
-        return !lists.Errors.isEmpty();
+        return false;
     return ShowNesrovnalosti(OrderCaption(), lists.Errors, lists.Warnings);
 }
 
@@ -226,6 +241,9 @@ void TOrderHeaderRules::beforePost()
         }
     }
     m_header.BeginUnit();
+    // an item's save that writes a new order keeps the number its item was written under
+    if (!m_dm.taObjP->InUnit() && m_proposal.Kept(m_header))
+        m_proposal.Take(m_dm.dmL(), m_header);
     // the texts' keys are written with the header, so the texts go first, in its unit
     if (Texts)
         WriteInvoiceTexts(lsys(), m_header, *Texts);

@@ -5,6 +5,8 @@
 
 #include "stock/invoices/InvoiceTexts.h"
 
+#include "ledger/SeriesProposal.h"
+
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/DbErrors.h"
 
@@ -56,6 +58,10 @@ public:
     QString ItemsRada() const { return m_itemsRada; }
     QString ItemsCislo() const { return m_itemsCislo; }
 
+    // After the commit of a save (an item's, when it saved a new order with it): the number a new order
+    // got, when another station took the one offered.
+    void TellNumberAfterSave();
+
 private:
     void bind();
     void newRecord();
@@ -78,6 +84,8 @@ private:
     TFTable &m_header;
     std::optional<QVariantList> m_old; // the header as it was at new record or edit
     QString m_itemsRada, m_itemsCislo;
+    // A new order that keeps the designation offered from its series takes its number inside its unit.
+    TSeriesProposal m_proposal{QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo"), QStringLiteral("DokladS")};
 };
 
 // The caption of the orders' messages.

@@ -193,8 +193,9 @@ bool TOrderItemRules::runChecks()
     lists.Clear();
     if (!CheckObjPErrors(m_dm, lists.Errors, nullptr))
         CheckObjPWarnings(m_dm, lists.Warnings, nullptr);
+    // inside a cascade the checks stay silent and do not stop the save, as every agenda's do
     if (!IsCascadeIdle())
-        return !lists.Errors.isEmpty();
+        return false;
     return ShowNesrovnalosti(OrderCaption(), lists.Errors, lists.Warnings);
 }
 
@@ -317,6 +318,7 @@ void TOrderItemRules::afterWrite()
     m_old.reset();
     m_deleting = false;
     m_headerWrite.Release();
+    m_headerRules.TellNumberAfterSave();
 }
 
 // Undoes the unit and shows the tables as stored.

@@ -259,6 +259,29 @@ TEST_F(DocumentKinds, EachSavedWithNoWindowOpenPostsAndMovesItsTotals)
     expectChartMatchesJournal();
 }
 
+// Another station stores the number a new document was offered from its series while it is typed: the
+// save takes the next free number inside its unit, and the user is told which once it is stored.
+TEST_F(DocumentKinds, ANumberTakenMeanwhileIsSavedUnderTheNextAndTheUserIsTold)
+{
+    TFTable &h = *dmC->taIntDokl;
+    h.Append();
+    dmC->IntDokl().Rules().ProposeDoklad(QStringLiteral("ID"));
+    ASSERT_EQ(h.FieldByName("Doklad")->AsString(), QStringLiteral("ID0001"));
+    set(h, "KdyVystaveno", kSaveDay);
+    set(h, "ZpusobUctovani", QStringLiteral("A"));
+    set(h, "Druh", QStringLiteral("VYN"));
+    set(h, "CastkaVlastni", 100.0);
+    // the other station's save: its document under the number, the series moved past it
+    db().ExecSQL(QStringLiteral("INSERT INTO CINTDOKL (DoklRada, DoklCislo, Doklad) VALUES ('ID', '0001', 'ID0001')"));
+    db().ExecSQL(QStringLiteral("UPDATE LDOKLADY SET PristiCislo = '0002' WHERE Rada = 'ID'"));
+    h.Post();
+    EXPECT_EQ(h.FieldByName("Doklad")->AsString(), QStringLiteral("ID0002"));
+    EXPECT_EQ(messages->Last().Text,
+              QStringLiteral("Doklad ID0001 mezitím uložila jiná stanice. Tento doklad je uložen pod označením ID0002."));
+    EXPECT_EQ(pristiCislo(QStringLiteral("ID")), QStringLiteral("0003"));
+    EXPECT_DOUBLE_EQ(journalTotal(QStringLiteral("ID"), QStringLiteral("0002")), 100.0);
+}
+
 // The commit of a save fails after the record's own write (a part of the unit failed on the way and
 // was passed over): nothing of the save is stored, the record stays in edit as typed, and saved again
 // it is stored once.

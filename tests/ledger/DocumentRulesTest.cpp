@@ -163,7 +163,7 @@ protected:
         };
         agenda.CheckedFields = {QStringLiteral("Druh")};
         agenda.DphFields = {QStringLiteral("DPHz")};
-        rules = std::make_unique<TDocumentRules>(*dmC, *vouchers, std::move(agenda));
+        rules = std::make_unique<TDocumentRules>(AccountingDocuments(*dmC), *vouchers, std::move(agenda));
         // the agenda form's series navigator stands on the series
         series = CreateTableClone(*dm->taDoklRady);
         series->Open();
@@ -617,7 +617,7 @@ TEST_F(DocumentRules, AnAgendaWithoutJournalLinesNeverCallsTheEngine)
     agenda.Caption = [] { return QStringLiteral("Bankovní výpisy"); };
     agenda.PeriodFields = {QStringLiteral("KdyVystaveno")};
     agenda.ZeroEmptyDph = false;
-    TDocumentRules banka(*dmC, *dmC->taBanka, std::move(agenda));
+    TDocumentRules banka(AccountingDocuments(*dmC), *dmC->taBanka, std::move(agenda));
     TFTable &t = *dmC->taBanka;
     t.Append();
     t.FieldByName(QStringLiteral("DoklRada"))->SetAsString(QStringLiteral("BU"));

@@ -160,6 +160,8 @@ TEST(LastStockStationChild, DISABLED_TypesADocument)
         ShownDiscrepancies shown;
         lpTypeDocument(dm, given.at(2));
         for (std::size_t i = before; i < scripted.Asked().size(); ++i) {
+            if (scripted.Asked()[i].Text.contains(QStringLiteral("mezitím uložila jiná stanice")))
+                continue; // the number a document got when another station took the offered one
             const QString text = scripted.Asked()[i].Text;
             std::printf("asked %s\n", qPrintable(text.simplified()));
             EXPECT_TRUE(text.contains(QStringLiteral("Na skladě není požadované množství"))) << text.toStdString();

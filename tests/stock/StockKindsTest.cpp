@@ -5,6 +5,14 @@
 #include "stock/FirmaGetters.h"
 
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
+#include "lib/datasets/TableFiles.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/NumberText.h"
+#include "lib/util/SqlTables.h"
+#include "data/Cascade.h"
+#include "ledger/DataModL.h"
+#include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
@@ -91,7 +99,340 @@ struct StockFailedCommitRow
     std::function<void(TdmS &)> begin;
 };
 
+// A stock document kind saved through its tables with no window open, and what its save must have
+// stored with it: (query, value) pairs read after the save; a number is compared as a number.
+struct StockWindowlessRow
+{
+    const char *name;
+    std::function<void(TdmS &)> save;
+    std::vector<std::pair<const char *, QVariant>> stored;
+};
+
+// A stock document kind whose record check finds an error, begun in its table (the faulty value written
+// as a program writes it, past the field's own check).
+struct CascadeCheckRow
+{
+    const char *name;
+    std::function<TFTable &(TdmS &)> table;
+    std::function<void(TdmS &)> begin;
+    const char *storedQuery; // counts the record once it is stored
+};
+
+// While it lives, a cascaded update is running.
+struct CascadeRunning
+{
+    CascadeRunning() { BeginCascade(); }
+    ~CascadeRunning() { EndCascade(); }
+    CascadeRunning(const CascadeRunning &) = delete;
+    CascadeRunning &operator=(const CascadeRunning &) = delete;
+};
+
+void skSet(TFTable &t, const char *name, const QVariant &value)
+{
+    t.FieldByName(QLatin1String(name))->SetValue(value);
+}
+
+// A series-numbered stock document begun in its table under its series' navigator: the table, the
+// series, the fields a save needs, and the stored header another station writes under a number.
+struct TakenNumberRow
+{
+    const char *name;
+    std::function<TFTable &(TdmS &)> table;
+    const char *rada;
+    std::function<void(TFTable &)> fill;
+    const char *otherStation; // the header row another station stores: DoklSRada, DoklSCislo, DokladS bound
+};
+
 } // namespace
+
+// Each stock document saved by a program with no window open stores its item, the totals that follow
+// it (header, cards, reservations, receivable) and the series' next number in one unit, and leaves no
+// unit open.
+TEST_F(StockKinds, EachSavedWithNoWindowOpenStoresWhatFollowsItsItem)
+{
+    const StockWindowlessRow rows[] = {
+        {"an issued invoice with an item",
+         [](TdmS &dm) {
+             skExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
+                                       "('VV', 'Vydané faktury', 'VF', 'F', '0001')"));
+             TFTable &h = *dm.taVydaneFaktH;
+             h.Append();
+             skSet(h, "DoklSRada", QStringLiteral("VV"));
+             skSet(h, "DoklSCislo", QStringLiteral("0001"));
+             skSet(h, "DokladS", QStringLiteral("VV0001"));
+             skSet(h, "TypDokladu", QStringLiteral("F"));
+             skSet(h, "ZpusobUctovani", QStringLiteral("N"));
+             skSet(h, "Mena", GetFirmaMena(dm));
+             skSet(h, "Druh", QStringLiteral("ZB"));
+             skSet(h, "KdyUskutUP", QDateTime(QDate(2026, 3, 2), QTime()));
+             skSet(h, "ZpracovatDPH", false);
+             skSet(h, "ZpusobUhrady", QStringLiteral("H"));
+             skSet(h, "VarSym", QStringLiteral("20260001"));
+             h.Post();
+             ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("VV0001")));
+             skItem(*dm.taVydaneFaktP, 2, 10);
+             dm.taVydaneFaktP->Post();
+         },
+         {{"SELECT COUNT(*) FROM SVFP WHERE DoklSRada = 'VV' AND DoklSCislo = '0001'", 1},
+          {"SELECT PocetPolozek FROM SVFH WHERE DokladS = 'VV0001'", 1},
+          {"SELECT Celkem FROM SVFH WHERE DokladS = 'VV0001'", 20.0},
+          {"SELECT COUNT(*) FROM CPZ WHERE DokladS = 'VV0001'", 1},
+          {"SELECT Celkem FROM CPZ WHERE DokladS = 'VV0001'", 20.0},
+          {"SELECT COALESCE(SUM(AditMnozstvi), 0) FROM SREZERV WHERE Agenda = 'VF'", 2.0},
+          {"SELECT Blokace FROM SCENIK WHERE PolozkaSkladu = 'MOUKA'", 2.0},
+          {"SELECT PristiCislo FROM LDOKLADY WHERE Rada = 'VV'", QStringLiteral("0002")}}},
+        {"a stock receipt with an item",
+         [](TdmS &dm) {
+             TFTable &h = *dm.taSklOperH;
+             h.Append();
+             skSet(h, "DoklSRada", QStringLiteral("QP"));
+             skSet(h, "DokladS", QStringLiteral("QP0001"));
+             skSet(h, "KdyUskutUP", QDateTime(QDate(2026, 3, 2), QTime()));
+             h.Post();
+             ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("QP0001")));
+             skItem(*dm.taSklOperP, 3, 10);
+             dm.taSklOperP->Post();
+         },
+         {{"SELECT COUNT(*) FROM SKLOPERP WHERE DoklSRada = 'QP' AND DoklSCislo = '0001'", 1},
+          {"SELECT CelkemVlastni FROM SKLOPERH WHERE DokladS = 'QP0001'", 30.0},
+          {"SELECT COUNT(*) FROM SPOHYBY", 1},
+          {"SELECT SUM(AditMnozstvi) FROM SPOHYBY", 3.0},
+          {"SELECT Mnozstvi FROM SCENIK WHERE PolozkaSkladu = 'MOUKA'", 103.0},
+          {"SELECT PristiCislo FROM LDOKLADY WHERE Rada = 'QP'", QStringLiteral("0002")}}},
+        {"an order with an item",
+         [](TdmS &dm) {
+             TFTable &h = *dm.taObjH;
+             h.Append();
+             skSet(h, "DoklSRada", QStringLiteral("OV"));
+             skSet(h, "DoklSCislo", QStringLiteral("0002"));
+             skSet(h, "DokladS", QStringLiteral("OV0002"));
+             skSet(h, "TypDokladu", QStringLiteral("V"));
+             skSet(h, "Datum", QDateTime(QDate(2026, 3, 2), QTime()));
+             skSet(h, "SazbaDPHz", 21);
+             skSet(h, "SazbaDPHs", 12);
+             skSet(h, "CenySDPH", false);
+             h.Post();
+             ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("OV0002")));
+             skItem(*dm.taObjP, 4, 10);
+             skSet(*dm.taObjP, "SazbaDPH", 21);
+             skSet(*dm.taObjP, "Rezervovat", true);
+             dm.taObjP->Post();
+         },
+         {{"SELECT COUNT(*) FROM SOBJP WHERE DoklSRada = 'OV' AND DoklSCislo = '0002'", 1},
+          {"SELECT PocetPolozek FROM SOBJH WHERE DokladS = 'OV0002'", 1},
+          {"SELECT COALESCE(SUM(AditMnozstvi), 0) FROM SREZERV WHERE Agenda = 'O'", 4.0},
+          // an issued order announces goods coming in
+          {"SELECT Objednano FROM SCENIK WHERE PolozkaSkladu = 'MOUKA'", 4.0},
+          {"SELECT PristiCislo FROM LDOKLADY WHERE Rada = 'OV'", QStringLiteral("0003")}}},
+    };
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        skCompany(dm);
+        for (const StockWindowlessRow &row : rows) {
+            SCOPED_TRACE(row.name);
+            row.save(dm);
+            for (const auto &[query, value] : row.stored) {
+                const QVariant got = dm.dbS()->SelectValue(QString::fromLatin1(query));
+                if (value.typeId() == QMetaType::QString)
+                    EXPECT_EQ(got.toString(), value.toString()) << query;
+                else
+                    EXPECT_DOUBLE_EQ(got.toDouble(), value.toDouble()) << query;
+            }
+            EXPECT_FALSE(dm.dbS()->InTransaction());
+        }
+        EXPECT_TRUE(discrepancies.Shown.empty());
+    });
+}
+
+// During a cascaded update the record checks of every stock document stay silent and do not stop the
+// save, as those of the ledger's documents: the record is stored with what they found.
+TEST_F(StockKinds, ACheckErrorDuringACascadeDoesNotStopTheSave)
+{
+    const CascadeCheckRow rows[] = {
+        {"a stock transfer without its target warehouse", [](TdmS &dm) -> TFTable & { return *dm.taSklOperH; },
+         [](TdmS &dm) {
+             TFTable &h = *dm.taSklOperH;
+             h.Append();
+             skSet(h, "DoklSRada", QStringLiteral("QP"));
+             skSet(h, "DokladS", QStringLiteral("QP0001"));
+             skSet(h, "KdyUskutUP", QDateTime(QDate(2026, 3, 2), QTime()));
+             WithoutFieldChanges(h, [&h] { skSet(h, "Prevod", true); });
+         },
+         "SELECT COUNT(*) FROM SKLOPERH WHERE DokladS = 'QP0001'"},
+        {"a stock item of a card not in the price list", [](TdmS &dm) -> TFTable & { return *dm.taSklOperP; },
+         [](TdmS &dm) {
+             ASSERT_TRUE(dm.taSklOperH->Locate(QStringLiteral("DokladS"), QStringLiteral("QP0001")));
+             skItem(*dm.taSklOperP, 3, 10);
+             WithoutFieldChanges(*dm.taSklOperP, [&dm] { skSet(*dm.taSklOperP, "CarovyKod", QStringLiteral("999")); });
+         },
+         "SELECT COUNT(*) FROM SKLOPERP WHERE CarovyKod = '999'"},
+        {"an order in a currency not in the list", [](TdmS &dm) -> TFTable & { return *dm.taObjH; },
+         [](TdmS &dm) {
+             ASSERT_TRUE(dm.taObjH->Locate(QStringLiteral("DokladS"), QStringLiteral("OV0001")));
+             dm.taObjH->Edit();
+             WithoutFieldChanges(*dm.taObjH, [&dm] { skSet(*dm.taObjH, "Mena", QStringLiteral("XYZ")); });
+         },
+         "SELECT COUNT(*) FROM SOBJH WHERE Mena = 'XYZ'"},
+        {"an order item with a bar code not in the price list", [](TdmS &dm) -> TFTable & { return *dm.taObjP; },
+         [](TdmS &dm) {
+             ASSERT_TRUE(dm.taObjH->Locate(QStringLiteral("DokladS"), QStringLiteral("OV0001")));
+             skItem(*dm.taObjP, 4, 10);
+             WithoutFieldChanges(*dm.taObjP, [&dm] { skSet(*dm.taObjP, "CarovyKod", QStringLiteral("999")); });
+         },
+         "SELECT COUNT(*) FROM SOBJP WHERE CarovyKod = '999'"},
+    };
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        skCompany(dm);
+        for (const CascadeCheckRow &row : rows) {
+            SCOPED_TRACE(row.name);
+            TFTable &table = row.table(dm);
+            row.begin(dm);
+            // outside a cascade the check stops the save
+            const auto shown = discrepancies.Shown.size();
+            EXPECT_ANY_THROW(table.Post());
+            EXPECT_EQ(discrepancies.Shown.size(), shown + 1);
+            EXPECT_EQ(dm.dbS()->SelectValue(QString::fromLatin1(row.storedQuery)).toInt(), 0);
+            {
+                const CascadeRunning cascade;
+                table.Post();
+            }
+            EXPECT_EQ(table.State(), dsBrowse);
+            EXPECT_EQ(dm.dbS()->SelectValue(QString::fromLatin1(row.storedQuery)).toInt(), 1);
+            EXPECT_EQ(discrepancies.Shown.size(), shown + 1);
+        }
+    });
+}
+
+// Another station stores the number a new document was offered from its series while this one is typed:
+// the save takes the next free number inside its unit, and the user is told which once it is stored.
+TEST_F(StockKinds, ANumberTakenMeanwhileIsSavedUnderTheNextAndTheUserIsTold)
+{
+    const TakenNumberRow rows[] = {
+        {"an issued invoice", [](TdmS &dm) -> TFTable & { return *dm.taVydaneFaktH; }, "VV",
+         [](TFTable &h) {
+             skSet(h, "TypDokladu", QStringLiteral("F"));
+             skSet(h, "ZpusobUctovani", QStringLiteral("N"));
+             skSet(h, "Druh", QStringLiteral("ZB"));
+             skSet(h, "KdyUskutUP", QDateTime(QDate(2026, 3, 2), QTime()));
+             skSet(h, "ZpracovatDPH", false);
+             skSet(h, "ZpusobUhrady", QStringLiteral("H"));
+         },
+         "INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu) VALUES (?, ?, ?, 'VF', 'F')"},
+        {"a stock receipt", [](TdmS &dm) -> TFTable & { return *dm.taSklOperH; }, "QP",
+         [](TFTable &h) { skSet(h, "KdyUskutUP", QDateTime(QDate(2026, 3, 2), QTime())); },
+         "INSERT INTO SKLOPERH (DoklSRada, DoklSCislo, DokladS, Agenda) VALUES (?, ?, ?, 'SO')"},
+        {"an order", [](TdmS &dm) -> TFTable & { return *dm.taObjH; }, "OV",
+         [](TFTable &h) {
+             skSet(h, "Datum", QDateTime(QDate(2026, 3, 2), QTime()));
+             skSet(h, "SazbaDPHz", 21);
+             skSet(h, "SazbaDPHs", 12);
+         },
+         "INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, TypDokladu) VALUES (?, ?, ?, 'V')"},
+    };
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        skCompany(dm);
+        skExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
+                                  "('VV', 'Vydané faktury', 'VF', 'F', '0001')"));
+        skExec(dm, QStringLiteral("UPDATE LDOKLADY SET PristiCislo = '0002' WHERE Rada = 'OV'"));
+        dmL().taDoklRady->Refresh();
+        for (const TakenNumberRow &row : rows) {
+            SCOPED_TRACE(row.name);
+            const QString rada = QString::fromLatin1(row.rada);
+            TFTable &table = row.table(dm);
+            const std::unique_ptr<TTable> series = CreateTableClone(*dmL().taDoklRady);
+            series->Open();
+            ASSERT_TRUE(series->FindKey({rada}));
+            TDataSource navigator(series.get());
+            table.SetMasterSource(&navigator);
+            table.SetMasterFields(QStringLiteral("Rada"));
+            table.Append();
+            const auto stored = [&] {
+                return dm.dbS()
+                    ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ?").arg(GetSqlTableName(table)),
+                                  {rada})
+                    .toInt();
+            };
+            const int before = stored();
+            const QString offered = table.FieldByName(QStringLiteral("DokladS"))->AsString();
+            const QString cislo = table.FieldByName(QStringLiteral("DoklSCislo"))->AsString();
+            EXPECT_FALSE(cislo.isEmpty());
+            row.fill(table);
+            // the other station's save: its header under the number, the series moved past it
+            skExec(dm, QString::fromLatin1(row.otherStation), {rada, cislo, offered});
+            skExec(dm, QStringLiteral("UPDATE LDOKLADY SET PristiCislo = ? WHERE Rada = ?"),
+                   {IncNumberText(cislo), rada});
+            table.Post();
+            const QString next = rada + IncNumberText(cislo);
+            EXPECT_EQ(table.FieldByName(QStringLiteral("DokladS"))->AsString(), next);
+            EXPECT_EQ(messages->Last().Text,
+                      QStringLiteral("Doklad %1 mezitím uložila jiná stanice. Tento doklad je uložen pod označením %2.")
+                          .arg(offered, next));
+            EXPECT_EQ(stored(), before + 2);
+            EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT PristiCislo FROM LDOKLADY WHERE Rada = ?"), {rada})
+                          .toString(),
+                      IncNumberText(IncNumberText(cislo)));
+            table.SetMasterSource(nullptr);
+            table.SetMasterFields(QString());
+        }
+    });
+}
+
+// The write itself finds the series and number taken (a program moved the stored document onto a used
+// number): the user is asked whether to take the next number, under the application's title, and the
+// failed save ends quietly with nothing stored.
+TEST_F(StockKinds, ANumberTakenAtTheWriteOffersTheNextOne)
+{
+    const TakenNumberRow rows[] = {
+        {"an issued invoice", [](TdmS &dm) -> TFTable & { return *dm.taVydaneFaktH; }, "VF", nullptr,
+         "INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, KdyUskutUP, DatumDPH, "
+         "SazbaDPHz, SazbaDPHs, DPHZaokMist, ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, TypDPH, ZpusobUctovani, "
+         "Druh, SmerPlatby, ZpracovatDPH) SELECT ?, ?, ?, Agenda, TypDokladu, KdyVyhotUD, KdyUskutUP, DatumDPH, "
+         "SazbaDPHz, SazbaDPHs, DPHZaokMist, ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, TypDPH, ZpusobUctovani, "
+         "Druh, SmerPlatby, ZpracovatDPH FROM SVFH WHERE DokladS = 'VF1'"},
+        {"a stock receipt", [](TdmS &dm) -> TFTable & { return *dm.taSklOperH; }, "QP", nullptr,
+         "INSERT INTO SKLOPERH (DoklSRada, DoklSCislo, DokladS, Agenda, KdyUskutUP) VALUES (?, ?, ?, 'SO', '2026-03-02')"},
+    };
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        skCompany(dm);
+        for (const TakenNumberRow &row : rows) {
+            SCOPED_TRACE(row.name);
+            const QString rada = QString::fromLatin1(row.rada);
+            for (const char *cislo : {"0008", "0009"})
+                skExec(dm, QString::fromLatin1(row.otherStation),
+                       {rada, QString::fromLatin1(cislo), QString(rada + QString::fromLatin1(cislo))});
+            TFTable &table = row.table(dm);
+            table.Refresh();
+            for (const auto &[answer, expected] : {std::pair{IDNO, "0008"}, {IDYES, "0009"}}) {
+                ASSERT_TRUE(table.Locate(QStringLiteral("DokladS"), QString(rada + QStringLiteral("0009"))));
+                table.Edit();
+                WithoutFieldChanges(table, [&] {
+                    skSet(table, "DoklSCislo", QStringLiteral("0008"));
+                    skSet(table, "DokladS", QString(rada + QStringLiteral("0008")));
+                });
+                messages->Answer(answer);
+                EXPECT_THROW(table.Post(), EAbort);
+                EXPECT_EQ(messages->Last().Text,
+                          QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"));
+                EXPECT_EQ(messages->Last().Caption, CaptionOrAppTitle(QString()));
+                EXPECT_EQ(table.FieldByName(QStringLiteral("DoklSCislo"))->AsString(), QString::fromLatin1(expected));
+                table.Cancel();
+                EXPECT_EQ(dm.dbS()
+                              ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND "
+                                                           "DoklSCislo IN ('0008', '0009')")
+                                                .arg(GetSqlTableName(table)),
+                                            {rada})
+                              .toInt(),
+                          2);
+            }
+        }
+    });
+}
 
 // The commit of a stock document's save fails after the record's own write (a part of the unit failed
 // on the way and was passed over): nothing of the save is stored, the record stays in edit as typed, and

@@ -1,5 +1,7 @@
 #include "tests/support/CashDeskStation.h"
 
+#include <algorithm>
+
 #include "tests/support/ScriptedMessages.h"
 
 #include "data/DataModG.h"
@@ -220,5 +222,9 @@ TdmC &CashDeskStation::Accounting()
 
 int CashDeskStation::Questions() const
 {
-    return int(m_program->messages->Asked().size());
+    const auto &asked = m_program->messages->Asked();
+    return int(std::count_if(asked.begin(), asked.end(),
+                             [](const MessageRequest &request) {
+                                 return !request.Text.contains(QStringLiteral("mezitím uložila jiná stanice"));
+                             }));
 }

@@ -33,7 +33,8 @@ public:
 
     TdmL &Ledger();
     TdmC &Accounting();
-    // The message boxes and discrepancy windows shown so far.
+    // The message boxes and discrepancy windows shown so far, but for the notices of a number another
+    // station took meanwhile.
     int Questions() const;
     int Windows() const { return m_windows; }
 

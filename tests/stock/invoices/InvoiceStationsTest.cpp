@@ -202,9 +202,11 @@ TEST(InvoiceStationChild, DISABLED_IssuesInvoices)
             if (::testing::Test::HasFatalFailure())
                 break;
         }
-        // no question about numbers, no refusal, no check window: every save went through
+        // no question about numbers, no refusal, no check window: every save went through; a notice of the
+        // number an invoice got when the other station took the offered one is no question
         for (std::size_t i = startAsked; i < scripted.Asked().size(); ++i)
-            ADD_FAILURE() << "asked: " << scripted.Asked()[i].Text.toStdString();
+            if (!scripted.Asked()[i].Text.contains(QStringLiteral("mezitím uložila jiná stanice")))
+                ADD_FAILURE() << "asked: " << scripted.Asked()[i].Text.toStdString();
         for (const QStringList &lines : shown.Shown)
             ADD_FAILURE() << "a check window: " << lines.join(u'|').toStdString();
         std::fflush(stdout);
