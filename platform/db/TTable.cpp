@@ -1083,8 +1083,9 @@ int TTable::seekRow(qint64 rowid, const QVariantList &oldColumns)
 }
 
 // A walk over rows whose ids are known from before (a second walk of the table) reads them a page at a
-// time again, not one statement for each row: the page after the row before the place, as far as it
-// still holds the rows known (another program may have changed them; the rest is read row by row).
+// time again, not one statement for each row: the page after the row before the place (before the row
+// after it, walking backwards), as far as it still holds the rows known (another program may have
+// changed them; the rest is read row by row).
 void TTable::refillPage(int indexPosition)
 {
     constexpr qint64 pageRows = 512;
@@ -1100,6 +1101,20 @@ void TTable::refillPage(int indexPosition)
         prepareKeyset();
     std::vector<qint64> ids;
     std::vector<TStoredRow> page;
+    if (inPage == -1 && size_t(at) + 1 < m_index.size()) {
+        // A walk backwards reached the row before the page: the page that ends at it.
+        readAfter(true, listKey(at + 1), m_index[size_t(at + 1)], true, pageRows, ids, &page);
+        size_t same = 0;
+        while (same < ids.size() && same <= size_t(at) && ids[same] == m_index[size_t(at) - same])
+            ++same;
+        if (same == 0)
+            return;
+        page.resize(same);
+        std::reverse(page.begin(), page.end());
+        m_page = std::move(page);
+        m_pageStart = indexPosition - int(same) + 1;
+        return;
+    }
     if (at == 0) {
         bindFilter(*m_firstPageStmt);
         m_firstPageStmt->bind(int(m_keyParts.size()) + 2, pageRows);
