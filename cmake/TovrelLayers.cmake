@@ -87,7 +87,12 @@ set(TOVREL_SERVER_SHARDS test_stock=4)
 set(TOVREL_TEST_SHARDS test_ledger=4 test_ledger_settings=4 test_ledger_forms=3 test_app_company=3 test_data=2
   test_stock=8)
 
-# One test executable per folder of tests/ that holds sources (tests/support is their shared code).
+# Test folders whose subfolders mirror their module's and stay one executable with them: the cases share
+# one company image per process, and every further executable is one more link of the whole program.
+set(TOVREL_WHOLE_TEST_FOLDERS stock)
+
+# One test executable per folder of tests/ that holds sources (tests/support is their shared code), but
+# for the folders above.
 function(tovrel_tests)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.h)
@@ -109,6 +114,11 @@ function(tovrel_tests)
   foreach(f ${all})
     get_filename_component(d ${f} DIRECTORY)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${d})
+    foreach(whole ${TOVREL_WHOLE_TEST_FOLDERS})
+      if(rel MATCHES "^${whole}/")
+        set(rel ${whole})
+      endif()
+    endforeach()
     if(NOT rel MATCHES "^support")
       list(APPEND dirs ${rel})
     endif()
@@ -116,7 +126,11 @@ function(tovrel_tests)
   list(REMOVE_DUPLICATES dirs)
   foreach(rel ${dirs})
     string(REPLACE "/" "_" name "test_${rel}")
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${rel}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${rel}/*.h)
+    if(rel IN_LIST TOVREL_WHOLE_TEST_FOLDERS)
+      file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${rel}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${rel}/*.h)
+    else()
+      file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${rel}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${rel}/*.h)
+    endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE tovrel_testsupport)
     target_precompile_headers(${name} REUSE_FROM tovrel_testsupport)

@@ -7,6 +7,7 @@
 
 #include "data/DataModG.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/DateRoutines.h"
 #include "lib/util/LocateEx.h"
 #include "lib/util/QGGenUtils.h"
 #include "lib/util/RecExists.h"
@@ -47,49 +48,15 @@ QString PayrollText(TFTable &table, const QString &keyFields, const QVariant &ke
 
 double PayrollNumber(TFTable &table, const QString &keyFields, const QVariant &keyValues, const QString &field)
 {
-    return lookup(table, keyFields, keyValues, field, 0.0).toDouble();
+    const QVariant value = lookup(table, keyFields, keyValues, field, 0.0);
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return static_cast<double>(DaySerial(value.toDate())); // a date as its day number
+    return value.toDouble();
 }
 
 bool PayrollFlag(TFTable &table, const QString &keyFields, const QVariant &keyValues, const QString &field)
 {
     return lookup(table, keyFields, keyValues, field, false).toBool();
-}
-
-QString LookupPojistNazev(TdmM &dm, const QString &pojistovna)
-{
-    return PayrollText(*dm.taPojist, QStringLiteral("Pojistovna"), pojistovna, QStringLiteral("Nazev"));
-}
-
-QString LookupZamestPrijmeni(TdmM &dm, const QString &prac)
-{
-    return PayrollText(*dm.taZamest, QStringLiteral("Prac"), prac, QStringLiteral("Prijmeni"));
-}
-
-double GetZamestNaUcet(TdmM &dm, const QString &prac)
-{
-    return PayrollNumber(*dm.taZamest, QStringLiteral("Prac"), prac, QStringLiteral("NaUcet"));
-}
-
-double GetZamestPrumVydelek(TdmM &dm, const QString &prac)
-{
-    return PayrollNumber(*dm.taZamest, QStringLiteral("Prac"), prac, QStringLiteral("PrumVydelek"));
-}
-
-double GetPlankalKalDny(TdmM &dm, int rok, int mesic)
-{
-    return PayrollNumber(*dm.taPlankal, QStringLiteral("Rok;Mesic"), QVariantList{rok, mesic}, QStringLiteral("KalDny"));
-}
-
-double GetPlankalPracDny(TdmM &dm, int rok, int mesic)
-{
-    return PayrollNumber(*dm.taPlankal, QStringLiteral("Rok;Mesic"), QVariantList{rok, mesic},
-                         QStringLiteral("PracDny"));
-}
-
-QString GetSkladbyTypSkladbyDef(TdmM &dm, const QString &skladba, const QString &defaultTyp)
-{
-    return lookup(*dm.taSkladby, QStringLiteral("Skladba"), skladba, QStringLiteral("TypSkladby"), defaultTyp)
-        .toString();
 }
 
 QString GetParZprDenVyplaty(TdmM &dm)
@@ -150,6 +117,64 @@ bool GetPojistInfo(TdmM &dm, const QString &pojistovna, QVariantMap &record)
 bool GetDovolInfo(TdmM &dm, const QString &prac, int rok, QVariantMap &record)
 {
     return readRecord(*dm.taZa2Dovol, QStringLiteral("Prac;Rok"), QVariantList{prac, rok}, record);
+}
+
+namespace {
+QString textOf(const QVariantMap &record, const char *field)
+{
+    return record.value(QLatin1String(field)).toString();
+}
+
+double numberOf(const QVariantMap &record, const char *field)
+{
+    return record.value(QLatin1String(field)).toDouble();
+}
+} // namespace
+
+bool GetZamestJmeno(TdmM &dm, const QString &prac, TZamestJmeno &jmeno)
+{
+    QVariantMap card;
+    const bool found = GetZamestInfo(dm, prac, card);
+    jmeno = {textOf(card, "KrestniJmeno"), textOf(card, "Prijmeni"), textOf(card, "Titul"), textOf(card, "ZaPrijmenim")};
+    return found;
+}
+
+bool GetZamestAdresa(TdmM &dm, const QString &prac, TZamestAdresa &adresa)
+{
+    QVariantMap card;
+    const bool found = GetZamestInfo(dm, prac, card);
+    adresa = {textOf(card, "Titul"), textOf(card, "KrestniJmeno"), textOf(card, "Prijmeni"), textOf(card, "ZaPrijmenim"),
+              textOf(card, "Ulice"), textOf(card, "PSC"), textOf(card, "Misto")};
+    return found;
+}
+
+bool GetZamestMzdoveUdaje(TdmM &dm, const QString &prac, TZamestMzdoveUdaje &udaje)
+{
+    QVariantMap card;
+    const bool found = GetZamestInfo(dm, prac, card);
+    udaje = {numberOf(card, "MesTarif"),
+             numberOf(card, "HodTarif"),
+             textOf(card, "Pojistovna"),
+             textOf(card, "Odvod"),
+             numberOf(card, "ZaklDanZv"),
+             textOf(card, "ZdanitPrijemT"),
+             numberOf(card, "ZdanitPrijem"),
+             card.value(QStringLiteral("Prohlaseni")).toBool(),
+             textOf(card, "Stredisko"),
+             textOf(card, "Vykon"),
+             textOf(card, "Zakazka"),
+             numberOf(card, "Zaloha"),
+             numberOf(card, "NaUcet")};
+    return found;
+}
+
+bool GetPojistAdresa(TdmM &dm, const QString &pojistovna, TPojistAdresa &adresa)
+{
+    QVariantMap insurer;
+    const bool found = GetPojistInfo(dm, pojistovna, insurer);
+    adresa = {textOf(insurer, "Nazev"), textOf(insurer, "Ulice"), textOf(insurer, "PSC"), textOf(insurer, "Misto"),
+              textOf(insurer, "Stat"),  textOf(insurer, "ICO"),   textOf(insurer, "DIC")};
+    return found;
 }
 
 bool HasZamestMzdy(TdmM &dm, const QString &prac)

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "payroll/PayrollFieldLookups.h"
+
 class TdmM;
 class TFTable;
 
@@ -16,14 +18,6 @@ QString PayrollText(TFTable &table, const QString &keyFields, const QVariant &ke
 double PayrollNumber(TFTable &table, const QString &keyFields, const QVariant &keyValues, const QString &field);
 bool PayrollFlag(TFTable &table, const QString &keyFields, const QVariant &keyValues, const QString &field);
 
-// The look-ups other parts use by name.
-QString LookupPojistNazev(TdmM &dm, const QString &pojistovna);
-QString LookupZamestPrijmeni(TdmM &dm, const QString &prac);
-double GetZamestNaUcet(TdmM &dm, const QString &prac);
-double GetZamestPrumVydelek(TdmM &dm, const QString &prac);
-double GetPlankalKalDny(TdmM &dm, int rok, int mesic);
-double GetPlankalPracDny(TdmM &dm, int rok, int mesic);
-QString GetSkladbyTypSkladbyDef(TdmM &dm, const QString &skladba, const QString &defaultTyp);
 // The pay day of the processing parameters as two digits ("05").
 QString GetParZprDenVyplaty(TdmM &dm);
 
@@ -43,6 +37,35 @@ QString GetOsszVarSym(TdmM &dm);
 bool GetZamestInfo(TdmM &dm, const QString &prac, QVariantMap &record);
 bool GetPojistInfo(TdmM &dm, const QString &pojistovna, QVariantMap &record);
 bool GetDovolInfo(TdmM &dm, const QString &prac, int rok, QVariantMap &record);
+
+// Views over those records: each false (and empty) when there is none.
+struct TZamestJmeno
+{
+    QString KrestniJmeno, Prijmeni, Titul, ZaPrijmenim;
+};
+struct TZamestAdresa
+{
+    QString Titul, KrestniJmeno, Prijmeni, ZaPrijmenim, Ulice, PSC, Misto;
+};
+struct TZamestMzdoveUdaje
+{
+    double MesTarif = 0, HodTarif = 0;
+    QString Pojistovna, Odvod;
+    double ZaklDanZv = 0;
+    QString ZdanitPrijemT;
+    double ZdanitPrijem = 0;
+    bool Prohlaseni = false;
+    QString Stredisko, Vykon, Zakazka;
+    double Zaloha = 0, NaUcet = 0;
+};
+struct TPojistAdresa
+{
+    QString Nazev, Ulice, PSC, Misto, Stat, ICO, DIC;
+};
+bool GetZamestJmeno(TdmM &dm, const QString &prac, TZamestJmeno &jmeno);
+bool GetZamestAdresa(TdmM &dm, const QString &prac, TZamestAdresa &adresa);
+bool GetZamestMzdoveUdaje(TdmM &dm, const QString &prac, TZamestMzdoveUdaje &udaje);
+bool GetPojistAdresa(TdmM &dm, const QString &pojistovna, TPojistAdresa &adresa);
 
 // Whether the employee has a monthly wage; whether the vacation record of the employee and year exists.
 bool HasZamestMzdy(TdmM &dm, const QString &prac);

@@ -8,7 +8,15 @@ namespace {
 
 const QString kDateRoutinesUnit = QStringLiteral("FSysUtils");
 
-// Days since 30 December 1899, the blank date 0: interval arithmetic treats a blank bound as 0.
+QDateTime WithDate(const QDateTime &d, const QDate &date)
+{
+    QDateTime result = d;
+    result.setDate(date);
+    return result;
+}
+
+} // namespace
+
 qint64 DaySerial(const QDate &d)
 {
     static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
@@ -19,15 +27,6 @@ QDate FromDaySerial(qint64 serial)
 {
     return serial == 0 ? QDate() : QDate(1899, 12, 30).addDays(serial);
 }
-
-QDateTime WithDate(const QDateTime &d, const QDate &date)
-{
-    QDateTime result = d;
-    result.setDate(date);
-    return result;
-}
-
-} // namespace
 
 int GetDayOf(const QDate &d)
 {

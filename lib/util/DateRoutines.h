@@ -6,6 +6,11 @@
 // Date arithmetic and period tests of bookkeeping: months, quarters, years, intervals and Easter.
 // A null QDate is the blank date; where a bound of an interval may be blank, it is open.
 
+// Days since 30 December 1899, the books' day number; the blank date is 0 (interval arithmetic treats a
+// blank bound as 0, and a look-up of an empty date gives 0).
+qint64 DaySerial(const QDate &d);
+QDate FromDaySerial(qint64 serial);
+
 int GetDayOf(const QDate &d);
 int GetMonthOf(const QDate &d);
 int GetYearOf(const QDate &d);

@@ -1,4 +1,4 @@
-#include "ShownDiscrepancies.h"
+#include "tests/support/ShownDiscrepancies.h"
 #include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"

@@ -36,15 +36,22 @@ RefusedWrite::RefusedWrite(TDatabase &db, const QString &table, Kind kind, const
     const QString row = kind == Kind::Delete || only.oldRow ? QStringLiteral("OLD") : QStringLiteral("NEW");
     ServerConnection *server = TDatabaseEngine::serverOf(db);
     if (!server) {
-        // A trigger's text takes no bound value: the compared text goes in as a quoted literal. A table of
-        // the database's own file gets a trigger there, which every connection meets; one of an attached
-        // file gets one of this connection only.
-        const bool own = db.TableExists(QStringLiteral("main"), table);
+        // A trigger's text takes no bound value: the compared text goes in as a quoted literal, and the row's
+        // value is made text for it, as a trigger's OLD and NEW carry no column affinity. A table of
+        // a file the connection knows (its own or one attached under an alias) gets a trigger in that file,
+        // which every connection meets; any other gets one of this connection only.
+        QString schema;
+        for (const QString &alias : QStringList{QStringLiteral("main")} + db.Aliases())
+            if (schema.isEmpty() && db.TableExists(alias, table))
+                schema = alias;
+        const bool own = !schema.isEmpty();
         if (!only.updateOf.isEmpty())
             event += QStringLiteral(" OF ") + QuoteIdentifier(only.updateOf);
         const QString when = only.column.isEmpty() ? QString()
-                                                   : QStringLiteral(" WHEN %1.%2 = %3")
+                                                   : QStringLiteral(" WHEN CAST(%1.%2 AS TEXT) = %3")
                                                          .arg(row, QuoteIdentifier(only.column), QuoteLiteral(only.equals));
+        if (own)
+            m_name = QuoteIdentifier(schema) + QLatin1Char('.') + m_name;
         db.ExecSQL(QStringLiteral("CREATE %1TRIGGER %2 BEFORE %3 ON %4%5 BEGIN SELECT RAISE(ABORT, 'zamčeno'); END")
                        .arg(own ? QString() : QStringLiteral("TEMP "), m_name, event, QuoteIdentifier(table), when));
         return;

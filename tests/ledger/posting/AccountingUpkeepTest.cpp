@@ -334,8 +334,6 @@ TEST(AccountingUpkeepChild, DISABLED_RunsUntilKilled)
 // come while a run has begun its writes, or the test would show nothing.
 TEST_F(AccountingUpkeep, AKilledRunLeavesTheDataWhole)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the child works on the local file";
     const QString exe = qEnvironmentVariable("TOVREL_TEST_EXE");
     if (exe.isEmpty())
         GTEST_SKIP() << "needs the path of this test program (set by the test runner)";
@@ -350,8 +348,10 @@ TEST_F(AccountingUpkeep, AKilledRunLeavesTheDataWhole)
     const TTotals rebuilt = StoredTotals(*db);
     std::mt19937 random(62);
     int insideARun = 0;
-    constexpr int kills = 8;
-    for (int kill = 0; kill < kills; ++kill) {
+    // eight kills, and up to eight more while none has come inside a run
+    int kills = 0;
+    for (int kill = 0; kill < 16 && (kill < 8 || insideARun == 0); ++kill) {
+        ++kills;
         SCOPED_TRACE(kill);
         damageTotals(*db);
         const TTotals damaged = StoredTotals(*db);
@@ -362,8 +362,7 @@ TEST_F(AccountingUpkeep, AKilledRunLeavesTheDataWhole)
         child.start(exe, {QStringLiteral("--gtest_also_run_disabled_tests"),
                           QStringLiteral("--gtest_filter=AccountingUpkeepChild.DISABLED_RunsUntilKilled")});
         ASSERT_TRUE(child.waitForStarted());
-        while (!child.canReadLine() && child.state() == QProcess::Running)
-            child.waitForReadyRead(5000);
+        ASSERT_TRUE(ChildProcess::awaitLine(child, "running"));
         QThread::msleep(std::uniform_int_distribution<int>(0, 300)(random));
         child.kill();
         child.waitForFinished();

@@ -23,7 +23,7 @@ std::string describe(const TPostToDenikArgs &a)
     return text.toStdString();
 }
 
-TInvoicePostingInput issued()
+TInvoicePostingInput jlIssued()
 {
     TInvoicePostingInput in;
     in.Side = TInvoiceSide::Issued;
@@ -47,9 +47,9 @@ TInvoicePostingInput issued()
     return in;
 }
 
-TInvoicePostingInput received()
+TInvoicePostingInput jlReceived()
 {
-    TInvoicePostingInput in = issued();
+    TInvoicePostingInput in = jlIssued();
     in.Side = TInvoiceSide::Received;
     in.Line.Agenda = QStringLiteral("PF");
     in.Text = QStringLiteral("Nákup");
@@ -80,7 +80,7 @@ class InvoiceJournal : public testing::TestWithParam<TJournalRow>
 const TJournalRow rows[] = {
     {"IssuedGroupsWithRoundingAndCashDifference",
      [] {
-         TInvoicePostingInput in = issued();
+         TInvoicePostingInput in = jlIssued();
          in.PocetPolozek = 3;
          in.DPHzJ = 210;
          in.DPHsJ = 15;
@@ -98,7 +98,7 @@ const TJournalRow rows[] = {
      [] {
          // three items of 0.004999999 and three of a third at 21 % in prices with VAT: the items' bases
          // come to 0.84, the VAT table's to 0.83; the invoice and its receivable say 1.00
-         TInvoicePostingInput in = issued();
+         TInvoicePostingInput in = jlIssued();
          in.PocetPolozek = 6;
          in.DPHzJ = 0.17;
          in.CaSumZakladDPH = 0.83;
@@ -108,7 +108,7 @@ const TJournalRow rows[] = {
      {"0 311/604 1.01 PRO 'Prodej, Zboží' U 0.17/0.00 zpracovat", "3 311/648 -0.01 ZAO 'Prodej, Zaokrouhlení'"}},
     {"CashUnderSlovakRulesKeepsItsItemsBases",
      [] {
-         TInvoicePostingInput in = issued();
+         TInvoicePostingInput in = jlIssued();
          in.PocetPolozek = 1;
          in.Slovak = true;
          in.ZpusobUhrady = QStringLiteral("H");
@@ -119,7 +119,7 @@ const TJournalRow rows[] = {
      {"0 311/604 100.00 PRO 'Prodej, Zboží'"}},
     {"IssuedRoundingInTheGroupOfItsAccounts",
      [] {
-         TInvoicePostingInput in = issued();
+         TInvoicePostingInput in = jlIssued();
          in.PocetPolozek = 1;
          in.UcetZaokr.clear(); // the rounding goes between the header's own accounts
          in.DPHzJ = 210;
@@ -131,7 +131,7 @@ const TJournalRow rows[] = {
      {"0 311/604 1209.60 PRO 'Prodej, Zboží' U 210.00/0.00 zpracovat"}},
     {"ReceivedRoundingInTheSecondGroup",
      [] {
-         TInvoicePostingInput in = received();
+         TInvoicePostingInput in = jlReceived();
          in.PocetPolozek = 2;
          in.DPHzJ = 315;
          in.ZaklDPHz = 1500;
@@ -142,7 +142,7 @@ const TJournalRow rows[] = {
      {"0 501/321 1315.40 NAK 'Nákup, Služby' U 315.00/0.00 zpracovat", "3 504/321 500.00 ZBO 'Nákup, Zboží' U 0.00/0.00"}},
     {"ReceivedRoundingLineAfterTheGroups",
      [] {
-         TInvoicePostingInput in = received();
+         TInvoicePostingInput in = jlReceived();
          in.PocetPolozek = 1;
          in.UcetZaokr = QStringLiteral("548");
          in.DPHzJ = 210;
@@ -154,7 +154,7 @@ const TJournalRow rows[] = {
      {"0 501/321 1210.00 NAK 'Nákup, Služby' U 210.00/0.00 zpracovat", "3 548/321 0.30 ZAO 'Zaokrouhlení'"}},
     {"GroupOfAnotherVatTypeCarriesItsOwnVat",
      [] {
-         TInvoicePostingInput in = received();
+         TInvoicePostingInput in = jlReceived();
          in.PocetPolozek = 2;
          in.DPHzJ = 21;
          in.ZpracovatDPH = false;
@@ -164,7 +164,7 @@ const TJournalRow rows[] = {
      {"0 501/321 121.00 NAK 'Nákup, Služby' U 21.00/0.00", "3 518/321 242.00 EUS 'Nákup, Služby' EU 42.00/0.00"}},
     {"ItemTypeWithoutATextLeavesTheHeadersText",
      [] {
-         TInvoicePostingInput in = issued();
+         TInvoicePostingInput in = jlIssued();
          in.PocetPolozek = 1;
          in.CaSumZakladDPH = 100;
          return in;
@@ -173,7 +173,7 @@ const TJournalRow rows[] = {
      {"0 311/604 100.00 PRO 'Prodej'"}},
     {"GroupWithoutAnAccountWritesNothingButCountsItsOrder",
      [] {
-         TInvoicePostingInput in = issued();
+         TInvoicePostingInput in = jlIssued();
          in.PocetPolozek = 2;
          in.CaSumZakladDPH = 150;
          return in;
@@ -182,7 +182,7 @@ const TJournalRow rows[] = {
      {"3 311/604 50.00 PRO 'Prodej, Zboží' Y 0.00/0.00"}},
     {"ItemsWithoutABaseLeaveTheRoundingAlone",
      [] {
-         TInvoicePostingInput in = issued();
+         TInvoicePostingInput in = jlIssued();
          in.PocetPolozek = 2;
          in.Zaokrouhleni = in.ZaokrouhleniVlastni = 0.5;
          return in;
@@ -191,7 +191,7 @@ const TJournalRow rows[] = {
      {"0 311/648 0.50 ZAO 'Prodej, Zaokrouhlení'"}},
     {"RoundingBelowHalfAHalerWritesNoLine",
      [] {
-         TInvoicePostingInput in = issued();
+         TInvoicePostingInput in = jlIssued();
          in.PocetPolozek = 1;
          in.CaSumZakladDPH = 100;
          in.Zaokrouhleni = in.ZaokrouhleniVlastni = 0.005;
@@ -201,7 +201,7 @@ const TJournalRow rows[] = {
      {"0 311/604 100.00 PRO 'Prodej, Zboží'"}},
     {"IssuedWithoutItemsRoundingOnItsOwnAccount",
      [] {
-         TInvoicePostingInput in = issued();
+         TInvoicePostingInput in = jlIssued();
          in.CelkemVlastni = 1210.5;
          in.DPHz = 210;
          in.Zaokrouhleni = in.ZaokrouhleniVlastni = 0.5;
@@ -211,7 +211,7 @@ const TJournalRow rows[] = {
      {"0 311/604 1210.00 PRO 'Prodej ' U 210.00/0.00 zpracovat", "3 311/648 0.50 ZAO 'Prodej, Zaokrouhlení'"}},
     {"IssuedWithoutItemsRoundingOnTheHeadersAccount",
      [] {
-         TInvoicePostingInput in = issued();
+         TInvoicePostingInput in = jlIssued();
          in.UcetZaokr = QStringLiteral("604");
          in.CelkemVlastni = 1210.5;
          in.DPHz = 210;
@@ -222,7 +222,7 @@ const TJournalRow rows[] = {
      {"0 311/604 1210.50 PRO 'Prodej ' U 210.00/0.00 zpracovat"}},
     {"ReceivedEuWithoutItemsPostsTheVatTable",
      [] {
-         TInvoicePostingInput in = received();
+         TInvoicePostingInput in = jlReceived();
          in.EU = true;
          in.TypDPH = QStringLiteral("EU");
          in.CelkemVlastni = 1000;
