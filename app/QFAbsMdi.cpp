@@ -10,6 +10,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -51,12 +53,19 @@ void TfmAbsMdi::ApplyPendingPlacement()
     // Any state but normal, minimised and maximised leaves the window where the client area put it.
     if (state < 0 || state > 2)
         return;
-    const QRect area = PlacementArea();
+    // Opened while the client area shows its windows maximised, the area has maximised this one too: it
+    // stays so, its stored place kept for when the user restores it.
+    const bool areaMaximized = MdiWindow()->isMaximized();
+    if (areaMaximized)
+        MdiWindow()->showNormal(); // placed as a normal window first, so that restoring finds its place
+    // The frame's title bar and borders stay inside the client area too.
+    QRect area = PlacementArea();
+    area.setSize(area.size() - (MdiWindow()->size() - MdiWindow()->contentsRect().size()));
     SetFormRect(ClampPlacement(m_pendingRect.left(), m_pendingRect.top(), m_pendingRect.width(), m_pendingRect.height(),
                                area.isEmpty() ? m_pendingRect : area));
     KeepOnScreen();
     RememberNormalRect();
-    SetWindowStateCode(state);
+    SetWindowStateCode(state == 0 && areaMaximized ? 2 : state);
 }
 
 void TfmAbsMdi::RegisterInWindowList()
@@ -94,16 +103,40 @@ void TfmAbsMdi::OnActivate()
 void TfmAbsMdi::OnClose(TCloseAction &action)
 {
     action = caFree;
+    m_closedMaximized = MdiWindow() && MdiWindow()->isMaximized();
 }
 
 void TfmAbsMdi::OnDestroy()
 {
+    const bool maximized = m_closedMaximized || (MdiWindow() && MdiWindow()->isMaximized());
     TfmAbs::OnDestroy();
     TfmMain *main = MainForm();
     if (!main)
         return;
     main->WindowList().Hide(this);
     main->WindowListChanged(TfmMain::WindowClosed);
+    // A maximised window closing leaves the client area showing its windows maximised: the window that
+    // comes forward once this one is gone is maximised too.
+    // Only a window open beside this one qualifies, not one a company switch opens meanwhile.
+    if (maximized) {
+        QList<QPointer<QMdiSubWindow>> others;
+        for (QMdiSubWindow *window : main->MdiArea()->subWindowList())
+            if (window != MdiWindow())
+                others << window;
+        QTimer::singleShot(0, main->MdiArea(), [area = main->MdiArea(), others] {
+            QMdiSubWindow *next = area->activeSubWindow();
+            if (!next) {
+                const QList<QMdiSubWindow *> stack = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+                for (auto it = stack.rbegin(); it != stack.rend() && !next; ++it)
+                    if (!(*it)->isMinimized() && (*it)->isVisible())
+                        next = *it;
+            }
+            if (next && !next->isMinimized() && others.contains(QPointer<QMdiSubWindow>(next))) {
+                area->setActiveSubWindow(next);
+                next->showMaximized();
+            }
+        });
+    }
 }
 
 bool TfmAbsMdi::eventFilter(QObject *watched, QEvent *event)

@@ -46,6 +46,7 @@ private:
     QRect m_pendingRect;
     std::optional<int> m_pendingState;
     bool m_frameWatched = false;
+    bool m_closedMaximized = false; // maximised when the user closed it
 };
 
 // The window lies wholly inside the client area (or touches its top or left edge from inside).

@@ -3,7 +3,9 @@
 #include "data/ProgramFolders.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/FileNames.h"
+#include "data/schema/TableDefs.h"
 #include "platform/db/DatabaseSnapshot.h"
+#include "platform/db/SchemaMend.h"
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TableRescue.h"
@@ -40,14 +42,85 @@ QString copyName(const QString &folder)
              RemoveInvalidFileChars(parts.mid(qMax(0, int(parts.size()) - 3)).join(u'_')));
 }
 
+// The columns the program defines for a table: they choose among the mended texts of its definition.
+QStringList programColumns(const QString &table)
+{
+    QStringList columns;
+    if (const TTableDef *def = FindTableDef(table))
+        for (const TTableFieldDef &field : def->fields)
+            columns << field.name;
+    return columns;
+}
+
+// A step of the run told to the status callback; an answer of RepairStop ends the run.
+void sendStatus(const TRepairCallbacks &callbacks, const QString &table, int phase, int state, int code = 0,
+                const QString &text = QString(), qint64 count = -1, const QString &extension = QString())
+{
+    TCallbackRecord record;
+    record.Phase = phase;
+    record.State = state;
+    record.RecordCount = count;
+    record.TableName = table;
+    record.Extension = extension;
+    record.Code = code;
+    record.Text = text;
+    if (callbacks.Status && callbacks.Status(record) == RepairStop)
+        throw ERepairStopped();
+}
+
+// A damaged definition keeps the engine from opening any table of the file, so it is dealt with before
+// the tables are verified one by one. A check names it; a repair copies the file aside as the damage left
+// it, then writes the mended definition or takes out the one that cannot be mended (its rows stay in the
+// copy). Answers the copy, empty when there was nothing to mend; throws when nothing else can be checked.
+QString mendDefinitions(const QString &folder, const TRepairRequest &request, const TRepairCallbacks &callbacks)
+{
+    const QString file = TDatabase::DataFileOf(folder);
+    const QList<TDamagedDefinition> damaged = FindDamagedDefinitions(file, programColumns);
+    if (damaged.isEmpty())
+        return QString();
+    for (const TDamagedDefinition &d : damaged) {
+        sendStatus(callbacks, d.Table, rpVerify, rsStart);
+        const int code = d.Mended ? VerifyRepairable : VerifyUnrepairable;
+        sendStatus(callbacks, d.Table, rpVerify, rsEnd, code,
+               d.Index ? QStringLiteral("Definice indexu %1 je poškozena").arg(d.Name)
+                       : QStringLiteral("Definice tabulky je poškozena"));
+    }
+    if (request.Mode == rmVerify)
+        throw Exception(QStringLiteral("Data složky %1 nelze otevřít, dokud nejsou poškozené definice opraveny.")
+                            .arg(QDir::toNativeSeparators(folder)));
+    const QString copies = request.CopyFolder.isEmpty() ? RepairCopyFolder(folder) : request.CopyFolder;
+    const QString copy = JoinPath(copies, copyName(folder));
+    if (!QDir().mkpath(copies) || !QFile::copy(file, copy))
+        throw Exception(QStringLiteral("Data složky %1 nelze před opravou zkopírovat, oprava neproběhla.")
+                            .arg(QDir::toNativeSeparators(folder)));
+    MendDamagedDefinitions(file, programColumns);
+    for (const TDamagedDefinition &d : damaged) {
+        sendStatus(callbacks, d.Table, rpRebuild, rsStart);
+        if (d.Mended)
+            sendStatus(callbacks, d.Table, rpRebuild, rsEnd, 0,
+                   d.Index ? QStringLiteral("Definice indexu %1 opravena").arg(d.Name)
+                           : QStringLiteral("Definice tabulky opravena"));
+        else if (d.Index)
+            sendStatus(callbacks, d.Table, rpRebuild, rsEnd, 0,
+                   QStringLiteral("Nečitelná definice indexu %1 odstraněna").arg(d.Name));
+        else
+            sendStatus(callbacks, d.Table, rpRebuild, rsEnd, VerifyUnrepairable,
+                   QStringLiteral("Definici tabulky nelze přečíst, tabulka vynechána; její záznamy zůstaly v "
+                                  "souboru %1")
+                       .arg(QDir::toNativeSeparators(copy)));
+    }
+    return copy;
+}
+
 class Repair
 {
 public:
-    Repair(const QString &folder, const TRepairRequest &request, const TRepairCallbacks &callbacks)
+    Repair(const QString &folder, const TRepairRequest &request, const TRepairCallbacks &callbacks, bool copied)
         : m_db(folder)
         , m_folder(folder)
         , m_request(request)
         , m_callbacks(callbacks)
+        , m_copied(copied)
     {
         OrphanMemory &memory = orphanMemory();
         if (QDir::cleanPath(folder).compare(memory.folder, Qt::CaseInsensitive) != 0) {
@@ -315,16 +388,7 @@ private:
 
     void status(int phase, int state, int code = 0, const QString &text = QString())
     {
-        TCallbackRecord record;
-        record.Phase = phase;
-        record.State = state;
-        record.RecordCount = m_count;
-        record.TableName = m_table;
-        record.Extension = m_extension;
-        record.Code = code;
-        record.Text = text;
-        if (m_callbacks.Status && m_callbacks.Status(record) == RepairStop)
-            throw ERepairStopped();
+        sendStatus(m_callbacks, m_table, phase, state, code, text, m_count, m_extension);
     }
 
     void progress(int kind, int part, int index, const QString &message = QString())
@@ -342,7 +406,7 @@ private:
     QString m_folder;
     const TRepairRequest &m_request;
     const TRepairCallbacks &m_callbacks;
-    bool m_copied = false;
+    bool m_copied;
     bool m_rescued = false;
     bool m_copyRefused = false; // said once a run
     QString m_table;
@@ -358,13 +422,15 @@ ERepairStopped::ERepairStopped()
 
 void RepairTables(const QString &folder, const TRepairRequest &request, const TRepairCallbacks &callbacks)
 {
-    Repair repair(folder, request, callbacks);
+    const bool mended = !mendDefinitions(folder, request, callbacks).isEmpty();
+    Repair repair(folder, request, callbacks, mended);
     qint64 total = 0;
     for (const QString &table : repair.tables()) {
         repair.table(table);
         total += qMax<qint64>(0, repair.count());
     }
-    if (request.Pack || repair.rescued())
+    // what was taken out or rescued left its pages unused
+    if (request.Pack || repair.rescued() || mended)
         repair.pack(total);
 }
 

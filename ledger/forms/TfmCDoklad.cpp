@@ -255,6 +255,27 @@ void TfmCDoklad::CreateZauctovaniPages()
         page->OnZauctovaniChanged = [this] { OnZauctovaniChanged(); };
         page->OnGridDblClick = [this] { TabSet1Change(0); };
     }
+    joinPageSources();
+}
+
+void TfmCDoklad::OnDbFormCreate()
+{
+    TfmAbsDbNvg::OnDbFormCreate();
+    m_dbFormCreated = true;
+    joinPageSources();
+}
+
+// The pages' tables stand among the window's data, so that its commands, views and its question about
+// unsaved changes reach them; they join once the window has joined its own tables' notifications: a
+// page follows its own table, which is made anew with each company, and a move in it is no move of the
+// window's records.
+void TfmCDoklad::joinPageSources()
+{
+    if (!m_dbFormCreated)
+        return;
+    for (TfmZauctovani *page : {m_page, m_pagePolozky})
+        if (page && !DataSources().contains(page->dsZauctovani()))
+            AddDataSource(page->dsZauctovani());
 }
 
 void TfmCDoklad::OnZauctovaniChanged()

@@ -140,6 +140,7 @@ public:
 protected:
     void InitAccessEntity() override;
     void OnActivate() override;
+    void OnDbFormCreate() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The form's own page has been shown over the current document.
     virtual void OnFormPageShown() {}
@@ -188,6 +189,7 @@ private:
     QString documentKey() const;
     QString itemKey() const;
     void showPocPol();
+    void joinPageSources();
     void applyItemVzor(const QHash<QString, QString> &values);
     void withItemsOfDocument(const std::function<void()> &append);
 
@@ -203,6 +205,7 @@ private:
     int m_tab2 = 0;
     int m_previousTab2 = 0;
     bool m_switching = false;
+    bool m_dbFormCreated = false;
     int m_selectedRada = 1;
     int m_zustatekPanel = -1;
 };

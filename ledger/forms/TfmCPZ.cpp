@@ -92,6 +92,7 @@ TfmCPZ::TfmCPZ(TdmC &dm, QWidget *parent)
                              if (value != field.Value())
                                  field.SetValue(value);
                          });
+    bindKeyEnterFlow();
     PrepareNavigRady(*this, dm.dmL());
     BindNavigRady(*this);
     FillNavigRadyForAgendas(*this, {QStringLiteral("PZ"), QStringLiteral("PF"), QStringLiteral("VF")});

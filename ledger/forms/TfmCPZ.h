@@ -54,6 +54,7 @@ public:
 
 protected:
     void InitAccessEntity() override;
+    void OnDbFormCreate() override;
     void ApplyFormAccess() override;
     void OnFirmaChanged() override;
     void NotifyAfterScroll(TDataSet &dataSet) override;
@@ -74,10 +75,14 @@ private:
 
     void choosePartnerAccount();
     void chooseSouvisejiciDoklad();
+    // Enter in the partner, the VAT date and the kind goes where the record needs the user next.
+    void bindKeyEnterFlow();
     void createZauctovaniPage();
+    void joinPageSource();
     void reloadZauctovani();
 
     TdmC &m_dm;
     TfmZauctovani *m_page = nullptr;
     bool m_switchingTab = false;
+    bool m_dbFormCreated = false;
 };

@@ -6,7 +6,9 @@
 #include "ledger/forms/PartnerAccounts.h"
 
 #include "app/dialogs/TfmRecordList.h"
+#include "lib/controls/FDBEdit.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/RecExists.h"
 #include "platform/db/TField.h"
 
 #include <QWidget>
@@ -73,4 +75,41 @@ void TfmCPZ::chooseSouvisejiciDoklad()
     pz.FieldByName(QStringLiteral("SouvisejiciDoklad"))->SetValue(row.at(0));
     if (QWidget *edit = FindEditControlOfField(pz.FieldByName(QStringLiteral("KdyVystaveno"))))
         edit->setFocus();
+}
+
+void TfmCPZ::bindKeyEnterFlow()
+{
+    const auto edit = [this](const char *field) {
+        return findChild<TFDBEdit *>(QStringLiteral("ed") + QLatin1String(field));
+    };
+    const auto canFocus = [this](QWidget *w) {
+        return w && w->isVisibleTo(this) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+    };
+    const auto text = [this](const char *field) { return m_dm.taPZ->FieldByName(QLatin1String(field))->AsString(); };
+    // A partner of the address book has his name and address: on to the VAT date (the rate where the
+    // VAT panel is not shown), else to his name.
+    if (TFDBEdit *firma = edit("Firma"))
+        firma->OnKeyEnterPress = [this, edit, canFocus, text](QWidget *, QWidget *&next) {
+            const QString code = text("Firma");
+            if (code.isEmpty() || !RecExists(*m_dm.dmL().taAdresy, QStringLiteral("Firma"), code))
+                return;
+            for (const char *target : {"DatumDPH", "Kurz", "FirmaNazev"})
+                if (QWidget *w = edit(target); canFocus(w)) {
+                    next = w;
+                    return;
+                }
+        };
+    // Without a VAT date the VAT amounts are passed over.
+    if (TFDBEdit *datumDph = edit("DatumDPH"))
+        datumDph->OnKeyEnterPress = [edit, text](QWidget *, QWidget *&next) {
+            if (text("DatumDPH").isEmpty())
+                if (QWidget *w = edit("CelkemVlastni"))
+                    next = w;
+        };
+    if (TFDBEdit *druh = edit("Druh"))
+        druh->OnKeyEnterPress = [edit, text](QWidget *, QWidget *&next) {
+            if (!text("Druh").isEmpty())
+                if (QWidget *w = edit("Text"))
+                    next = w;
+        };
 }

@@ -55,6 +55,22 @@ void TfmCPZ::createZauctovaniPage()
     AdoptPageGrid(m_page->FDBGridZauctovani);
     m_page->OnZauctovaniChanged = [this] { reloadZauctovani(); };
     m_page->OnGridDblClick = [this] { TabSet1->setCurrentIndex(0); };
+    joinPageSource();
+}
+
+void TfmCPZ::OnDbFormCreate()
+{
+    TfmAbsDbNvg::OnDbFormCreate();
+    m_dbFormCreated = true;
+    joinPageSource();
+}
+
+// The page's table stands among the window's data once the window has joined its own table's
+// notifications (as the document windows' pages do).
+void TfmCPZ::joinPageSource()
+{
+    if (m_dbFormCreated && m_page && !DataSources().contains(m_page->dsZauctovani()))
+        AddDataSource(m_page->dsZauctovani());
 }
 
 void TfmCPZ::reloadZauctovani()

@@ -128,6 +128,8 @@ void TfmZauctovani::openWorkTable()
     if (!denik.Active())
         denik.Open();
     m_work = std::make_unique<TFTable>(m_dm.dbS());
+    // the name the window's views and messages give the table when the catalogue has no label for it
+    m_work->Name = QStringLiteral("taZauctovani");
     m_work->SetDatabaseName(GetRunWorkDir());
     m_work->SetTableName(m_binding.WorkTableName);
     m_work->ConfirmUsrPost = false;

@@ -22,6 +22,7 @@
 #include "platform/ui/TAction.h"
 #include "platform/ui/TFieldControl.h"
 #include "platform/ui/TStatusBar.h"
+#include "platform/ui/TObjectTree.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -69,6 +70,7 @@ TfmFirmaNastaveni::TfmFirmaNastaveni(QWidget *parent)
     setObjectName(QStringLiteral("fmFirmaNastaveni"));
     twObsah->setObjectName(QStringLiteral("twObsah"));
     twObsah->setHeaderHidden(true);
+    ShowWholeCaptions(*twObsah);
     twObsah->setToolTip(QStringLiteral("Skupiny parametrů nastavení (Alt+B)"));
     laHeader->setObjectName(QStringLiteral("laHeader"));
     QFont bold = laHeader->font();

@@ -1,6 +1,7 @@
 #include "lib/search/DataSetFilter.h"
 
 #include "lib/search/FFilter.h"
+#include "lib/search/FilterApply.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDataSet.h"
@@ -43,8 +44,11 @@ bool ApplyFilter(TDataSet &dataSet, const TFFilter &filter)
         state.Options.setFlag(foNoPartialCompare, filter.WholeValues());
         state.Handler = previous.Handler; // the dataset's own record filter stays
         state.Filtered = filter.Count() > 0;
-        SetState(dataSet, state);
-        return true;
+        if (RunFilterWork(dataSet, [&] { SetState(dataSet, state); }))
+            return true;
+        SetState(dataSet, previous);
+        ShowWarningMsg(QString(), QStringLiteral("Výběr záznamů byl přerušen."));
+        return false;
     } catch (const EDatabaseError &e) {
         SetState(dataSet, previous);
         ShowErrorMsg(QString(), e.Message());

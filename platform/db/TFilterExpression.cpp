@@ -107,7 +107,8 @@ struct TFilterExpression::Node
     Operand a, b;
     CompareOp op = CompareOp::Eq;
     bool negated = false; // IS NOT NULL, NOT LIKE
-    QRegularExpression likePattern;
+    // of Like only: a filter of many terms makes a node a term, and an expression object is not small
+    std::optional<QRegularExpression> likePattern;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -155,13 +156,16 @@ constexpr int MaxNesting = 100;
 
 std::vector<FilterToken> tokenizeFilter(const QString &s)
 {
-    static const QHash<QString, Tok> keywords = {
-        {QStringLiteral("AND"), Tok::And},   {QStringLiteral("OR"), Tok::Or},       {QStringLiteral("NOT"), Tok::Not},
-        {QStringLiteral("IS"), Tok::Is},     {QStringLiteral("NULL"), Tok::Null},   {QStringLiteral("LIKE"), Tok::Like},
-        {QStringLiteral("TRUE"), Tok::True}, {QStringLiteral("FALSE"), Tok::False},
+    // compared in place: a long filter has as many words as terms
+    static const std::pair<QLatin1StringView, Tok> keywords[] = {
+        {QLatin1StringView("AND"), Tok::And},   {QLatin1StringView("OR"), Tok::Or},
+        {QLatin1StringView("NOT"), Tok::Not},   {QLatin1StringView("IS"), Tok::Is},
+        {QLatin1StringView("NULL"), Tok::Null}, {QLatin1StringView("LIKE"), Tok::Like},
+        {QLatin1StringView("TRUE"), Tok::True}, {QLatin1StringView("FALSE"), Tok::False},
     };
     std::vector<FilterToken> tokens;
     const qsizetype n = s.size();
+    tokens.reserve(std::size_t(n / 4 + 1)); // a long filter of short terms is read without moving its tokens
     qsizetype i = 0;
     while (i < n) {
         const QChar c = s.at(i);
@@ -187,18 +191,17 @@ std::vector<FilterToken> tokenizeFilter(const QString &s)
             t.kind = Tok::String;
             ++i;
             for (;;) {
-                if (i >= n)
+                const qsizetype quote = s.indexOf(u'\'', i);
+                if (quote < 0)
                     syntaxError(s, QStringLiteral("neukončený text v apostrofech"), t.pos);
-                if (s.at(i) == u'\'') {
-                    if (i + 1 < n && s.at(i + 1) == u'\'') {
-                        t.text += u'\'';
-                        i += 2;
-                        continue;
-                    }
+                t.text += QStringView(s).mid(i, quote - i);
+                i = quote + 1;
+                if (i < n && s.at(i) == u'\'') { // a doubled apostrophe stands for one
+                    t.text += u'\'';
                     ++i;
-                    break;
+                    continue;
                 }
-                t.text += s.at(i++);
+                break;
             }
         } else if (c.isDigit() || (c == u'.' && i + 1 < n && s.at(i + 1).isDigit())) {
             qsizetype j = i;
@@ -240,7 +243,12 @@ std::vector<FilterToken> tokenizeFilter(const QString &s)
             while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == u'_'))
                 ++j;
             t.text = s.mid(i, j - i);
-            t.kind = keywords.value(t.text.toUpper(), Tok::Ident);
+            t.kind = Tok::Ident;
+            for (const auto &[word, kind] : keywords)
+                if (QStringView(t.text).compare(word, Qt::CaseInsensitive) == 0) {
+                    t.kind = kind;
+                    break;
+                }
             i = j;
         } else {
             syntaxError(s, QStringLiteral("neočekávaný znak '%1'").arg(c), t.pos);
@@ -645,7 +653,7 @@ private:
     bool like(const TFilterExpression::Node &node) const
     {
         const QVariant v = field(node.a);
-        return !v.isNull() && node.likePattern.match(literalOf(v).text).hasMatch();
+        return !v.isNull() && node.likePattern->match(literalOf(v).text).hasMatch();
     }
 
     bool compare(Operand a, CompareOp op, Operand b) const
@@ -765,9 +773,10 @@ class SqlWriter
 {
 public:
     SqlWriter(const Options &options, const TFilterExpression::ColumnOf &columnOf, int firstParameter,
-              TFilterExpression::SqlEngine engine)
+              TFilterExpression::SqlEngine engine, const TFilterExpression::KeySet &keySet)
         : m_options(options)
         , m_columnOf(columnOf)
+        , m_keySet(keySet)
         , m_next(firstParameter)
         , m_server(engine == TFilterExpression::SqlEngine::Server)
     {}
@@ -786,6 +795,8 @@ public:
 private:
     static constexpr int MaxSqlConditions = 100;
     static constexpr std::size_t MinInListTerms = 8;
+    // From here on a list is a keyed table: binding it anew at each run of a statement would cost more.
+    static constexpr qsizetype MinKeySetValues = 1000;
     static constexpr int MaxSqlBrackets = 30;
 
     // No text of the user is in the SQL (values are parameters), so every bracket is one.
@@ -868,7 +879,7 @@ private:
         if (leaves.size() < MinInListTerms)
             return false;
         QString column;
-        QJsonArray values;
+        QStringList values;
         for (const TFilterExpression::Node *leaf : leaves) {
             if (leaf->kind != TFilterExpression::Node::Kind::Compare || leaf->op != CompareOp::Eq)
                 return false;
@@ -883,13 +894,18 @@ private:
                 (!column.isEmpty() && sqlColumn->name != column))
                 return false;
             column = sqlColumn->name;
-            values.append(m_options.caseInsensitive && !m_server ? CzechCollation::fold(literal.text) : literal.text);
+            values << (m_options.caseInsensitive && !m_server ? CzechCollation::fold(literal.text) : literal.text);
         }
         if (++m_conditions > MaxSqlConditions)
             return false;
-        const QString list = parameter(QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact)));
-        const QString keys = m_server ? QStringLiteral("SELECT json_array_elements_text(CAST(%1 AS json))").arg(list)
-                                      : QStringLiteral("SELECT value FROM json_each(%1)").arg(list);
+        std::optional<QString> keySet;
+        if (!m_server && m_keySet && values.size() >= MinKeySetValues)
+            keySet = m_keySet(values);
+        const QString list =
+            keySet ? QString() : parameter(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact)));
+        const QString keys = keySet     ? *keySet
+                             : m_server ? QStringLiteral("SELECT json_array_elements_text(CAST(%1 AS json))").arg(list)
+                                        : QStringLiteral("SELECT value FROM json_each(%1)").arg(list);
         QString test;
         if (!m_options.caseInsensitive)
             test = QStringLiteral("%1 COLLATE BINARY IN (%2)").arg(column, keys);
@@ -1109,6 +1125,7 @@ private:
 
     const Options &m_options;
     const TFilterExpression::ColumnOf &m_columnOf;
+    const TFilterExpression::KeySet &m_keySet;
     int m_next;
     bool m_server;
     int m_conditions = 0;
@@ -1117,11 +1134,11 @@ private:
 } // namespace
 
 bool TFilterExpression::toSql(const ColumnOf &columnOf, int firstParameter, QString &sql, QVariantList &params,
-                              SqlEngine engine) const
+                              SqlEngine engine, const KeySet &keySet) const
 {
     if (!m_root)
         return false;
-    SqlWriter writer(*m_options, columnOf, firstParameter, engine);
+    SqlWriter writer(*m_options, columnOf, firstParameter, engine, keySet);
     QString condition;
     if (!writer.writeAll(*m_root, condition))
         return false;
@@ -1131,7 +1148,7 @@ bool TFilterExpression::toSql(const ColumnOf &columnOf, int firstParameter, QStr
 }
 
 bool TFilterExpression::toSqlPart(const ColumnOf &columnOf, int firstParameter, QString &sql, QVariantList &params,
-                                  SqlEngine engine) const
+                                  SqlEngine engine, const KeySet &keySet) const
 {
     if (!m_root || m_root->kind != Node::Kind::And)
         return false;
@@ -1142,7 +1159,7 @@ bool TFilterExpression::toSqlPart(const ColumnOf &columnOf, int firstParameter, 
     for (const auto &operand : m_root->operands) {
         if (parts.size() >= MostParts)
             break;
-        SqlWriter writer(*m_options, columnOf, firstParameter + int(values.size()), engine);
+        SqlWriter writer(*m_options, columnOf, firstParameter + int(values.size()), engine, keySet);
         QString part;
         if (!writer.writeAll(*operand, part))
             continue;

@@ -45,17 +45,20 @@ public:
         Local,
         Server
     };
+    // The SQL of a subquery giving a long list of values as its one column, looked up by key; empty where
+    // the list is better bound as it is.
+    using KeySet = std::function<std::optional<QString>(const QStringList &values)>;
     // The condition as SQL that accepts exactly the records matches() accepts, its values bound as the
     // parameters ?firstParameter… appended to params. False (and nothing added) when some part of it has
     // no exact SQL form: a comparison of two fields, of dates or Booleans, an ordering of case-sensitive
-    // texts, or a field columnOf does not know.
+    // texts, or a field columnOf does not know. A long list of values of one field goes through keySet.
     bool toSql(const ColumnOf &columnOf, int firstParameter, QString &sql, QVariantList &params,
-               SqlEngine engine = SqlEngine::Local) const;
+               SqlEngine engine = SqlEngine::Local, const KeySet &keySet = {}) const;
     // Where the condition is an `and` of parts of which only some have an exact SQL form: those parts
     // as SQL, which accepts every record matches() accepts and maybe others (they are tested one by
     // one). False (and nothing added) when no part of such an `and` has one.
     bool toSqlPart(const ColumnOf &columnOf, int firstParameter, QString &sql, QVariantList &params,
-                   SqlEngine engine = SqlEngine::Local) const;
+                   SqlEngine engine = SqlEngine::Local, const KeySet &keySet = {}) const;
 
     struct Node;
     struct Options;

@@ -182,13 +182,23 @@ void TQuery::run(bool keepRows)
     if (st.columnCount() > 0 || FieldDefs().Count() > 0)
         describeColumns(st);
     const bool writes = !st.readOnly();
+    qint64 bytes = 0;
     while (st.step()) {
         if (!keepRows)
             continue;
         QVariantList row;
-        for (int c = 0; c < st.columnCount(); ++c)
+        for (int c = 0; c < st.columnCount(); ++c) {
             row << st.column(c);
+            const QVariant &value = row.constLast();
+            bytes += value.typeId() == QMetaType::QString      ? 2 * qint64(value.toString().size())
+                     : value.typeId() == QMetaType::QByteArray ? qint64(value.toByteArray().size())
+                                                               : qint64(sizeof(QVariant));
+        }
         m_rows.push_back(std::move(row));
+        if ((m_maxRows > 0 && qint64(m_rows.size()) > m_maxRows) || (m_maxBytes > 0 && bytes > m_maxBytes)) {
+            m_rows.clear();
+            throw EQueryResultTooLarge(QStringLiteral("Výsledek dotazu je příliš velký"));
+        }
     }
     m_rowsAffected = writes ? st.changes() : 0;
     if (m_rowsAffected > 0 || (!keepRows && !m_plainWrite))
@@ -217,6 +227,12 @@ void TQuery::run(bool keepRows)
         }
         FieldDefs() = defs;
     }
+}
+
+void TQuery::SetResultLimit(qint64 maxRows, qint64 maxBytes)
+{
+    m_maxRows = maxRows;
+    m_maxBytes = maxBytes;
 }
 
 void TQuery::ExecSQL()

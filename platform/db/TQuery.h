@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DatabaseLink.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TDataSet.h"
 
 #include <QStringList>
@@ -10,6 +11,13 @@
 
 class TDatabase;
 class DbStatement;
+
+// A query's result beyond the bounds set for it.
+class EQueryResultTooLarge : public EDatabaseError
+{
+public:
+    using EDatabaseError::EDatabaseError;
+};
 
 // SQL with named parameters (":Name"). Values are only ever bound; the result is read once on open.
 class TQuery : public TDataSet
@@ -28,6 +36,9 @@ public:
     bool Prepared() const { return m_prepared; }
     void ExecSQL();
     int RowsAffected() const { return m_rowsAffected; }
+    // Bounds of the result an opening keeps (0: none): beyond either it stops reading and fails with
+    // EQueryResultTooLarge before the rows take the memory. Texts count two bytes a character.
+    void SetResultLimit(qint64 maxRows, qint64 maxBytes);
     bool CanModify() const override { return false; }
 
 protected:
@@ -61,6 +72,8 @@ private:
     bool m_plainWrite = false;
     int m_rowsAffected = 0;
     std::vector<QVariantList> m_rows;
+    qint64 m_maxRows = 0;
+    qint64 m_maxBytes = 0;
     std::vector<int> m_visible; // rows that pass the filter
     bool m_useVisible = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/db/CzechCollation.h"
 #include "platform/db/EngineAccess.h"
+#include "platform/db/KeySets.h"
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
@@ -1266,8 +1267,9 @@ bool TTable::pushFilter()
         const auto engine =
             database()->OnServer() ? TFilterExpression::SqlEngine::Server : TFilterExpression::SqlEngine::Local;
         const int first = int(m_keyParts.size()) + 3;
-        exact = filter->toSql(columnOf, first, where, params, engine);
-        if (!exact && !filter->toSqlPart(columnOf, first, where, params, engine))
+        const auto keySet = [this](const QStringList &values) { return TemporaryKeySet(*database(), values); };
+        exact = filter->toSql(columnOf, first, where, params, engine, keySet);
+        if (!exact && !filter->toSqlPart(columnOf, first, where, params, engine, keySet))
             where.clear(), params.clear();
     }
     if (where != m_filterWhere || params != m_filterParams || exact != m_filterExact) {

@@ -8,6 +8,8 @@
 TMdiArea::TMdiArea(QWidget *parent)
     : QMdiArea(parent)
 {
+    // A window closing hands the front to the window used before it, not to the next one opened.
+    setActivationOrder(QMdiArea::ActivationHistoryOrder);
     connect(this, &QMdiArea::subWindowActivated, this, &TMdiArea::OnSubWindowActivated);
 }
 

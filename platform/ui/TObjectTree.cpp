@@ -1,10 +1,13 @@
 #include "platform/ui/TObjectTree.h"
 
+#include <QHeaderView>
+
 TObjectTree::TObjectTree(QWidget *parent)
     : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
+    ShowWholeCaptions(*this);
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
         if (!AllowCollapse)
             item->setExpanded(true);
@@ -71,4 +74,10 @@ void TObjectTree::currentChanged(const QModelIndex &current, const QModelIndex &
     }
     QTreeWidget::currentChanged(current, previous);
     Q_EMIT nodeChanged(node);
+}
+
+void ShowWholeCaptions(QTreeView &tree)
+{
+    tree.header()->setStretchLastSection(false);
+    tree.header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 }

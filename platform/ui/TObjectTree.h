@@ -2,6 +2,8 @@
 
 #include <QTreeWidget>
 
+class QTreeView;
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,3 +51,7 @@ private:
     std::map<const QTreeWidgetItem *, std::unique_ptr<TTreeNodeObject>> m_objects;
     bool m_reverting = false;
 };
+
+// A tree's captions shown whole, as a list of choices must show them: its one column is as wide as its
+// widest caption and the tree scrolls sideways when it is narrower.
+void ShowWholeCaptions(QTreeView &tree);

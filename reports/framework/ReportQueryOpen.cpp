@@ -1,64 +1,48 @@
 #include "reports/framework/ReportQueryOpen.h"
 
 #include "platform/db/DbErrors.h"
-#include "platform/db/StatementWatch.h"
 #include "platform/db/TQuery.h"
-#include "platform/sys/TerminationSignals.h"
-#include "platform/ui/TProgressWindow.h"
+#include "platform/ui/WatchedWork.h"
 
-#include <QElapsedTimer>
-
-#include <memory>
-
-namespace {
-constexpr qint64 kWindowAfterMs = 1000;
-} // namespace
-
-void OpenReportQuery(TQuery &query, const QString &definition)
+void OpenReportQuery(TQuery &query, const QString &definition, const TReportSqlLimits &limits)
 {
-    QElapsedTimer clock;
-    clock.start();
-    std::unique_ptr<TProgressWindow> window;
-    bool tooLong = false;
-    const auto tick = [&] {
-        if (TTerminationSignals::Requested())
-            return true;
-        if (clock.elapsed() > qint64(kReportSqlMaxMinutes) * 60 * 1000) {
-            tooLong = true;
-            return true;
-        }
-        if (clock.elapsed() < kWindowAfterMs)
-            return false;
-        if (!window)
-            window = std::make_unique<TProgressWindow>(QStringLiteral("Příprava sestavy"), 0);
-        return !window->Step(0, QStringLiteral("Probíhá dotaz sestavy %1 (%2 s) ...")
-                                    .arg(definition)
-                                    .arg(clock.elapsed() / 1000));
+    if (!query.Database())
+        throw Exception(QStringLiteral("Dotaz sestavy %1 nemá data.").arg(definition));
+    TWatchedWork how;
+    how.Caption = QStringLiteral("Příprava sestavy");
+    how.Text = [&definition](qint64 seconds) {
+        return QStringLiteral("Probíhá dotaz sestavy %1 (%2 s) ...").arg(definition).arg(seconds);
     };
+    how.MaxMs = qint64(limits.MaxMinutes) * 60 * 1000;
+    how.MaxValueBytes = limits.MaxValueBytes;
+    query.SetResultLimit(limits.MaxRows, limits.MaxResultBytes);
+    TWatchedEnd end = TWatchedEnd::Done;
     try {
-        if (!query.Database())
-            throw Exception(QStringLiteral("Dotaz sestavy %1 nemá data.").arg(definition));
-        TStatementWatch watch(*query.Database(), tick, kReportSqlMaxValueBytes);
-        try {
-            query.Open();
-        } catch (const EDatabaseError &e) {
-            query.Close();
-            if (tooLong)
-                throw Exception(QStringLiteral("Dotaz sestavy %1 běžel déle než %2 minut a byl ukončen. Zužte "
-                                               "podmínky sestavy.")
-                                    .arg(definition)
-                                    .arg(kReportSqlMaxMinutes));
-            if (watch.Interrupted())
-                throw Exception(QStringLiteral("Příprava sestavy %1 byla přerušena.").arg(definition));
-            if (e.Message().contains(QLatin1String("too big"), Qt::CaseInsensitive))
-                throw Exception(QStringLiteral("Výsledek dotazu sestavy %1 je příliš velký: žádná jeho hodnota "
-                                               "nemůže mít více než %2 MB.")
-                                    .arg(definition)
-                                    .arg(kReportSqlMaxValueBytes / (1024 * 1024)));
-            throw;
-        }
-    } catch (...) {
-        window.reset();
+        end = RunWatched(*query.Database(), how, [&query] { query.Open(); });
+    } catch (const EQueryResultTooLarge &) {
+        query.Close();
+        throw Exception(QStringLiteral("Výsledek dotazu sestavy %1 je příliš velký: může mít nejvýše %2 řádků a %3 MB "
+                                       "dat. Zužte podmínky sestavy.")
+                            .arg(definition)
+                            .arg(limits.MaxRows)
+                            .arg(limits.MaxResultBytes / (1024 * 1024)));
+    } catch (const EDatabaseError &e) {
+        query.Close();
+        if (e.Message().contains(QLatin1String("too big"), Qt::CaseInsensitive))
+            throw Exception(QStringLiteral("Výsledek dotazu sestavy %1 je příliš velký: žádná jeho hodnota nemůže mít "
+                                           "více než %2 MB.")
+                                .arg(definition)
+                                .arg(limits.MaxValueBytes / (1024 * 1024)));
         throw;
+    }
+    if (end == TWatchedEnd::TooLong) {
+        query.Close();
+        throw Exception(QStringLiteral("Dotaz sestavy %1 běžel déle než %2 minut a byl ukončen. Zužte podmínky sestavy.")
+                            .arg(definition)
+                            .arg(limits.MaxMinutes));
+    }
+    if (end == TWatchedEnd::Stopped) {
+        query.Close();
+        throw Exception(QStringLiteral("Příprava sestavy %1 byla přerušena.").arg(definition));
     }
 }

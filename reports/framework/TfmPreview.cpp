@@ -33,6 +33,12 @@ TfmPreview::TfmPreview(QWidget *parent)
     m_view->installEventFilter(this);
     connect(m_view, &QWidget::windowTitleChanged, this, [this](const QString &title) { SetCaption(title); });
     connect(m_view->Preview(), &TReportPreview::PageAvailable, this, &TfmPreview::pagesArrived);
+    // A minimised window has no progress bar to be seen: its caption tells how far the preparation is.
+    connect(m_view->Preview(), &TReportPreview::Progress, this, [this](int percent) {
+        const bool minimised = MdiWindow() ? GetWindowStateCode() == 1 : isMinimized();
+        SetCaption(minimised ? QStringLiteral("%1% %2").arg(percent).arg(m_view->windowTitle())
+                             : m_view->windowTitle());
+    });
     m_email = new QAction(QStringLiteral("Ode&slat"), this);
     m_email->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     m_email->setToolTip(QStringLiteral("Odeslat sestavu e-mailem jako PDF"));
@@ -68,6 +74,7 @@ void TfmPreview::Prepare(TReportEngine &engine, const TReport &report)
 {
     m_firstPages = true;
     m_view->Prepare(engine, report);
+    SetCaption(m_view->windowTitle());
     pagesArrived(m_view->Preview()->PageCount());
 }
 

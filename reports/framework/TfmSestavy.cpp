@@ -13,6 +13,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TObjectTree.h"
 #include "reports/framework/GroupBasicReport.h"
 #include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCatalog.h"
@@ -133,6 +134,7 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     TreeView1 = new QTreeWidget(treeBox);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
+    ShowWholeCaptions(*TreeView1);
     TreeView1->setToolTip(QStringLiteral("Seznam sestav.\r\nZákladní sestava je tučně."));
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     treeLabel->setBuddy(TreeView1);

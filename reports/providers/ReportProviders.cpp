@@ -11,6 +11,7 @@
 #include "reports/providers/accounting/StatementReports.h"
 #include "reports/providers/ledger/AddressBookReports.h"
 #include "reports/providers/ledger/JournalAnalyses.h"
+#include "reports/providers/office/TiskopisyList.h"
 #include "reports/providers/singleentry/AgendaChecks.h"
 #include "reports/providers/singleentry/BankReports.h"
 #include "reports/providers/singleentry/CashDeskReports.h"
@@ -33,6 +34,8 @@ void RegisterReportTypes()
 {
     if (ReportTypes().Find(2800))
         return;
+    // the companies and their stored tax forms
+    ReportTypes().Register(1100, PrepareTiskopisyList);
     RegisterJournalReports();
     RegisterLedgerReports();
     RegisterAnalyticLedger();

@@ -21,6 +21,8 @@
 #include "data/company/TBoFirma.h"
 #include "data/rights/AccessControl.h"
 #include "data/rights/TAccessEntity.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
@@ -493,6 +495,42 @@ void TfmSCenik::SaveToIni(TExIniFile &ini)
     TfmAbsDbNvg::SaveToIni(ini);
     SaveNavigRada(*this, ini, GetIniSection());
     m_memory.Save(ini, GetIniSection());
+}
+
+void TfmSCenik::BeginChoice(TfmAbsMdiData *requester)
+{
+    const TExIniFile ini(GetUserIniName());
+    m_lastSklad = ini.ReadString(GetIniSection(), QStringLiteral("LastSklad"), QString());
+    m_lastPolozka = ini.ReadString(GetIniSection(), QStringLiteral("LastPolozka"), QString());
+    TfmAbsDbNvg::BeginChoice(requester);
+}
+
+void TfmSCenik::LocateLookupValue(const QString &keyFields, const QVariant &value)
+{
+    // The item asked for is the last of the values (a warehouse may come before it).
+    const QVariant item =
+        value.typeId() == QMetaType::QVariantList ? (value.toList().isEmpty() ? QVariant() : value.toList().last()) : value;
+    if (!item.isNull() && !item.toString().isEmpty()) {
+        TfmAbsDbNvg::LocateLookupValue(keyFields, value);
+        return;
+    }
+    TDataSet *cards = MainDataSet();
+    if (cards && cards->Active() && !m_lastPolozka.isEmpty())
+        cards->Locate(QStringLiteral("Sklad;PolozkaSkladu"), QVariantList{m_lastSklad, m_lastPolozka}, {});
+}
+
+void TfmSCenik::ConfirmChoice()
+{
+    TDataSet *cards = MainDataSet();
+    const QString polozka =
+        cards && cards->Active() && !cards->IsEmpty() ? cards->FieldByName(QStringLiteral("PolozkaSkladu"))->AsString() : QString();
+    if (!polozka.isEmpty() && CurrentUser().LoggedOn()) {
+        TExIniFile ini(GetUserIniName());
+        ini.WriteString(GetIniSection(), QStringLiteral("LastPolozka"), polozka);
+        ini.WriteString(GetIniSection(), QStringLiteral("LastSklad"), cards->FieldByName(QStringLiteral("Sklad"))->AsString());
+        ini.UpdateFile();
+    }
+    TfmAbsDbNvg::ConfirmChoice();
 }
 
 // The default of a field (Shift+F4): what the user entered last, else the card rules' offer (the selling

@@ -54,6 +54,10 @@ public:
     void NotifyDataChange(TDataSource &sender, TField *field) override;
     void NotifyAfterInsert(TDataSet &dataSet) override;
     void UpdateMenuItems() override;
+    // A choice for an empty item starts on the card confirmed last; every confirmed card is remembered at once.
+    void BeginChoice(TfmAbsMdiData *requester) override;
+    void LocateLookupValue(const QString &keyFields, const QVariant &value) override;
+    void ConfirmChoice() override;
     // A cancelled movement is struck out, one that left the stock below zero or came out of time order is
     // red; the reservations of issued invoices are silver.
     void DoGridCalcCellColor(TFDBGrid &grid, int dataRow, bool selected, TCellColors &colors) override;
@@ -77,4 +81,5 @@ private:
     QWidget *m_paEObchod = nullptr; // a tab only where the e-shop is used
     QWidget *m_paIntrastat = nullptr; // a tab only where the company reports Intrastat
     TPriceListEntryMemory m_memory;
+    QString m_lastSklad, m_lastPolozka; // the card confirmed last, as the settings held it when the choice began
 };

@@ -148,8 +148,10 @@ TEST_F(RootFormTest, AbsurdStoredPlacementOfAnMdiChildIsBoundedByTheClientArea)
         ini.UpdateFile();
     }
     auto *child = main->AddChild(TForm::Create<ChildForm>(QStringLiteral("Pokladna"), QStringLiteral("fmPokl")));
+    // The frame too: its title bar and borders do not reach past the client area's edges.
     const QRect client(QPoint(0, 0), main->ClientBevelRect().size());
-    EXPECT_TRUE(client.contains(child->FormRect())) << child->FormRect().width() << "x" << child->FormRect().height();
+    const QRect frame = child->MdiWindow()->geometry();
+    EXPECT_TRUE(client.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
 TEST_F(RootFormTest, WithoutALogonTheFormReadsTheNamelessFileAndWritesNothing)
@@ -217,6 +219,53 @@ TEST_F(RootFormTest, MdiChildTakesItsStoredPlaceInTheClientArea)
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Pokl"), QStringLiteral("L"), 0), 30);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Pokl"), QStringLiteral("T"), 0), 15);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Pokl"), QStringLiteral("W"), 0), 200);
+}
+
+// A window opened while the client area shows its windows maximised comes maximised too, as the others
+// were; restored, it stands where it stood last. When a maximised window closes, the one coming forward
+// is maximised.
+TEST_F(RootFormTest, WindowsStayMaximisedWhenOneOpensOrCloses)
+{
+    LogOn(QStringLiteral("Jana"));
+    FormPtr<TfmMain> main = TForm::Create<TfmMain>();
+    main->show();
+    {
+        TExIniFile ini(UserIniName());
+        for (const auto &[key, value] : {std::pair{"L", 20}, {"T", 10}, {"W", 200}, {"H", 120}, {"WS", 2}})
+            ini.WriteInteger(QStringLiteral("Max"), QString::fromLatin1(key), value);
+        for (const auto &[key, value] : {std::pair{"L", 40}, {"T", 30}, {"W", 220}, {"H", 140}, {"WS", 0}})
+            ini.WriteInteger(QStringLiteral("Pokl"), QString::fromLatin1(key), value);
+    }
+    auto *maximized = main->AddChild(TForm::Create<ChildForm>(QStringLiteral("Maximum"), QStringLiteral("fmMax")));
+    ASSERT_TRUE(maximized->MdiWindow()->isMaximized());
+    auto *opened = main->AddChild(TForm::Create<ChildForm>(QStringLiteral("Pokladna"), QStringLiteral("fmPokl")));
+    EXPECT_TRUE(opened->MdiWindow()->isMaximized());
+    opened->MdiWindow()->showNormal();
+    EXPECT_EQ(opened->FormRect(), QRect(40, 30, 220, 140));
+
+    opened->MdiWindow()->showMaximized();
+    opened->MdiWindow()->close(); // as the user closes it
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(maximized->MdiWindow()->isMaximized());
+}
+
+// A window closing hands the front to the window used before it.
+TEST_F(RootFormTest, AClosingWindowHandsTheFrontToTheWindowUsedBefore)
+{
+    LogOn(QStringLiteral("Jana"));
+    FormPtr<TfmMain> main = TForm::Create<TfmMain>();
+    main->show();
+    auto *first = main->AddChild(TForm::Create<ChildForm>(QStringLiteral("První"), QStringLiteral("fmPrvni")));
+    auto *second = main->AddChild(TForm::Create<ChildForm>(QStringLiteral("Druhé"), QStringLiteral("fmDruhe")));
+    auto *third = main->AddChild(TForm::Create<ChildForm>(QStringLiteral("Třetí"), QStringLiteral("fmTreti")));
+    main->MdiArea()->setActiveSubWindow(first->MdiWindow());
+    main->MdiArea()->setActiveSubWindow(second->MdiWindow());
+    second->MdiWindow()->close();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(main->MdiArea()->activeSubWindow(), first->MdiWindow());
+    EXPECT_NE(main->MdiArea()->activeSubWindow(), third->MdiWindow());
 }
 
 TEST_F(RootFormTest, NoAccessRightRefusesTheForm)

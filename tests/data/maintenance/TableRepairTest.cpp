@@ -1,6 +1,8 @@
 #include "data/maintenance/TableRepair.h"
 
+#include "data/schema/TableDefs.h"
 #include "platform/db/DatabaseSnapshot.h"
+#include "platform/db/SqlQuoting.h"
 #include "tests/support/TestServer.h"
 
 #include "platform/db/TDatabase.h"
@@ -421,5 +423,134 @@ TEST_F(AlteredRows, AreNamedByTheRepair)
     EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT Nazev FROM ADRESY WHERE Kod = ?"), {77}).toString(),
               QStringLiteral("Položka 7X."));
 }
+
+} // namespace
+
+namespace {
+
+// A bit flipped in the stored text of a definition: the engine then refuses every table of the file.
+// A check names the definition; a repair copies the file aside, writes the one text a bit away that
+// reads as the definition (among the program's own tables, the one whose columns are the program's),
+// or takes out a definition that cannot be told, and every table it keeps has all its rows.
+struct DefinitionRow
+{
+    const char *name;
+    const char *table;  // whose text is damaged
+    const char *within; // the text the damage lies in
+    const char *at;     // the byte flipped, within it
+    int bit;
+    const char *ending; // what the repair says of the definition
+    qint64 rowsAfter;   // of the damaged definition's table; -1 when it is left out
+};
+
+class DamagedDefinition : public testing::TestWithParam<DefinitionRow>
+{
+protected:
+    void SetUp() override
+    {
+        if (TestServer::Active())
+            GTEST_SKIP() << "damages a local file";
+        QDir().mkpath(folder());
+        TDatabase db(folder());
+        QStringList columns;
+        for (const TTableFieldDef &field : FindTableDef(QStringLiteral("GBANKY"))->fields)
+            columns << QuoteIdentifier(field.name);
+        db.ExecSQL(QStringLiteral("CREATE TABLE GBANKY (%1)").arg(columns.join(QStringLiteral(", "))));
+        db.ExecSQL(QStringLiteral("CREATE TABLE ADRESY (Kod INTEGER, Nazev VARCHAR(30))"));
+        db.ExecSQL(QStringLiteral("CREATE UNIQUE INDEX \"ADRESY$primary\" ON ADRESY (Kod)"));
+        db.StartTransaction();
+        for (int i = 1; i <= 500; ++i) {
+            db.ExecSQL(QStringLiteral("INSERT INTO ADRESY (Kod, Nazev) VALUES (?, ?)"),
+                       {i, QStringLiteral("Položka %1").arg(i)});
+            db.ExecSQL(QStringLiteral("INSERT INTO GBANKY (%1) VALUES (?)").arg(columns.first()), {i});
+        }
+        db.Commit();
+    }
+
+    void flip(const QByteArray &within, const QByteArray &at, int bit)
+    {
+        QFile f(dataFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray bytes = f.readAll();
+        const qint64 start = bytes.indexOf(within);
+        ASSERT_GE(start, 0) << within.toStdString();
+        const qint64 place = bytes.indexOf(at, start);
+        ASSERT_GT(place, start);
+        f.seek(place);
+        f.write(QByteArray(1, char(bytes.at(place) ^ (1 << bit))));
+    }
+
+    QString folder() const { return root.filePath(QStringLiteral("LDATA/S")); }
+    QString dataFile() const { return QDir(folder()).filePath(TDatabase::fileName()); }
+    QString copies() const { return root.filePath(QStringLiteral("copies")); }
+
+    QTemporaryDir root;
+};
+
+TEST_P(DamagedDefinition, IsMendedOrLeftOutAndTheOtherTablesKeepTheirRows)
+{
+    const DefinitionRow &row = GetParam();
+    flip(row.within, row.at, row.bit);
+    QStringList said;
+    TRepairCallbacks callbacks;
+    callbacks.Status = [&](const TCallbackRecord &r) {
+        if (r.State == rsEnd)
+            said << QStringLiteral("%1 %2 %3 %4").arg(r.Phase).arg(r.TableName).arg(r.Code).arg(r.Text);
+        return RepairContinue;
+    };
+    TRepairRequest request;
+    request.CopyFolder = copies();
+
+    // A check names the definition and changes nothing.
+    request.Mode = rmVerify;
+    EXPECT_THROW(RepairTables(folder(), request, callbacks), Exception);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.first().startsWith(QStringLiteral("0 %1 ").arg(QLatin1String(row.table))))
+        << said.first().toStdString();
+    EXPECT_FALSE(QDir(copies()).exists());
+    EXPECT_NE(CheckDatabaseFile(dataFile()), QString());
+
+    said.clear();
+    request.Mode = rmRebuildDamaged;
+    ASSERT_NO_THROW(RepairTables(folder(), request, callbacks));
+    const QString ending = QStringLiteral("1 %1 %2").arg(QLatin1String(row.table), QString::fromUtf8(row.ending));
+    EXPECT_TRUE(std::any_of(said.cbegin(), said.cend(), [&](const QString &s) { return s.startsWith(ending); }))
+        << said.join(u'\n').toStdString();
+    EXPECT_EQ(CheckDatabaseFile(dataFile()), QString());
+    TDatabase db(folder());
+    for (const char *table : {"ADRESY", "GBANKY"}) {
+        const bool damaged = qstrcmp(table, row.table) == 0;
+        const qint64 expected = damaged ? row.rowsAfter : 500;
+        if (expected < 0) {
+            EXPECT_FALSE(db.TableExists(QStringLiteral("main"), QLatin1String(table)));
+            continue;
+        }
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toLongLong(),
+                  expected)
+            << table;
+    }
+    if (row.rowsAfter >= 0 && qstrcmp(row.table, "ADRESY") == 0)
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT Nazev FROM ADRESY WHERE Kod = 77")).toString(),
+                  QStringLiteral("Položka 77"));
+    // The copy made before holds the file as the damage left it.
+    const QStringList copied = QDir(copies()).entryList(QDir::Files);
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_NE(CheckDatabaseFile(QDir(copies()).filePath(copied.first())), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DamagedDefinition,
+    testing::Values(
+        // "(" read as ")": only one text a bit away reads
+        DefinitionRow{"aParenthesis", "ADRESY", "CREATE TABLE ADRESY", "(", 0, "0 Definice tabulky opravena", 500},
+        // "Nazev" read as "Naz%v": "Naz$v" and "Naz5v" read as well, and the program does not know the table
+        DefinitionRow{"anUnquotedColumnOfAnUnknownTable", "ADRESY", "CREATE TABLE ADRESY", "ev VARCHAR", 6,
+                      "200 Definici tabulky nelze přečíst, tabulka vynechána", -1},
+        // a quote of a column's name in a table of the program, as the program writes it
+        DefinitionRow{"aQuoteInTheProgramsTable", "GBANKY", "CREATE TABLE GBANKY", "\"", 0,
+                      "0 Definice tabulky opravena", 500},
+        DefinitionRow{"anIndex", "ADRESY", "CREATE UNIQUE INDEX", "(", 0,
+                      "0 Definice indexu ADRESY$primary opravena", 500}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

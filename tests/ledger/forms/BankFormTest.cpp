@@ -264,6 +264,49 @@ TEST_F(BankForm, AStatementTypedWithTwoLinesPaysAReceivableAndAPayableAndIsPoste
     EXPECT_EQ(form->GetTabImageIndex(TfmCBanka::TabZauctovani), 15);
 }
 
+// The posting page's table stands among the window's data, so that the window's commands, views and its
+// question about unsaved changes reach it; the window's own notifications stay with its statements and
+// lines: a move to another line still shows that line's postings, and lines typed on the page do not
+// stir the window's handlers of its own records.
+TEST_F(BankForm, ThePostingPageJoinsTheWindowsDataWhileTheWindowKeepsItsOwnNotifications)
+{
+    statement();
+    line(QStringLiteral("UHR"), 100, QStringLiteral("N"));
+    line(QStringLiteral("PLA"), 40, QStringLiteral("N"));
+    form->window()->show();
+    ASSERT_TRUE(form->TabChange(TfmCBanka::TabZauctovani));
+    TfmZauctovani *page = form->ZauctovaniPagePolozky();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(form->DataSources().contains(page->dsZauctovani()));
+    EXPECT_EQ(form->MainDataSet(), dmC->taBanka) << "the statements stay the window's main data";
+
+    TFTable &p = *dmC->taBankaP;
+    TFTable &work = page->taZauctovani();
+    p.Last();
+    EXPECT_EQ(work.RecordCount(), 0);
+    EXPECT_EQ(page->laZbyva->text(), QStringLiteral("Položka není zaúčtována"));
+    work.Append();
+    EXPECT_TRUE(form->IsEditing()) << "a line typed on the page is an unsaved change of the window";
+    work.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("321000"));
+    work.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("221000"));
+    work.FieldByName(QStringLiteral("Celkem"))->SetAsFloat(40);
+    work.Post();
+    EXPECT_FALSE(form->IsEditing());
+    EXPECT_EQ(page->laZbyva->text(), QStringLiteral("Položka je zaúčtována"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE Agenda = 'B' AND Celkem = 40")).toInt(), 1);
+    p.Refresh();
+    EXPECT_EQ(p.FieldByName(QStringLiteral("Uctovano"))->AsString(), QStringLiteral("R"));
+
+    // the window follows its lines and the page with it
+    p.First();
+    EXPECT_EQ(p.FieldByName(QStringLiteral("Druh"))->AsString(), QStringLiteral("UHR"));
+    EXPECT_EQ(work.RecordCount(), 0);
+    EXPECT_EQ(page->laZbyva->text(), QStringLiteral("Položka není zaúčtována"));
+    p.Last();
+    EXPECT_EQ(work.RecordCount(), 1);
+    EXPECT_EQ(page->laZbyva->text(), QStringLiteral("Položka je zaúčtována"));
+}
+
 // The status-bar balance: the root sums the lines of every account in the own currency, a series its
 // lines in the account's currency.
 struct BankBalanceRow

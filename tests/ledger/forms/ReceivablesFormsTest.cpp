@@ -89,6 +89,26 @@ protected:
         events.AttachAll();
     }
 
+    // The window shown in the active main window, on the record of the designation; none with a failure.
+    TfmCPZ *openShownAt(const char *doklad)
+    {
+        OpenLForm(QStringLiteral("TfmCPZ"));
+        auto *form = qobject_cast<TfmCPZ *>(FindLForm(QStringLiteral("TfmCPZ")));
+        if (!form || !dmC->taPZ->Locate(QStringLiteral("DokladS"), QString::fromLatin1(doklad))) {
+            ADD_FAILURE() << "no receivables window on " << doklad;
+            return nullptr;
+        }
+        QWidget *main = form->window();
+        main->show();
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main)) {
+            ADD_FAILURE() << "the main window is not active";
+            return nullptr;
+        }
+        form->ActivateForm();
+        return form;
+    }
+
     template <class F>
     static void whenShown(std::function<void(F &)> step)
     {
@@ -339,16 +359,9 @@ TEST_F(ReceivablesForms, TheRelatedDocumentIsChosenFromThePartnersRecords)
     addPZ("PZ0001", "1", "MLYN", "P", 1000);
     addPZ("PZ0002", "2", "MLYN", "P", 2000);
     addPZ("PZ0003", "3", "JINY", "P", 3000);
-    OpenLForm(QStringLiteral("TfmCPZ"));
-    auto *form = qobject_cast<TfmCPZ *>(FindLForm(QStringLiteral("TfmCPZ")));
+    TfmCPZ *form = openShownAt("PZ0001");
     ASSERT_TRUE(form);
     TFTable &pz = *dmC->taPZ;
-    ASSERT_TRUE(pz.Locate(QStringLiteral("DokladS"), QStringLiteral("PZ0001")));
-    QWidget *main = form->window();
-    main->show();
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    form->ActivateForm();
     QWidget *edit = form->FindEditControlOfField(pz.FieldByName(QStringLiteral("SouvisejiciDoklad")));
     ASSERT_TRUE(edit);
     edit->setFocus();
@@ -365,6 +378,49 @@ TEST_F(ReceivablesForms, TheRelatedDocumentIsChosenFromThePartnersRecords)
     EXPECT_TRUE(caption.startsWith(QStringLiteral("Pohledávky a závazky k firmě"))) << caption.toStdString();
     EXPECT_EQ(offered, QStringList{QStringLiteral("PZ0002")}) << "the partner's other records only";
     EXPECT_EQ(pz.FieldByName(QStringLiteral("SouvisejiciDoklad"))->AsString(), QStringLiteral("PZ0002"));
+    pz.Cancel();
+}
+
+// Enter goes where the record needs the user next: from a partner of the address book to the VAT date,
+// from an empty VAT date past the VAT amounts to the amount, from a kind to the text; an unknown partner
+// stays with the window's own order.
+TEST_F(ReceivablesForms, EnterGoesWhereTheRecordNeedsTheUserNext)
+{
+    storeRow(QStringLiteral("LADRESY"),
+             {{QStringLiteral("Firma"), QStringLiteral("MLYN")}, {QStringLiteral("Nazev"), QStringLiteral("Mlýn")}});
+    storeRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), QStringLiteral("ZBOZI")},
+                                        {QStringLiteral("Nazev"), QStringLiteral("Zboží")},
+                                        {QStringLiteral("SmerPlatby"), QStringLiteral("P")}});
+    addPZ("PZ0001", "1", "", "P", 1000);
+    TfmCPZ *form = openShownAt("PZ0001");
+    ASSERT_TRUE(form);
+    TFTable &pz = *dmC->taPZ;
+    const auto edit = [form](const char *field) {
+        return form->findChild<QWidget *>(QStringLiteral("ed") + QLatin1String(field));
+    };
+    const struct
+    {
+        const char *name, *field, *value, *next; // next empty: not the VAT date
+    } rows[] = {
+        {"a partner of the address book", "Firma", "MLYN", "DatumDPH"},
+        {"an unknown partner", "Firma", "NIKDO", ""},
+        {"an empty VAT date", "DatumDPH", "", "CelkemVlastni"},
+        {"a kind", "Druh", "ZBOZI", "Text"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (pz.State() == dsBrowse)
+            pz.Edit();
+        pz.FieldByName(QLatin1String(row.field))->SetAsString(QString::fromUtf8(row.value));
+        QWidget *from = edit(row.field);
+        ASSERT_TRUE(from);
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Return);
+        if (*row.next)
+            EXPECT_EQ(QApplication::focusWidget(), edit(row.next));
+        else
+            EXPECT_NE(QApplication::focusWidget(), edit("DatumDPH"));
+    }
     pz.Cancel();
 }
 

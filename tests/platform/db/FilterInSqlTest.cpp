@@ -494,3 +494,24 @@ TEST_F(FilterInSql, ManyValuesOfOneFieldSelectAsOneList)
         EXPECT_EQ(engine, selected(c.filter, c.options, true));
     }
 }
+
+// A long list of values set while a unit of work is open stays readable after the unit is rolled back:
+// nothing the rollback takes back carries it.
+TEST_F(FilterInSql, AManyValuesFilterSetInsideAUnitOfWorkOutlivesItsRollback)
+{
+    QStringList terms;
+    for (int i = 0; i < 3000; ++i)
+        terms << QStringLiteral("Jmeno = 'Nikdo %1'").arg(i);
+    terms << QStringLiteral("Jmeno = 'Hana'") << QStringLiteral("Jmeno = 'Čáp'");
+    auto t = makeTable();
+    t->SetIndexName("ixJmeno");
+    t->SetFilter(terms.join(QStringLiteral(" or ")));
+    t->SetFiltered(true);
+    db->StartTransaction();
+    t->Open();
+    EXPECT_EQ(column(*t, "Kod"), (QStringList{QStringLiteral("1"), QStringLiteral("6")}));
+    db->Rollback();
+    t->Refresh();
+    EXPECT_EQ(column(*t, "Kod"), (QStringList{QStringLiteral("1"), QStringLiteral("6")}));
+    EXPECT_EQ(t->RecordCount(), 2);
+}

@@ -3,6 +3,8 @@
 #include "platform/ui/TTabSet.h"
 
 #include <QSignalSpy>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -93,6 +95,20 @@ TEST(ObjectTreeTest, NodesOwnTheirObjectsAndChangesCanBeRefused)
     tree.ClearNodes();
     EXPECT_EQ(alive, 0);
     EXPECT_EQ(tree.topLevelItemCount(), 0);
+}
+
+// A caption wider than the tree is shown whole: the column takes its width and the tree scrolls sideways
+// instead of cutting the caption short.
+TEST(ObjectTreeTest, ACaptionWiderThanTheTreeIsShownWhole)
+{
+    TObjectTree tree;
+    const QString caption = QStringLiteral("FP ... Přijaté faktury od dodavatelů ze zahraničí");
+    QTreeWidgetItem *node = tree.AddNode(nullptr, caption);
+    tree.resize(80, 200);
+    tree.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(tree.header()->sectionSize(0), tree.fontMetrics().horizontalAdvance(node->text(0)));
+    EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
 }
 
 } // namespace

@@ -178,4 +178,27 @@ TEST_P(ReportWorkTablesEnd, LeaveNoTableBehind)
 INSTANTIATE_TEST_SUITE_P(Cases, ReportWorkTablesEnd, ::testing::ValuesIn(workRunCases),
                          [](const auto &info) { return std::string(info.param.Name); });
 
+// A number registered twice keeps both entries and answers with the first; a number never registered,
+// 0 and -1 (a definition without a type) answer with none.
+TEST(ReportTypeRegistry, ANumberRegisteredTwiceAnswersWithTheFirst)
+{
+    TReportTypes types;
+    int called = 0;
+    types.Register(1100, [&](TrppInfo &) {
+        called = 1;
+        return true;
+    });
+    types.Register(1100, [&](TrppInfo &) {
+        called = 2;
+        return false;
+    });
+    const TReportTypes::TReportType *found = types.Find(1100);
+    ASSERT_TRUE(found);
+    TrppInfo info;
+    EXPECT_TRUE(found->Provider(info));
+    EXPECT_EQ(called, 1);
+    for (const int id : {0, -1, 1101})
+        EXPECT_FALSE(types.Find(id)) << id;
+}
+
 } // namespace

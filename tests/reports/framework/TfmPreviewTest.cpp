@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +110,31 @@ TEST_F(PreviewWindow, StoredPageBeyondTheReportIsNotJumpedTo)
     prepare(*window);
     EXPECT_EQ(window->View()->Preview()->PageNumber(), 1);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Náhled - Doklady"));
+}
+
+// A minimised window tells in its caption how far the preparation is; a window shown whole has the bar for
+// it, and its caption is the report's again once the pages are ready.
+TEST_F(PreviewWindow, AMinimisedWindowShowsTheProgressInItsCaption)
+{
+    auto window = TForm::Create<TfmPreview>();
+    window->show();
+    window->showMinimized();
+    QStringList captions;
+    QObject::connect(window->View()->Preview(), &TReportPreview::Progress, window.get(),
+                     [&] { captions << window->windowTitle(); });
+    prepare(*window);
+    ASSERT_FALSE(captions.isEmpty());
+    for (const QString &caption : captions)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,3}% Náhled - Doklady$")).match(caption).hasMatch())
+            << caption.toStdString();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Náhled - Doklady"));
+
+    window->showNormal();
+    captions.clear();
+    prepare(*window);
+    ASSERT_FALSE(captions.isEmpty());
+    EXPECT_EQ(captions.filter(QStringLiteral("Náhled - Doklady")).size(), captions.size());
+    EXPECT_EQ(captions.filter(QStringLiteral("%")), QStringList());
 }
 
 } // namespace

@@ -8,9 +8,7 @@
 #include "ledger/forms/TfmCDoklad.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
-#include "platform/report/ReportPdf.h"
 #include "platform/report/TPreparedReport.h"
-#include "platform/report/TReportEngine.h"
 #include "platform/sys/Cp1250Codec.h"
 #include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCatalog.h"
@@ -20,14 +18,15 @@
 #include "reports/framework/functions/GeneralReportFunctions.h"
 #include "reports/framework/functions/ReportFunctionSources.h"
 #include "stock/DataModS.h"
+#include "stock/StockReportFunctions.h"
 #include "reports/framework/ShippedReports.h"
+#include "tests/reports/providers/ProviderTestSupport.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockProgram.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QScopeGuard>
 
 namespace {
@@ -292,15 +291,6 @@ TEST_F(InvoiceReports, TheWindowsSeriesNarrowsTheInvoicePrint)
     });
 }
 
-QString invPdfText(const QString &pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // The supplier as the report functions see the open company: fixed, so that the print is the same on
 // every run.
 void invSupplier()
@@ -327,8 +317,24 @@ void invSupplier()
             return QString();
         }
     };
+    TReportFunctionSources::UserSettings = [] {
+        TReportUserSettings settings;
+        settings.UserName = QStringLiteral("Jana Nováková");
+        return settings;
+    };
     RegisterGeneralReportFunctions();
     RegisterCompanyReportFunctions();
+    RegisterStockReportFunctions();
+}
+
+// The company's entry in the commercial register as its settings page keeps it.
+void invRegisterEntry(TFTable &firma, bool zapsana)
+{
+    firma.Database()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET RejstrikZapsana = ?, RejstrikSoud = ?, RejstrikDatum = ?, "
+                                             "RejstrikZnacka = ?"),
+                              {zapsana, QStringLiteral("Městského soudu v Praze"), QDate(2015, 6, 2),
+                               QStringLiteral("C 123456")});
+    firma.Refresh();
 }
 
 struct TInvoicePrintCase
@@ -358,6 +364,31 @@ class InvoicePrints : public InvoiceReports, public ::testing::WithParamInterfac
 {
 };
 
+// A shipped invoice report printed to PDF over the fixture, standing on FT0001 or PT0001: its text, with
+// the day it was printed replaced by "<dnes>".
+QString invPrint(TdmS &dm, const char *groupName, const char *definition, quint8 rozsah, ScriptedMessages &messages)
+{
+    const bool received = QLatin1String(groupName) == QLatin1String("PrijateFaktury");
+    TFTable &headers = received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH;
+    headers.Refresh();
+    EXPECT_TRUE(headers.Locate(QStringLiteral("DokladS"), received ? QStringLiteral("PT0001") : QStringLiteral("FT0001"), {}));
+    const TReportEnvironment env = ProgramReportEnvironment();
+    TReportGroup *group = ReportCatalog().FreshGroup(env.ReportsDir, QString::fromLatin1(groupName), QChar(u'P'));
+    TReportRec *report = group ? group->FindReport(QString::fromUtf8(definition)) : nullptr;
+    if (!report)
+        return QStringLiteral("<no report>");
+    TReportRequest request;
+    request.Rozsah = rozsah;
+    request.Period.From = QDate(2026, 3, 1);
+    request.Period.To = QDate(2026, 3, 31);
+    report->BeginPrepare();
+    auto end = qScopeGuard([&] { report->EndPrepare(); });
+    TPreparedRun run = report->Prepare(request, env);
+    if (!run.Ok)
+        return QStringLiteral("<not prepared> ") + (messages.Asked().empty() ? QString() : messages.Last().Text);
+    return PrintedText(run).replace(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("<dnes>"));
+}
+
 // The invoice reports the program brings, printed to PDF over the fixture: their text with its
 // amounts and diacritics (the fonts are embedded) is the golden text.
 TEST_P(InvoicePrints, PrintTheirGoldenText)
@@ -366,39 +397,58 @@ TEST_P(InvoicePrints, PrintTheirGoldenText)
     inCompany("P", [&] {
         RegisterReportTypes();
         invSupplier();
+        invRegisterEntry(*dmL().taFirma, true);
         invFixture(*dmS().dbS());
-        const bool received = QLatin1String(c.Group) == QLatin1String("PrijateFaktury");
-        TFTable &headers = received ? *dmS().taPrijateFaktH : *dmS().taVydaneFaktH;
-        headers.Refresh();
-        ASSERT_TRUE(headers.Locate(QStringLiteral("DokladS"), received ? QStringLiteral("PT0001") : QStringLiteral("FT0001"), {}));
-        const TReportEnvironment env = ProgramReportEnvironment();
-        TReportGroup *group = ReportCatalog().FreshGroup(env.ReportsDir, QString::fromLatin1(c.Group), QChar(u'P'));
-        ASSERT_NE(group, nullptr);
-        TReportRec *report = group->FindReport(QString::fromUtf8(c.File));
-        ASSERT_NE(report, nullptr);
-        TReportRequest request;
-        request.Rozsah = c.Rozsah;
-        request.Period.From = QDate(2026, 3, 1);
-        request.Period.To = QDate(2026, 3, 31);
-        report->BeginPrepare();
-        auto end = qScopeGuard([&] { report->EndPrepare(); });
-        TPreparedRun run = report->Prepare(request, env);
-        ASSERT_TRUE(run.Ok) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
-        TReportEngine engine;
-        for (const auto &[name, dataSet] : run.DataSets)
-            engine.SetDataSet(name, dataSet);
-        const auto prepared = engine.Prepare(run.Report);
-        QTemporaryDir out;
-        const QString pdf = out.filePath(QStringLiteral("sestava.pdf"));
-        ReportPdf::Write(*prepared, pdf);
-        // A list's heading carries the day it was printed.
-        const QString text = invPdfText(pdf).replace(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
-                                                     QStringLiteral("<dnes>"));
+        const QString text = invPrint(dmS(), c.Group, c.File, c.Rozsah, *messages);
         ExpectGolden(QStringLiteral("tests/reports/providers/golden/") + QLatin1String(c.Golden), text.toUtf8());
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InvoicePrints, ::testing::ValuesIn(invoicePrintCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+struct TRegisterLineCase
+{
+    const char *Name;
+    bool Zapsana;    // the company's settings: entered in the register
+    bool PrintOznFy; // the user's setting: print the company's designation on invoices
+    bool Printed;
+};
+
+const TRegisterLineCase registerLineCases[] = {
+    {"RegisteredAndAsked", true, true, true},
+    {"NotRegistered", false, true, false},
+    {"NotAskedByTheUser", true, false, false},
+};
+
+class InvoiceRegisterLine : public InvoiceReports, public ::testing::WithParamInterface<TRegisterLineCase>
+{
+};
+
+// The issued invoice names the company's register entry when the company is entered in a register and the
+// user prints the company's designation on invoices.
+TEST_P(InvoiceRegisterLine, FollowsTheCompanyAndTheUsersSetting)
+{
+    const TRegisterLineCase &c = GetParam();
+    inCompany("P", [&] {
+        RegisterReportTypes();
+        invSupplier();
+        TReportFunctionSources::UserSettings = [printOznFy = c.PrintOznFy] {
+            TReportUserSettings settings;
+            settings.PrintOznFy = printOznFy;
+            return settings;
+        };
+        invRegisterEntry(*dmL().taFirma, c.Zapsana);
+        invFixture(*dmS().dbS());
+        const QString text = invPrint(dmS(), "VydaneFaktury", "00100SS@78@Faktura.txt", 1, *messages);
+        ASSERT_TRUE(text.contains(QStringLiteral("Číslo FT0001"))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Zapsána u Městského soudu v Praze dne 02.06.2015, spisová značka C 123456")),
+                  c.Printed)
+            << text.toStdString();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InvoiceRegisterLine, ::testing::ValuesIn(registerLineCases),
                          [](const auto &info) { return std::string(info.param.Name); });
 
 // The issued invoice is the basic report of the issued invoices' window, so the window's print gives it.

@@ -2,6 +2,8 @@
 #include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
 #include "stock/forms/StockForms.h"
 #include "lib/controls/FLabel.h"
@@ -839,6 +841,59 @@ TEST_F(InvoiceWindow, F12OnTheItemOpensThePriceListAndTheChosenCardComesBack)
         EXPECT_EQ(items.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Houska"));
         items.Cancel();
         form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// F12 on an item without its code puts the price list on the card confirmed last, wherever the list has
+// moved since.
+TEST_F(InvoiceWindow, F12OnAnEmptyItemPutsThePriceListOnTheCardConfirmedLast)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, TypPolozky, Jednotka, "
+                                         "ProdejniCena, ESazbaDPHn, ESazbaDPHp, GenerovatPohyb) VALUES ('HL', "
+                                         "'ZEMLE', 'Žemle', 'Z', 'ks', 4, 12, 12, ?)"),
+                          {false});
+        dm.taCenik->Refresh();
+        ASSERT_TRUE(CurrentUser().LoggedOn()); // the remembered card lives in the user's settings
+        OpenSCenik(); // open before the choices, so that they leave it open
+        auto *cenik = qobject_cast<TfmAbsMdiData *>(FindSForm(QStringLiteral("TfmSCenik")));
+        ASSERT_TRUE(cenik);
+        TDataSet &cards = *cenik->MainDataSet();
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        typeIssuedInvoiceWithItem(dm, *form, *messages);
+        TFDBGrid *grid = form->FDBGrid2;
+        auto f12OnTheItem = [&] {
+            form->activateWindow();
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), icPolozkaSkladu));
+            QTest::keyClick(grid, Qt::Key_F12);
+            QCoreApplication::processEvents();
+        };
+        f12OnTheItem();
+        ASSERT_TRUE(cards.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("ZEMLE")));
+        cenik->ConfirmChoice();
+        QCoreApplication::processEvents();
+        TFTable &items = *dm.taVydaneFaktP;
+        EXPECT_EQ(items.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString(), QStringLiteral("ZEMLE"));
+        items.Cancel();
+        ASSERT_TRUE(cards.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("ROHLIK")));
+
+        const InvoiceKeys keys{*form};
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
+        keys.typeCell(icSklad, QStringLiteral("HL"));
+        ASSERT_TRUE(items.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString().isEmpty());
+        f12OnTheItem();
+        EXPECT_EQ(cards.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString(), QStringLiteral("ZEMLE"));
+        cenik->EndChoice(0);
+        QCoreApplication::processEvents();
+        items.Cancel();
+        form->Close();
+        cenik->Close();
         QCoreApplication::processEvents();
     });
 }
