@@ -52,6 +52,24 @@ void TdmAbsS::SetDatabasePath(TModuleDatabase &database, const QString &path, bo
         table->SetDatabase(database.database.get());
         table->SetDatabaseName(path);
     }
+    if (mustExist)
+        completeIndexes(database);
+}
+
+// Tables made by an earlier version get what they lack of their indexes when their company opens.
+void TdmAbsS::completeIndexes(TModuleDatabase &database)
+{
+    if (database.database->IsReadOnly())
+        return;
+    for (TFTable *table : database.tables) {
+        try {
+            table->CompleteIndexes();
+        } catch (const EDataDamaged &) {
+            throw;
+        } catch (const EDatabaseError &) {
+            // Another station holds the file: the indexes only speed up, the next opening adds them.
+        }
+    }
 }
 
 void TdmAbsS::CloseDatabase(TModuleDatabase &database)

@@ -61,4 +61,7 @@ protected:
     void RegisterAlias(const TModuleDatabase &database);
 
     TModuleDatabase m_shared;
+
+private:
+    static void completeIndexes(TModuleDatabase &database);
 };

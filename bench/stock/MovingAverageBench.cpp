@@ -167,8 +167,7 @@ void BM_MovingAverageByCardRaw(benchmark::State &state)
     for (auto _ : state) {
         SqliteStatement begin(h, QStringLiteral("BEGIN IMMEDIATE")), commit(h, QStringLiteral("COMMIT"));
         SqliteStatement select(h, QStringLiteral("SELECT Klic, SmerToku, AditMnozstvi, JednotkovaCena, ZaklJednVJedn "
-                                                 "FROM SPOHYBY WHERE Sklad = 'HL' COLLATE CS_CI AND PolozkaSkladu = ? "
-                                                 "COLLATE CS_CI AND Sklad = 'HL' AND PolozkaSkladu = ?1 ORDER BY Datum, "
+                                                 "FROM SPOHYBY WHERE Sklad = 'HL' AND PolozkaSkladu = ? ORDER BY Datum, "
                                                  "SmerToku DESC, Klic"));
         SqliteStatement movement(h, QStringLiteral("UPDATE SPOHYBY SET SkladovaCena = ?, AktStavSkl = ?, "
                                                    "PorusCasPosl = 0 WHERE Klic = ?"));

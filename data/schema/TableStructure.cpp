@@ -4,6 +4,8 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTable.h"
 
+#include <algorithm>
+
 namespace {
 TFieldType dataType(TFieldCode code)
 {
@@ -104,7 +106,34 @@ TFieldDefs restructuredFields(const TFieldDefs &stored, const TFieldDefs &wanted
     return result;
 }
 
-void rebuildTable(TTable &table, const TFieldDefs &wanted, const TIndexDefs &indexes)
+// Case matters to an index only on text: a case-blind index of numbers is stored as any other.
+TIndexOptions storedOptions(const TIndexDef &def, const TFieldDefs &fields)
+{
+    const QStringList names = def.FieldList();
+    const bool text = std::any_of(names.begin(), names.end(), [&](const QString &name) {
+        const TFieldDef *field = fields.Find(name);
+        return field && isTextType(field->DataType);
+    });
+    return text ? def.Options : def.Options & ~TIndexOptions(ixCaseInsensitive);
+}
+
+bool sameIndexes(const TIndexDefs &stored, const TIndexDefs &wanted, const TFieldDefs &fields)
+{
+    if (stored.Count() != wanted.Count())
+        return false;
+    for (const TIndexDef &want : wanted.list()) {
+        const TIndexDef *have = want.Options.testFlag(ixPrimary) ? stored.Primary() : stored.Find(want.Name);
+        if (!have || storedOptions(*have, fields) != storedOptions(want, fields) ||
+            have->FieldList().join(QLatin1Char(';')).compare(want.FieldList().join(QLatin1Char(';')),
+                                                            Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Answers whether the table was rebuilt. A table that has the fields and indexes of its definition (a
+// copied company's) keeps them: building its indexes again would only cost time and leave space to pack.
+bool rebuildTable(TTable &table, const TFieldDefs &wanted, const TIndexDefs &indexes)
 {
     table.UpdateFieldDefs();
     const TFieldDefs stored = table.FieldDefs();
@@ -112,9 +141,17 @@ void rebuildTable(TTable &table, const TFieldDefs &wanted, const TIndexDefs &ind
         table.FieldDefs() = restructuredFields(stored, wanted);
         table.IndexDefs() = indexes;
         table.RestructureTable();
-        return;
+        return true;
+    }
+    const bool fieldsThere = std::all_of(wanted.list().begin(), wanted.list().end(),
+                                         [&](const TFieldDef &def) { return stored.Find(def.Name) != nullptr; });
+    table.UpdateIndexDefs();
+    if (fieldsThere && sameIndexes(table.IndexDefs(), indexes, stored)) {
+        table.CompleteIndexes();
+        return false;
     }
     table.UpdateStructure(wanted, indexes);
+    return true;
 }
 } // namespace
 
@@ -156,11 +193,12 @@ bool BuildTable(TDatabase &database, const TTableDef &table, bool exists)
 {
     TTable stored(&database);
     stored.SetTableName(table.name);
+    bool rebuilt = false;
     try {
         const TFieldDefs fields = FieldDefsFor(table);
         const TIndexDefs indexes = IndexDefsFor(table);
         if (exists) {
-            rebuildTable(stored, fields, indexes);
+            rebuilt = rebuildTable(stored, fields, indexes);
         } else {
             stored.FieldDefs() = fields;
             stored.IndexDefs() = indexes;
@@ -173,7 +211,7 @@ bool BuildTable(TDatabase &database, const TTableDef &table, bool exists)
             exists ? QStringLiteral("Tabulku %1 nelze obnovit: %2") : QStringLiteral("Tabulku %1 nelze vytvořit: %2");
         throw EDatabaseError(text.arg(table.name, e.Message()));
     }
-    return exists;
+    return rebuilt;
 }
 
 void CreateTables(TDatabase &database, const std::vector<const TTableDef *> &tables)

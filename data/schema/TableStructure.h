@@ -13,9 +13,9 @@ TFieldDefs FieldDefsFor(const TTableDef &table);
 TIndexDefs IndexDefsFor(const TTableDef &table);
 
 // Creates the table of the definition in the database's folder, or, when it exists, keeps its fields
-// and records, adds the columns of the definition it lacks and builds its indexes and validity check
-// anew. Answers whether an existing table was rebuilt (its file then wants packing). A failure throws
-// EDatabaseError naming the table; the table stays as it was.
+// and records, adds the columns of the definition it lacks and, where they differ from the definition,
+// builds its indexes and validity check anew. Answers whether an existing table was rebuilt (its file
+// then wants packing). A failure throws EDatabaseError naming the table; the table stays as it was.
 bool BuildTable(TDatabase &database, const TTableDef &table);
 // The same where the caller knows whether the table exists.
 bool BuildTable(TDatabase &database, const TTableDef &table, bool exists);

@@ -67,6 +67,7 @@ bool sameKeyValue(const QVariant &a, const QVariant &b)
 }
 
 constexpr const char *primarySuffix = "$";
+constexpr const char *exactSuffix = "$exact"; // after an index's name: its twin in the columns' collation
 
 // Places numbered from the end: the last row's is just below FromEndPlaces, and any place from
 // ProvisionalPlaces on is such a place (a table of more rows than that is not met).
@@ -319,7 +320,11 @@ void TTable::UpdateIndexDefs()
 
 void TTable::applyIndexes(const QList<TIndexInfo> &indexes)
 {
-    m_indexDefs.Clear();
+    m_indexDefs = readIndexes(indexes);
+}
+
+TIndexDefs TTable::readIndexes(const QList<TIndexInfo> &indexes) const
+{
     const QString prefix = TDatabase::TableIdentifier(m_tableName) + QLatin1String(primarySuffix);
     QList<TIndexDef> found;
     for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) { // newest first, as they always came
@@ -328,6 +333,8 @@ void TTable::applyIndexes(const QList<TIndexInfo> &indexes)
             continue;
         TIndexDef def;
         def.Name = index.name.mid(prefix.size());
+        if (def.Name.endsWith(QLatin1String(exactSuffix), Qt::CaseInsensitive))
+            continue; // the exact twin of a case-blind index
         if (index.unique)
             def.Options |= ixUnique;
         if (def.Name.isEmpty())
@@ -347,8 +354,10 @@ void TTable::applyIndexes(const QList<TIndexInfo> &indexes)
     std::stable_sort(found.begin(), found.end(), [](const TIndexDef &a, const TIndexDef &b) {
         return (a.Options & ixPrimary) && !(b.Options & ixPrimary);
     });
+    TIndexDefs defs;
     for (const TIndexDef &d : found)
-        m_indexDefs.Add(d.Name, d.Fields, d.Options);
+        defs.Add(d.Name, d.Fields, d.Options);
+    return defs;
 }
 
 QString TTable::selectColumns() const
@@ -1075,8 +1084,9 @@ int TTable::seekRow(qint64 rowid, const QVariantList &oldColumns)
 }
 
 // A walk over rows whose ids are known from before (a second walk of the table) reads them a page at a
-// time again, not one statement for each row: the page after the row before the place, as far as it
-// still holds the rows known (another program may have changed them; the rest is read row by row).
+// time again, not one statement for each row: the page after the row before the place (before the row
+// after it, walking backwards), as far as it still holds the rows known (another program may have
+// changed them; the rest is read row by row).
 void TTable::refillPage(int indexPosition)
 {
     constexpr qint64 pageRows = 512;
@@ -1092,6 +1102,20 @@ void TTable::refillPage(int indexPosition)
         prepareKeyset();
     std::vector<qint64> ids;
     std::vector<TStoredRow> page;
+    if (inPage == -1 && size_t(at) + 1 < m_index.size()) {
+        // A walk backwards reached the row before the page: the page that ends at it.
+        readAfter(true, listKey(at + 1), m_index[size_t(at + 1)], true, pageRows, ids, &page);
+        size_t same = 0;
+        while (same < ids.size() && same <= size_t(at) && ids[same] == m_index[size_t(at) - same])
+            ++same;
+        if (same == 0)
+            return;
+        page.resize(same);
+        std::reverse(page.begin(), page.end());
+        m_page = std::move(page);
+        m_pageStart = indexPosition - int(same) + 1;
+        return;
+    }
     if (at == 0) {
         bindFilter(*m_firstPageStmt);
         m_firstPageStmt->bind(int(m_keyParts.size()) + 2, pageRows);
@@ -2361,7 +2385,12 @@ void TTable::changeOrder(const QString &indexName, const QString &indexFieldName
     Resync();
 }
 
-QString TTable::indexStatement(const TIndexDef &def) const
+QString TTable::indexName(const QString &name) const
+{
+    return m_ident + QLatin1String(primarySuffix) + name;
+}
+
+QString TTable::indexStatement(const TIndexDef &def, bool exact) const
 {
     QStringList terms;
     for (const QString &name : def.FieldList()) {
@@ -2370,17 +2399,91 @@ QString TTable::indexStatement(const TIndexDef &def) const
             throw EDatabaseError(QStringLiteral("Pole '%1' nenalezeno").arg(name));
         QString term = QuoteIdentifier(field->Name);
         if (isTextType(field->DataType))
-            term += QStringLiteral(" COLLATE ") + keyCollation(*field, def.Options.testFlag(ixCaseInsensitive));
+            term += QStringLiteral(" COLLATE ") +
+                    keyCollation(*field, !exact && def.Options.testFlag(ixCaseInsensitive));
         if (def.Options.testFlag(ixDescending))
             term += QStringLiteral(" DESC");
         terms << term;
     }
     const QString name = (def.Options & ixPrimary) ? QString() : def.Name;
-    const bool unique = def.Options & (ixUnique | ixPrimary);
+    const bool unique = !exact && (def.Options & (ixUnique | ixPrimary));
     return QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
         .arg(unique ? QStringLiteral("UNIQUE ") : QString(), QuoteIdentifier(m_schema),
-             QuoteIdentifier(m_ident + QLatin1String(primarySuffix) + name), QuoteIdentifier(m_ident),
+             QuoteIdentifier(indexName(exact ? name + QLatin1String(exactSuffix) : name)), QuoteIdentifier(m_ident),
              terms.join(QLatin1Char(',')));
+}
+
+// A case-blind index gives the windows their order, but a statement comparing its columns exactly (a
+// code equal to a code) cannot search it: its collation is not the columns'. Such an index has an exact
+// twin, unless an exact index begins with the same fields already.
+bool TTable::needsExactTwin(const TIndexDef &def, const TIndexDefs &all) const
+{
+    if (!def.Options.testFlag(ixCaseInsensitive))
+        return false;
+    const QStringList fields = def.FieldList();
+    const bool anyText = std::any_of(fields.begin(), fields.end(), [&](const QString &name) {
+        const TFieldDef *field = FieldDefs().Find(name);
+        return field && isTextType(field->DataType);
+    });
+    if (!anyText)
+        return false;
+    const auto beginsWith = [&](const TIndexDef &other) {
+        const QStringList otherFields = other.FieldList();
+        if (otherFields.size() < fields.size())
+            return false;
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (otherFields[i].compare(fields[i], Qt::CaseInsensitive) != 0)
+                return false;
+        return true;
+    };
+    for (const TIndexDef &other : all.list())
+        if (!other.Options.testFlag(ixCaseInsensitive) && beginsWith(other))
+            return false;
+    // Of two case-blind indexes where one begins with the other's fields, the longer one's twin serves both.
+    for (const TIndexDef &other : all.list())
+        if (&other != &def && other.Options.testFlag(ixCaseInsensitive) && beginsWith(other) &&
+            other.FieldList().size() > fields.size())
+            return false;
+    return true;
+}
+
+QStringList TTable::indexStatements(const TIndexDefs &indexes) const
+{
+    QStringList statements;
+    for (const TIndexDef &def : indexes.list())
+        statements << indexStatement(def);
+    for (const TIndexDef &def : indexes.list())
+        if (needsExactTwin(def, indexes))
+            statements << indexStatement(def, true);
+    return statements;
+}
+
+bool TTable::CompleteIndexes()
+{
+    TDatabase *db = database();
+    m_schema = db->SchemaFor(m_databaseName);
+    m_ident = TDatabase::TableIdentifier(m_tableName);
+    if (!db->TableExists(m_schema, m_ident))
+        return false;
+    QList<TColumnInfo> columns;
+    QList<TIndexInfo> indexes;
+    db->ReadTable(m_schema, m_ident, columns, indexes);
+    if (!Active())
+        applyColumns(columns);
+    const TIndexDefs stored = readIndexes(indexes);
+    QStringList statements;
+    for (const TIndexDef &def : stored.list()) {
+        const QString twin = indexName(def.Name + QLatin1String(exactSuffix));
+        const bool present = std::any_of(indexes.begin(), indexes.end(), [&](const TIndexInfo &index) {
+            return index.name.compare(twin, Qt::CaseInsensitive) == 0;
+        });
+        if (!present && needsExactTwin(def, stored))
+            statements << indexStatement(def, true);
+    }
+    if (statements.isEmpty())
+        return false;
+    db->ExecScript(statements);
+    return true;
 }
 
 void TTable::AddIndex(const QString &name, const QString &fields, TIndexOptions options)
@@ -2390,7 +2493,14 @@ void TTable::AddIndex(const QString &name, const QString &fields, TIndexOptions 
     m_ident = TDatabase::TableIdentifier(m_tableName);
     if (!Active())
         readFieldDefs();
-    database()->ExecSQL(indexStatement(TIndexDef{name, fields, options}));
+    UpdateIndexDefs();
+    TIndexDefs all = m_indexDefs;
+    all.Add(name, fields, options);
+    const TIndexDef &added = all.list().constLast();
+    QStringList statements{indexStatement(added)};
+    if (needsExactTwin(added, all))
+        statements << indexStatement(added, true);
+    database()->ExecScript(statements);
     UpdateIndexDefs();
 }
 
@@ -2405,8 +2515,9 @@ void TTable::DeleteIndex(const QString &name)
         UpdateIndexDefs();
     if (!m_indexDefs.Find(name))
         throw EDatabaseError(QStringLiteral("Index '%1' nenalezen").arg(name));
-    db->ExecSQL(QStringLiteral("DROP INDEX %1.%2")
-                    .arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident + QLatin1String(primarySuffix) + name)));
+    db->ExecScript({QStringLiteral("DROP INDEX %1.%2").arg(QuoteIdentifier(m_schema), QuoteIdentifier(indexName(name))),
+                    QStringLiteral("DROP INDEX IF EXISTS %1.%2")
+                        .arg(QuoteIdentifier(m_schema), QuoteIdentifier(indexName(name + QLatin1String(exactSuffix))))});
     UpdateIndexDefs();
 }
 
@@ -2702,8 +2813,7 @@ QStringList TTable::CreateTableStatements()
     for (const TFieldDef &def : FieldDefs().list())
         columns << def.columnDeclaration();
     QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)").arg(qualifiedName(), columns.join(QLatin1Char(',')))};
-    for (const TIndexDef &def : m_indexDefs.list())
-        statements << indexStatement(def);
+    statements << indexStatements(m_indexDefs);
     return statements;
 }
 
@@ -2730,12 +2840,11 @@ void TTable::UpdateStructure(const TFieldDefs &fields, const TIndexDefs &indexes
             statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualifiedName(), def.columnDeclaration());
             FieldDefs().Add(def);
         }
-    for (const TIndexDef &def : m_indexDefs.list())
-        statements << QStringLiteral("DROP INDEX %1.%2")
-                          .arg(QuoteIdentifier(m_schema),
-                               QuoteIdentifier(m_ident + QLatin1String(primarySuffix) + def.Name));
-    for (const TIndexDef &def : indexes.list())
-        statements << indexStatement(def);
+    const QString prefix = indexName(QString());
+    for (const QString &stored : db->IndexNames(m_schema, m_ident))
+        if (stored.startsWith(prefix, Qt::CaseInsensitive))
+            statements << QStringLiteral("DROP INDEX %1.%2").arg(QuoteIdentifier(m_schema), QuoteIdentifier(stored));
+    statements << indexStatements(indexes);
     db->ExecScript(statements);
     m_indexDefs = indexes;
     db->TableChanged(m_schema, m_ident);
@@ -2772,8 +2881,8 @@ void TTable::RestructureTable()
             QStringLiteral("INSERT INTO %1 (rowid%2) SELECT rowid%2 FROM %3").arg(target, keptList, qualifiedName()));
         db->ExecSQL(QStringLiteral("DROP TABLE %1").arg(qualifiedName()));
         db->ExecSQL(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(target, QuoteIdentifier(m_ident)));
-        for (const TIndexDef &def : m_indexDefs.list())
-            db->ExecSQL(indexStatement(def));
+        for (const QString &statement : indexStatements(m_indexDefs))
+            db->ExecSQL(statement);
         if (ownTransaction)
             db->Commit();
     } catch (...) {

@@ -84,6 +84,10 @@ public:
     // round trip). FieldDefs are the stored fields as UpdateFieldDefs read them; the stored columns keep
     // their checks and collations (RestructureTable changes those).
     void UpdateStructure(const TFieldDefs &fields, const TIndexDefs &indexes);
+    // Adds what a stored table made by an earlier version lacks of its indexes: the exact twins of its
+    // case-blind indexes, which the statements comparing codes exactly search. Answers whether it added
+    // any.
+    bool CompleteIndexes();
     // Rebuilds the stored table with FieldDefs and IndexDefs, keeping the records of the fields that
     // both have; other indexes and column checks are gone.
     void RestructureTable();
@@ -228,9 +232,13 @@ private:
     Identity identityColumns() const;
     Identity shownIdentity() const;
     QString identityCondition(const QList<int> &columns) const;
-    QString indexStatement(const TIndexDef &def) const;
+    QString indexName(const QString &name) const; // the stored name of an index of this table
+    QString indexStatement(const TIndexDef &def, bool exact = false) const;
+    bool needsExactTwin(const TIndexDef &def, const TIndexDefs &all) const;
+    QStringList indexStatements(const TIndexDefs &indexes) const;
     void applyColumns(const QList<TColumnInfo> &columns);
     void applyIndexes(const QList<TIndexInfo> &indexes);
+    TIndexDefs readIndexes(const QList<TIndexInfo> &indexes) const;
 
     TDatabaseLink m_database;
     QString m_databaseName;

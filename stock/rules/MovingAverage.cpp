@@ -47,15 +47,11 @@ QString selection(const TVyberKaret &karty, const QString &alias, QVariantList &
 {
     if (karty.Sklad.isEmpty())
         return QString();
-    // The movements' index on the card folds case: the same comparison folded finds the card's movements
-    // through it, the exact one keeps only the card's own.
     params << karty.Sklad;
     if (karty.PolozkaSkladu.isEmpty())
-        return QStringLiteral(" WHERE %1Sklad = :sklad COLLATE CS_CI AND %1Sklad = :sklad").arg(alias);
+        return QStringLiteral(" WHERE %1Sklad = :sklad").arg(alias);
     params << karty.PolozkaSkladu;
-    return QStringLiteral(" WHERE %1Sklad = :sklad COLLATE CS_CI AND %1PolozkaSkladu = :polozka COLLATE CS_CI AND "
-                          "%1Sklad = :sklad AND %1PolozkaSkladu = :polozka")
-        .arg(alias);
+    return QStringLiteral(" WHERE %1Sklad = :sklad AND %1PolozkaSkladu = :polozka").arg(alias);
 }
 
 void bindSelection(TQuery &q, const QVariantList &params)

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <cstring>
+
 namespace {
 // The storage class each field code must have, and whether its values are text.
 struct CodeAffinity
@@ -107,10 +109,15 @@ void expectTableMatches(TDatabase &database, const TTableDef &table)
     }
     EXPECT_EQ(column, table.fields.size());
 
-    // The stored indexes by name with their uniqueness.
+    // The stored indexes by name with their uniqueness; the exact twins of case-blind indexes apart.
     QMap<QString, bool> stored;
-    for (const TIndexInfo &index : database.Indexes(QStringLiteral("main"), ident))
-        stored.insert(index.name, index.unique);
+    QStringList twins;
+    for (const TIndexInfo &index : database.Indexes(QStringLiteral("main"), ident)) {
+        if (index.name.endsWith(QLatin1String("$exact"), Qt::CaseInsensitive))
+            twins << index.name;
+        else
+            stored.insert(index.name, index.unique);
+    }
 
     if (table.primaryKey.isEmpty()) {
         EXPECT_TRUE(stored.isEmpty());
@@ -126,6 +133,13 @@ void expectTableMatches(TDatabase &database, const TTableDef &table)
         ASSERT_TRUE(stored.contains(sqlName)) << sqlName.toStdString();
         EXPECT_EQ(stored.value(sqlName), index.unique) << sqlName.toStdString();
         expectIndex(database, table, sqlName, index.fields, index.descending, index.caseInsensitive);
+    }
+    for (const QString &twin : twins) {
+        const TTableIndexDef *index = table.index(twin.mid(primary.size()).chopped(int(strlen("$exact"))));
+        ASSERT_NE(index, nullptr) << twin.toStdString();
+        EXPECT_TRUE(index->caseInsensitive) << twin.toStdString();
+        EXPECT_FALSE(stored.value(twin)) << twin.toStdString();
+        expectIndex(database, table, twin, index->fields, index->descending, false);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "data/schema/FolderBuilders.h"
 #include "data/schema/TableStructure.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/EngineAccess.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTable.h"
 
@@ -129,6 +130,31 @@ TEST_F(Rebuild, FailedCreateIsReportedWithTheTableName)
             << e.Message().toStdString();
     }
     EXPECT_FALSE(database.TableExists(QStringLiteral("main"), QStringLiteral("ZKOUSKA")));
+}
+
+// A table that has its definition's fields and indexes (a copied company's) keeps its indexes as they
+// are: nothing is built again and nothing is left to pack.
+TEST_F(Rebuild, ATableAsDefinedKeepsItsIndexes)
+{
+    const TDataFolderDef &folder = folderNamed("SDATA\\S");
+    TDatabase database(folderPath(dir.path(), folder));
+    BuildFolderTables(database, folder);
+    const auto indexPages = [&] {
+        QStringList pages;
+        const std::unique_ptr<DbStatement> st = PrepareStatement(
+            database, QStringLiteral("SELECT name || ':' || rootpage FROM sqlite_master WHERE type = 'index' ORDER BY name"));
+        while (st->step())
+            pages << st->column(0).toString();
+        return pages;
+    };
+    const bool local = !database.OnServer();
+    const QStringList before = local ? indexPages() : QStringList();
+    for (const TTableDef &table : *folder.tables)
+        EXPECT_FALSE(BuildTable(database, table, true)) << table.name.toStdString();
+    if (local)
+        EXPECT_EQ(indexPages(), before);
+    for (const TTableDef &table : *folder.tables)
+        expectTableMatches(database, table);
 }
 
 TEST_F(Rebuild, RebuildThatBreaksAUniqueKeyFailsAndLeavesTheTable)

@@ -45,7 +45,8 @@ TEST_F(SqlStatement, TableChecksAndIndexesWithoutTheEngine)
 {
     createPeople();
     EXPECT_EQ(db->IndexNames(QStringLiteral("main"), QStringLiteral("Osoby.DB")),
-              (QStringList{QStringLiteral("OSOBY$"), QStringLiteral("OSOBY$ixJmeno"), QStringLiteral("OSOBY$ixKodD")}));
+              (QStringList{QStringLiteral("OSOBY$"), QStringLiteral("OSOBY$ixJmeno"), QStringLiteral("OSOBY$ixKodD"),
+                           QStringLiteral("OSOBY$ixJmeno$exact")}));
     EXPECT_EQ(db->CheckTable(QStringLiteral("main"), QStringLiteral("Osoby")), QStringList());
     EXPECT_NO_THROW(db->RebuildIndex(QStringLiteral("main"), QStringLiteral("OSOBY$ixJmeno")));
 }

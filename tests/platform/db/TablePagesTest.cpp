@@ -406,7 +406,11 @@ TEST_F(TablePages, ASecondWalkReadsPagesAgain)
             EXPECT_EQ(walk(*t), expected);
             EXPECT_LT(statements(), 40u);
         }
-        EXPECT_EQ(walkBack(*t), expected);
+        {
+            const StatementCount statements(*db);
+            EXPECT_EQ(walkBack(*t), expected);
+            EXPECT_LT(statements(), 40u);
+        }
         EXPECT_EQ(walk(*t), expected);
     }
     auto t = opened("ixJmeno");
