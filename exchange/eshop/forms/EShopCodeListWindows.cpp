@@ -5,8 +5,10 @@
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/TableFiles.h"
+#include "data/PostingRoutines.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TTable.h"
+#include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TGridColumns.h"
 
@@ -62,8 +64,20 @@ TfmESkupiny::TfmESkupiny(const TCodeListDescription &description, TDataSource *s
 {
     auto *tree = new TDepartmentTree(paGrid);
     tree->setObjectName(QStringLiteral("tvOddeleni"));
+    // the move runs after the drop has ended: the drag is over before anything is stored or asked
     tree->OnDropped = [this](QTreeWidgetItem *dragged, QTreeWidgetItem *target) {
-        MoveDepartment(klicOf(dragged), target ? klicOf(target) : -1);
+        const int klic = klicOf(dragged);
+        const int parent = target ? klicOf(target) : -1;
+        QMetaObject::invokeMethod(
+            this,
+            [this, klic, parent] {
+                try {
+                    MoveDepartment(klic, parent);
+                } catch (const Exception &e) {
+                    Messages().Show({MessageKind::Error, Caption(), e.Message(), MB_OK | MB_ICONERROR});
+                }
+            },
+            Qt::QueuedConnection);
     };
     m_tree = tree;
     auto *splitter = new QSplitter(Qt::Horizontal, paGrid);
@@ -175,11 +189,28 @@ bool TfmESkupiny::MoveDepartment(int klic, int parent)
         seen.insert(up);
     }
     TDataSet *table = MainDataSource()->DataSet();
+    if ((table->State() == dsEdit || table->State() == dsInsert) && !TryPostDataSet(*table))
+        return false;
     if (!table->Locate(kKlic, klic))
         return false;
-    table->Edit();
-    table->FieldByName(kRodicID)->SetAsInteger(parent < 0 ? -1 : parent);
-    table->Post();
+    // the drag was the user's decision: it is stored without a second question
+    auto *confirmed = dynamic_cast<TFTable *>(table);
+    const bool ask = confirmed && confirmed->ConfirmUsrPost;
+    if (confirmed)
+        confirmed->ConfirmUsrPost = false;
+    try {
+        table->Edit();
+        table->FieldByName(kRodicID)->SetAsInteger(parent < 0 ? -1 : parent);
+        table->Post();
+    } catch (...) {
+        if (table->State() == dsEdit)
+            table->Cancel();
+        if (confirmed)
+            confirmed->ConfirmUsrPost = ask;
+        throw;
+    }
+    if (confirmed)
+        confirmed->ConfirmUsrPost = ask;
     RebuildTree();
     return true;
 }
