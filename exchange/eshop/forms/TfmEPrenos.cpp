@@ -125,7 +125,17 @@ TfmEPrenos::TfmEPrenos(TdmS &dm, bool send, const QString &settingsFile, QWidget
     buttons->addWidget(btZrusit);
     layout->addLayout(buttons);
 
-    connect(btOk, &QPushButton::clicked, this, [this] { Confirm(); });
+    // a failure is told and the window stays open; nothing is thrown through the event loop
+    connect(btOk, &QPushButton::clicked, this, [this] {
+        try {
+            Confirm();
+        } catch (const EAbort &) {
+        } catch (const Exception &e) {
+            Messages().Show({MessageKind::Error, kCaption, e.Message(), MB_OK | MB_ICONERROR});
+        } catch (const std::exception &e) {
+            Messages().Show({MessageKind::Error, kCaption, QString::fromLocal8Bit(e.what()), MB_OK | MB_ICONERROR});
+        }
+    });
     connect(btZrusit, &QPushButton::clicked, this, [this] {
         if (m_busy)
             m_stop = true; // the connector is stopped; the window stays

@@ -108,6 +108,13 @@ TEST_F(EShopWindows, DepartmentsAreATreeAndManufacturersAList)
         t.Delete();
         EXPECT_EQ(childrenOf(tree, nullptr),
                   (QStringList{QStringLiteral("Chléb"), QStringLiteral("Mouka"), QStringLiteral("Rohlíky")}));
+        // parents typed into the grid that lead back in a circle: the tree still shows each once, at the top
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SEODDELENI SET RodicID = ? WHERE Klic = ?"), {rohliky, chleb});
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SEODDELENI SET RodicID = ? WHERE Klic = ?"), {chleb, rohliky});
+        window->RebuildTree();
+        EXPECT_EQ(childrenOf(tree, nullptr),
+                  (QStringList{QStringLiteral("Chléb"), QStringLiteral("Mouka"), QStringLiteral("Rohlíky")}));
+        EXPECT_EQ(tree.topLevelItem(0)->childCount() + tree.topLevelItem(2)->childCount(), 0);
         // choosing a node shows its record
         tree.setCurrentItem(window->NodeOf(departmentKey(dm, "Mouka")));
         EXPECT_EQ(t.FieldByName(QStringLiteral("Oddeleni"))->AsString(), QStringLiteral("Mouka"));
