@@ -2,16 +2,13 @@
 
 #include "exchange/eshop/EShopReceive.h"
 
-#include "app/FirmaSwitch.h"
-#include "app/StartUp.h"
-#include "ledger/RegisterLedger.h"
 #include "stock/DataModS.h"
-#include "stock/RegisterStock.h"
 
 #include "platform/db/TDatabase.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockProgram.h"
+#include "tests/support/StockStationChild.h"
 #include "tests/support/TestServer.h"
 
 #include <QProcess>
@@ -26,9 +23,7 @@ namespace {
 using namespace EShopTestFiles;
 using EShopCatalogueKill = StockProgram;
 
-const char kEkRoot[] = "TOVREL_ESHOP_KILL_ROOT";
-const char kEkFirma[] = "TOVREL_ESHOP_KILL_FIRMA";
-const char kEkConnector[] = "TOVREL_ESHOP_KILL_CONNECTOR";
+const char kEkStation[] = "TOVREL_ESHOP_KILL_STATION";
 constexpr int kOldItems = 50, kNewItems = 4000;
 
 QByteArray catalogue(const QString &prefix, int items)
@@ -53,31 +48,19 @@ QString storeState(TDatabase &db)
 // The killed station: receives the new catalogue over and over until it is killed.
 TEST(EShopCatalogueChild, DISABLED_ReceivesUntilKilled)
 {
-    const QString root = qEnvironmentVariable(kEkRoot);
-    const int firma = qEnvironmentVariableIntValue(kEkFirma);
-    const QString connector = qEnvironmentVariable(kEkConnector);
+    const QStringList given = StockStationChild::Given(kEkStation, 3); // root; company; connector's folder
+    if (given.isEmpty())
+        GTEST_SKIP() << "runs only as a child of the catalogue's kill test";
     ScriptedMessages scripted;
-    RegisterLedger();
-    RegisterStock();
-    TStartUpHooks hooks;
-    hooks.BeforeMessageLoop = [&] {
-        QString error;
-        TdmS *dm = TryOpenFirmaById(firma, error, false) ? StockModule() : nullptr;
-        if (!dm) {
-            std::printf("failed %s\n", error.toUtf8().constData());
-            std::fflush(stdout);
-            return false;
-        }
+    StockStationChild::Run(given, scripted, StockStationChild::Turn::BeforeTheLoop, [&](TdmS &dm) {
         std::printf("running\n");
         std::fflush(stdout);
         for (;;) {
             ChildProcess::passStarts();
-            ReceiveEShopFile(*dm, TEShopKind::Store, connector);
+            ReceiveEShopFile(dm, TEShopKind::Store, given.at(2));
             ChildProcess::passEnds();
         }
-        return false;
-    };
-    RunProgram(root, {QStringLiteral("tovrel"), root}, true, hooks);
+    });
 }
 
 // A receive of the catalogue killed at any moment leaves the old catalogue whole or the new one whole,
@@ -123,9 +106,8 @@ TEST_F(EShopCatalogueKill, AKilledReceiveLeavesTheOldCatalogue)
         }
         QProcess child;
         QProcessEnvironment env = ChildProcess::Environment();
-        env.insert(QString::fromLatin1(kEkRoot), root.path());
-        env.insert(QString::fromLatin1(kEkFirma), QString::number(firmaId));
-        env.insert(QString::fromLatin1(kEkConnector), connector.path());
+        env.insert(QString::fromLatin1(kEkStation),
+                   QStringLiteral("%1;%2;%3").arg(root.path()).arg(firmaId).arg(connector.path()));
         env.insert(QStringLiteral("TMPDIR"), root.path());
         child.setProcessEnvironment(env);
         child.start(exe, {QStringLiteral("--gtest_also_run_disabled_tests"),

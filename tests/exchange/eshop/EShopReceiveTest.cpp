@@ -136,11 +136,7 @@ TEST_F(EShopReceive, HostileFilesLeaveTheTablesAsTheyWere)
     inCompany("P", [&] {
         TdmS &dm = dmS();
         QTemporaryDir connector;
-        Place(connector.path(), QStringLiteral("customers.txt"), File(CustomersHeader, {Customer(7, QStringLiteral("Dvořák"))}));
-        Place(connector.path(), QStringLiteral("orders.txt"), File(OrdersHeader, {Order(1001, 7)}));
-        Place(connector.path(), QStringLiteral("store.txt"), File(StoreHeader, {Item(1, QStringLiteral("Mouka"))}));
-        for (TEShopKind kind : {TEShopKind::Customers, TEShopKind::Orders, TEShopKind::Store})
-            ReceiveEShopFile(dm, kind, connector.path());
+        ReceiveOneOfEach(dm, connector.path());
         const auto snapshot = [&] {
             return rowsOf(dm, "CUSTOMERS", "LastName") + rowsOf(dm, "ORDERS", "OrderNumber") + rowsOf(dm, "STORE", "Name");
         };

@@ -1,5 +1,7 @@
 #include "EShopTestFiles.h"
 
+#include "exchange/eshop/EShopReceive.h"
+
 #include "platform/sys/Cp1250Codec.h"
 
 #include <QDir>
@@ -59,6 +61,15 @@ QString Place(const QString &connectorFolder, const QString &name, const QByteAr
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
     return path;
+}
+
+void ReceiveOneOfEach(TdmS &dm, const QString &connectorFolder)
+{
+    Place(connectorFolder, QStringLiteral("customers.txt"), File(CustomersHeader, {Customer(7, QStringLiteral("Dvořák"))}));
+    Place(connectorFolder, QStringLiteral("orders.txt"), File(OrdersHeader, {Order(1001, 7)}));
+    Place(connectorFolder, QStringLiteral("store.txt"), File(StoreHeader, {Item(1, QStringLiteral("Mouka"))}));
+    for (TEShopKind kind : {TEShopKind::Customers, TEShopKind::Orders, TEShopKind::Store})
+        ReceiveEShopFile(dm, kind, connectorFolder);
 }
 
 Record Customer(int number, const QString &lastName)

@@ -160,11 +160,7 @@ TEST_F(EShopWindows, TheViewerShowsTheReceivedDataOnItsTabs)
         EXPECT_FALSE(dm.taOrders->Active() || dm.taCustomers->Active() || dm.taStore->Active());
 
         QTemporaryDir connector;
-        Place(connector.path(), QStringLiteral("customers.txt"), File(CustomersHeader, {Customer(7, QStringLiteral("Dvořák"))}));
-        Place(connector.path(), QStringLiteral("orders.txt"), File(OrdersHeader, {Order(1001, 7)}));
-        Place(connector.path(), QStringLiteral("store.txt"), File(StoreHeader, {Item(1, QStringLiteral("Mouka"))}));
-        for (TEShopKind kind : {TEShopKind::Customers, TEShopKind::Orders, TEShopKind::Store})
-            ReceiveEShopFile(dm, kind, connector.path());
+        ReceiveOneOfEach(dm, connector.path());
 
         viewer = dynamic_cast<TfmEData *>(openWindow("TfmEData"));
         ASSERT_TRUE(viewer);
