@@ -78,6 +78,7 @@ void PayrollChecksFixture::seedCompany(TdmM &dm)
     insertRow(db, *dm.taOdvody, {{"Odvod", "RUC"}, {"ZdrPoj", "R"}, {"SocPoj", "R"}, {"Nem", "A"}});
     insertRow(db, *dm.taOdvody, {{"Odvod", "BEZ"}, {"ZdrPoj", "0"}, {"SocPoj", "M"}, {"Nem", "N"}});
     insertRow(db, *dm.taFunkce, {{"Funkce", "UCT"}});
+    insertRow(db, *dm.taFunkce, {{"Funkce", "U C"}});
     insertRow(db, *dm.taPracov, {{"Pracoviste", "KANC"}});
     insertRow(db, *dm.taVzdel, {{"Vzdelani", "SS"}});
     insertRow(db, *dm.taPlTridy, {{"Trida", "01"}});
