@@ -73,3 +73,20 @@ bool runRules(TdmM &dm, const TWageCalcInputs *calc, TFTable *table, void (*rule
     }
 TOVREL_PAYROLL_RULE_SET_TABLES(TOVREL_DEFINE_RULE_SET)
 #undef TOVREL_DEFINE_RULE_SET
+
+bool TPayrollChecks::CheckTable(const TFTable &table, TCheckLists &lists, TField *field) const
+{
+#define TOVREL_CHECK_BY_TABLE(name, member)                                                                     \
+    if (&table == m_dm.member)                                                                                  \
+        return Check##name(lists, field);
+    TOVREL_PAYROLL_RULE_SET_TABLES(TOVREL_CHECK_BY_TABLE)
+#undef TOVREL_CHECK_BY_TABLE
+    return false;
+}
+
+bool TPayrollChecks::CheckTableFull(const TFTable &table, TCheckLists &lists, TField *field) const
+{
+    const HourglassScope hourglass;
+    lists.Clear();
+    return CheckTable(table, lists, field);
+}

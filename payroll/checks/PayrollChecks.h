@@ -4,6 +4,7 @@
 
 class TdmM;
 class TField;
+class TFTable;
 class TWageCalcInputs;
 
 // The rule sets of the payroll tables: each inspects the current record of its table in the payroll
@@ -63,6 +64,12 @@ public:
     bool Check##name##Full(TCheckLists &lists, TField *field = nullptr) const;
     TOVREL_PAYROLL_RULE_SETS(TOVREL_DECLARE_RULE_SET)
 #undef TOVREL_DECLARE_RULE_SET
+
+    // The combined and the full check of the rule set of a table of the module, for those who check
+    // by table (the saves of the payroll tables, the data maintenance); a table without a rule set has
+    // nothing to report.
+    bool CheckTable(const TFTable &table, TCheckLists &lists, TField *field = nullptr) const;
+    bool CheckTableFull(const TFTable &table, TCheckLists &lists, TField *field = nullptr) const;
 
 private:
     TdmM &m_dm;

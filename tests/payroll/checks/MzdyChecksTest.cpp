@@ -198,6 +198,14 @@ TEST_F(MzdyChecks, AnErrorHidesTheWarningsOfTheCombinedCheckOnly)
         EXPECT_TRUE(checks.CheckMzdy(lists));
         EXPECT_EQ(texts(lists.Errors), QStringList{"Rok|Vyplňte rok"}) << "the combined check does not clear";
         EXPECT_EQ(lists.Warnings.size(), 1);
+
+        // Asked by its table, the wage runs its own rule set; a table without one reports nothing.
+        EXPECT_TRUE(checks.CheckTableFull(*dm.taMzdy, lists));
+        EXPECT_TRUE(lists.Errors.isEmpty());
+        EXPECT_EQ(texts(lists.Warnings),
+                  QStringList{"Odvod|Kategorie ve mzdě se neshoduje s kategorií v personální kartě pracovníka"});
+        EXPECT_FALSE(checks.CheckTableFull(*dm.taFunkce, lists));
+        EXPECT_TRUE(lists.Warnings.isEmpty());
         dm.taMzdy->Cancel();
     });
 }
