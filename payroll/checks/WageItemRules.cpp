@@ -39,6 +39,16 @@ void typStartsWith(TPayrollRowCheck &c, const char *allowed, const QString &text
         c.add(text, "TypSkladby");
 }
 
+// An item of a wage component of one kind: it belongs to a wage, its component is listed and of the
+// kind, and its type one of the kind's.
+void componentItem(TPayrollRowCheck &c, const char *kind, const char *types, const QString &typeText)
+{
+    c.klicMzdy();
+    c.inList("Skladba", *c.dm().taSkladby, "Skladba", kSkladbaNotListed);
+    skladbaOfKind(c, kind);
+    typStartsWith(c, types, typeText);
+}
+
 void prumVydelek(TPayrollRowCheck &c)
 {
     if (c.forField("PrumVydelek") && c.n("PrumVydelek") == 0)
@@ -172,10 +182,7 @@ void VykazWarningRules(TPayrollRowCheck &c)
 
 void PriplErrorRules(TPayrollRowCheck &c)
 {
-    c.klicMzdy();
-    c.inList("Skladba", *c.dm().taSkladby, "Skladba", kSkladbaNotListed);
-    skladbaOfKind(c, "P");
-    typStartsWith(c, "PC", QStringLiteral("Typ musí být platný pro příplatky"));
+    componentItem(c, "P", "PC", QStringLiteral("Typ musí být platný pro příplatky"));
 }
 
 void PriplWarningRules(TPayrollRowCheck &c)
@@ -185,10 +192,7 @@ void PriplWarningRules(TPayrollRowCheck &c)
 
 void NahrErrorRules(TPayrollRowCheck &c)
 {
-    c.klicMzdy();
-    c.inList("Skladba", *c.dm().taSkladby, "Skladba", kSkladbaNotListed);
-    skladbaOfKind(c, "N");
-    typStartsWith(c, "DPSO", QStringLiteral("Typ musí být platný pro náhrady"));
+    componentItem(c, "N", "DPSO", QStringLiteral("Typ musí být platný pro náhrady"));
     prumVydelek(c);
 }
 
@@ -215,10 +219,7 @@ void NahrWarningRules(TPayrollRowCheck &c)
 
 void SlozkyErrorRules(TPayrollRowCheck &c)
 {
-    c.klicMzdy();
-    c.inList("Skladba", *c.dm().taSkladby, "Skladba", kSkladbaNotListed);
-    skladbaOfKind(c, "S");
-    typStartsWith(c, "POS", QStringLiteral("Typ musí být platný pro složky"));
+    componentItem(c, "S", "POS", QStringLiteral("Typ musí být platný pro složky"));
 }
 
 void SlozkyWarningRules(TPayrollRowCheck &c)
