@@ -14,12 +14,12 @@
 
 namespace {
 
-const QString kMesicText = QStringLiteral("Chybně zadaný měsíc. Zadejte hodnotu od 1 do 12.");
-const QString kRokText = QStringLiteral("Chybně zadaný rok");
+const QString kPlankalMesicText = QStringLiteral("Chybně zadaný měsíc. Zadejte hodnotu od 1 do 12.");
+const QString kPlankalRokText = QStringLiteral("Chybně zadaný rok");
 
 // A document series of the payroll parameters: the text for an empty series, or for one the ledger's
 // series do not hold; these messages carry no field.
-void series(TPayrollRowCheck &c, const char *name, const QString &whenEmpty, const QString &whenUnknown)
+void checkParZprSeries(TPayrollRowCheck &c, const char *name, const QString &whenEmpty, const QString &whenUnknown)
 {
     if (!c.forField(name))
         return;
@@ -30,7 +30,7 @@ void series(TPayrollRowCheck &c, const char *name, const QString &whenEmpty, con
         c.addWithoutField(whenUnknown);
 }
 
-bool firstIn(const QString &value, const char *allowed)
+bool firstLetterIn(const QString &value, const char *allowed)
 {
     const QChar first = value.isEmpty() ? QLatin1Char(' ') : value.at(0);
     return QLatin1String(allowed).contains(first);
@@ -47,12 +47,12 @@ void MParZprWarningRules(TPayrollRowCheck &c)
         c.add(QStringLiteral("Den výplaty nemůže být %1. Zadejte den v rozsahu 1 až 31.").arg(FormatN(den)),
               "DenVyplaty");
     if (c.dm().Company().IsPU())
-        series(c, "DoklRadaU", QStringLiteral("Zadejte dokladovou řadu pro účtování měsíčních mezd"),
-               QStringLiteral("Dokladová řada pro účtování měsíčních mezd není v seznamu dokladových řad"));
-    series(c, "DoklRadaP", QStringLiteral("Zadejte dokladovou řadu pro přenos do pohledávek"),
-           QStringLiteral("Dokladová řada pro přenos mezd do pohledávek není v seznamu dokladových řad"));
-    series(c, "DoklRadaZ", QStringLiteral("Zadejte dokladovou řadu pro přenos do závazků"),
-           QStringLiteral("Dokladová řada pro přenos mezd do závazků není v seznamu dokladových řad"));
+        checkParZprSeries(c, "DoklRadaU", QStringLiteral("Zadejte dokladovou řadu pro účtování měsíčních mezd"),
+                          QStringLiteral("Dokladová řada pro účtování měsíčních mezd není v seznamu dokladových řad"));
+    checkParZprSeries(c, "DoklRadaP", QStringLiteral("Zadejte dokladovou řadu pro přenos do pohledávek"),
+                      QStringLiteral("Dokladová řada pro přenos mezd do pohledávek není v seznamu dokladových řad"));
+    checkParZprSeries(c, "DoklRadaZ", QStringLiteral("Zadejte dokladovou řadu pro přenos do závazků"),
+                      QStringLiteral("Dokladová řada pro přenos mezd do závazků není v seznamu dokladových řad"));
     if ((c.forField("DoklRadaZ") || c.forField("DoklRadaP")) && c.s("DoklRadaP") == c.s("DoklRadaZ"))
         c.add(QStringLiteral("Dokladová řada pro pohledávky mezd musí být jiná jako dokladová řada pro závazky mezd"),
               "DoklRadaZ");
@@ -78,11 +78,11 @@ void MParUctWarningRules(TPayrollRowCheck &c)
 void OdvodyErrorRules(TPayrollRowCheck &c)
 {
     // These messages carry the field the check was asked about, none for the whole record.
-    if (c.forField("ZdrPoj") && !firstIn(c.s("ZdrPoj"), "0DMPR"))
+    if (c.forField("ZdrPoj") && !firstLetterIn(c.s("ZdrPoj"), "0DMPR"))
         c.addOn(QStringLiteral("Zkratka zdravotního pojištění musí být pouze podle tabulky"), c.argument());
-    if (c.forField("SocPoj") && !firstIn(c.s("SocPoj"), "0DMPR"))
+    if (c.forField("SocPoj") && !firstLetterIn(c.s("SocPoj"), "0DMPR"))
         c.addOn(QStringLiteral("Zkratka sociálního pojištění musí být pouze podle tabulky"), c.argument());
-    if (c.forField("Nem") && !firstIn(c.s("Nem"), "ANP"))
+    if (c.forField("Nem") && !firstLetterIn(c.s("Nem"), "ANP"))
         c.addOn(QStringLiteral("Typ nemocenské účasti musí být pouze podle tabulky"), c.argument());
 }
 
@@ -96,7 +96,7 @@ void SkladbyErrorRules(TPayrollRowCheck &c)
     if (!c.forField("DruhSkladby"))
         return;
     CheckKindAndType(c, QStringLiteral("Při použití druhu \"A\" může být typ \"N\", \"U\", \"O\", \"M\", \"P\", \"V\", "
-                                  "\"E\", \"R\" nebo \"C\""));
+                                       "\"E\", \"R\" nebo \"C\""));
 }
 
 void SkladbyWarningRules(TPayrollRowCheck &c)
@@ -121,9 +121,9 @@ void PlankalErrorRules(TPayrollRowCheck &c)
             c.add(QStringLiteral("Kalendářní dny mohou být v rozsahu 1 až %1 (dnů)").arg(days), "KalDny");
     }
     if (c.forField("Mesic") && !mesicOk)
-        c.add(kMesicText, "Mesic");
+        c.add(kPlankalMesicText, "Mesic");
     if (c.forField("Rok") && !rokOk)
-        c.add(kRokText, "Rok");
+        c.add(kPlankalRokText, "Rok");
 }
 
 void PlankalWarningRules(TPayrollRowCheck &) {}

@@ -14,10 +14,10 @@
 namespace {
 
 // The wage calculation's proposals, asked once per check and only by a rule that runs.
-class TProposals
+class TLazyMzdaProposals
 {
 public:
-    explicit TProposals(TPayrollRowCheck &c)
+    explicit TLazyMzdaProposals(TPayrollRowCheck &c)
         : m_c(c)
     {}
     const TMzdaProposals &operator()()
@@ -32,7 +32,7 @@ private:
     std::optional<TMzdaProposals> m_value;
 };
 
-bool monthOk(const TPayrollRowCheck &c)
+bool isMzdaMonthValid(const TPayrollRowCheck &c)
 {
     return c.i("Mesic") >= 1 && c.i("Mesic") <= 12;
 }
@@ -46,7 +46,7 @@ void MzdyErrorRules(TPayrollRowCheck &c)
     if (c.forField("Mesic") && c.i("Mesic") == 0)
         c.add(QStringLiteral("Vyplňte měsíc"), "Mesic");
     // A month past 12 has no length to hold the days against, nor legal parameters.
-    if (c.forField("Mesic") && c.i("Mesic") != 0 && !monthOk(c))
+    if (c.forField("Mesic") && c.i("Mesic") != 0 && !isMzdaMonthValid(c))
         c.add(QStringLiteral("Chybně zadaný měsíc. Zadejte hodnotu od 1 do 12."), "Mesic");
     if (c.forField("Rok") && c.i("Rok") == 0)
         c.add(QStringLiteral("Vyplňte rok"), "Rok");
@@ -64,7 +64,7 @@ void MzdyErrorRules(TPayrollRowCheck &c)
                                  "\"Vystupovat v přehledech pro OSSZ\""),
                   "Prac");
     }
-    if ((c.forField("Rok") || c.forField("Mesic")) && c.i("Rok") > 0 && monthOk(c)) {
+    if ((c.forField("Rok") || c.forField("Mesic")) && c.i("Rok") > 0 && isMzdaMonthValid(c)) {
         const QStringList missing = c.calc().MzdaProposals(dm).MissingLegal;
         if (!missing.isEmpty())
             c.add(QString::asprintf("Pro %d/%d chybí v programu zákonné parametry mezd (%s)", c.i("Mesic"), c.i("Rok"),
@@ -76,7 +76,7 @@ void MzdyErrorRules(TPayrollRowCheck &c)
 void MzdyWarningRules(TPayrollRowCheck &c)
 {
     TdmM &dm = c.dm();
-    TProposals pr(c);
+    TLazyMzdaProposals pr(c);
     const QString prac = c.s("Prac");
     const bool uzavrena = c.flag("Ukonceno");
     const QString zdrPoj = GetOdvodyZdrPoj(dm, c.s("Odvod"));

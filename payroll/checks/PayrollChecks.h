@@ -20,32 +20,32 @@ class TWageCalcInputs;
 // Field null checks the whole record; a field runs only the rules tied to it (a field's validation).
 // The wage and its items compare with the wage calculation, which the checks are given; the other rule
 // sets run without it.
-#define TOVREL_PAYROLL_RULE_SETS(X)                                                                             \
-    X(MParZpr)                                                                                                  \
-    X(MParUct)                                                                                                  \
-    X(Odvody)                                                                                                   \
-    X(Skladby)                                                                                                  \
-    X(Plankal)                                                                                                  \
-    X(Pojist)                                                                                                   \
-    X(Pracov)                                                                                                   \
-    X(Stav)                                                                                                     \
-    X(Zamest)                                                                                                   \
-    X(OpSloz)                                                                                                   \
-    X(Nesch)                                                                                                    \
-    X(ArMz)                                                                                                     \
-    X(OpNezdC)                                                                                                  \
-    X(OpSr)                                                                                                     \
-    X(Deti)                                                                                                     \
-    X(Dovol)                                                                                                    \
-    X(Prijm)                                                                                                    \
-    X(Mzdy)                                                                                                     \
-    X(Srazky)                                                                                                   \
-    X(Neodpr)                                                                                                   \
-    X(Davky)                                                                                                    \
-    X(NezdC)                                                                                                    \
-    X(Vykaz)                                                                                                    \
-    X(Pripl)                                                                                                    \
-    X(Nahr)                                                                                                     \
+#define TOVREL_PAYROLL_RULE_SETS(X)                                                                                    \
+    X(MParZpr)                                                                                                         \
+    X(MParUct)                                                                                                         \
+    X(Odvody)                                                                                                          \
+    X(Skladby)                                                                                                         \
+    X(Plankal)                                                                                                         \
+    X(Pojist)                                                                                                          \
+    X(Pracov)                                                                                                          \
+    X(Stav)                                                                                                            \
+    X(Zamest)                                                                                                          \
+    X(OpSloz)                                                                                                          \
+    X(Nesch)                                                                                                           \
+    X(ArMz)                                                                                                            \
+    X(OpNezdC)                                                                                                         \
+    X(OpSr)                                                                                                            \
+    X(Deti)                                                                                                            \
+    X(Dovol)                                                                                                           \
+    X(Prijm)                                                                                                           \
+    X(Mzdy)                                                                                                            \
+    X(Srazky)                                                                                                          \
+    X(Neodpr)                                                                                                          \
+    X(Davky)                                                                                                           \
+    X(NezdC)                                                                                                           \
+    X(Vykaz)                                                                                                           \
+    X(Pripl)                                                                                                           \
+    X(Nahr)                                                                                                            \
     X(Slozky)
 
 class TPayrollChecks
@@ -56,11 +56,11 @@ public:
         , m_calc(calc)
     {}
 
-#define TOVREL_DECLARE_RULE_SET(name)                                                                           \
-    bool Check##name##Errors(TCheckList &list, TField *field = nullptr) const;                                  \
-    bool Check##name##Warnings(TCheckList &list, TField *field = nullptr) const;                                \
-    bool Check##name##Tips(TCheckList &list, TField *field = nullptr) const;                                    \
-    bool Check##name(TCheckLists &lists, TField *field = nullptr) const;                                        \
+#define TOVREL_DECLARE_RULE_SET(name)                                                                                  \
+    bool Check##name##Errors(TCheckList &list, TField *field = nullptr) const;                                         \
+    bool Check##name##Warnings(TCheckList &list, TField *field = nullptr) const;                                       \
+    bool Check##name##Tips(TCheckList &list, TField *field = nullptr) const;                                           \
+    bool Check##name(TCheckLists &lists, TField *field = nullptr) const;                                               \
     bool Check##name##Full(TCheckLists &lists, TField *field = nullptr) const;
     TOVREL_PAYROLL_RULE_SETS(TOVREL_DECLARE_RULE_SET)
 #undef TOVREL_DECLARE_RULE_SET

@@ -14,8 +14,7 @@
 
 #include <QLocale>
 
-TPayrollRowCheck::TPayrollRowCheck(TdmM &dm, const TWageCalcInputs *calc, TFTable &row, TCheckList &list,
-                                   TField *field)
+TPayrollRowCheck::TPayrollRowCheck(TdmM &dm, const TWageCalcInputs *calc, TFTable &row, TCheckList &list, TField *field)
     : TRowCheck(row, list, field)
     , m_dm(dm)
     , m_calc(calc)
@@ -116,7 +115,8 @@ void TPayrollRowCheck::druh()
 {
     const QString kind = s("Druh");
     if (forField("Druh") && !kind.isEmpty() && !inTable(*ledger().taDruhy, "Druh", kind))
-        add(QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(kind), "Druh");
+        add(QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(kind),
+            "Druh");
 }
 
 void TPayrollRowCheck::ucty()
@@ -149,7 +149,8 @@ void TPayrollRowCheck::klicMzdy()
 }
 
 namespace {
-bool isWrongType(const QString &druh, const QString &typ, const char *kind, std::initializer_list<const char *> allowed)
+bool isWrongComponentType(const QString &druh, const QString &typ, const char *kind,
+                          std::initializer_list<const char *> allowed)
 {
     if (druh != QLatin1String(kind))
         return false;
@@ -162,22 +163,22 @@ bool isWrongType(const QString &druh, const QString &typ, const char *kind, std:
 
 bool IsChybnyTypP(const QString &druh, const QString &typ)
 {
-    return isWrongType(druh, typ, "P", {"P", "C"});
+    return isWrongComponentType(druh, typ, "P", {"P", "C"});
 }
 
 bool IsChybnyTypN(const QString &druh, const QString &typ)
 {
-    return isWrongType(druh, typ, "N", {"D", "P", "S", "O"});
+    return isWrongComponentType(druh, typ, "N", {"D", "P", "S", "O"});
 }
 
 bool IsChybnyTypS(const QString &druh, const QString &typ)
 {
-    return isWrongType(druh, typ, "S", {"P", "O", "S"});
+    return isWrongComponentType(druh, typ, "S", {"P", "O", "S"});
 }
 
 bool IsChybnyTypA(const QString &druh, const QString &typ)
 {
-    return isWrongType(druh, typ, "A", {"N", "O", "C", "M", "P", "V", "D", "U", "E", "R"});
+    return isWrongComponentType(druh, typ, "A", {"N", "O", "C", "M", "P", "V", "D", "U", "E", "R"});
 }
 
 void CheckKindAndType(TPayrollRowCheck &c, const QString &absenceTypes)

@@ -18,7 +18,7 @@ namespace {
 const QString kSkladbaNotListed = QStringLiteral("Skladba musí být v číselníku skladeb");
 
 // A field of the wage the item belongs to (its master record).
-TField *mzda(TPayrollRowCheck &c, const char *name)
+TField *wageField(TPayrollRowCheck &c, const char *name)
 {
     return c.dm().taMzdy->FieldByName(QLatin1String(name));
 }
@@ -49,7 +49,7 @@ void componentItem(TPayrollRowCheck &c, const char *kind, const char *types, con
     typStartsWith(c, types, typeText);
 }
 
-void prumVydelek(TPayrollRowCheck &c)
+void checkPrumVydelek(TPayrollRowCheck &c)
 {
     if (c.forField("PrumVydelek") && c.n("PrumVydelek") == 0)
         c.add(QStringLiteral("Vyplňte průměrný výdělek"), "PrumVydelek");
@@ -94,10 +94,11 @@ void NeodprWarningRules(TPayrollRowCheck &c)
     c.ucty();
     if (dm.taMParZpr->FieldByName(QStringLiteral("MalaOrg"))->AsBoolean())
         return;
-    const QString prac = mzda(c, "Prac")->AsString();
+    const QString prac = wageField(c, "Prac")->AsString();
     const double uvazek = GetZamestDenniUvazek(dm, prac);
     if (c.forField("HodZac") && c.n("HodZac") > uvazek)
-        c.add(QStringLiteral("Počet hodin na začátku nepřítomnosti je větší jako pracovní úvazek zaměstnance"), "HodZac");
+        c.add(QStringLiteral("Počet hodin na začátku nepřítomnosti je větší jako pracovní úvazek zaměstnance"),
+              "HodZac");
     if (c.forField("HodKon") && c.n("HodKon") > uvazek)
         c.add(QStringLiteral("Počet hodin na konci nepřítomnosti je větší jako pracovní úvazek zaměstnance"), "HodKon");
     if (c.forField("DnyOCR") && c.n("DnyOCR") != GetStavDnyOCR(dm, GetZamestRodinnyStav(dm, prac)))
@@ -147,7 +148,7 @@ void NezdCWarningRules(TPayrollRowCheck &c)
     if (!c.forField("Castka"))
         return;
     const double castka = c.n("Castka");
-    if (!mzda(c, "Prohlaseni")->AsBoolean()) {
+    if (!wageField(c, "Prohlaseni")->AsBoolean()) {
         if (castka != 0)
             c.add(QStringLiteral("Nelze uplatnit nezdanitelné částky bez sepsaného prohlášení k dani"), "Castka");
         return;
@@ -157,7 +158,7 @@ void NezdCWarningRules(TPayrollRowCheck &c)
     const bool child = typ == u"D";
     if (!child && !monthly.contains(typ))
         return;
-    const int rok = mzda(c, "Rok")->AsInteger();
+    const int rok = wageField(c, "Rok")->AsInteger();
     const double expected = c.calc().MesicniNezdCastka(c.dm(), typ, rok);
     if (castka == expected || (child && castka == 2 * expected))
         return;
@@ -187,27 +188,27 @@ void PriplErrorRules(TPayrollRowCheck &c)
 
 void PriplWarningRules(TPayrollRowCheck &c)
 {
-    prumVydelek(c);
+    checkPrumVydelek(c);
 }
 
 void NahrErrorRules(TPayrollRowCheck &c)
 {
     componentItem(c, "N", "DPSO", QStringLiteral("Typ musí být platný pro náhrady"));
-    prumVydelek(c);
+    checkPrumVydelek(c);
 }
 
 void NahrWarningRules(TPayrollRowCheck &c)
 {
     TdmM &dm = c.dm();
-    prumVydelek(c);
+    checkPrumVydelek(c);
     if (c.forField("Celkem") && c.n("Celkem") == 0 && c.n("Hod") != 0)
         c.add(QStringLiteral("Vyplňte celkovou částku za náhrady."), "Celkem");
     // The holiday balance, whatever field is validated, while the compensation is being changed.
     const TDataSetState state = c.row().State();
     if (state != dsEdit && state != dsInsert)
         return;
-    const QString prac = mzda(c, "Prac")->AsString();
-    const int rok = mzda(c, "Rok")->AsInteger();
+    const QString prac = wageField(c, "Prac")->AsString();
+    const int rok = wageField(c, "Rok")->AsInteger();
     QVariantMap dovolena;
     GetDovolInfo(dm, prac, rok, dovolena);
     const double zustatek = dovolena.value(QStringLiteral("Narok")).toDouble() +

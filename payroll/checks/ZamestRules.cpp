@@ -16,7 +16,7 @@ const QString kAbsenceTypes = QStringLiteral("Typ skladby u nepřítomnosti mů�
                                              "\"P\", \"E\", \"R\", \"C\" nebo \"D\"");
 
 // The health-insurance code of a category: empty for an empty category or one not in the list.
-QString zdrPojOf(TPayrollRowCheck &c, const QString &odvod)
+QString zdrPojOfCategory(TPayrollRowCheck &c, const QString &odvod)
 {
     return GetOdvodyZdrPoj(c.dm(), odvod);
 }
@@ -41,7 +41,7 @@ void ZamestWarningRules(TPayrollRowCheck &c)
     const QString vztah = c.s("PracPravVztah");
     if (c.forField("PracPravVztah") && vztah != u"P" && vztah != u"M")
         c.add(QStringLiteral("Zkratka pracovněprávního vztahu může být P nebo M"), "PracPravVztah");
-    if (c.forField("Pojistovna") && zdrPojOf(c, c.s("Odvod")) != u"0") {
+    if (c.forField("Pojistovna") && zdrPojOfCategory(c, c.s("Odvod")) != u"0") {
         const QString pojistovna = c.s("Pojistovna");
         if (!pojistovna.trimmed().isEmpty() && !c.inTable(*dm.taPojist, "Pojistovna", pojistovna))
             c.add(QStringLiteral("Zkratka zdravotní pojišťovny není v číselníku pojišťoven. Zkratka pojišťovny je na "

@@ -18,10 +18,10 @@ namespace {
 using MzdyChecks = PayrollChecksFixture;
 
 // A wage of April 2024 whose entered values equal the proposals below.
-const TValues kWage{{"Klic", 2},          {"Prac", "P1"},      {"Rok", 2024},      {"Mesic", 4},
-                    {"Odvod", "Z"},       {"Pojistovna", "111"}, {"Prohlaseni", true}, {"ZaklZP", 30000},
-                    {"ZPZa", 1350},       {"ZaklSP", 30000},   {"SPZa", 2130},     {"Dan", 3000},
-                    {"TypDan", "Z"},      {"DnyVMes", 30},     {"MesTarif", 30000}};
+const TValues kWage{{"Klic", 2},     {"Prac", "P1"},        {"Rok", 2024},        {"Mesic", 4},
+                    {"Odvod", "Z"},  {"Pojistovna", "111"}, {"Prohlaseni", true}, {"ZaklZP", 30000},
+                    {"ZPZa", 1350},  {"ZaklSP", 30000},     {"SPZa", 2130},       {"Dan", 3000},
+                    {"TypDan", "Z"}, {"DnyVMes", 30},       {"MesTarif", 30000}};
 
 TMzdaProposals proposals()
 {
@@ -52,42 +52,71 @@ TEST_F(MzdyChecks, MonthlyWage)
             dm, *dm.taMzdy, &TPayrollChecks::CheckMzdyErrors, &TPayrollChecks::CheckMzdyWarnings, kWage,
             {
                 {"valid", {}, nullptr, {}, {}},
-                {"what makes a wage", {{"Prac", QVariant()}, {"Mesic", 0}, {"Rok", 0}}, nullptr,
+                {"what makes a wage",
+                 {{"Prac", QVariant()}, {"Mesic", 0}, {"Rok", 0}},
+                 nullptr,
                  {"Prac|Nezadané označení pracovníka. Zadejte zkratku.", "Mesic|Vyplňte měsíc", "Rok|Vyplňte rok"},
                  {"Odvod|Kategorie ve mzdě se neshoduje s kategorií v personální kartě pracovníka",
                   "Prohlaseni|Prohlášení k dani v měsíční mzdě se neshoduje s údajem v personální kartě pracovníka",
                   "Pojistovna|Zkratka zdravotní pojišťovny ve mzdě se neshoduje s pojišťovnou v personální kartě "
                   "pracovníka"}},
-                {"unknown employee", {{"Prac", "NIKDO"}}, "Prac",
-                 {"Prac|Zkratka pracovníka není v seznamu zaměstnanců. Pracovníka vyberte ze seznamu (F12)."}, {}},
+                {"unknown employee",
+                 {{"Prac", "NIKDO"}},
+                 "Prac",
+                 {"Prac|Zkratka pracovníka není v seznamu zaměstnanců. Pracovníka vyberte ze seznamu (F12)."},
+                 {}},
                 {"a new wage of a removed employee", {{"Prac", "P2"}}, "Prac", {removed}, {}},
-                {"a new wage of an employee only in the overviews", {{"Prac", "P3"}}, "Prac",
+                {"a new wage of an employee only in the overviews",
+                 {{"Prac", "P3"}},
+                 "Prac",
                  {"Prac|Nelze pořídit mzdu pracovníkovi, který má nastaveno v personální kartě pracovníka "
                   "\"Vystupovat v přehledech pro OSSZ\""},
                  {}},
                 {"an existing wage of a removed employee", {{"Prac", "P2"}}, "Prac", {}, {}, true},
                 {"month 13 is told and no month length is made up",
-                 {{"Mesic", 13}, {"DnyVMes", 40}, {"OmluvAbsence", 40}}, nullptr,
-                 {"Mesic|Chybně zadaný měsíc. Zadejte hodnotu od 1 do 12."}, {}},
-                {"31 days in April", {{"DnyVMes", 31}}, "DnyVMes", {},
+                 {{"Mesic", 13}, {"DnyVMes", 40}, {"OmluvAbsence", 40}},
+                 nullptr,
+                 {"Mesic|Chybně zadaný měsíc. Zadejte hodnotu od 1 do 12."},
+                 {}},
+                {"31 days in April",
+                 {{"DnyVMes", 31}},
+                 "DnyVMes",
+                 {},
                  {"DnyVMes|Počet dnů by neměl být větší, jak počet kalendářních dnů"}},
                 {"29 days in February 2024", {{"Mesic", 2}, {"DnyVMes", 29}}, "DnyVMes", {}, {}},
-                {"wrong category", {{"Odvod", "RUC"}}, "Odvod", {},
+                {"wrong category",
+                 {{"Odvod", "RUC"}},
+                 "Odvod",
+                 {},
                  {"Odvod|Kategorie ve mzdě se neshoduje s kategorií v personální kartě pracovníka"}},
-                {"unknown and empty category", {{"Odvod", "  "}}, "Odvod", {},
+                {"unknown and empty category",
+                 {{"Odvod", "  "}},
+                 "Odvod",
+                 {},
                  {"Odvod|Kategorie ve mzdě se neshoduje s kategorií v personální kartě pracovníka",
                   "Odvod|Nevyplněná zkratka kategorií (odvodů)"}},
                 {"a closed wage is not compared with the card",
-                 {{"Odvod", "NIC"}, {"Pojistovna", "O'Neil"}, {"Prohlaseni", false}, {"Ukonceno", true}}, nullptr, {},
+                 {{"Odvod", "NIC"}, {"Pojistovna", "O'Neil"}, {"Prohlaseni", false}, {"Ukonceno", true}},
+                 nullptr,
+                 {},
                  {"Odvod|Zkratka kategorie není v seznamu kategorií (odvodů)Zkratku najdete na záložce \"Zařazení\" "
                   "(Alt+A)"}},
                 {"a category entered by hand is not held to the proposals",
-                 {{"Odvod", "RUC"}, {"ZaklZP", 1}, {"ZPZa", 1}, {"ZaklSP", 1}, {"SPZa", 1}, {"NVZa", 5}, {"Ukonceno", true}},
-                 nullptr, {},
+                 {{"Odvod", "RUC"},
+                  {"ZaklZP", 1},
+                  {"ZPZa", 1},
+                  {"ZaklSP", 1},
+                  {"SPZa", 1},
+                  {"NVZa", 5},
+                  {"Ukonceno", true}},
+                 nullptr,
+                 {},
                  {"NVZa|Nesouhlasí odvod zdravotního pojištění odváděného při neplaceném volnu nebo neomluvené "
                   "nepřítomnosti se zadaným."}},
                 {"differences from the proposals",
-                 {{"ZaklZP", 1}, {"ZPZa", 1}, {"NVDny", 2}, {"ZaklSP", 1}, {"SPZa", 1}, {"Dan", 1}}, nullptr, {},
+                 {{"ZaklZP", 1}, {"ZPZa", 1}, {"NVDny", 2}, {"ZaklSP", 1}, {"SPZa", 1}, {"Dan", 1}},
+                 nullptr,
+                 {},
                  {"ZaklZP|Nesouhlasí vypočtený základ zdravotního pojištění se zadaným",
                   "ZPZa|Nesouhlasí vypočtené zdravotní pojištění se zadaným",
                   "NVDny|Nesouhlasí předpokládaný počet dnů pro neplacené volno (podle zadaní v části mzdy "
@@ -95,20 +124,35 @@ TEST_F(MzdyChecks, MonthlyWage)
                   "ZaklSP|Nesouhlasí vypočtený základ sociálního pojištění se zadaným",
                   "SPZa|Nesouhlasí vypočtené sociální pojištění se zadaným",
                   "Dan|Nesouhlasí vypočtená daň se zadanou"}},
-                {"both tariffs, the monthly one validated", {{"HodTarif", 100}}, "MesTarif", {},
+                {"both tariffs, the monthly one validated",
+                 {{"HodTarif", 100}},
+                 "MesTarif",
+                 {},
                  {"HodTarif|Pracovník by měl mít zadán pouze jeden tarif"}},
-                {"insurer", {{"Pojistovna", "999"}}, "Pojistovna", {},
+                {"insurer",
+                 {{"Pojistovna", "999"}},
+                 "Pojistovna",
+                 {},
                  {"Pojistovna|Zkratka pojišťovny není v číselníku pojišťoven",
                   "Pojistovna|Zkratka zdravotní pojišťovny ve mzdě se neshoduje s pojišťovnou v personální kartě "
                   "pracovníka"}},
-                {"no insurer", {{"Pojistovna", QVariant()}}, "Pojistovna", {},
+                {"no insurer",
+                 {{"Pojistovna", QVariant()}},
+                 "Pojistovna",
+                 {},
                  {"Pojistovna|Zadejte zkratku pojišťovny",
                   "Pojistovna|Zkratka zdravotní pojišťovny ve mzdě se neshoduje s pojišťovnou v personální kartě "
                   "pracovníka"}},
-                {"reliefs without a declaration", {{"Prohlaseni", false}, {"DanSleva", 2070}}, "Prohlaseni", {},
+                {"reliefs without a declaration",
+                 {{"Prohlaseni", false}, {"DanSleva", 2070}},
+                 "Prohlaseni",
+                 {},
                  {"Prohlaseni|Prohlášení k dani v měsíční mzdě se neshoduje s údajem v personální kartě pracovníka",
                   "Prohlaseni|Nelze uplatnit nezdanitelné částky bez sepsaného prohlášení k dani"}},
-                {"absence days above the month", {{"OmluvAbsence", 31}, {"VylouceneDoby", 31}}, "VylouceneDoby", {},
+                {"absence days above the month",
+                 {{"OmluvAbsence", 31}, {"VylouceneDoby", 31}},
+                 "VylouceneDoby",
+                 {},
                  {"OmluvAbsence|Počet dnů Omluvené absence (záložka Pojistné, Alt+P) je větší jako maximální počet "
                   "dnů měsíce",
                   "VylouceneDoby|Počet dnů Vyloučené doby (záložka Pojistné, Alt+P) je větší jako maximální počet "
@@ -130,18 +174,24 @@ TEST_F(MzdyChecks, MonthlyWage)
             "NaUcet|Neshoduje se výše mzdy zasílané procovníkovi na účet s nastavenou výší v personální kartě");
         runCases(dm, *dm.taMzdy, &TPayrollChecks::CheckMzdyErrors, &TPayrollChecks::CheckMzdyWarnings, kWage,
                  {
-                     {"tax kind Z against a proposal S gives two warnings", {}, "TypDan", {},
+                     {"tax kind Z against a proposal S gives two warnings",
+                      {},
+                      "TypDan",
+                      {},
                       {"TypDan|Nesouhlasí vypočtený typ daně se zadaným",
                        "TypDan|Typ daně by měl být shodný s předepsaným typem"}},
-                     {"deductions above the pay with an amount to the account", {{"NaUcet", 1000}}, "NaUcet", {},
+                     {"deductions above the pay with an amount to the account",
+                      {{"NaUcet", 1000}},
+                      "NaUcet",
+                      {},
                       {"NaUcet|Snižte pracovníkovi mzdu na účet", vyse}},
                      {"the account rules run for any field", {{"NaUcet", 1000}}, "Dan", {}, {vyse}},
                      {"whole record",
                       {{"NaUcet", 1000}, {"OmluvAbsence", 1}, {"VylouceneDoby", 1}, {"TypDan", "Z"}},
                       nullptr,
                       {},
-                      {"-|Celková částka srážek je větší jako výplata pracovníka", "NaUcet|Snižte pracovníkovi mzdu na účet",
-                       "TypDan|Nesouhlasí vypočtený typ daně se zadaným",
+                      {"-|Celková částka srážek je větší jako výplata pracovníka",
+                       "NaUcet|Snižte pracovníkovi mzdu na účet", "TypDan|Nesouhlasí vypočtený typ daně se zadaným",
                        "TypDan|Typ daně by měl být shodný s předepsaným typem", "-|Čistá mzda je záporná",
                        "-|Výplata by neměla být záporná", "-|Dobírka by neměla být záporná",
                        "OmluvAbsence|Počet dnů Omluvené absence (záložka Pojistné, Alt+P) je menší jako předpokládaný "
@@ -152,8 +202,9 @@ TEST_F(MzdyChecks, MonthlyWage)
                  });
 
         // The card sends the whole wage to the account.
-        dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET MzdaNaUcet = ? WHERE Prac = ?").arg(GetSqlTableName(*dm.taZamest)),
-                          {true, "P1"});
+        dm.dbS()->ExecSQL(
+            QStringLiteral("UPDATE %1 SET MzdaNaUcet = ? WHERE Prac = ?").arg(GetSqlTableName(*dm.taZamest)),
+            {true, "P1"});
         dm.taZamest->Refresh();
         runCases(dm, *dm.taMzdy, &TPayrollChecks::CheckMzdyErrors, &TPayrollChecks::CheckMzdyWarnings, kWage,
                  {{"a cash part while the card sends all", {}, "Dan", {}, {celou}}});
@@ -161,8 +212,11 @@ TEST_F(MzdyChecks, MonthlyWage)
         calc.Proposals = proposals();
         calc.Proposals.MissingLegal = QStringList{QStringLiteral("SrazkovaDan"), QStringLiteral("NDMax1")};
         runCases(dm, *dm.taMzdy, &TPayrollChecks::CheckMzdyErrors, &TPayrollChecks::CheckMzdyWarnings, kWage,
-                 {{"legal parameters missing for the month", {}, "Mesic",
-                   {"Rok|Pro 4/2024 chybí v programu zákonné parametry mezd (SrazkovaDan, NDMax1)"}, {}}});
+                 {{"legal parameters missing for the month",
+                   {},
+                   "Mesic",
+                   {"Rok|Pro 4/2024 chybí v programu zákonné parametry mezd (SrazkovaDan, NDMax1)"},
+                   {}}});
     });
 }
 

@@ -15,12 +15,11 @@
 QString TestWageCalc::ChybaDruhuMzdy(TdmM &dm, const QString &skladba) const
 {
     const QString druh = GetSkladbyDruhSkladby(dm, skladba);
-    static const QMap<QString, std::pair<QString, QString>> captions{
-        {"P", {"Příplatek", "Příplatky"}},
-        {"N", {"Náhrada", "Náhrady"}},
-        {"S", {"Mzdová složka", "Ostatní složky mzdy"}},
-        {"A", {"Nepřítomnost (absence)", "Nepřítomnost"}},
-        {"D", {"Dávka", "Dávky"}}};
+    static const QMap<QString, std::pair<QString, QString>> captions{{"P", {"Příplatek", "Příplatky"}},
+                                                                     {"N", {"Náhrada", "Náhrady"}},
+                                                                     {"S", {"Mzdová složka", "Ostatní složky mzdy"}},
+                                                                     {"A", {"Nepřítomnost (absence)", "Nepřítomnost"}},
+                                                                     {"D", {"Dávka", "Dávky"}}};
     const auto caption = captions.value(druh);
     return QStringLiteral("Chybně vybraný druh mzdy. Vámi pořizovaný druh mzdy %1 zadáte na záložce %2.")
         .arg(caption.first, caption.second);
@@ -88,9 +87,9 @@ void PayrollChecksFixture::seedCompany(TdmM &dm)
     insertRow(db, *dm.taSkladby, {{"Skladba", "DOV"}, {"DruhSkladby", "N"}, {"TypSkladby", "D"}});
     insertRow(db, *dm.taSkladby, {{"Skladba", "PREM"}, {"DruhSkladby", "S"}, {"TypSkladby", "P"}});
 
-    const TValues card{{"Prac", "P1"},       {"KrestniJmeno", "Eva"}, {"Prijmeni", "Malá"},   {"RodinnyStav", "S"},
-                       {"PracPravVztah", "P"}, {"Pojistovna", "111"}, {"Odvod", "Z"},        {"TydUvazDnu", 5},
-                       {"TydUvazHod", 40},    {"MesTarif", 30000},    {"PrumVydelek", 180},  {"Prohlaseni", true}};
+    const TValues card{{"Prac", "P1"},         {"KrestniJmeno", "Eva"}, {"Prijmeni", "Malá"}, {"RodinnyStav", "S"},
+                       {"PracPravVztah", "P"}, {"Pojistovna", "111"},   {"Odvod", "Z"},       {"TydUvazDnu", 5},
+                       {"TydUvazHod", 40},     {"MesTarif", 30000},     {"PrumVydelek", 180}, {"Prohlaseni", true}};
     insertRow(db, *dm.taZamest, card);
     TValues removed = card;
     removed[0].second = QStringLiteral("P2");
@@ -102,8 +101,14 @@ void PayrollChecksFixture::seedCompany(TdmM &dm)
     insertRow(db, *dm.taZamest, ossz);
     insertRow(db, *dm.taZa2Dovol, {{"Prac", "P1"}, {"Rok", 2024}, {"Narok", 20}, {"ZMinRoku", 0}});
     insertRow(db, *dm.taMzdy,
-              {{"Klic", 1}, {"Prac", "P1"}, {"Rok", 2024}, {"Mesic", 4}, {"Odvod", "Z"}, {"Pojistovna", "111"},
-               {"Prohlaseni", true}, {"TypDan", "Z"}});
+              {{"Klic", 1},
+               {"Prac", "P1"},
+               {"Rok", 2024},
+               {"Mesic", 4},
+               {"Odvod", "Z"},
+               {"Pojistovna", "111"},
+               {"Prohlaseni", true},
+               {"TypDan", "Z"}});
 }
 
 void PayrollChecksFixture::gotoWage(TdmM &dm)
