@@ -11,6 +11,11 @@
 
 #include "app/AgendaRegistry.h"
 #include "app/CommandRegistry.h"
+#include "data/rights/CommonRights.h"
+#include "data/rights/TAccessRight.h"
+#include "data/rights/TGrantedRights.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
@@ -24,6 +29,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -234,9 +240,18 @@ TEST_F(EShopWindows, TheTransferWindowsModes)
         receive->Confirm();
         ASSERT_EQ(messages->Asked().size(), shown + 1);
         EXPECT_EQ(messages->Last().Text, QStringLiteral("Přijato: objednávky: 1, položky katalogu: 1."));
+        EXPECT_TRUE(receive->edCesta->isEnabledTo(receive.get()));
         receive.reset(); // writes the settings
         const TEShopSettings kept = ReadEShopSettings(settings);
         EXPECT_EQ(kept.Path, connector.path());
         EXPECT_TRUE(kept.ReadOrders && kept.ReadStore && !kept.ReadCustomers);
+
+        // the program the window starts is chosen only with the right to change the company's settings
+        CurrentUser().SetRightState(CommonRights, 7010, rsNotGranted, frChange);
+        FormPtr<TfmEPrenos> restricted = TForm::Create<TfmEPrenos>(dm, false, settings);
+        EXPECT_FALSE(restricted->edCesta->isEnabledTo(restricted.get()));
+        EXPECT_FALSE(restricted->btCesta->isEnabledTo(restricted.get()));
+        EXPECT_TRUE(restricted->edProdejna->isEnabledTo(restricted.get()));
+        CurrentUser().SetRightState(CommonRights, 7010, rsGranted, frChange);
     });
 }
