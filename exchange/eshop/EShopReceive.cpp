@@ -40,7 +40,7 @@ void copyValues(TTable &table, const QList<TField *> &fields, const TEShopRecord
     }
 }
 
-QString refusal(const QString &fileName, int line, const QString &text)
+QString eshopRefusal(const QString &fileName, int line, const QString &text)
 {
     return QStringLiteral("Soubor %1, řádek %2: %3").arg(fileName).arg(line).arg(text);
 }
@@ -76,24 +76,24 @@ int StoreEShopFile(TdmS &dm, const TEShopFile &file, const QString &fileName)
         QSet<int> seen;
         for (const TEShopRecord &record : file.Records) {
             if (record.Values[key].isNull())
-                throw Exception(refusal(fileName, record.Line,
+                throw Exception(eshopRefusal(fileName, record.Line,
                                         file.Kind == TEShopKind::Orders ? QStringLiteral("objednávka nemá číslo.")
                                                                         : QStringLiteral("položka nemá ID.")));
             const int number = record.Values[key].toInt();
             if (seen.contains(number))
-                throw Exception(refusal(fileName, record.Line,
+                throw Exception(eshopRefusal(fileName, record.Line,
                                         file.Kind == TEShopKind::Orders
                                             ? QStringLiteral("objednávka číslo %1 je v souboru vícekrát.").arg(number)
                                             : QStringLiteral("položka %1 je v souboru vícekrát.").arg(number)));
             seen.insert(number);
             if (file.Kind == TEShopKind::Orders && orderStored(*table, number))
-                throw Exception(refusal(fileName, record.Line,
+                throw Exception(eshopRefusal(fileName, record.Line,
                                         QStringLiteral("objednávka číslo %1 je již uložena.").arg(number)));
         }
     } else {
         for (const TEShopRecord &record : file.Records)
             if (record.Values[key].isNull())
-                throw Exception(refusal(fileName, record.Line, QStringLiteral("zákazník nemá číslo.")));
+                throw Exception(eshopRefusal(fileName, record.Line, QStringLiteral("zákazník nemá číslo.")));
     }
 
     TUnitOfWork unit(*table->Database());
@@ -115,7 +115,7 @@ int StoreEShopFile(TdmS &dm, const TEShopFile &file, const QString &fileName)
     } catch (const Exception &e) {
         if (table->State() == dsEdit || table->State() == dsInsert)
             table->Cancel();
-        throw Exception(refusal(fileName, line, QStringLiteral("záznam nelze uložit: %1").arg(e.Message())));
+        throw Exception(eshopRefusal(fileName, line, QStringLiteral("záznam nelze uložit: %1").arg(e.Message())));
     }
     unit.Commit();
     TFTable &shared = tableOf(dm, file.Kind);

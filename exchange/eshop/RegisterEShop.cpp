@@ -61,7 +61,7 @@ TForm *eshopWindow(const QString &className, bool open, bool &activated)
 }
 
 // A menu command ends in the event loop: a failure is shown there, not thrown through it.
-void guarded(const std::function<void()> &run)
+void runFromMenu(const std::function<void()> &run)
 {
     try {
         run();
@@ -79,7 +79,7 @@ void RegisterEShop()
     for (const char *name : kEShopWindows) {
         const QString className = QString::fromLatin1(name);
         RegisterAgenda(className, [className] {
-            guarded([&] {
+            runFromMenu([&] {
                 bool activated = false;
                 bool known = false;
                 GetSFormByClassName(className, activated, true, known);
@@ -87,7 +87,7 @@ void RegisterEShop()
         });
     }
     RegisterCommand(QStringLiteral("RunEObchodPrenos"),
-                    [](const QString &argument) { guarded([&] { RunEShopTransfer(argument == u"1"); }); });
+                    [](const QString &argument) { runFromMenu([&] { RunEShopTransfer(argument == u"1"); }); });
 }
 
 void UnregisterEShop()

@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Přenosy dat elektronického obchodu Vendix");
+const QString kPrenosCaption = QStringLiteral("Přenosy dat elektronického obchodu Vendix");
 
 QString kindNoun(TEShopKind kind, int count)
 {
@@ -55,7 +55,7 @@ TfmEPrenos::TfmEPrenos(TdmS &dm, bool send, const QString &settingsFile, QWidget
     , m_loaded(ReadEShopSettings(settingsFile))
 {
     setObjectName(QStringLiteral("fmEPrenos"));
-    SetCaption(kCaption);
+    SetCaption(kPrenosCaption);
     auto *layout = new QVBoxLayout(ClientArea());
     pcPrenos = new QTabWidget(ClientArea());
     pcPrenos->setObjectName(QStringLiteral("pcPrenos"));
@@ -131,9 +131,9 @@ TfmEPrenos::TfmEPrenos(TdmS &dm, bool send, const QString &settingsFile, QWidget
             Confirm();
         } catch (const EAbort &) {
         } catch (const Exception &e) {
-            Messages().Show({MessageKind::Error, kCaption, e.Message(), MB_OK | MB_ICONERROR});
+            Messages().Show({MessageKind::Error, kPrenosCaption, e.Message(), MB_OK | MB_ICONERROR});
         } catch (const std::exception &e) {
-            Messages().Show({MessageKind::Error, kCaption, QString::fromLocal8Bit(e.what()), MB_OK | MB_ICONERROR});
+            Messages().Show({MessageKind::Error, kPrenosCaption, QString::fromLocal8Bit(e.what()), MB_OK | MB_ICONERROR});
         }
     });
     connect(btZrusit, &QPushButton::clicked, this, [this] {
@@ -206,7 +206,7 @@ void TfmEPrenos::receive()
         return;
     const TEShopSettings settings = Settings();
     if (settings.Path.isEmpty()) {
-        Messages().Show({MessageKind::Error, kCaption,
+        Messages().Show({MessageKind::Error, kPrenosCaption,
                          QStringLiteral("Není zadána cesta k programu dataexchange.exe (záložka Nastavení)."),
                          MB_OK | MB_ICONERROR});
         return;
@@ -214,7 +214,7 @@ void TfmEPrenos::receive()
     bool runConnector = false;
     if (EShopConnectorRunnable(settings.Path)) {
         const int answer = Messages().Show(
-            {MessageKind::Question, kCaption,
+            {MessageKind::Question, kPrenosCaption,
              QStringLiteral("Spustit program %1, který stáhne data z obchodu?\n\nNe: přijmou se soubory, které už "
                             "ve složce %2 jsou.")
                  .arg(QDir::toNativeSeparators(EShopConnectorProgram(settings.Path)),
@@ -238,11 +238,11 @@ void TfmEPrenos::receive()
             QString text = e.Message() + QStringLiteral("\n\nZ tohoto souboru nebylo uloženo nic.");
             if (!received.isEmpty())
                 text += QStringLiteral("\nPřijato dříve: %1.").arg(received.join(QStringLiteral(", ")));
-            Messages().Show({MessageKind::Error, kCaption, text, MB_OK | MB_ICONERROR});
+            Messages().Show({MessageKind::Error, kPrenosCaption, text, MB_OK | MB_ICONERROR});
             return;
         }
     }
-    Messages().Show({MessageKind::Info, kCaption, QStringLiteral("Přijato: %1.").arg(received.join(QStringLiteral(", "))),
+    Messages().Show({MessageKind::Info, kPrenosCaption, QStringLiteral("Přijato: %1.").arg(received.join(QStringLiteral(", "))),
                      MB_OK | MB_ICONINFORMATION});
 }
 
@@ -257,7 +257,7 @@ void TfmEPrenos::OnDestroy()
     try {
         WriteEShopSettings(m_settingsFile, Settings());
     } catch (const Exception &e) {
-        Messages().Show({MessageKind::Warning, kCaption,
+        Messages().Show({MessageKind::Warning, kPrenosCaption,
                          QStringLiteral("Nastavení přenosů nelze uložit: %1").arg(e.Message()), MB_OK | MB_ICONWARNING});
     }
     TfmAbs::OnDestroy();
