@@ -306,6 +306,8 @@ bool runStockCheckWalk(const TStockCheckWalk &walk, TCheckFindingWriter &writer)
         if (run && run(found))
             writer.Write(row(), found, kind);
     };
+    // The stored records, also those another station or program wrote since the table was read.
+    table.Refresh();
     table.First();
     TfmProgress progress;
     progress.Prepare(QStringLiteral("Příprava dat"), walk.Action, table.RecordCount(), [&](int &, int &, TfmProgress &) {
