@@ -601,6 +601,64 @@ TEST_F(StockChecks, BusinessAndPrivateTrips)
     });
 }
 
+// A vehicle code with an apostrophe chosen in the log's tree narrows the list as any other: the code is
+// a value of the statement, not a part of its text.
+TEST_F(StockChecks, AVehicleCodeWithAnApostropheNarrowsTheTrips)
+{
+    inCompany("P", [&] {
+        RegisterReportTypes();
+        fixture();
+        TdmK &office = *OfficeModule();
+        office.dbS()->ExecSQL(QStringLiteral("INSERT INTO KAUTA (Vozidlo, Nazev, PocStavKm) VALUES ('O''B', 'Dodávka', 0)"));
+        office.dbS()->ExecSQL(QStringLiteral("INSERT INTO KJIZDY (Vozidlo, Klic, Datum, Vzdalenost, PocStavTachometru, "
+                                             "KonStavTachometru, Soukrome) VALUES ('O''B', 7, '2026-03-20', 10, 0, 10, 0)"));
+        office.taAuta->Refresh();
+        office.taJizdy->Refresh();
+        TDataSource vehicles;
+        vehicles.SetDataSet(office.taAuta);
+        ASSERT_TRUE(office.taAuta->Locate(QStringLiteral("Vozidlo"), QStringLiteral("O'B")));
+        office.taJizdy->SetMasterFields(QStringLiteral("Vozidlo"));
+        office.taJizdy->SetMasterSource(&vehicles);
+        auto unlink = qScopeGuard([&] {
+            office.taJizdy->SetMasterSource(nullptr);
+            office.taJizdy->SetMasterFields(QString());
+        });
+        TPreparedRun run;
+        TReportRec *report = prepared(QStringLiteral("KnihaJizd"), QStringLiteral("00100SS@Kniha jízd.txt"), run);
+        ASSERT_NE(report, nullptr);
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        ASSERT_TRUE(run.Ok) << lastMessage().toStdString();
+        TDataSet &rows = *run.DataSets.at(QStringLiteral("dsAux"));
+        ASSERT_EQ(rows.RecordCount(), 1);
+        rows.First();
+        EXPECT_EQ(rows.FieldByName(QStringLiteral("Klic"))->AsInteger(), 7);
+        EXPECT_TRUE(report->SelectionText().contains(QStringLiteral("Vozidlo - O'B"))) << report->SelectionText().toStdString();
+    });
+}
+
+// A check report's rows carry no document key, so the current document as the report's records is a
+// condition the rows cannot take: the user is told and nothing is printed.
+TEST_F(StockChecks, AConditionTheRowsCannotTakeIsRefused)
+{
+    inCompany("P", [&] {
+        RegisterReportTypes();
+        fixture();
+        ASSERT_TRUE(dmS().taVydaneFaktH->Locate(QStringLiteral("DokladS"), QStringLiteral("FT0001")));
+        const TReportEnvironment env = ProgramReportEnvironment();
+        TReportGroup *group = ReportCatalog().FreshGroup(env.ReportsDir, QStringLiteral("VydaneFaktury"), u'P');
+        ASSERT_NE(group, nullptr);
+        TReportRec *report = group->FindGroup(QStringLiteral("Kontroly"))->FindReport(QStringLiteral("00100SS@Kontrola záznamů.txt"));
+        ASSERT_NE(report, nullptr);
+        TReportRequest request;
+        request.Rozsah = 1;
+        report->BeginPrepare();
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        const TPreparedRun run = report->Prepare(request, env);
+        EXPECT_FALSE(run.Ok);
+        EXPECT_EQ(lastMessage(), QStringLiteral("Pro tisk sestavy nelze použít nastavený filtr"));
+    });
+}
+
 // A message longer than the check table's column is cut after its last whole word and ends with "…".
 TEST(CheckFindings, ALongMessageIsCutAtAWord)
 {
