@@ -1,7 +1,6 @@
 #include "reports/providers/ReportProviders.h"
 
 #include "app/dialogs/TfmProgress.h"
-#include "app/dialogs/TfmRecordList.h"
 #include "data/company/TFirmaData.h"
 #include "reports/framework/functions/CompanyReportFunctions.h"
 #include "reports/framework/functions/GeneralReportFunctions.h"
@@ -338,27 +337,6 @@ TEST_F(StockChecks, StornoKeepsTheFindingsSoFar)
     });
 }
 
-// Answers the series list the next provider shows: picks `choice`, or cancels when it is empty; the
-// series offered.
-void pickStockSeries(QStringList &offered, const QString &choice)
-{
-    QTimer::singleShot(0, [&offered, choice] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *list = qobject_cast<TfmRecordList *>(w); list && list->isVisible()) {
-                for (list->Q->First(); !list->Q->Eof(); list->Q->Next())
-                    offered << list->Q->Fields(0)->AsString().trimmed();
-                if (choice.isEmpty()) {
-                    list->btCancel->click();
-                    return;
-                }
-                list->Q->Locate(QStringLiteral("Rada"), choice);
-                list->btOK->click();
-                return;
-            }
-        ADD_FAILURE() << "the series list is not shown";
-    });
-}
-
 struct TGapCase
 {
     const char *Name;
@@ -388,8 +366,8 @@ TEST_P(StockGapRows, ListTheMissingNumbersOfTheChosenSeries)
         exec(QStringLiteral("INSERT INTO SKLOPERH (DoklSRada, DoklSCislo, DokladS, TypDokladu, KdyUskutUP, Prijem, Prevod) "
                             "VALUES ('QP', '0005', 'QP0005', 'N', ?, 1, 0)"),
              {QDate(2026, 3, 20)});
-        QStringList offered;
-        pickStockSeries(offered, QString::fromLatin1(c.Rada));
+        TOfferedSeries offered;
+        PickSeriesWhenAsked(offered, QString::fromLatin1(c.Rada));
         TPreparedRun run;
         TReportRec *report = prepared(QString::fromLatin1(c.Group), QStringLiteral("00200SS@Kontrola číslování.txt"), run);
         ASSERT_NE(report, nullptr);
@@ -400,7 +378,7 @@ TEST_P(StockGapRows, ListTheMissingNumbersOfTheChosenSeries)
         for (rows.First(); !rows.Eof(); rows.Next())
             gaps << rows.FieldByName(QStringLiteral("Rozmezi"))->AsString();
         EXPECT_EQ(gaps, c.Gaps);
-        EXPECT_EQ(offered, QStringList{QString::fromLatin1(c.Rada)}); // the series of the agenda alone
+        EXPECT_EQ(offered.Codes, QStringList{QString::fromLatin1(c.Rada)}); // the series of the agenda alone
         EXPECT_TRUE(report->SelectionText().contains(QStringLiteral("Sklad %1").arg(QLatin1String(c.Rada))))
             << report->SelectionText().toStdString();
     });
@@ -415,8 +393,8 @@ TEST_F(StockChecks, CancellingTheSeriesChoicePrintsNothing)
     inCompany("P", [&] {
         RegisterReportTypes();
         fixture();
-        QStringList offered;
-        pickStockSeries(offered, QString());
+        TOfferedSeries offered;
+        PickSeriesWhenAsked(offered, QString());
         TPreparedRun run;
         TReportRec *report =
             prepared(QStringLiteral("VydaneFaktury/Kontroly"), QStringLiteral("00200SS@Kontrola číslování.txt"), run);
@@ -540,8 +518,7 @@ TEST_F(StockChecks, ConsumptionReadingsWithTheirAmounts)
     });
 }
 
-// The business and the private trips together are every trip, each once, by vehicle, date and odometer;
-// the vehicle chosen in the log's tree narrows them and names itself in the selection text.
+// The business and the private trips together are every trip, each once, by vehicle, date and odometer.
 TEST_F(StockChecks, BusinessAndPrivateTrips)
 {
     inCompany("P", [&] {
@@ -581,29 +558,12 @@ TEST_F(StockChecks, BusinessAndPrivateTrips)
             if (c.Golden)
                 ExpectGolden(stockGolden(c.Golden), PrintedText(run).toUtf8());
         }
-        // The vehicle chosen in the log's tree.
-        TDataSource vehicles;
-        vehicles.SetDataSet(office.taAuta);
-        ASSERT_TRUE(office.taAuta->Locate(QStringLiteral("Vozidlo"), QStringLiteral("A1")));
-        office.taJizdy->SetMasterFields(QStringLiteral("Vozidlo"));
-        office.taJizdy->SetMasterSource(&vehicles);
-        auto unlink = qScopeGuard([&] {
-            office.taJizdy->SetMasterSource(nullptr);
-            office.taJizdy->SetMasterFields(QString());
-        });
-        TPreparedRun run;
-        TReportRec *report = prepared(QStringLiteral("KnihaJizd"), QStringLiteral("00200SS@Služební jízdy.txt"), run);
-        ASSERT_NE(report, nullptr);
-        auto end = qScopeGuard([&] { report->EndPrepare(); });
-        ASSERT_TRUE(run.Ok) << lastMessage().toStdString();
-        EXPECT_EQ(run.DataSets.at(QStringLiteral("dsAux"))->RecordCount(), 2);
-        EXPECT_TRUE(report->SelectionText().contains(QStringLiteral("Vozidlo - A1"))) << report->SelectionText().toStdString();
     });
 }
 
-// A vehicle code with an apostrophe chosen in the log's tree narrows the list as any other: the code is
-// a value of the statement, not a part of its text.
-TEST_F(StockChecks, AVehicleCodeWithAnApostropheNarrowsTheTrips)
+// The vehicle chosen in the log's tree narrows the lists and names itself in the selection text; a code
+// with an apostrophe as any other, the code being a value of the statement, not a part of its text.
+TEST_F(StockChecks, TheChosenVehicleNarrowsTheTrips)
 {
     inCompany("P", [&] {
         RegisterReportTypes();
@@ -616,23 +576,36 @@ TEST_F(StockChecks, AVehicleCodeWithAnApostropheNarrowsTheTrips)
         office.taJizdy->Refresh();
         TDataSource vehicles;
         vehicles.SetDataSet(office.taAuta);
-        ASSERT_TRUE(office.taAuta->Locate(QStringLiteral("Vozidlo"), QStringLiteral("O'B")));
         office.taJizdy->SetMasterFields(QStringLiteral("Vozidlo"));
         office.taJizdy->SetMasterSource(&vehicles);
         auto unlink = qScopeGuard([&] {
             office.taJizdy->SetMasterSource(nullptr);
             office.taJizdy->SetMasterFields(QString());
         });
-        TPreparedRun run;
-        TReportRec *report = prepared(QStringLiteral("KnihaJizd"), QStringLiteral("00100SS@Kniha jízd.txt"), run);
-        ASSERT_NE(report, nullptr);
-        auto end = qScopeGuard([&] { report->EndPrepare(); });
-        ASSERT_TRUE(run.Ok) << lastMessage().toStdString();
-        TDataSet &rows = *run.DataSets.at(QStringLiteral("dsAux"));
-        ASSERT_EQ(rows.RecordCount(), 1);
-        rows.First();
-        EXPECT_EQ(rows.FieldByName(QStringLiteral("Klic"))->AsInteger(), 7);
-        EXPECT_TRUE(report->SelectionText().contains(QStringLiteral("Vozidlo - O'B"))) << report->SelectionText().toStdString();
+        const struct
+        {
+            const char *Vozidlo, *File;
+            QList<int> Trips;
+        } cases[] = {
+            {"A1", "00200SS@Služební jízdy.txt", {1, 2}},
+            {"O'B", "00100SS@Kniha jízd.txt", {7}},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Vozidlo);
+            ASSERT_TRUE(office.taAuta->Locate(QStringLiteral("Vozidlo"), QString::fromLatin1(c.Vozidlo)));
+            TPreparedRun run;
+            TReportRec *report = prepared(QStringLiteral("KnihaJizd"), QString::fromUtf8(c.File), run);
+            ASSERT_NE(report, nullptr);
+            auto end = qScopeGuard([&] { report->EndPrepare(); });
+            ASSERT_TRUE(run.Ok) << lastMessage().toStdString();
+            QList<int> trips;
+            TDataSet &rows = *run.DataSets.at(QStringLiteral("dsAux"));
+            for (rows.First(); !rows.Eof(); rows.Next())
+                trips << rows.FieldByName(QStringLiteral("Klic"))->AsInteger();
+            EXPECT_EQ(trips, c.Trips);
+            EXPECT_TRUE(report->SelectionText().contains(QStringLiteral("Vozidlo - %1").arg(QLatin1String(c.Vozidlo))))
+                << report->SelectionText().toStdString();
+        }
     });
 }
 
