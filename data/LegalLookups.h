@@ -33,6 +33,8 @@ class TParRok
 public:
     double Value(const QString &column) const; // 0 for a null value or a column not read
     QString Text(const QString &column) const;
+    // Whether the row holds a value in the column (false for a null value or a column not read).
+    bool Has(const QString &column) const { return !m_values.value(column).isNull(); }
     QDateTime Zmeneno;
     void clear()
     {
