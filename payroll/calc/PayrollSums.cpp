@@ -1,0 +1,161 @@
+#include "payroll/calc/PayrollSums.h"
+
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/Rounding.h"
+#include "lib/util/SqlTables.h"
+#include "payroll/DataModM.h"
+#include "payroll/PayrollFieldLookups.h"
+#include "payroll/PayrollLookups.h"
+#include "payroll/PayrollRoutines.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/db/TQuery.h"
+
+namespace {
+
+double sumsValue(TFTable &table, const QString &select, const QString &where, const QVariantList &params)
+{
+    TDatabase *db = table.Database();
+    if (!db)
+        throw Exception(QStringLiteral("Tabulka %1 není připojena k datům.").arg(table.TableName()));
+    const QVariant value =
+        db->SelectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(select, GetSqlTableName(table), where), params);
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+// "MzOb >= ? AND MzOb <= ?" for the dates given, with the employee when one is given.
+QString periodCondition(const QString &prac, const QDate &od, const QDate &doDne, QVariantList &params)
+{
+    QStringList parts;
+    if (od.isValid()) {
+        parts << QStringLiteral("MzOb >= ?");
+        params << od;
+    }
+    if (doDne.isValid()) {
+        parts << QStringLiteral("MzOb <= ?");
+        params << doDne;
+    }
+    if (!prac.isEmpty()) {
+        parts << QStringLiteral("Prac = ?");
+        params << prac;
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+double averagePay(TdmM &dm, const QString &field, const QString &prac, const QDate &od, const QDate &doDne)
+{
+    QVariantList params;
+    const QString condition = periodCondition(prac, od, doDne, params);
+    const double avg = SelectAvg(*dm.taMzdy, field, condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition,
+                                 params);
+    return static_cast<double>(RoundEx(0, avg));
+}
+
+} // namespace
+
+int GetPocetDeti(TdmM &dm, const QString &prac)
+{
+    return static_cast<int>(sumsValue(*dm.taZa2Deti, QStringLiteral("COUNT(*)"), QStringLiteral("Prac = ?"), {prac}));
+}
+
+std::vector<TNezdCastka> GetOpNezdCastky(TdmM &dm, const QString &prac, int rok)
+{
+    TQuery q(dm.taZa2OpNezdC->Database());
+    q.SetSQL(QStringLiteral("SELECT Typ, MesCastka FROM %1 WHERE Prac = :Prac AND Rok = :Rok")
+                 .arg(GetSqlTableName(*dm.taZa2OpNezdC)));
+    q.ParamByName(QStringLiteral("Prac")) = prac;
+    q.ParamByName(QStringLiteral("Rok")) = rok;
+    q.Open();
+    std::vector<TNezdCastka> rows;
+    for (q.First(); !q.Eof(); q.Next())
+        rows.push_back({q.FieldByName(QStringLiteral("Typ"))->AsString(), q.FieldByName(QStringLiteral("MesCastka"))->AsFloat()});
+    return rows;
+}
+
+double SumMesicniOdpocty(TdmM &dm, const QString &prac, int rok)
+{
+    return SumMesicniOdpocty(rok, GetOpNezdCastky(dm, prac, rok));
+}
+
+double SumMesicniSlevaDeti(TdmM &dm, const QString &prac, int rok)
+{
+    return SumMesicniSlevaDeti(rok, GetOpNezdCastky(dm, prac, rok));
+}
+
+double SumMesicniSlevy(TdmM &dm, const QString &prac, int rok)
+{
+    return SumMesicniSlevy(rok, GetOpNezdCastky(dm, prac, rok));
+}
+
+double GetKraceniMinMzdy(TdmM &dm, const QString &prac, int rok)
+{
+    double plna = 0, castecna = 0;
+    for (const TNezdCastka &r : GetOpNezdCastky(dm, prac, rok)) {
+        if (r.Typ == QLatin1String("P"))
+            plna += r.MesCastka;
+        else if (r.Typ == QLatin1String("C"))
+            castecna += r.MesCastka;
+    }
+    return GetKraceniMinMzdy(plna, castecna);
+}
+
+double CalcMzAVGHrubaMzda(TdmM &dm, const QString &prac, const QDate &od, const QDate &doDne)
+{
+    return averagePay(dm, QStringLiteral("HrubaMzda"), prac, od, doDne);
+}
+
+double CalcMzAVGCistaMzda(TdmM &dm, const QString &prac, const QDate &od, const QDate &doDne)
+{
+    return averagePay(dm, QStringLiteral("CistaMzda"), prac, od, doDne);
+}
+
+double SumZaklSP(TdmM &dm, const QDate &od, const QDate &doDne)
+{
+    QVariantList params;
+    const QString condition = periodCondition(QString(), od, doDne, params);
+    return sumsValue(*dm.taMzdy, QStringLiteral("SUM(ZaklSP)"),
+                     condition.isEmpty() ? QStringLiteral("1 = 1") : condition, params);
+}
+
+double SumDovolenaDoMesice(TdmM &dm, const QString &prac, int rok, int mesic)
+{
+    return sumsValue(*dm.taMzdy, QStringLiteral("SUM(DovolenaD)"),
+                     QStringLiteral("Prac = ? AND Rok = ? AND Mesic <= ?"), {prac, rok, mesic});
+}
+
+int CountZPPracovnici(TdmM &dm, const QString &pojistovna, int rok, int mesic)
+{
+    const double mzdy = sumsValue(*dm.taMzdy, QStringLiteral("COUNT(*)"),
+                                  QStringLiteral("Rok = ? AND Mesic = ? AND Pojistovna = ?"), {rok, mesic, pojistovna});
+    const double karty = sumsValue(*dm.taZamest, QStringLiteral("COUNT(*)"),
+                                   QStringLiteral("PrehlOSSZ = ? AND Pojistovna = ?"), {true, pojistovna});
+    return static_cast<int>(mzdy + karty);
+}
+
+double SumDnyNeplaceneNeomluvene(TdmM &dm, int klicMzdy)
+{
+    return sumsValue(*dm.taMz2Neodpr, QStringLiteral("SUM(Dny)"),
+                     QStringLiteral("KlicMzdy = ? AND (TypSkladby = ? OR TypSkladby = ?)"),
+                     {klicMzdy, QStringLiteral("E"), QStringLiteral("R")});
+}
+
+double GetPracDnyMesice(TdmM &dm, int rok, int mesic, bool seSvatky)
+{
+    double dny = GetPlankalPracDny(dm, rok, mesic);
+    if (seSvatky)
+        dny += GetPlankalSvatek(dm, rok, mesic);
+    return dny;
+}
+
+TMzdaCiselniky LoadMzdaCiselniky(TdmM &dm, const QString &odvod, const QString &pojistovna, const QString &prac,
+                                 int rok, int mesic)
+{
+    TMzdaCiselniky c;
+    c.Kategorie = {GetOdvodyZdrPoj(dm, odvod), GetOdvodySocPoj(dm, odvod), GetOdvodyNem(dm, odvod)};
+    c.NazevOdvodu = GetOdvodyNazev(dm, odvod);
+    c.KalDny = GetPlankalKalDny(dm, rok, mesic);
+    c.NazevMesice = GetPlankalNazev(dm, rok, mesic);
+    c.NazevPojist = LookupPojistNazev(dm, pojistovna);
+    c.DenniUvazek = GetZamestDenniUvazek(dm, prac);
+    return c;
+}

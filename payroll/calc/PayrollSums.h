@@ -1,0 +1,38 @@
+#pragma once
+
+#include "payroll/calc/PayrollFormulas.h"
+#include "payroll/calc/WageCalc.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+class TdmM;
+
+// Sums, counts and averages over the stored payroll rows, and what a wage reads of the code lists. Each
+// asks the payroll database with its values bound and moves no table; a table that cannot be read fails.
+
+int GetPocetDeti(TdmM &dm, const QString &prac);
+// The employee's standing non-taxable parts of the year.
+std::vector<TNezdCastka> GetOpNezdCastky(TdmM &dm, const QString &prac, int rok);
+double SumMesicniOdpocty(TdmM &dm, const QString &prac, int rok);
+double SumMesicniSlevaDeti(TdmM &dm, const QString &prac, int rok);
+double SumMesicniSlevy(TdmM &dm, const QString &prac, int rok);
+double GetKraceniMinMzdy(TdmM &dm, const QString &prac, int rok);
+// Average gross or net pay of the wages whose month lies in the period (a null date leaves that side
+// open), of one employee when a code is given; half away to crowns, 0 without a wage.
+double CalcMzAVGHrubaMzda(TdmM &dm, const QString &prac, const QDate &od, const QDate &doDne);
+double CalcMzAVGCistaMzda(TdmM &dm, const QString &prac, const QDate &od, const QDate &doDne);
+double SumZaklSP(TdmM &dm, const QDate &od, const QDate &doDne);
+double SumDovolenaDoMesice(TdmM &dm, const QString &prac, int rok, int mesic);
+// Wages of the month with the insurer, and employee cards with the insurer marked for the overview.
+int CountZPPracovnici(TdmM &dm, const QString &pojistovna, int rok, int mesic);
+// Days of the wage's absence rows of unpaid leave ("E") and unexcused absence ("R").
+double SumDnyNeplaceneNeomluvene(TdmM &dm, int klicMzdy);
+// Working days of the month in the planning calendar, with its holidays when asked.
+double GetPracDnyMesice(TdmM &dm, int rok, int mesic, bool seSvatky);
+
+// What the calculation of a wage reads of the code lists and the employee card.
+TMzdaCiselniky LoadMzdaCiselniky(TdmM &dm, const QString &odvod, const QString &pojistovna, const QString &prac,
+                                 int rok, int mesic);
