@@ -2,34 +2,7 @@
 
 #include "payroll/calc/PayrollTexts.h"
 
-#include <QHash>
-
 #include <algorithm>
-
-TMParZprNovy NovyMParZpr(const QDate &dnes)
-{
-    TMParZprNovy row;
-    const QDate previous = dnes.addMonths(-1);
-    row.Rok = previous.year();
-    row.Mesic = previous.month();
-    return row;
-}
-
-QVariant NavrhMParZpr(const QString &pole, const QDate &dnes)
-{
-    const TMParZprNovy row = NovyMParZpr(dnes);
-    // The fields a settings page may ask for; the others get no proposal.
-    const QHash<QString, QVariant> values = {
-        {QStringLiteral("DenVyplaty"), row.DenVyplaty}, {QStringLiteral("ZaokrPrumNahr"), row.ZaokrPrumNahr},
-        {QStringLiteral("UctovatZaPrac"), row.UctovatZaPrac}, {QStringLiteral("Saldo331"), row.Saldo331},
-        {QStringLiteral("Saldo366"), row.Saldo366}, {QStringLiteral("DoklRadaU"), row.DoklRadaU},
-        {QStringLiteral("DoklRadaP"), row.DoklRadaP}, {QStringLiteral("DoklRadaZ"), row.DoklRadaZ},
-        {QStringLiteral("TydUvazDnu"), row.TydUvazDnu}, {QStringLiteral("TydUvazHod"), row.TydUvazHod},
-        {QStringLiteral("ZaklDovol"), row.ZaklDovol}, {QStringLiteral("Prescas"), row.Prescas},
-        {QStringLiteral("Svatek"), row.Svatek}, {QStringLiteral("Prostredi"), row.Prostredi},
-        {QStringLiteral("Noc"), row.Noc}};
-    return values.value(pole);
-}
 
 std::optional<QString> NavrhTypSkladby(const QString &druhSkladby)
 {

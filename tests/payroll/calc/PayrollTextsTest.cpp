@@ -72,18 +72,6 @@ TEST(PayrollTexts, DaysAndRanges)
     EXPECT_EQ(GetDnyZamestnaniVMesici(QDate(2005, 1, 1), QDate(), 2006, 3, 31), 31);
 }
 
-TEST(PayrollDefaults, ProcessingPeriodIsTheMonthBeforeToday)
-{
-    const TMParZprNovy a = NovyMParZpr(QDate(2007, 1, 15));
-    EXPECT_EQ(a.Rok, 2006);
-    EXPECT_EQ(a.Mesic, 12);
-    const TMParZprNovy b = NovyMParZpr(QDate(2008, 3, 31));
-    EXPECT_EQ(b.Rok, 2008);
-    EXPECT_EQ(b.Mesic, 2);
-    EXPECT_EQ(NavrhMParZpr(QStringLiteral("DoklRadaU"), QDate(2008, 3, 31)), QVariant(QStringLiteral("um")));
-    EXPECT_FALSE(NavrhMParZpr(QStringLiteral("MalaOrg"), QDate(2008, 3, 31)).isValid());
-}
-
 TEST(PayrollDefaults, BankTransferProposal)
 {
     EXPECT_EQ(NavrhNaUcet(true, 5000, 3000), 3000);
