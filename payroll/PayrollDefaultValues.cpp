@@ -12,6 +12,7 @@
 #include "payroll/PayrollRoutines.h"
 #include "payroll/calc/PayrollDefaults.h"
 #include "payroll/calc/PayrollFormulas.h"
+#include "payroll/calc/PayrollSums.h"
 #include "payroll/calc/PayrollTexts.h"
 #include "platform/db/TField.h"
 
@@ -210,6 +211,95 @@ QVariant GetDetiDefaultValue(TdmM &, const TField &field)
     if (is(field, "RC"))
         return FormatRodneCisloZData(IsFemaleSurname(textOf(row, "Jmeno")), dateOf(row, "Narozeni"));
     return field.Value();
+}
+
+QVariant GetMzdyDefaultValue(TdmM &dm, const TField &field)
+{
+    dm.taMParZpr->First();
+    const TDataSet &row = *field.DataSet();
+    const QString prac = textOf(row, "Prac");
+    if (prac.isEmpty())
+        return {};
+    const int rok = static_cast<int>(numberOf(row, "Rok"));
+    const int mesic = static_cast<int>(numberOf(row, "Mesic"));
+    const double denni = GetZamestDenniUvazek(dm, prac);
+    if (is(field, "Rok") || is(field, "Mesic"))
+        return dm.taMParZpr->FieldByName(field.FieldName())->Value();
+    if (is(field, "KrestniJmeno"))
+        return LookupZamestKrestniJmeno(dm, prac);
+    if (is(field, "Prijmeni"))
+        return LookupZamestPrijmeni(dm, prac);
+    if (is(field, "Titul"))
+        return LookupZamestTitul(dm, prac);
+    if (is(field, "DnyVMes"))
+        return GetPracDnyMesice(dm, rok, mesic, numberOf(row, "MesTarif") != 0);
+    if (is(field, "HodVMes"))
+        return numberOf(row, "DnyVMes") * denni;
+    if (is(field, "MesTarif"))
+        return GetZamestMesTarif(dm, prac);
+    if (is(field, "HodTarif"))
+        return GetZamestHodTarif(dm, prac);
+    if (is(field, "OdpracovaneD"))
+        return CalcOdpracovaneD(numberOf(row, "DnyVMes"), numberOf(row, "FillDbl3"), numberOf(row, "NeodprPracDny"));
+    if (is(field, "OdpracovaneH"))
+        return CalcOdpracovaneH(numberOf(row, "OdpracovaneD"), denni);
+    if (is(field, "HodinovaMzdaH"))
+        return CalcHodinovaMzdaH(numberOf(row, "MesicniMzdaH"), numberOf(row, "OdpracovaneH"), numberOf(row, "MesTarif"),
+                                 numberOf(row, "HodTarif"));
+    if (is(field, "MesicniMzdaH"))
+        return CalcMesicniMzdaH(numberOf(row, "HodinovaMzdaH"), numberOf(row, "OdpracovaneH"), numberOf(row, "MesTarif"),
+                                numberOf(row, "HodTarif"));
+    if (is(field, "ZdanitPrijemT"))
+        return GetZamestZdanitPrijemT(dm, prac);
+    if (is(field, "ZdanitPrijem"))
+        return GetZamestZdanitPrijem(dm, prac);
+    if (is(field, "NVDny"))
+        return SumDnyNeplaceneNeomluvene(dm, static_cast<int>(numberOf(row, "Klic")));
+    if (is(field, "Pojistovna"))
+        return GetZamestPojistovna(dm, prac);
+    if (is(field, "Odvod"))
+        return GetZamestOdvod(dm, prac);
+    if (is(field, "ZaklDanZv"))
+        return GetZamestZaklDanZv(dm, prac);
+    if (is(field, "Prohlaseni"))
+        return GetZamestProhlaseni(dm, prac);
+    if (is(field, "Stredisko"))
+        return GetZamestStredisko(dm, prac);
+    if (is(field, "Vykon"))
+        return GetZamestVykon(dm, prac);
+    if (is(field, "Zakazka"))
+        return GetZamestZakazka(dm, prac);
+    if (is(field, "Zaloha"))
+        return GetZamestZaloha(dm, prac);
+    static const QStringList calculated = {QStringLiteral("NaUcet"), QStringLiteral("NVZa"), QStringLiteral("ZaklZP"),
+                                           QStringLiteral("ZPZa"),   QStringLiteral("ZaklSP"), QStringLiteral("SPZa"),
+                                           QStringLiteral("TypDan"), QStringLiteral("Dan")};
+    if (!calculated.contains(field.FieldName(), Qt::CaseInsensitive))
+        return field.Value();
+    const TMzdaVypocet v = VypocetMzdyZaznamu(dm, row);
+    const TMzdaNavrhy &p = v.Navrhy;
+    // A month the legal figures do not cover has no proposal: the field keeps what it holds.
+    if (!v.ChybiParametry.isEmpty())
+        return field.Value();
+    if (is(field, "NaUcet")) {
+        const double kVyplate =
+            v.CaCistaMzda - numberOf(row, "Srazky") - numberOf(row, "Zaloha") + numberOf(row, "Neodpr") + numberOf(row, "Davky");
+        const std::optional<double> naUcet = NavrhNaUcet(GetZamestMzdaNaUcet(dm, prac), GetZamestNaUcet(dm, prac), kVyplate);
+        return naUcet ? QVariant(*naUcet) : field.Value();
+    }
+    if (is(field, "NVZa"))
+        return p.NVZa;
+    if (is(field, "ZaklZP"))
+        return p.ZaklZP;
+    if (is(field, "ZPZa"))
+        return p.ZPZa;
+    if (is(field, "ZaklSP"))
+        return p.ZaklSP;
+    if (is(field, "SPZa"))
+        return p.SPZa;
+    if (is(field, "TypDan"))
+        return p.TypDan;
+    return p.Dan;
 }
 
 QVariant GetNeodprDefaultValue(TdmM &dm, const TField &field)

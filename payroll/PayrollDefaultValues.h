@@ -18,6 +18,9 @@ QVariant GetOpSlozDefaultValue(TdmM &dm, const TField &field);
 QVariant GetOpNezdCDefaultValue(TdmM &dm, const TField &field);
 QVariant GetOpSrDefaultValue(TdmM &dm, const TField &field);
 QVariant GetDetiDefaultValue(TdmM &dm, const TField &field);
+// The wage: nothing while it has no employee; the insurance and tax fields take the proposals of the wage's
+// calculation.
+QVariant GetMzdyDefaultValue(TdmM &dm, const TField &field);
 QVariant GetNeodprDefaultValue(TdmM &dm, const TField &field);
 QVariant GetDavkyDefaultValue(TdmM &dm, const TField &field);
 QVariant GetSrazkyDefaultValue(TdmM &dm, const TField &field);

@@ -159,3 +159,69 @@ TMzdaCiselniky LoadMzdaCiselniky(TdmM &dm, const QString &odvod, const QString &
     c.DenniUvazek = GetZamestDenniUvazek(dm, prac);
     return c;
 }
+
+TMzdaVstup ReadMzdaVstup(const TDataSet &mzda)
+{
+    auto num = [&](const char *name) { return mzda.FieldByName(QLatin1String(name))->AsFloat(); };
+    auto text = [&](const char *name) { return mzda.FieldByName(QLatin1String(name))->AsString(); };
+    TMzdaVstup m;
+    m.Rok = static_cast<int>(num("Rok"));
+    m.Mesic = static_cast<int>(num("Mesic"));
+    m.Titul = text("Titul");
+    m.KrestniJmeno = text("KrestniJmeno");
+    m.Prijmeni = text("Prijmeni");
+    m.DnyVMes = num("DnyVMes");
+    m.HodVMes = num("HodVMes");
+    m.HodTarif = num("HodTarif");
+    m.MesTarif = num("MesTarif");
+    m.UkolovaMzda = num("UkolovaMzda");
+    m.Priplatky = num("Priplatky");
+    m.Nahrady = num("Nahrady");
+    m.Slozky = num("Slozky");
+    m.ZdanitPrijem = num("ZdanitPrijem");
+    m.FillDbl3 = num("FillDbl3");
+    m.NeodprPracDny = num("NeodprPracDny");
+    m.NVDny = num("NVDny");
+    m.NVOdvZa = mzda.FieldByName(QStringLiteral("NVOdvZa"))->AsBoolean();
+    m.NeprKalDny = num("NeprKalDny");
+    m.VylouceneDoby = num("VylouceneDoby");
+    const TField *prohlaseni = mzda.FieldByName(QStringLiteral("Prohlaseni"));
+    if (!prohlaseni->IsNull())
+        m.Prohlaseni = prohlaseni->AsBoolean();
+    m.ZaklDanZv = num("ZaklDanZv");
+    m.NezdCastky = num("NezdCastky");
+    m.DanSleva = num("DanSleva");
+    m.DanZvyh = num("DanZvyh");
+    m.FillInt1 = num("FillInt1");
+    m.RocniVyuct = num("RocniVyuct");
+    m.Zaloha = num("Zaloha");
+    m.Srazky = num("Srazky");
+    m.Davky = num("Davky");
+    m.Neodpr = num("Neodpr");
+    m.NaUcet = num("NaUcet");
+    TMzdaNavrhy &s = m.Ulozene;
+    s.OdpracovaneD = num("OdpracovaneD");
+    s.OdpracovaneH = num("OdpracovaneH");
+    s.HodinovaMzdaH = num("HodinovaMzdaH");
+    s.MesicniMzdaH = num("MesicniMzdaH");
+    s.ZaklZP = num("ZaklZP");
+    s.NVZa = num("NVZa");
+    s.ZPZa = num("ZPZa");
+    s.ZaklSP = num("ZaklSP");
+    s.SPZa = num("SPZa");
+    s.Dan = num("Dan");
+    s.TypDan = text("TypDan");
+    return m;
+}
+
+TMzdaVypocet VypocetMzdyZaznamu(TdmM &dm, const TDataSet &mzda)
+{
+    const TMzdaVstup m = ReadMzdaVstup(mzda);
+    auto text = [&](const char *name) { return mzda.FieldByName(QLatin1String(name))->AsString(); };
+    const TMzdaCiselniky c = LoadMzdaCiselniky(dm, text("Odvod"), text("Pojistovna"), text("Prac"), m.Rok, m.Mesic);
+    // A record being inserted or edited computes as its edit would: the fields still empty take their
+    // proposals, so that the later ones follow from them.
+    const bool edited = mzda.State() == dsInsert || mzda.State() == dsEdit;
+    TMzdaNavrhy last;
+    return VypocetMzdy(m, c, LoadMzdyZakon(m.Rok, m.Mesic), edited, last);
+}

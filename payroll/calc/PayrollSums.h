@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class TDataSet;
 class TdmM;
 
 // Sums, counts and averages over the stored payroll rows, and what a wage reads of the code lists. Each
@@ -36,3 +37,10 @@ double GetPracDnyMesice(TdmM &dm, int rok, int mesic, bool seSvatky);
 // What the calculation of a wage reads of the code lists and the employee card.
 TMzdaCiselniky LoadMzdaCiselniky(TdmM &dm, const QString &odvod, const QString &pojistovna, const QString &prac,
                                  int rok, int mesic);
+
+// The calculation's inputs as the wage's current record holds them (a null declaration stays empty).
+TMzdaVstup ReadMzdaVstup(const TDataSet &mzda);
+// The wage's calculation for its current record, read with its code lists and the legal figures of its month.
+// The record is only read; while it is inserted or edited, its fields still 0 are taken as following their
+// proposals, as the first change of a new wage makes them.
+TMzdaVypocet VypocetMzdyZaznamu(TdmM &dm, const TDataSet &mzda);

@@ -115,4 +115,55 @@ TEST_F(PayrollDefaultValues, WageItemProposals)
     });
 }
 
+void storeSql(TdmM &dm, TFTable &table, const QString &columns, const QVariantList &values)
+{
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i)
+        marks << QStringLiteral("?");
+    dm.dbS()->ExecSQL(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(GetSqlTableName(table), columns, marks.join(u',')), values);
+    table.Refresh();
+}
+
+// The wage's insurance and tax fields take its calculation's proposals with the installed figures of March 2006
+// (the sample employee's: 18 262 gross, 822 and 1 461 insurance, 2 333 tax before credits); the bank transfer
+// stays within the amount to pay; a wage of 2008 gets no proposal; a wage without its employee gets nothing.
+TEST_F(PayrollDefaultValues, WageProposalsComeFromItsCalculation)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        storeSql(dm, *dm.taOdvody, QStringLiteral("Odvod, ZdrPoj, SocPoj, Nem"),
+                 {QStringLiteral("ZAM"), QStringLiteral("M"), QStringLiteral("P"), QStringLiteral("A")});
+        storeSql(dm, *dm.taZamest,
+                 QStringLiteral("Prac, Odvod, MesTarif, TydUvazHod, TydUvazDnu, Prohlaseni, MzdaNaUcet, NaUcet"),
+                 {QStringLiteral("NOV"), QStringLiteral("ZAM"), 20000, 40, 5, true, true, 5000});
+        TInsertedRow row(*dm.taMzdy);
+        TFTable &t = *dm.taMzdy;
+        EXPECT_FALSE(GetMzdyDefaultValue(dm, fieldOf(t, "ZPZa")).isValid());
+        fieldOf(t, "Prac").SetAsString(QStringLiteral("NOV"));
+        fieldOf(t, "Odvod").SetAsString(QStringLiteral("ZAM"));
+        fieldOf(t, "Rok").SetValue(2006);
+        fieldOf(t, "Mesic").SetValue(3);
+        fieldOf(t, "DnyVMes").SetAsFloat(23);
+        fieldOf(t, "HodVMes").SetAsFloat(184);
+        fieldOf(t, "MesTarif").SetAsFloat(20000);
+        fieldOf(t, "OdpracovaneD").SetAsFloat(21);
+        fieldOf(t, "OdpracovaneH").SetAsFloat(168);
+        fieldOf(t, "MesicniMzdaH").SetAsFloat(168);
+        fieldOf(t, "Prohlaseni").SetAsBoolean(true);
+        EXPECT_EQ(GetMzdyDefaultValue(dm, fieldOf(t, "HodVMes")).toDouble(), 184);
+        EXPECT_EQ(GetMzdyDefaultValue(dm, fieldOf(t, "ZaklZP")).toDouble(), 18262);
+        EXPECT_EQ(GetMzdyDefaultValue(dm, fieldOf(t, "ZPZa")).toDouble(), 822);
+        EXPECT_EQ(GetMzdyDefaultValue(dm, fieldOf(t, "SPZa")).toDouble(), 1461);
+        EXPECT_EQ(GetMzdyDefaultValue(dm, fieldOf(t, "TypDan")).toString(), QStringLiteral("Z"));
+        EXPECT_EQ(GetMzdyDefaultValue(dm, fieldOf(t, "Dan")).toDouble(), 2333);
+        EXPECT_EQ(GetMzdyDefaultValue(dm, fieldOf(t, "NaUcet")).toDouble(), 5000);
+        fieldOf(t, "Zaloha").SetAsFloat(10000); // 13 646 − 10 000 left to pay
+        EXPECT_EQ(GetMzdyDefaultValue(dm, fieldOf(t, "NaUcet")).toDouble(), 3646);
+        fieldOf(t, "Rok").SetValue(2008);
+        fieldOf(t, "ZPZa").SetAsFloat(111);
+        EXPECT_EQ(GetMzdyDefaultValue(dm, fieldOf(t, "ZPZa")).toDouble(), 111);
+    });
+}
+
 } // namespace
