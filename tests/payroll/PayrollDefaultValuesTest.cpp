@@ -166,4 +166,40 @@ TEST_F(PayrollDefaultValues, WageProposalsComeFromItsCalculation)
     });
 }
 
+// Fixed values of a new row, from a form or from code alike.
+TEST_F(PayrollDefaultValues, NewRowsTakeTheirFixedValues)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        {
+            TInsertedRow row(*dm.taZamest);
+            EXPECT_TRUE(fieldOf(*dm.taZamest, "Prohlaseni").AsBoolean());
+            EXPECT_TRUE(fieldOf(*dm.taZamest, "Zamestnanec").AsBoolean());
+            EXPECT_EQ(fieldOf(*dm.taZamest, "Vyber").AsString(), QStringLiteral("F"));
+            EXPECT_FALSE(fieldOf(*dm.taZamest, "MzdaNaUcet").AsBoolean());
+            EXPECT_FALSE(fieldOf(*dm.taZamest, "MzdaNaUcet").IsNull());
+        }
+        {
+            TInsertedRow row(*dm.taZa2Deti);
+            EXPECT_TRUE(fieldOf(*dm.taZa2Deti, "UplatnitNezdC").AsBoolean());
+        }
+        {
+            TInsertedRow row(*dm.taSkladby);
+            EXPECT_FALSE(fieldOf(*dm.taSkladby, "OmluvAbs").IsNull());
+            EXPECT_FALSE(fieldOf(*dm.taSkladby, "VyloucDoby").AsBoolean());
+        }
+        // The company's own row was made with the premium-base switches on, a new one has them off.
+        EXPECT_TRUE(fieldOf(*dm.taMParZpr, "ZaklPremHodM").AsBoolean());
+        EXPECT_TRUE(fieldOf(*dm.taMParZpr, "MalaOrg").AsBoolean());
+        EXPECT_EQ(fieldOf(*dm.taMParZpr, "ZakPojSazba").AsFloat(), 5.6);
+        TInsertedRow row(*dm.taMParZpr);
+        const QDate previous = QDate::currentDate().addMonths(-1);
+        EXPECT_EQ(fieldOf(*dm.taMParZpr, "Rok").AsFloat(), previous.year());
+        EXPECT_EQ(fieldOf(*dm.taMParZpr, "Mesic").AsFloat(), previous.month());
+        EXPECT_FALSE(fieldOf(*dm.taMParZpr, "ZaklPremHodM").AsBoolean());
+        EXPECT_EQ(fieldOf(*dm.taMParZpr, "RocZucMinCast").AsFloat(), 50);
+        EXPECT_EQ(fieldOf(*dm.taMParZpr, "DoklRadaP").AsString(), QStringLiteral("pm"));
+    });
+}
+
 } // namespace
