@@ -99,4 +99,6 @@ QString FormatPercent(double value);
 // Saturdays, Sundays, Easter Monday, Good Friday from 2016 and the holidays of GSVATKY; a day the table does not list
 // is a working day.
 bool IsNonWorkingDay(const QDate &date);
+// The program calendar (GKALEND) marks the date as a public holiday; false for a date it does not hold.
+bool IsSvatek(const QDate &date);
 QDate GetNextWorkDay(const QDate &date);

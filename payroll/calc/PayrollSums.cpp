@@ -1,5 +1,6 @@
 #include "payroll/calc/PayrollSums.h"
 
+#include "data/LegalLookups.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/Rounding.h"
 #include "lib/util/SqlTables.h"
@@ -224,4 +225,62 @@ TMzdaVypocet VypocetMzdyZaznamu(TdmM &dm, const TDataSet &mzda)
     const bool edited = mzda.State() == dsInsert || mzda.State() == dsEdit;
     TMzdaNavrhy last;
     return VypocetMzdy(m, c, LoadMzdyZakon(m.Rok, m.Mesic), edited, last);
+}
+
+QString GetDrivejsiPrijmeni(TdmM &dm, const QString &prac)
+{
+    TQuery q(dm.taZa2Prijm->Database());
+    q.SetSQL(QStringLiteral("SELECT Prijmeni FROM %1 WHERE Prac = :Prac ORDER BY Prijmeni")
+                 .arg(GetSqlTableName(*dm.taZa2Prijm)));
+    q.ParamByName(QStringLiteral("Prac")) = prac;
+    q.Open();
+    QStringList names;
+    for (q.First(); !q.Eof(); q.Next())
+        names << q.FieldByName(QStringLiteral("Prijmeni"))->AsString();
+    return names.join(QStringLiteral(", "));
+}
+
+int CountPracDny(const QDate &od, const QDate &doDne)
+{
+    if (!od.isValid() || !doDne.isValid() || od > doDne)
+        return 0;
+    int days = 0;
+    for (QDate d = od; d <= doDne; d = d.addDays(1))
+        if (d.dayOfWeek() <= 5 && !IsSvatek(d))
+            ++days;
+    return days;
+}
+
+int SumPracDnyNeodpr(TdmM &dm, int klicMzdy)
+{
+    TQuery q(dm.taMz2Neodpr->Database());
+    q.SetSQL(QStringLiteral("SELECT DatumOd, DatumDo FROM %1 WHERE KlicMzdy = :Klic")
+                 .arg(GetSqlTableName(*dm.taMz2Neodpr)));
+    q.ParamByName(QStringLiteral("Klic")) = klicMzdy;
+    q.Open();
+    int days = 0;
+    for (q.First(); !q.Eof(); q.Next())
+        days += CountPracDny(q.FieldByName(QStringLiteral("DatumOd"))->AsDateTime().date(),
+                             q.FieldByName(QStringLiteral("DatumDo"))->AsDateTime().date());
+    return days;
+}
+
+double VylDobyPodleSkladby(TdmM &dm, const QString &skladba, double hodnota)
+{
+    return GetSkladbyVyloucDoby(dm, skladba) ? hodnota : 0;
+}
+
+double OmlAbsPodleSkladby(TdmM &dm, const QString &skladba, double hodnota)
+{
+    return GetSkladbyOmluvAbs(dm, skladba) ? hodnota : 0;
+}
+
+TNemDav CalcNemDav(TdmM &dm, const QString &prac, const QString &skladba, TNemDavVstup vstup)
+{
+    vstup.SazbaSkladby = GetSkladbySazba(dm, skladba);
+    vstup.DenniUvazek = GetZamestDenniUvazek(dm, prac);
+    TParRok mesic;
+    if (vstup.Rok >= 1 && vstup.Mesic >= 1 && vstup.Mesic <= 12)
+        GetParRok(QDate(vstup.Rok, vstup.Mesic, 1), mesic);
+    return CalcNemDav(vstup, mesic);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payroll/calc/PayrollFormulas.h"
+#include "payroll/calc/SicknessBenefit.h"
 #include "payroll/calc/WageCalc.h"
 
 #include <QDate>
@@ -33,6 +34,20 @@ int CountZPPracovnici(TdmM &dm, const QString &pojistovna, int rok, int mesic);
 double SumDnyNeplaceneNeomluvene(TdmM &dm, int klicMzdy);
 // Working days of the month in the planning calendar, with its holidays when asked.
 double GetPracDnyMesice(TdmM &dm, int rok, int mesic, bool seSvatky);
+
+// The employee's earlier surnames, joined by ", "; empty when none.
+QString GetDrivejsiPrijmeni(TdmM &dm, const QString &prac);
+// Monday to Friday from the first to the last date that the program calendar does not mark as holidays;
+// 0 when either date is null or the first is after the last.
+int CountPracDny(const QDate &od, const QDate &doDne);
+// The working days of the wage's absence rows.
+int SumPracDnyNeodpr(TdmM &dm, int klicMzdy);
+// The value when the wage component counts as an excluded period, or as excused absence; else 0.
+double VylDobyPodleSkladby(TdmM &dm, const QString &skladba, double hodnota);
+double OmlAbsPodleSkladby(TdmM &dm, const QString &skladba, double hodnota);
+// The benefit of an absence line with the component's rate, the employee's daily hours and the legal figures
+// of the wage's month.
+TNemDav CalcNemDav(TdmM &dm, const QString &prac, const QString &skladba, TNemDavVstup vstup);
 
 // What the calculation of a wage reads of the code lists and the employee card.
 TMzdaCiselniky LoadMzdaCiselniky(TdmM &dm, const QString &odvod, const QString &pojistovna, const QString &prac,

@@ -3,6 +3,8 @@
 #include "payroll/DataModM.h"
 #include "payroll/calc/PayrollSums.h"
 
+#include "data/DataModG.h"
+
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
@@ -89,6 +91,71 @@ TEST_F(PayrollSums, NonTaxablePartsChildrenAndAbsences)
                                             {QStringLiteral("TypSkladby"), typ}, {QStringLiteral("Dny"), dny}});
         EXPECT_EQ(SumDnyNeplaceneNeomluvene(dm, 7), 3);
         EXPECT_EQ(SumDnyNeplaceneNeomluvene(dm, 8), 0);
+    });
+}
+
+// Working days skip the weekend and the holidays of the program calendar.
+TEST_F(PayrollSums, WorkingDaysOfAbsencesFollowTheProgramCalendar)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        TDatabase &g = *dmG().dbS();
+        const QString kalendar = GetSqlTableName(*dmG().taKalendar);
+        const QDate holiday(2007, 7, 11);
+        if (g.SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Datum = ?").arg(kalendar), {holiday}).toInt() == 0)
+            g.ExecSQL(QStringLiteral("INSERT INTO %1 (Datum) VALUES (?)").arg(kalendar), {holiday});
+        g.ExecSQL(QStringLiteral("UPDATE %1 SET Svatek = ? WHERE Datum = ?").arg(kalendar), {true, holiday});
+        dmG().taKalendar->Refresh();
+        EXPECT_EQ(CountPracDny(QDate(2007, 7, 9), QDate(2007, 7, 15)), 4);
+        EXPECT_EQ(CountPracDny(QDate(2007, 7, 15), QDate(2007, 7, 9)), 0);
+        EXPECT_EQ(CountPracDny(QDate(), QDate(2007, 7, 9)), 0);
+
+        insertRow(dm, *dm.taMz2Neodpr, {{QStringLiteral("Klic"), 1}, {QStringLiteral("KlicMzdy"), 9},
+                                        {QStringLiteral("DatumOd"), QDate(2007, 7, 9)},
+                                        {QStringLiteral("DatumDo"), QDate(2007, 7, 15)}});
+        insertRow(dm, *dm.taMz2Neodpr, {{QStringLiteral("Klic"), 2}, {QStringLiteral("KlicMzdy"), 9},
+                                        {QStringLiteral("DatumOd"), QDate(2007, 7, 16)},
+                                        {QStringLiteral("DatumDo"), QDate(2007, 7, 17)}});
+        EXPECT_EQ(SumPracDnyNeodpr(dm, 9), 6);
+    });
+}
+
+TEST_F(PayrollSums, EarlierSurnamesComponentFlagsAndTheBenefitOfAnAbsenceLine)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        EXPECT_EQ(GetDrivejsiPrijmeni(dm, QStringLiteral("NOV")), QString());
+        insertRow(dm, *dm.taZa2Prijm, {{QStringLiteral("Prac"), QStringLiteral("NOV")}, {QStringLiteral("Prijmeni"), QStringLiteral("Malá")}});
+        insertRow(dm, *dm.taZa2Prijm, {{QStringLiteral("Prac"), QStringLiteral("NOV")}, {QStringLiteral("Prijmeni"), QStringLiteral("Horká")}});
+        EXPECT_EQ(GetDrivejsiPrijmeni(dm, QStringLiteral("NOV")), QStringLiteral("Horká, Malá"));
+
+        insertRow(dm, *dm.taSkladby, {{QStringLiteral("Skladba"), QStringLiteral("XNEM")}, {QStringLiteral("VyloucDoby"), true},
+                                      {QStringLiteral("OmluvAbs"), false}, {QStringLiteral("Sazba"), 69}});
+        dm.taSkladby->Refresh();
+        EXPECT_EQ(VylDobyPodleSkladby(dm, QStringLiteral("XNEM"), 5), 5);
+        EXPECT_EQ(OmlAbsPodleSkladby(dm, QStringLiteral("XNEM"), 5), 0);
+
+        // The sample employee's two days of sickness in March 2006 with the installed figures: 2 × 297.
+        insertRow(dm, *dm.taZamest, {{QStringLiteral("Prac"), QStringLiteral("NOV")}, {QStringLiteral("TydUvazHod"), 40},
+                                     {QStringLiteral("TydUvazDnu"), 5}});
+        dm.taZamest->Refresh();
+        TNemDavVstup v;
+        v.Rok = 2006;
+        v.Mesic = 3;
+        v.TypSkladby = QStringLiteral("N");
+        v.DatumOd = QDate(2006, 3, 14);
+        v.DatumDo = QDate(2006, 3, 15);
+        v.PrumDav = 650;
+        v.HodKon = 4;
+        const TNemDav r = CalcNemDav(dm, QStringLiteral("NOV"), QStringLiteral("XNEM"), v);
+        EXPECT_TRUE(r.Chybi.isEmpty());
+        EXPECT_EQ(r.Dny[0], 1.5);
+        EXPECT_EQ(r.Castka, 446); // 297 × 1.5 = 445.50 up
+        v.Rok = 2008;
+        v.Mesic = 1;
+        v.DatumOd = QDate(2008, 1, 14);
+        v.DatumDo = QDate(2008, 1, 15);
+        EXPECT_FALSE(CalcNemDav(dm, QStringLiteral("NOV"), QStringLiteral("XNEM"), v).Chybi.isEmpty());
     });
 }
 
