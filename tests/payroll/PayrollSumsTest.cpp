@@ -1,9 +1,12 @@
 #include "tests/payroll/PayrollProgram.h"
 
 #include "payroll/DataModM.h"
+#include "payroll/calc/DokladovaRadaCheck.h"
 #include "payroll/calc/PayrollSums.h"
 
+#include "data/CompanyContext.h"
 #include "data/DataModG.h"
+#include "ledger/DataModL.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
@@ -156,6 +159,23 @@ TEST_F(PayrollSums, EarlierSurnamesComponentFlagsAndTheBenefitOfAnAbsenceLine)
         v.DatumOd = QDate(2008, 1, 14);
         v.DatumDo = QDate(2008, 1, 15);
         EXPECT_FALSE(CalcNemDav(dm, QStringLiteral("NOV"), QStringLiteral("XNEM"), v).Chybi.isEmpty());
+    });
+}
+
+TEST_F(PayrollSums, ADocumentSeriesMustBeGivenAndKnown)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        auto *ledger = dynamic_cast<TdmL *>(dm.Company().Module(TCompanyModule::L));
+        ASSERT_TRUE(ledger);
+        ledger->taDoklRady->First();
+        ASSERT_FALSE(ledger->taDoklRady->Eof());
+        const QString known = ledger->taDoklRady->FieldByName(QStringLiteral("Rada"))->AsString();
+        QStringList list;
+        EXPECT_TRUE(AddDokladovaRadaChyba(dm, list, known, QStringLiteral("prázdná"), QStringLiteral("neznámá")));
+        EXPECT_FALSE(AddDokladovaRadaChyba(dm, list, QStringLiteral(" "), QStringLiteral("prázdná"), QStringLiteral("neznámá")));
+        EXPECT_FALSE(AddDokladovaRadaChyba(dm, list, QStringLiteral("NIKDO"), QStringLiteral("prázdná"), QStringLiteral("neznámá")));
+        EXPECT_EQ(list, QStringList({QStringLiteral("prázdná"), QStringLiteral("neznámá")}));
     });
 }
 
