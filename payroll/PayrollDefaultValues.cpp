@@ -91,14 +91,6 @@ bool fromSkladba(TdmM &dm, const TDataSet &row, const TField &field, std::initia
     return false;
 }
 
-double monthlyAllowance(const QString &typ, int rok)
-{
-    TParRok leden;
-    if (rok > 0)
-        GetParRok(QDate(rok, 1, 1), leden);
-    return GetMesicniNezdCastka(typ, rok, leden);
-}
-
 } // namespace
 
 QVariant GetPlankalDefaultValue(TdmM &, const TField &field)
@@ -191,7 +183,7 @@ QVariant GetOpNezdCDefaultValue(TdmM &, const TField &field)
     if (is(field, "Rok"))
         return QDate::currentDate().year();
     if (is(field, "MesCastka"))
-        return monthlyAllowance(textOf(row, "Typ"), static_cast<int>(numberOf(row, "Rok")));
+        return LoadMesicniNezdCastka(textOf(row, "Typ"), static_cast<int>(numberOf(row, "Rok")));
     return field.Value();
 }
 
@@ -271,6 +263,10 @@ QVariant GetMzdyDefaultValue(TdmM &dm, const TField &field)
         return GetZamestZakazka(dm, prac);
     if (is(field, "Zaloha"))
         return GetZamestZaloha(dm, prac);
+    if (is(field, "OmluvAbsence"))
+        return SumVylDobyOmlAbs(dm, static_cast<int>(numberOf(row, "Klic"))).OmlAbs;
+    if (is(field, "VylouceneDoby"))
+        return SumVylDobyOmlAbs(dm, static_cast<int>(numberOf(row, "Klic"))).VylDoby;
     static const QStringList calculated = {QStringLiteral("NaUcet"), QStringLiteral("NVZa"), QStringLiteral("ZaklZP"),
                                            QStringLiteral("ZPZa"),   QStringLiteral("ZaklSP"), QStringLiteral("SPZa"),
                                            QStringLiteral("TypDan"), QStringLiteral("Dan")};
@@ -409,7 +405,7 @@ QVariant GetNezdCDefaultValue(TdmM &dm, const TField &field)
     if (is(field, "Nazev"))
         return GetNezdCTypNazev(textOf(row, "Typ"));
     if (is(field, "Castka"))
-        return monthlyAllowance(textOf(row, "Typ"), static_cast<int>(numberOf(*dm.taMzdy, "Rok")));
+        return LoadMesicniNezdCastka(textOf(row, "Typ"), static_cast<int>(numberOf(*dm.taMzdy, "Rok")));
     return field.Value();
 }
 

@@ -284,3 +284,27 @@ TNemDav CalcNemDav(TdmM &dm, const QString &prac, const QString &skladba, TNemDa
         GetParRok(QDate(vstup.Rok, vstup.Mesic, 1), mesic);
     return CalcNemDav(vstup, mesic);
 }
+
+TVylDobyOmlAbs SumVylDobyOmlAbs(TdmM &dm, int klicMzdy)
+{
+    TQuery q(dm.taMz2Neodpr->Database());
+    q.SetSQL(QStringLiteral("SELECT Skladba, Dny FROM %1 WHERE KlicMzdy = :Klic").arg(GetSqlTableName(*dm.taMz2Neodpr)));
+    q.ParamByName(QStringLiteral("Klic")) = klicMzdy;
+    q.Open();
+    TVylDobyOmlAbs sum;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString skladba = q.FieldByName(QStringLiteral("Skladba"))->AsString();
+        const double dny = q.FieldByName(QStringLiteral("Dny"))->AsFloat();
+        sum.VylDoby += VylDobyPodleSkladby(dm, skladba, dny);
+        sum.OmlAbs += OmlAbsPodleSkladby(dm, skladba, dny);
+    }
+    return sum;
+}
+
+double LoadMesicniNezdCastka(const QString &typ, int rok)
+{
+    TParRok leden;
+    if (rok > 0)
+        GetParRok(QDate(rok, 1, 1), leden);
+    return GetMesicniNezdCastka(typ, rok, leden);
+}

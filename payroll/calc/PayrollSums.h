@@ -45,6 +45,15 @@ int SumPracDnyNeodpr(TdmM &dm, int klicMzdy);
 // The value when the wage component counts as an excluded period, or as excused absence; else 0.
 double VylDobyPodleSkladby(TdmM &dm, const QString &skladba, double hodnota);
 double OmlAbsPodleSkladby(TdmM &dm, const QString &skladba, double hodnota);
+// Over the wage's absence rows, the days of those whose component counts as an excluded period, and of
+// those whose component counts as excused absence.
+struct TVylDobyOmlAbs
+{
+    double VylDoby = 0, OmlAbs = 0;
+};
+TVylDobyOmlAbs SumVylDobyOmlAbs(TdmM &dm, int klicMzdy);
+// The statutory monthly amount of a kind of non-taxable part in the year, by the legal figures of 1 January.
+double LoadMesicniNezdCastka(const QString &typ, int rok);
 // The benefit of an absence line with the component's rate, the employee's daily hours and the legal figures
 // of the wage's month.
 TNemDav CalcNemDav(TdmM &dm, const QString &prac, const QString &skladba, TNemDavVstup vstup);
