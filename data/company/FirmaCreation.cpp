@@ -286,6 +286,23 @@ void TBoFirmy::DeleteFirma(TBoFirma &firma)
         Db()->Delete(firma.Id());
 }
 
+void TBoFirmy::RemoveUnfinishedFirma(int id)
+{
+    const std::unique_ptr<TBoFirma> firma = LoadFirma(id);
+    if (!firma)
+        return;
+    const QString local = firma->GetLocalDataDir();
+    const QString data = firma->GetDataDir();
+    if (QDir::cleanPath(local).compare(QDir::cleanPath(data), Qt::CaseInsensitive))
+        deleteOwnFolder(*firma, local, false);
+    deleteOwnFolder(*firma, data, false);
+    CurrentUser().SetFirmaAccess(id, false, nullptr);
+    if (FindById(id))
+        Delete(*FindById(id));
+    else
+        Db()->Delete(id);
+}
+
 void TBoFirmy::DeleteFirmaById(int id)
 {
     const std::unique_ptr<TBoFirma> firma = LoadFirma(id);
