@@ -90,14 +90,26 @@ void OldInstallation::addFirm(const QString &key, int k)
         {{{"Rada", "PP"}, {"Nazev", QStringLiteral("Pokladna příjmy")}, {"PristiCislo", "0002"}, {"Ucet", "211000"},
           {"Agenda", "P"}}});
     add("CDATA/S/CPOKL.DB",
-        {a("DoklRada", 5), a("DoklCislo", 11), a("Doklad", 12), d("KdyVystaveno"), a("Text", 40), a("Firma", 10),
-         n("Castka"), a("Uctovano", 1)},
+        {a("DoklRada", 5), a("DoklCislo", 11), a("Doklad", 12), d("KdyVystaveno"), d("KdyUcPripad"), a("Text", 40),
+         a("Druh", 5), a("Firma", 10), n("Castka"), n("CastkaVlastni"), n("BezDane"), a("SmerPlatby", 1),
+         a("ZpusobUctovani", 1), a("Uctovano", 1)},
         {{{"DoklRada", "PP"}, {"DoklCislo", "0001"}, {"Doklad", "PP0001"}, {"KdyVystaveno", QDate(2025, 4, 3)},
-          {"Text", QStringLiteral("Tržba za pečivo")}, {"Firma", dod}, {"Castka", 1234.56 * k},
-          {"Uctovano", "N"}}});
-    add("SDATA/S/SCENIK.DB", {a("Sklad", 5), a("PolozkaSkladu", 15), a("Nazev", 50), n("Mnozstvi"), a("Jednotka", 10)},
-        {{{"Sklad", "00001"}, {"PolozkaSkladu", "ROH"}, {"Nazev", QStringLiteral("Rohlík %1").arg(k)},
+          {"KdyUcPripad", QDate(2025, 4, 3)}, {"Text", QStringLiteral("Tržba za pečivo")}, {"Druh", "TRZBA"},
+          {"Firma", dod}, {"Castka", 1234.56 * k}, {"CastkaVlastni", 1234.56 * k}, {"BezDane", 1234.56 * k},
+          {"SmerPlatby", "P"}, {"ZpusobUctovani", "N"}, {"Uctovano", "N"}}});
+    add("SDATA/S/SCENIK.DB",
+        {a("Sklad", 5), a("PolozkaSkladu", 15), a("TypPolozky", 1), a("Nazev", 50), n("Mnozstvi"), a("Jednotka", 10)},
+        {{{"Sklad", "00001"}, {"PolozkaSkladu", "ROH"}, {"TypPolozky", "Z"}, {"Nazev", QStringLiteral("Rohlík %1").arg(k)},
           {"Mnozstvi", 40.0 * k}, {"Jednotka", "ks"}}});
+    // the other stock tables as an installation keeps them: the lists with a row, the documents none
+    add("SDATA/S/STYPPOH.DB", {a("TypPohybu", 5), a("Nazev", 30), l("Prijem")},
+        {{{"TypPohybu", "PRI"}, {"Nazev", QStringLiteral("Příjem zboží")}, {"Prijem", true}}});
+    add("SDATA/S/SSKLADY.DB", {a("Sklad", 5), a("Nazev", 30)}, {{{"Sklad", "00001"}, {"Nazev", QStringLiteral("Hlavní sklad")}}});
+    add("SDATA/S/SPARAMSKL.DB", {a("Sklad", 5), n("Marze")}, {{{"Sklad", "00001"}, {"Marze", 20.0}}});
+    for (const char *empty : {"SDATA/S/SSKUPINY.DB", "SDATA/S/SPOHYBY.DB", "SDATA/S/SREZERV.DB", "SDATA/S/SKLOPERH.DB",
+                              "SDATA/S/SKLOPERP.DB", "SDATA/S/SVYRCIS.DB", "SDATA/S/SOBJH.DB", "SDATA/S/SOBJP.DB",
+                              "SDATA/S/SPFH.DB", "SDATA/S/SPFP.DB", "SDATA/S/SVFH.DB", "SDATA/S/SVFP.DB"})
+        add(empty, {a("Sklad", 5)}, {});
     add("MDATA/S/MZAMEST.DB", {a("Prac", 10), a("KrestniJmeno", 15), a("Prijmeni", 20)},
         {{{"Prac", prac}, {"KrestniJmeno", QStringLiteral("Jiří")}, {"Prijmeni", QStringLiteral("Řezníček")}}});
     add("MDATA/S/MMZDY.DB",
