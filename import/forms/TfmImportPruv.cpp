@@ -2,7 +2,10 @@
 
 #include "import/forms/RememberedFolders.h"
 
+#include "office/forms/TfmKTiskopisy.h"
+
 #include "app/FirmaSwitch.h"
+#include "app/company/TfmFirmy.h"
 #include "app/QFMain.h"
 #include "app/dialogs/TfmShowRTF.h"
 #include "data/PrgParam.h"
@@ -497,6 +500,14 @@ void TfmImportPruv::CancelPruv()
     }
 }
 
+void TfmImportPruv::OnCloseQuery(bool &canClose)
+{
+    if (!m_running)
+        return;
+    canClose = false;
+    CancelPruv();
+}
+
 void TfmImportPruv::beginRun()
 {
     m_running = true;
@@ -550,6 +561,11 @@ void TfmImportPruv::finish()
             main->ArrangeToolbars();
         main->UpdateAllMenus();
     }
+    // the managers that list companies and stored forms show the new ones
+    if (TfmFirmy *firmy = TfmFirmy::Instance())
+        firmy->RefreshData();
+    if (TfmKTiskopisy *tiskopisy = TfmKTiskopisy::Instance())
+        tiskopisy->RefreshData();
     if (!protocol.isEmpty()) {
         protocol.prepend(QString());
         protocol.prepend(QStringLiteral("Protokol o importu dat"));

@@ -76,6 +76,9 @@ protected:
     void LoadFromIni(TExIniFile &ini) override;
     void SaveToIni(TExIniFile &ini) override;
     QString GetIniSection() const override { return QStringLiteral("ImportPr"); }
+    // While a conversion runs the window stays: closing it asks what to stop, as Storno does.
+    void OnCloseQuery(bool &canClose) override;
+    bool CanCloseByEscape() const override { return !m_running; }
 
 private:
     void createControls();

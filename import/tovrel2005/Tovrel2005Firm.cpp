@@ -4,9 +4,9 @@
 #include "import/tovrel2005/Tovrel2005Installation.h"
 
 #include "data/company/TBoFirma.h"
-#include "lib/util/FileTree.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -95,7 +95,17 @@ void ImportTovrel2005Firm(const TTovrel2005Modules &modules, const QString &oldF
     run.Step(QStringLiteral("Vzory"), true);
     if (const QString vzory = OldInstallationPath(oldFirm, QStringLiteral("Vzory")); !vzory.isEmpty()) {
         QDir().mkpath(vzoryDir);
-        CopyFilesByMask(vzory, vzoryDir, QStringLiteral("*.txt"));
+        // the texts themselves: a link among them could lead out of the old installation
+        for (const QFileInfo &text : QDir(vzory).entryInfoList(QDir::Files | QDir::NoSymLinks)) {
+            if (text.suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) != 0)
+                continue;
+            const QString target = QDir(vzoryDir).filePath(text.fileName());
+            QFile::remove(target);
+            if (!QFile::copy(text.absoluteFilePath(), target))
+                run.Note(QStringLiteral("Soubor %1 nelze zkopírovat.").arg(QDir::toNativeSeparators(text.absoluteFilePath())));
+            else
+                QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
     }
     if (modules.Lsys)
         CopyTovrel2005Texty(*modules.Lsys, oldFirm, run);

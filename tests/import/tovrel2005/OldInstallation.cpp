@@ -78,6 +78,10 @@ void OldInstallation::addFirm(const QString &key, int k)
             m_tables << rel;
     };
     const QString suffix = QString::number(k);
+    QDir(m_root).mkpath(QStringLiteral("Data/") + key + QStringLiteral("/Vzory"));
+    QFile vzor(QDir(m_root).filePath(QStringLiteral("Data/") + key + QStringLiteral("/Vzory/Faktura.txt")));
+    vzor.open(QIODevice::WriteOnly);
+    vzor.write("Děkujeme za nákup.");
     const QString dod = QStringLiteral("DOD") + suffix, prac = QStringLiteral("Z") + suffix,
                   invCislo = QStringLiteral("M-00") + suffix;
     add("LDATA/S/LADRESY.DB", {a("Firma", 10), a("Nazev", 50), a("Ulice", 25), a("PSC", 10), a("StarePole", 5)},

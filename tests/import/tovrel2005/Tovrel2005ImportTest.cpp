@@ -189,6 +189,12 @@ void expectSameRows(const OldInstallation &old, const QString &key)
 TEST_F(Tovrel2005Import, TwoCompaniesConvertedFieldByFieldFromAReadOnlyInstallation)
 {
     const OldInstallation old(oldDir.path());
+    // a link among the document texts leads out of the installation
+    QTemporaryDir outside;
+    QFile secret(outside.filePath(QStringLiteral("tajne.txt")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.close();
+    QFile::link(secret.fileName(), old.Root() + QStringLiteral("/Data/ALFA/Vzory/Odkaz.txt"));
     const auto before = digestOf(old.Root());
     makeReadOnly(old.Root());
     inCompany("P", [&] {
@@ -206,6 +212,9 @@ TEST_F(Tovrel2005Import, TwoCompaniesConvertedFieldByFieldFromAReadOnlyInstallat
             expectSameRows(old, key);
             EXPECT_EQ(CurrentFirma()->Nazev, key == u"ALFA" ? QStringLiteral("Alfa pekárna s.r.o.")
                                                              : QStringLiteral("Beta řeznictví"));
+            const QDir vzory(CurrentFirma()->GetFirmaVzoryDir());
+            EXPECT_TRUE(vzory.exists(QStringLiteral("Faktura.txt")));
+            EXPECT_FALSE(vzory.exists(QStringLiteral("Odkaz.txt")));
             CloseFirma();
         }
         // the wage's cash part, the posting parameters the current version adds beside the old one
