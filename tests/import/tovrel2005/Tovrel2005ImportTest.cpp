@@ -42,6 +42,7 @@ class ScriptedRunWindow : public TTovrel2005RunWindow
 {
 public:
     int StopAllAtFirm = -1; // StartFirm of that index asks to stop everything
+    bool StopWhileCreating = false; // the user stops the company in work while it is being made
     QStringList Firms, Steps;
 
     void StartFirm(int index, int, const QString &, const QString &firmText) override
@@ -64,7 +65,12 @@ public:
         if (m_abort == 1)
             throw EAbortPrevodCurrent(QStringLiteral("Uživatel přerušil převod dat."));
     }
-    bool CreateProgress(int, int, const QString &, int) override { return m_abort == 0; }
+    bool CreateProgress(int, int, const QString &, int) override
+    {
+        if (StopWhileCreating)
+            m_abort = 1;
+        return m_abort == 0;
+    }
     QString AskDesignation(const QString &proposal, const QStringList &) override { return proposal; }
     int AbortRequest() const override { return m_abort; }
     void ResetAbort() override { m_abort = 0; }
@@ -194,7 +200,8 @@ TEST_F(Tovrel2005Import, TwoCompaniesConvertedFieldByFieldFromAReadOnlyInstallat
     QFile secret(outside.filePath(QStringLiteral("tajne.txt")));
     ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
     secret.close();
-    QFile::link(secret.fileName(), old.Root() + QStringLiteral("/Data/ALFA/Vzory/Odkaz.txt"));
+    ASSERT_TRUE(QFile::link(secret.fileName(), old.Root() + QStringLiteral("/Data/ALFA/Vzory/Odkaz.txt")));
+    ASSERT_TRUE(QFileInfo(old.Root() + QStringLiteral("/Data/ALFA/Vzory/Odkaz.txt")).isSymLink());
     const auto before = digestOf(old.Root());
     makeReadOnly(old.Root());
     inCompany("P", [&] {
@@ -278,6 +285,22 @@ TEST_F(Tovrel2005Import, AStopAfterTheFirstCompanyKeepsItAndConvertsNothingMore)
         EXPECT_EQ(ids.size(), idsBefore.size() + 1); // nothing else removed
         EXPECT_FALSE(window.Firms.contains(QStringLiteral("Data programu"))); // the program data are not taken
         EXPECT_EQ(protocol.count(QStringLiteral("Data nebyla převedena.")), 1);
+    });
+}
+
+TEST_F(Tovrel2005Import, AStopWhileTheCompanyIsMadeLeavesNeitherCompanyNorFolder)
+{
+    const OldInstallation old(oldDir.path());
+    inCompany("P", [&] {
+        CloseFirma();
+        const auto before = companies();
+        ScriptedRunWindow window;
+        window.StopWhileCreating = true;
+        TImportProtocol protocol;
+        EXPECT_EQ(RunTovrel2005(old.Root(), {QStringLiteral("ALFA")}, {false, false}, window, protocol), -1);
+        EXPECT_EQ(companies(), before);
+        EXPECT_TRUE(protocol.contains(QStringLiteral("Uživatel přerušil přípravu dat."))) << protocol.join(u'\n').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(root.path() + QStringLiteral("/DATA/ALFA")));
     });
 }
 
