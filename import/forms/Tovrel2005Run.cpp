@@ -22,6 +22,7 @@
 #include "data/users/TBoUser.h"
 #include "lib/util/CzechLetters.h"
 #include "lib/util/ExIniFile.h"
+#include "lib/util/FSysUtils.h"
 #include "lib/util/FileNames.h"
 #include "platform/ui/Hourglass.h"
 
@@ -189,6 +190,8 @@ int RunTovrel2005(const QString &root, const QStringList &keys, const TTovrel200
                 TBoFirmy list(&DbFirmy(), &DbFirma());
                 list.RemoveUnfinishedFirma(created);
             }
+            if (const auto *failed = dynamic_cast<const ETableCopyFailed *>(&e); failed && !failed->Shown())
+                ShowErrorMsg(QString(), failed->Message());
             protocol << e.Message() << kNeprevedena << QString();
             if (!stoppedAll)
                 window.ResetAbort();

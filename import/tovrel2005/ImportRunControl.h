@@ -18,12 +18,19 @@ public:
     using Exception::Exception;
 };
 
-// A table of the old company could not be taken over; its message is already in the protocol. The
-// conversion of that company stops.
+// A table of the old company could not be taken over; the conversion of that company stops. Shown tells
+// whether the user has seen the message already.
 class ETableCopyFailed : public Exception
 {
 public:
-    using Exception::Exception;
+    ETableCopyFailed(const QString &message, bool shown)
+        : Exception(message)
+        , m_shown(shown)
+    {}
+    bool Shown() const { return m_shown; }
+
+private:
+    bool m_shown;
 };
 
 // What the conversion of an old company tells the window that runs it, and how the user stops it.

@@ -1,6 +1,7 @@
 #include "import/tovrel2005/Tovrel2005ModuleCopies.h"
 
 #include "import/paradox/CopyTableByFieldNames.h"
+#include "import/paradox/ParadoxTable.h"
 #include "import/stock/StockImportVerze8.h"
 #include "import/tovrel2005/ImportRunControl.h"
 
@@ -57,9 +58,18 @@ void copyTable(const QString &oldFirm, const QString &subFolder, const TCopyStep
     run.Step(step.Caption, step.TableBar);
     // an older installation may lack a table a later version added: the company keeps its own
     const QString file = subFolder + u'/' + ExtractFileBaseName(step.Table->TableName()) + QStringLiteral(".DB");
-    if (FindPathIgnoringCase(oldFirm, file).isEmpty()) {
+    const QString path = FindPathIgnoringCase(oldFirm, file);
+    if (path.isEmpty()) {
         run.Note(missingText(oldFirm, file));
         return;
+    }
+    // A file that does not fit its header is refused here, before the copy would show it inside the
+    // module's unit of work: the user reads of it once the unit is undone.
+    try {
+        TParadoxTable probe(path);
+    } catch (const Exception &e) {
+        throw ETableCopyFailed(
+            QStringLiteral("Chyba při převodu dat z tabulky %1\n%2").arg(QDir::toNativeSeparators(path), e.Message()), false);
     }
     TImportProtocol messages;
     const TImportProgress progress = [&run](int position, int total, const QString &) {
@@ -69,7 +79,7 @@ void copyTable(const QString &oldFirm, const QString &subFolder, const TCopyStep
     case TTableCopy::Copied:
         return;
     case TTableCopy::Failed:
-        throw ETableCopyFailed(messages.join(u'\n'));
+        throw ETableCopyFailed(messages.join(u'\n'), true);
     case TTableCopy::Stopped:
         run.CheckAbort();
         throw EAbortPrevodCurrent(kStopped);
@@ -323,7 +333,7 @@ void CopyTovrel2005Stock(TdmS &dm, const QString &oldFirm, TImportRunControl &ru
             continue;
         const QString path = QDir::fromNativeSeparators(line.mid(failed.size()).section(u'\n', 0, 0));
         if (QFileInfo::exists(path))
-            throw ETableCopyFailed(line);
+            throw ETableCopyFailed(line, true);
         run.Note(QStringLiteral("Tabulka %1 v převáděných datech není, nebyla převedena.")
                      .arg(QDir::toNativeSeparators(path)));
     }

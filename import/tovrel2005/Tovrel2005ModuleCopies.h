@@ -27,8 +27,9 @@ struct TTovrel2005Modules
 // The copies of one module of an old company of the previous Windows version (its folder OldFirm, which
 // holds "LDATA/S", "CDATA/S" and the others) into the open company, table by table by matching field
 // names, each step announced to Run. Each module's copy is one unit of work: a table that cannot be
-// copied (missing, not fitting its header) undoes the module and raises ETableCopyFailed with the message
-// (also shown to the user); a stop of the user raises the stop's exception.
+// copied (one that does not fit its header, a record the company's table refuses) undoes the module and
+// raises ETableCopyFailed with the message; a table the old installation lacks leaves the company's own and
+// is noted to Run; a stop of the user raises the stop's exception.
 
 // The ledger lists in their order (the company settings with the variable-symbol check off, the document
 // series replacing the new company's), then the statement algorithms of the double-entry template that the

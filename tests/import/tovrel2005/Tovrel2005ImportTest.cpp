@@ -256,6 +256,11 @@ TEST_F(Tovrel2005Import, ADamagedTableStopsOnlyItsCompanyAndRemovesIt)
         RunTovrel2005(old.Root(), {QStringLiteral("ALFA"), QStringLiteral("BETA")}, {false, false}, window, protocol);
         const QString text = protocol.join(u'\n');
         EXPECT_TRUE(text.contains(QStringLiteral("CPOKL"))) << text.toStdString();
+        // the user is told once, after the company's unit of work was undone
+        int shown = 0;
+        for (const MessageRequest &asked : messages->Asked())
+            shown += asked.Text.contains(QStringLiteral("CPOKL")) ? 1 : 0;
+        EXPECT_EQ(shown, 1);
         EXPECT_EQ(protocol.count(QStringLiteral("Data nebyla převedena.")), 1) << text.toStdString();
         EXPECT_EQ(protocol.count(QStringLiteral("Data byla převedena.")), 1) << text.toStdString();
         const auto ids = companies();
