@@ -578,7 +578,7 @@ void TfmImportPruv::processMessages()
     ProcessMessages();
 }
 
-void TfmImportPruv::StartFirm(int index, int count, const QString &moduleText, const QString &firmText)
+void TfmImportPruv::StartFirm(int index, int count, const QString &moduleText, const QString &firmText, int steps)
 {
     if (!moduleText.isEmpty())
         laPrsModul->setText(moduleText);
@@ -586,17 +586,16 @@ void TfmImportPruv::StartFirm(int index, int count, const QString &moduleText, c
     pbModuly->setValue(0);
     pbTable->setValue(0);
     m_stepCounter = 0;
-    m_stepTotal = 0;
+    m_steps = std::max(steps, 1);
+    pbModuly->setMaximum(m_steps);
     processMessages();
     CheckAbort();
 }
 
 void TfmImportPruv::Step(const QString &caption, bool tableBar)
 {
-    if (m_stepCounter == 0) {
-        m_stepTotal = 96;
-        pbModuly->setMaximum(m_stepTotal);
-    }
+    if (m_stepCounter == 0) // the company's making used the bar for its own steps
+        pbModuly->setMaximum(m_steps);
     if (!caption.isEmpty())
         laPrsModul->setText(caption);
     pbTable->setVisible(tableBar);

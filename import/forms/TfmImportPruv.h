@@ -44,7 +44,7 @@ public:
     void Search();
 
     // TTovrel2005RunWindow
-    void StartFirm(int index, int count, const QString &moduleText, const QString &firmText) override;
+    void StartFirm(int index, int count, const QString &moduleText, const QString &firmText, int steps) override;
     void Step(const QString &caption, bool tableBar) override;
     bool Record(int position, int total) override;
     void CheckAbort() override;
@@ -103,7 +103,7 @@ private:
     bool m_syncing = false;
     int m_abort = 0;
     int m_stepCounter = 0;
-    int m_stepTotal = 0;
+    int m_steps = 1; // the steps the company in work announces
     std::unique_ptr<TQParametrHist> m_dirTovrel2005, m_dirTovrel2000, m_dirDos, m_dirVexo;
 };
 

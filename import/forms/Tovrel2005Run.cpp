@@ -140,7 +140,7 @@ int convertFirm(const QString &root, const QString &key, const QVariantMap &row,
 void convertProgramData(const QString &root, TTovrel2005RunWindow &window, TImportProtocol &protocol)
 {
     try {
-        window.StartFirm(0, 1, QString(), QStringLiteral("Data programu"));
+        window.StartFirm(0, 1, QString(), QStringLiteral("Data programu"), 2);
         protocol << QStringLiteral("Data programu");
         window.Step(QStringLiteral("Kalendář"), true);
         TFirmRun run(window, protocol);
@@ -174,7 +174,8 @@ int RunTovrel2005(const QString &root, const QStringList &keys, const TTovrel200
         const QString &key = keys[i];
         int created = 0;
         try {
-            window.StartFirm(i, int(keys.size()), QStringLiteral("Probíhá příprava dat, prosím vyčkejte."), key);
+            window.StartFirm(i, int(keys.size()), QStringLiteral("Probíhá příprava dat, prosím vyčkejte."), key,
+                             Tovrel2005FirmStepCount());
             protocol << key;
             if (rows.empty())
                 rows = ReadTovrel2005Register(root);

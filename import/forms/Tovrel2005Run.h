@@ -23,8 +23,9 @@ public:
     virtual void Step(const QString &caption, bool tableBar) = 0;
     virtual bool Record(int position, int total) = 0;
     virtual void CheckAbort() = 0;
-    // A company (or the program data) begins: the texts of the progress panel. Throws the stop asked for.
-    virtual void StartFirm(int index, int count, const QString &moduleText, const QString &firmText) = 0;
+    // A company (or the program data) begins: the texts of the progress panel and the number of steps it
+    // will announce. Throws the stop asked for.
+    virtual void StartFirm(int index, int count, const QString &moduleText, const QString &firmText, int steps) = 0;
     // The progress of a company's creation; false when the user asked to stop.
     virtual bool CreateProgress(int step, int position, const QString &text, int total) = 0;
     // The designation of a new company when the proposal differs from the old key: the answer, or empty

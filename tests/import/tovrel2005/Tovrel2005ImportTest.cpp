@@ -45,7 +45,7 @@ public:
     bool StopWhileCreating = false; // the user stops the company in work while it is being made
     QStringList Firms, Steps;
 
-    void StartFirm(int index, int, const QString &, const QString &firmText) override
+    void StartFirm(int index, int, const QString &, const QString &firmText, int) override
     {
         Firms << firmText;
         if (index == StopAllAtFirm && firmText != u"Data programu")
