@@ -13,8 +13,3 @@ void RegisterImport()
             RunImportPruv(TOldInstallation(kind));
     });
 }
-
-void UnregisterImport()
-{
-    UnregisterCommand(QStringLiteral("RunImportPruv"));
-}
