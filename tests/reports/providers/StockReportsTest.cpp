@@ -1,5 +1,7 @@
 #include "tests/reports/providers/LedgerCompany.h"
 
+#include "ledger/DataModL.h"
+#include "ledger/forms/TfmCDoklad.h"
 #include "lib/controls/FSpinEdit.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDataSet.h"
@@ -8,6 +10,10 @@
 #include "reports/providers/TfmAskInteger.h"
 #include "stock/DataModS.h"
 #include "stock/SklParPickers.h"
+#include "stock/forms/StockForms.h"
+#include "stock/forms/TfmSCenik.h"
+#include "stock/forms/TfmSPohyb.h"
+#include "stock/forms/WarehouseNavigator.h"
 #include "stock/yearend/StockState.h"
 #include "tests/reports/providers/ProviderTestSupport.h"
 #include "tests/support/GoldenFile.h"
@@ -96,6 +102,9 @@ protected:
 
     static void writeOrders(TDatabase &db)
     {
+        db.ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada = 'OB'"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, Mena, PristiCislo) "
+                                  "VALUES ('OB', 'Objednávky', 'O', 'O', '', '0005')"));
         const struct
         {
             const char *Cislo, *Stav, *Firma;
@@ -536,6 +545,53 @@ TEST_F(StockReports, TemplatesPrintAsTheGoldenTexts)
             ASSERT_TRUE(run.Ok) << lastMessage();
             ExpectGolden(stockGolden(p.Golden), PrintedText(run).toUtf8());
         }
+    });
+}
+
+// The warehouse chosen in the price list's or the movements' navigator limits their reports and names
+// the warehouse; the series chosen in the orders' window limits the order lists and names the series.
+TEST_F(StockReports, TheWindowsNavigatorNarrowsItsReports)
+{
+    inCompany("P", [&] {
+        writeStock();
+        dmS().taSklady->Refresh();
+        dmL().taDoklRady->Refresh();
+        ASSERT_FALSE(OpenSCenik());
+        ASSERT_FALSE(OpenSPohyb());
+        ASSERT_FALSE(OpenSObjednavky());
+        auto *cenik = qobject_cast<TfmSCenik *>(FindSForm(QStringLiteral("TfmSCenik")));
+        auto *pohyby = qobject_cast<TfmSPohyb *>(FindSForm(QStringLiteral("TfmSPohyb")));
+        auto *objednavky = qobject_cast<TfmCDoklad *>(FindSForm(QStringLiteral("TfmSObjednavky")));
+        ASSERT_TRUE(cenik && pohyby && objednavky);
+        for (QWidget *form : {static_cast<QWidget *>(cenik), static_cast<QWidget *>(pohyby), static_cast<QWidget *>(objednavky)})
+            form->show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(cenik->Navigator().Select(QStringLiteral("VD")));
+        ASSERT_TRUE(pohyby->Navigator().Select(QStringLiteral("HL")));
+        const struct
+        {
+            const char *Group, *File, *Fields;
+            QStringList Rows;
+            const char *Line;
+        } cases[] = {
+            {"Sklady/Cenik", "00100SS@Ceník.txt", "Sklad PolozkaSkladu", {"VD MOUKA"}, "Sklad VD "},
+            {"Sklady/Pohyby", "00100SS@Pohyby podle data.txt", "Sklad Doklad", {"HL SP0001", "HL VY0001", "HL PV0001"},
+             "Sklad HL "},
+            {"Objednavky", "00300SS@Nevyřízené objednávky.txt", "DokladS", {"OB0001"}, "Dokladová řada OB "},
+        };
+        ASSERT_TRUE(objednavky->SelectRada(QStringLiteral("OB")));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.File);
+            TPreparedRun run;
+            TReportRec *report = prepareStock(c.Group, c.File, run, kMarch1, kMarch31);
+            ASSERT_NE(report, nullptr);
+            auto end = qScopeGuard([&] { report->EndPrepare(); });
+            ASSERT_TRUE(run.Ok) << lastMessage();
+            EXPECT_EQ(RowsOf(dataSet(run, "dsAux"), stockFields(c.Fields)), c.Rows);
+            EXPECT_TRUE(report->SelectionText().contains(QString::fromUtf8(c.Line))) << report->SelectionText().toStdString();
+        }
+        for (QWidget *form : {static_cast<QWidget *>(cenik), static_cast<QWidget *>(pohyby), static_cast<QWidget *>(objednavky)})
+            form->close();
     });
 }
 
