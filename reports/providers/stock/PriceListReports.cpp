@@ -40,6 +40,15 @@ void addCardMovements(TrppInfo &info, TDataSet &cards, TPriceListReport kind)
 {
     const TSqlText period = BuildNumRangeWhere(QStringLiteral("Datum"), info.OdZadano ? info.DatumOd : QDate(),
                                                info.DoZadano ? info.DatumDo : QDate());
+    // The period is the movements' (the cards have no date): the selection text names it so.
+    TSqlText unused;
+    QString caption;
+    BuildObdobiWhere(QStringLiteral("Datum"), {info.DatumOd, info.DatumDo, info.OdZadano, info.DoZadano}, unused, caption);
+    QStringList lines = info.PodminkaVyberu.split(QStringLiteral("\r\n"));
+    lines.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("Období ")); });
+    if (!caption.isEmpty())
+        lines << caption;
+    info.PodminkaVyberu = lines.join(QStringLiteral("\r\n"));
     TSqlText movements = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(QStringLiteral("SPOHYBY")));
     movements.append(WhereClause(period));
     TTable &table = info.Report->WorkTables().CreateFromQuery(QStringLiteral("Pohyby"), movements);

@@ -374,6 +374,10 @@ TEST_F(StockReports, StockCardsHoldTheMovementsOfThePeriod)
             ASSERT_TRUE(run.Ok) << lastMessage();
             EXPECT_EQ(detailRows(dataSet(run, "dsAux"), dataSet(run, "dsAuxDetail"), stockFields("Doklad AditMnozstvi")),
                       c.Movements);
+            // The period is named as the movements' period.
+            EXPECT_EQ(report->SelectionText().contains(QStringLiteral("Období 01.03.2026 až 31.03.2026 (Datum)")),
+                      c.From.isValid())
+                << report->SelectionText().toStdString();
         }
     });
 }
