@@ -211,22 +211,10 @@ protected:
     }
 
     // The shipped definition prepared over the period (an invalid bound: none); the caller ends the run.
-    TReportRec *prepareStock(const char *group, const char *file, TPreparedRun &run, const QDate &from,
-                             const QDate &to, quint8 akce = 0)
+    static TReportRec *prepareStock(const char *group, const char *file, TPreparedRun &run, const QDate &from,
+                                    const QDate &to, quint8 akce = 0)
     {
-        const TReportEnvironment env = ProgramReportEnvironment();
-        TReportRec *report = ShippedDefinition(env, QString::fromLatin1(group), QString::fromUtf8(file));
-        if (!report) {
-            ADD_FAILURE() << "no definition " << file;
-            return nullptr;
-        }
-        TReportRequest request;
-        request.Akce = akce;
-        request.Period.From = from;
-        request.Period.To = to;
-        report->BeginPrepare();
-        run = report->Prepare(request, env);
-        return report;
+        return PrepareForPeriod(QString::fromLatin1(group), QString::fromUtf8(file), run, from, to, akce);
     }
 
     std::string lastMessage() const
