@@ -104,3 +104,8 @@ void PickSeriesWhenAsked(TOfferedSeries &offered, const QString &choice)
         ADD_FAILURE() << "the series list is not shown";
     });
 }
+
+QString ProviderGolden(const char *file)
+{
+    return QStringLiteral("tests/reports/providers/golden/") + QString::fromLatin1(file);
+}

@@ -25,11 +25,6 @@
 
 namespace {
 
-QString stockGolden(const char *file)
-{
-    return QStringLiteral("tests/reports/providers/golden/") + QString::fromLatin1(file);
-}
-
 QStringList stockFields(const char *list)
 {
     return QString::fromLatin1(list).split(u' ');
@@ -535,7 +530,7 @@ TEST_F(StockReports, TemplatesPrintAsTheGoldenTexts)
             ASSERT_NE(report, nullptr);
             auto end = qScopeGuard([&] { report->EndPrepare(); });
             ASSERT_TRUE(run.Ok) << lastMessage();
-            ExpectGolden(stockGolden(p.Golden), PrintedText(run).toUtf8());
+            ExpectGolden(ProviderGolden(p.Golden), PrintedText(run).toUtf8());
         }
     });
 }
