@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tests/support/TestProgramRoot.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+class ScriptedMessages;
+class TdmJ;
+
+// The program on a fresh root with the ledger, payroll and the assets registered and a company of a kind
+// open, copied from one made once per test program as the new-company wizard makes it.
+class AssetsProgram : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(root.isValid()); }
+
+    // Runs Body with the company open; the company is closed afterwards.
+    void inCompany(const char *typ, const std::function<void()> &body);
+    // Closes the open company and opens it again.
+    void reopenCompany();
+
+    static TdmJ &dmJ();
+    static void registerModules();
+    static void unregisterModules();
+
+    QTemporaryDir root;
+    TestProgramRoot programRoot{root.path()};
+    ScriptedMessages *messages = nullptr;
+    int firmaId = 0;
+};
