@@ -30,26 +30,6 @@ namespace {
 
 using AssetRules = AssetsProgram;
 
-TField &f(TDataSet &t, const char *name)
-{
-    return *t.FieldByName(QLatin1String(name));
-}
-
-QVariant stored(TdmJ &dm, TFTable &table, const QString &invCislo, const char *column)
-{
-    return dm.dbS()->SelectValue(
-        QStringLiteral("SELECT %1 FROM %2 WHERE InvCislo = ?").arg(QLatin1String(column), GetSqlTableName(table)),
-        {invCislo});
-}
-
-int rows(TdmJ &dm, TFTable &table, const QString &invCislo)
-{
-    return dm.dbS()
-        ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE InvCislo = ?").arg(GetSqlTableName(table)),
-                      {invCislo})
-        .toInt();
-}
-
 // A tangible asset placed on 15.3.2024 with the tax and accounting entry price 30000.
 void addAsset(TdmJ &dm, const QString &invCislo, const QString &typ = QStringLiteral("H"))
 {

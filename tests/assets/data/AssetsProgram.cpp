@@ -10,6 +10,9 @@
 #include "app/FirmaSwitch.h"
 #include "app/StartUp.h"
 #include "data/DataModG.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirmy.h"
 #include "platform/sys/Exception.h"
@@ -96,4 +99,24 @@ void AssetsProgram::inCompany(const char *typ, const std::function<void()> &body
     EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
     unregisterModules();
     messages = nullptr;
+}
+
+TField &f(TDataSet &t, const char *name)
+{
+    return *t.FieldByName(QLatin1String(name));
+}
+
+int rows(TdmJ &dm, TFTable &table, const QString &invCislo)
+{
+    return dm.dbS()
+        ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE InvCislo = ?").arg(GetSqlTableName(table)),
+                      {invCislo})
+        .toInt();
+}
+
+QVariant stored(TdmJ &dm, TFTable &table, const QString &invCislo, const char *column)
+{
+    return dm.dbS()->SelectValue(
+        QStringLiteral("SELECT %1 FROM %2 WHERE InvCislo = ?").arg(QLatin1String(column), GetSqlTableName(table)),
+        {invCislo});
 }
