@@ -18,6 +18,7 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 #include "tests/support/RefusedWrite.h"
@@ -243,7 +244,12 @@ TEST_F(AssetRules, TheRateRowOfTheGroupAndIncreaseWithTheLatestValidFromDateWins
         rates.SetFiltered(false);
         // the installed rates: group 1 from 2005
         EXPECT_EQ(GetOdpSazbyDobaOdepisovani(QStringLiteral("1"), 0, QDate(2026, 1, 1)), 3);
-        EXPECT_EQ(GetOdpSazbyDobaOdepisovani(QStringLiteral("1"), 10, QDate(2026, 1, 1)), 0);
+        TOdpSazby zvysena;
+        EXPECT_TRUE(GetOdpSazby(QStringLiteral("2"), 20, QDate(2026, 1, 1), zvysena));
+        EXPECT_DOUBLE_EQ(zvysena.SazbaPrvniRok, 31);
+        EXPECT_DOUBLE_EQ(zvysena.SazbaDalsiRoky, 17.25);
+        EXPECT_DOUBLE_EQ(zvysena.KoefPrvniRok, 5);
+        EXPECT_EQ(GetOdpSazbyDobaOdepisovani(QStringLiteral("4"), 10, QDate(2026, 1, 1)), 0) << "no increase for 4";
     });
 }
 
@@ -521,4 +527,56 @@ TEST_F(AssetRules, DeletingAnAssetTakesItsNineDetailRowsWithItOrNothing)
             EXPECT_GT(rows(dm, *t, QStringLiteral("M2")), 0) << "the other asset keeps its rows";
         }
     });
+}
+
+TEST_F(AssetRules, PostingKindsFillTheAccountsAndTheAccountsMustBeInTheChartOfDoubleEntryBooks)
+{
+    const struct
+    {
+        const char *Typ;
+        bool DoubleEntry;
+    } kinds[] = {{"P", true}, {"J", false}};
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.Typ);
+        inCompany(kind.Typ, [&] {
+            TdmJ &dm = dmJ();
+            dm.SetConfirmUsr(false, false);
+            ShownDiscrepancies shown;
+            TDatabase &db = *dm.dbS();
+            TFTable &t = *dm.taMajetek;
+            t.Append();
+            if (kind.DoubleEntry) {
+                QString druh, md, dal;
+                {
+                    TSqlStatement read(db, QStringLiteral("SELECT Druh, UcetMD, UcetD FROM LDRUHY WHERE UcetMD <> '' "
+                                                          "AND UcetD <> '' ORDER BY Druh"));
+                    ASSERT_TRUE(read.step());
+                    druh = read.column(0).toString();
+                    md = read.column(1).toString();
+                    dal = read.column(2).toString();
+                }
+                f(t, "DruhZarazeni").SetAsString(druh);
+                EXPECT_EQ(f(t, "UcetMDZarazeni").AsString(), md);
+                EXPECT_EQ(f(t, "UcetDalZarazeni").AsString(), dal);
+                EXPECT_THROW(f(t, "UcetMDOdpisu").SetAsString(QStringLiteral("999999")), EAbort);
+                ASSERT_EQ(shown.Shown.size(), 1u);
+                EXPECT_EQ(shown.Shown[0], QStringList{QStringLiteral("Účet 999999 není v účtovém rozvrhu. Opravte účet "
+                                                                     "nebo jej doplňte do účtového rozvrhu.")});
+                const QString synteticky =
+                    db.SelectValue(QStringLiteral("SELECT Ucet FROM LROZVRH WHERE PocetAU > 0 ORDER BY Ucet")).toString();
+                ASSERT_FALSE(synteticky.isEmpty());
+                EXPECT_THROW(f(t, "UcetDalOdpisu").SetAsString(synteticky), EAbort);
+                EXPECT_EQ(shown.Shown.back(),
+                          QStringList{QStringLiteral("Použitý syntetický účet %1 bez analytiky. U účtů, které mají v "
+                                                     "účtovém rozvrhu analytické účty, použijte analytický účet.")
+                                          .arg(synteticky)});
+            } else {
+                f(t, "DruhZarazeni").SetAsString(QStringLiteral("X"));
+                EXPECT_TRUE(f(t, "UcetMDZarazeni").IsNull()) << "a posting kind fills no accounts";
+                f(t, "UcetMDOdpisu").SetAsString(QStringLiteral("999999"));
+                EXPECT_TRUE(shown.Shown.empty()) << "no chart of accounts to check against";
+            }
+            t.Cancel();
+        });
+    }
 }
