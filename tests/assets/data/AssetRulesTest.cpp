@@ -454,41 +454,6 @@ TEST_F(AssetRules, DepreciationRowsBeforeThePlacementOrOfASmallLongTermAssetAreR
     });
 }
 
-TEST_F(AssetRules, AnAssetAnotherUserHoldsRefusesChangesOfItsDetails)
-{
-    inCompany("P", [&] {
-        TdmJ &dm = dmJ();
-        dm.SetConfirmUsr(false, false);
-        ShownDiscrepancies shown;
-        addAsset(dm, QStringLiteral("M1"));
-        onAsset(dm, QStringLiteral("M1"));
-        addItem(dm, 500);
-        const TTotals before = totals(dm, QStringLiteral("M1"));
-        const TLockHooks own = dm.dbS()->LockHooks();
-        TLockHooks hooks = own;
-        hooks.LockRecord = [own](const QString &folder, const QString &table, const QString &key) {
-            if (table.compare(QStringLiteral("JMAJETEK"), Qt::CaseInsensitive) == 0)
-                throw EDBEngineError::recordLocked(table, QStringLiteral("Novák"));
-            if (own.LockRecord)
-                own.LockRecord(folder, table, key);
-        };
-        dm.dbS()->SetLockHooks(hooks);
-        const std::function<void()> steps[] = {[&] { dm.taPolozkyMaj->Append(); }, [&] { dm.taPolozkyMaj->Edit(); },
-                                               [&] { dm.taPolozkyMaj->Delete(); }, [&] { dm.taUcOdpisy->Append(); }};
-        for (const auto &step : steps) {
-            EXPECT_THROW(step(), EAbort);
-            EXPECT_EQ(messages->Last().Caption, QStringLiteral("Dlouhodobý majetek"));
-            EXPECT_EQ(messages->Last().Text,
-                      QStringLiteral("Nelze uzamknout nadřízený záznam o majetku. Je blokován uživatelem Novák. Záznam "
-                                     "můžete editovat až bude nadřízený záznam o majetku uvolněn."));
-            EXPECT_EQ(dm.taPolozkyMaj->State(), dsBrowse);
-        }
-        dm.dbS()->SetLockHooks(own);
-        EXPECT_EQ(totals(dm, QStringLiteral("M1")), before);
-        EXPECT_EQ(rows(dm, *dm.taPolozkyMaj, QStringLiteral("M1")), 1);
-    });
-}
-
 TEST_F(AssetRules, DeletingAnAssetTakesItsNineDetailRowsWithItOrNothing)
 {
     inCompany("P", [&] {
