@@ -2,6 +2,7 @@
 
 #include "assets/DataModJ.h"
 #include "assets/data/AssetFormulas.h"
+#include "assets/data/AssetRuleSupport.h"
 #include "assets/data/AssetYearSums.h"
 #include "assets/data/DrobMajRules.h"
 #include "assets/data/LeasingRules.h"
@@ -402,6 +403,20 @@ TEST_F(AssetRules, TheAssetKeepsItsTotalsThroughAddingUntickingDeletingAndAResta
         EXPECT_DOUBLE_EQ(CalcMajetekDanOdpisyVRoceCastka(dm, inv, 2023), 0);
         EXPECT_EQ(CalcLeasingDanNaklVRocePocet(dm, inv, 2025), 0);
         EXPECT_THROW(SumDanOdpisyVRoce(dm, inv, 2025, QStringLiteral("Castka) FROM JMAJETEK --")), Exception);
+        // the card names the rate record of its current year of depreciation and its classification, which a
+        // filter on the list does not hide
+        EXPECT_EQ(f(*dm.taMajetek, "caAktDatumProOdpSazby").AsDateTime().date(), QDate(2025, 3, 15));
+        EXPECT_EQ(f(*dm.taMajetek, "caOdpisovaSkupinaNazev").AsString(), QStringLiteral("Odpisová skupina 2"));
+        dm.taKlasifikace->Append();
+        f(*dm.taKlasifikace, "Klasifikace").SetAsString(QStringLiteral("28.41"));
+        f(*dm.taKlasifikace, "Nazev").SetAsString(QStringLiteral("Obráběcí stroje"));
+        dm.taKlasifikace->Post();
+        dm.taKlasifikace->SetFilter(QStringLiteral("Klasifikace = 'X'"));
+        dm.taKlasifikace->SetFiltered(true);
+        EXPECT_EQ(GetMajKlasifikaceNazev(dm, QStringLiteral("28.41")), QStringLiteral("Obráběcí stroje"));
+        EXPECT_EQ(GetMajKlasifikaceNazev(dm, QStringLiteral("28.42")), QString());
+        EXPECT_EQ(GetMajKlasifikaceNazev(dm, QString()), QString());
+        dm.taKlasifikace->SetFiltered(false);
         reopenCompany();
         EXPECT_EQ(totals(dmJ(), inv), expected);
     });
