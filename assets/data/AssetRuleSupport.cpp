@@ -1,6 +1,7 @@
 #include "assets/data/AssetRuleSupport.h"
 
 #include "assets/DataModJ.h"
+#include "assets/data/AssetFormulas.h"
 
 #include "payroll/DataModM.h"
 #include "payroll/PayrollFieldLookups.h"
@@ -65,6 +66,36 @@ bool CheckMajetekUcet(TdmJ &dm, TField &field, TCheckList &list)
         return false;
     }
     return true;
+}
+
+void CheckAssetTyp(TFTable &row, TCheckList &list, TField *field, std::initializer_list<const char *> types)
+{
+    if (!CoversField(field, "Typ"))
+        return;
+    const QString typ = FieldText(row, "Typ");
+    for (const char *allowed : types)
+        if (typ == QLatin1String(allowed))
+            return;
+    list << TCheckEntry{
+        QStringLiteral("Chybný nebo nezadaný typ majetku %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(typ),
+        &FieldOf(row, "Typ")};
+}
+
+void CheckAssetAccounts(TdmJ &dm, TFTable &row, TCheckList &list, TField *field)
+{
+    if (!dm.Company().IsPU())
+        return;
+    for (const char *ucet : kAssetAccounts)
+        if (!field || field == &FieldOf(row, ucet))
+            CheckMajetekUcet(dm, FieldOf(row, ucet), list);
+}
+
+void CalcAssetNames(TdmJ &dm, TDataSet &row)
+{
+    FieldOf(row, "caTypNazev").SetAsString(CalcMajetekTypNazev(FieldText(row, "Typ")));
+    FieldOf(row, "caFirmaNazev").SetAsString(AssetFirmaNazev(dm, FieldText(row, "Firma")));
+    FieldOf(row, "caKlasifikaceNazev").SetAsString(GetMajKlasifikaceNazev(dm, FieldText(row, "Klasifikace")));
+    FieldOf(row, "caPracovisteNazev").SetAsString(AssetPracovisteNazev(dm, FieldText(row, "Pracoviste")));
 }
 
 void BindDruhAccounts(TdmJ &dm, TFTable &table, const char *kind, const char *debit, const char *credit)

@@ -30,6 +30,15 @@ bool RequireAssetField(TField &field, TCheckList &list, bool warning);
 // analytic accounts, be one of them. False when it added an error.
 bool CheckMajetekUcet(TdmJ &dm, TField &field, TCheckList &list);
 
+// The type of a register row must be one of Types: else the type message naming the value (field Typ or
+// the whole row).
+void CheckAssetTyp(TFTable &row, TCheckList &list, TField *field, std::initializer_list<const char *> types);
+// The account rule over the row's six posting accounts (the one checked field, or all for the whole row),
+// in double-entry books only.
+void CheckAssetAccounts(TdmJ &dm, TFTable &row, TCheckList &list, TField *field);
+// The names a register row shows of its codes: type, partner, classification, workplace.
+void CalcAssetNames(TdmJ &dm, TDataSet &row);
+
 // A posting kind typed into Kind fills the row's debit and credit accounts with the kind's non-empty
 // ones (double-entry companies only; an unknown kind changes nothing).
 void BindDruhAccounts(TdmJ &dm, TFTable &table, const char *kind, const char *debit, const char *credit);

@@ -25,10 +25,7 @@ void calcDrobMaj(TdmJ &dm, TDataSet &t)
     FieldOf(t, "caZustatkovaCena")
         .SetAsFloat(CalcDrobMajZustatkovaCena(AssetDate(t, "DatumVyrazeni"), AssetDate(t, "DatumUctOdpisu"), celkem,
                                               FieldNumber(t, "CastkaOdpisu")));
-    FieldOf(t, "caTypNazev").SetAsString(CalcMajetekTypNazev(FieldText(t, "Typ")));
-    FieldOf(t, "caFirmaNazev").SetAsString(AssetFirmaNazev(dm, FieldText(t, "Firma")));
-    FieldOf(t, "caKlasifikaceNazev").SetAsString(GetMajKlasifikaceNazev(dm, FieldText(t, "Klasifikace")));
-    FieldOf(t, "caPracovisteNazev").SetAsString(AssetPracovisteNazev(dm, FieldText(t, "Pracoviste")));
+    CalcAssetNames(dm, t);
     FieldOf(t, "caPracovnikNazev").SetAsString(AssetPracovnikNazev(dm, FieldText(t, "Pracovnik")));
 }
 
@@ -42,15 +39,8 @@ bool CheckDrobMajErrors(TdmJ &dm, TCheckList &list, TField *field)
     const qsizetype before = list.size();
     if (!field)
         RequireAssetField(FieldOf(t, "InvCislo"), list, false);
-    const QString typ = FieldText(t, "Typ");
-    if (CoversField(field, "Typ") && typ != u"H" && typ != u"N")
-        list << TCheckEntry{
-            QStringLiteral("Chybný nebo nezadaný typ majetku %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(typ),
-            &FieldOf(t, "Typ")};
-    if (dm.Company().IsPU())
-        for (const char *ucet : kAssetAccounts)
-            if (field ? field == &FieldOf(t, ucet) : true)
-                CheckMajetekUcet(dm, FieldOf(t, ucet), list);
+    CheckAssetTyp(t, list, field, {"H", "N"});
+    CheckAssetAccounts(dm, t, list, field);
     return list.size() > before;
 }
 

@@ -24,14 +24,11 @@ namespace {
 
 void calcLeasing(TdmJ &dm, TDataSet &t)
 {
-    FieldOf(t, "caTypNazev").SetAsString(CalcMajetekTypNazev(FieldText(t, "Typ")));
-    FieldOf(t, "caFirmaNazev").SetAsString(AssetFirmaNazev(dm, FieldText(t, "Firma")));
-    FieldOf(t, "caKlasifikaceNazev").SetAsString(GetMajKlasifikaceNazev(dm, FieldText(t, "Klasifikace")));
+    CalcAssetNames(dm, t);
     FieldOf(t, "caZauctovanoCelkemProc")
         .SetAsFloat(CalcLeasingZauctovanoCelkemProc(FieldNumber(t, "ZauctovanoCelkem"), FieldNumber(t, "CenaCelkem")));
     FieldOf(t, "caPrenesenoDoPZCelProc")
         .SetAsFloat(CalcLeasingPrenesenoDoPZCelProc(FieldNumber(t, "PrenesenoDoPZCelkem"), FieldNumber(t, "CenaCelkem")));
-    FieldOf(t, "caPracovisteNazev").SetAsString(AssetPracovisteNazev(dm, FieldText(t, "Pracoviste")));
 }
 
 // The rate of a VAT abbreviation at a date: the standard or the reduced one; 0 for any other.
@@ -86,11 +83,7 @@ bool CheckLeasingErrors(TdmJ &dm, TCheckList &list, TField *field)
     const qsizetype before = list.size();
     if (!field)
         RequireAssetField(FieldOf(t, "InvCislo"), list, false);
-    const QString typ = FieldText(t, "Typ");
-    if (CoversField(field, "Typ") && typ != u"H" && typ != u"N")
-        list << TCheckEntry{
-            QStringLiteral("Chybný nebo nezadaný typ majetku %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(typ),
-            &FieldOf(t, "Typ")};
+    CheckAssetTyp(t, list, field, {"H", "N"});
     return list.size() > before;
 }
 

@@ -19,11 +19,6 @@
 
 namespace {
 
-QString typMessage(const QString &typ)
-{
-    return QStringLiteral("Chybný nebo nezadaný typ majetku %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(typ);
-}
-
 void calcMajetek(TdmJ &dm, TDataSet &t)
 {
     const double danZvysena =
@@ -42,9 +37,8 @@ void calcMajetek(TdmJ &dm, TDataSet &t)
         .SetAsFloat(CalcMajetekUcetniZustatkovaCena(ucZvysena, FieldNumber(t, "UcetneOdepsano")));
     FieldOf(t, "caDanovaZustatkovaCenaProcent").SetAsFloat(CalcMajetekDanovaZustatkovaCenaProcent(danProc));
     FieldOf(t, "caUcetniZustatkovaCenaProcent").SetAsFloat(CalcMajetekUcetniZustatkovaCenaProcent(ucProc));
-    const QString typNazev = CalcMajetekTypNazev(FieldText(t, "Typ"));
-    FieldOf(t, "caTypNazev").SetAsString(typNazev);
-    FieldOf(t, "caTypNazevProForm").SetAsString(QLatin1Char(' ') + typNazev + QLatin1Char(' '));
+    CalcAssetNames(dm, t);
+    FieldOf(t, "caTypNazevProForm").SetAsString(QLatin1Char(' ') + FieldText(t, "caTypNazev") + QLatin1Char(' '));
     FieldOf(t, "caZpusobDanOdepisovaniNazev")
         .SetAsString(CalcMajetekZpusobDanOdepisovaniNazev(FieldText(t, "ZpusobDanOdepisovani")));
     FieldOf(t, "caZpusobUcOdepisovaniNazev")
@@ -57,9 +51,6 @@ void calcMajetek(TdmJ &dm, TDataSet &t)
         .SetAsString(CalcMajetekOdpisovaSkupinaNazev(AssetDate(t, "DatumPorizeni"), aktDatum,
                                                      FieldText(t, "OdpisovaSkupina"),
                                                      FieldOf(t, "ZvyseniSazProc").AsInteger()));
-    FieldOf(t, "caFirmaNazev").SetAsString(AssetFirmaNazev(dm, FieldText(t, "Firma")));
-    FieldOf(t, "caKlasifikaceNazev").SetAsString(GetMajKlasifikaceNazev(dm, FieldText(t, "Klasifikace")));
-    FieldOf(t, "caPracovisteNazev").SetAsString(AssetPracovisteNazev(dm, FieldText(t, "Pracoviste")));
 }
 
 } // namespace
@@ -75,8 +66,7 @@ bool CheckMajetekErrors(TdmJ &dm, TCheckList &list, TField *field)
         RequireAssetField(FieldOf(t, "OdpisovaSkupina"), list, false);
     }
     const QString typ = FieldText(t, "Typ");
-    if (CoversField(field, "Typ") && typ != u"H" && typ != u"N" && typ != u"D")
-        list << TCheckEntry{typMessage(typ), &FieldOf(t, "Typ")};
+    CheckAssetTyp(t, list, field, {"H", "N", "D"});
     if (CoversField(field, "OdecetZCenyProc") && typ == u"D" && FieldNumber(t, "OdecetZCenyProc") > 0)
         list << TCheckEntry{QStringLiteral("Odpočet od základu daně při pořízení nelze využít drobného dlouhodobého "
                                            "majetku."),
@@ -93,10 +83,7 @@ bool CheckMajetekErrors(TdmJ &dm, TCheckList &list, TField *field)
                                            "zobrazíte klávesou F12).")
                                 .arg(uc),
                             &FieldOf(t, "ZpusobUcOdepisovani")};
-    if (dm.Company().IsPU())
-        for (const char *ucet : kAssetAccounts)
-            if (field ? field == &FieldOf(t, ucet) : true)
-                CheckMajetekUcet(dm, FieldOf(t, ucet), list);
+    CheckAssetAccounts(dm, t, list, field);
     return list.size() > before;
 }
 

@@ -1,22 +1,17 @@
 #pragma once
 
-#include "tests/support/TestProgramRoot.h"
+#include "tests/support/StockProgram.h"
 
-#include <QTemporaryDir>
+#include <QString>
+#include <QVariant>
 
-#include <gtest/gtest.h>
-
-#include <functional>
-
-class ScriptedMessages;
 class TdmJ;
 class TDataSet;
 class TField;
 class TFTable;
 
-// The program on a fresh root with the ledger, payroll and the assets registered and a company of a kind
-// open, copied from one made once per test program as the new-company wizard makes it.
-class AssetsProgram : public testing::Test
+// The program with the asset module beside the others and a new company of a kind open.
+class AssetsProgram : public StockProgram
 {
 public:
     // The modules of the program these tests run, for a child process as well.
@@ -24,19 +19,13 @@ public:
     static void unregisterModules();
 
 protected:
-    void SetUp() override { ASSERT_TRUE(root.isValid()); }
+    void SetUp() override;
+    void TearDown() override;
 
-    // Runs Body with the company open; the company is closed afterwards.
-    void inCompany(const char *typ, const std::function<void()> &body);
     // Closes the open company and opens it again.
-    void reopenCompany();
+    void reopenCompany() { openCompany(firmaId); }
 
     static TdmJ &dmJ();
-
-    QTemporaryDir root;
-    TestProgramRoot programRoot{root.path()};
-    ScriptedMessages *messages = nullptr;
-    int firmaId = 0;
 };
 
 // A field of the row by its Latin-1 name.
