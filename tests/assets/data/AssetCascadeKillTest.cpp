@@ -11,6 +11,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QThread>
 
@@ -94,14 +95,21 @@ TEST(AssetCascadeKillChild, DISABLED_DeletesUntilKilled)
             return false;
         }
         dm->SetConfirmUsr(false, false);
+        // the deletes take the most of the child's time, so that most kills come inside one
+        int next = 0;
+        const auto writeBatch = [&] {
+            for (int i = 0; i < 20; ++i)
+                // the assets a station killed before this one left are not this one's
+                writeAssetWithNineRows(*dm, QStringLiteral("K%1-%2").arg(QCoreApplication::applicationPid()).arg(next++));
+            dm->taMajetek->Refresh();
+            dm->taMajetek->First();
+        };
+        writeBatch();
         std::printf("running\n");
         std::fflush(stdout);
-        for (int n = 0;; ++n) {
-            const QString inv = QStringLiteral("K%1").arg(n);
-            writeAssetWithNineRows(*dm, inv);
-            dm->taMajetek->Refresh();
-            if (!dm->taMajetek->Locate(QStringLiteral("InvCislo"), inv))
-                continue;
+        for (;;) {
+            if (dm->taMajetek->IsEmpty())
+                writeBatch();
             ChildProcess::passStarts();
             dm->taMajetek->Delete();
             ChildProcess::passEnds();
