@@ -32,23 +32,6 @@ namespace {
 
 using AssetRules = AssetsProgram;
 
-// A tangible asset placed on 15.3.2024 with the tax and accounting entry price 30000.
-void addAsset(TdmJ &dm, const QString &invCislo, const QString &typ = QStringLiteral("H"))
-{
-    TFTable &t = *dm.taMajetek;
-    t.Append();
-    f(t, "InvCislo").SetAsString(invCislo);
-    f(t, "Nazev").SetAsString(QStringLiteral("Soustruh ") + invCislo);
-    f(t, "Typ").SetAsString(typ);
-    f(t, "OdpisovaSkupina").SetAsString(QStringLiteral("2"));
-    f(t, "ZpusobDanOdepisovani").SetAsString(typ == u"D" ? QStringLiteral("N") : QStringLiteral("R"));
-    f(t, "DatumPorizeni").SetAsDateTime(QDateTime(QDate(2024, 3, 1), QTime()));
-    f(t, "DatumZarazeni").SetAsDateTime(QDateTime(QDate(2024, 3, 15), QTime()));
-    f(t, "DanovaVstupniCena").SetAsFloat(30000);
-    f(t, "UcetniVstupniCena").SetAsFloat(30000);
-    t.Post();
-}
-
 void onAsset(TdmJ &dm, const QString &invCislo)
 {
     ASSERT_TRUE(dm.taMajetek->Locate(QStringLiteral("InvCislo"), invCislo));

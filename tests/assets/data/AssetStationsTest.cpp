@@ -47,12 +47,7 @@ TEST_F(AssetStations, ADetailOfAnAssetAnotherStationEditsIsRefusedNamingTheUser)
         dm.SetConfirmUsr(false, false);
         ShownDiscrepancies shown;
         TFTable &m = *dm.taMajetek;
-        m.Append();
-        f(m, "InvCislo").SetAsString(QStringLiteral("M1"));
-        f(m, "Typ").SetAsString(QStringLiteral("H"));
-        f(m, "OdpisovaSkupina").SetAsString(QStringLiteral("1"));
-        f(m, "ZpusobDanOdepisovani").SetAsString(QStringLiteral("R"));
-        m.Post();
+        addAsset(dm, QStringLiteral("M1"));
         dm.taPolozkyMaj->Append();
         f(*dm.taPolozkyMaj, "Cena").SetAsFloat(100);
         dm.taPolozkyMaj->Post();

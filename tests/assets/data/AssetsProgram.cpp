@@ -67,3 +67,19 @@ QVariant stored(TdmJ &dm, TFTable &table, const QString &invCislo, const char *c
         QStringLiteral("SELECT %1 FROM %2 WHERE InvCislo = ?").arg(QLatin1String(column), GetSqlTableName(table)),
         {invCislo});
 }
+
+void addAsset(TdmJ &dm, const QString &invCislo, const QString &typ)
+{
+    TFTable &t = *dm.taMajetek;
+    t.Append();
+    f(t, "InvCislo").SetAsString(invCislo);
+    f(t, "Nazev").SetAsString(QStringLiteral("Soustruh ") + invCislo);
+    f(t, "Typ").SetAsString(typ);
+    f(t, "OdpisovaSkupina").SetAsString(QStringLiteral("2"));
+    f(t, "ZpusobDanOdepisovani").SetAsString(typ == u"D" ? QStringLiteral("N") : QStringLiteral("R"));
+    f(t, "DatumPorizeni").SetAsDateTime(QDateTime(QDate(2024, 3, 1), QTime()));
+    f(t, "DatumZarazeni").SetAsDateTime(QDateTime(QDate(2024, 3, 15), QTime()));
+    f(t, "DanovaVstupniCena").SetAsFloat(30000);
+    f(t, "UcetniVstupniCena").SetAsFloat(30000);
+    t.Post();
+}

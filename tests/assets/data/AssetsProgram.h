@@ -33,3 +33,6 @@ TField &f(TDataSet &t, const char *name);
 // The stored rows of the asset InvCislo in Table, and a column of its first one.
 int rows(TdmJ &dm, TFTable &table, const QString &invCislo);
 QVariant stored(TdmJ &dm, TFTable &table, const QString &invCislo, const char *column);
+// A tangible asset (or of the type given) placed on 15.3.2024 with the tax and accounting entry price 30000,
+// stored through its rules.
+void addAsset(TdmJ &dm, const QString &invCislo, const QString &typ = QStringLiteral("H"));

@@ -327,13 +327,7 @@ TEST_F(LeasingAndSmallAssets, EveryChangeOfAnAssetTableAsksTheUsersRight)
         dm.SetConfirmUsr(false, false);
         ShownDiscrepancies shown;
         addLeasing(dm, QStringLiteral("L1"));
-        TFTable &m = *dm.taMajetek;
-        m.Append();
-        f(m, "InvCislo").SetAsString(QStringLiteral("M1"));
-        f(m, "Typ").SetAsString(QStringLiteral("H"));
-        f(m, "OdpisovaSkupina").SetAsString(QStringLiteral("1"));
-        f(m, "ZpusobDanOdepisovani").SetAsString(QStringLiteral("R"));
-        m.Post();
+        addAsset(dm, QStringLiteral("M1"));
         const auto readOnly = [&](int entity, bool yes) {
             for (int firma : {CommonRights, firmaId})
                 for (int level : {rlFull, rlEditAll, rlEditOwn, rlAppend})
