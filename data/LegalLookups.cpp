@@ -6,6 +6,8 @@
 #include "lib/util/DateRoutines.h"
 #include "lib/util/LocateEx.h"
 #include "lib/util/NumberText.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TSqlStatement.h"
 
 #include <functional>
 #include <memory>
@@ -122,6 +124,48 @@ bool GetSazbyDph(const QDate &date, double &sazbaZ, double &sazbaS)
 bool GetSazbyDphKDatu(const QDate &date, double &sazbaZ, double &sazbaS)
 {
     return GetSazbyDph(date, sazbaZ, sazbaS);
+}
+
+// --- depreciation rates
+
+bool GetOdpSazby(const QString &odpSkupina, int zvyseniSazProc, const QDate &datum, TOdpSazby &sazby)
+{
+    sazby = TOdpSazby();
+    if (!datum.isValid())
+        return false;
+    TFTable &t = *dmG().taOdpSazby;
+    TSqlStatement read(*t.Database(),
+                       QStringLiteral("SELECT Nazev, DobaOdepisovani, SazbaPrvniRok, SazbaDalsiRoky, SazbaZvysenaCena, "
+                                      "KoefPrvniRok, KoefDalsiRoky, KoefZvysCena FROM %1 "
+                                      "WHERE OdpSkupina = ? AND COALESCE(ZvyseniSazProc, 0) = ? AND DatumOd <= ? "
+                                      "ORDER BY DatumOd DESC")
+                           .arg(GetSqlTableName(t)));
+    read.bindAll({odpSkupina, zvyseniSazProc, datum});
+    if (!read.step())
+        return false;
+    sazby.Nazev = read.column(0).toString();
+    sazby.DobaOdepisovani = read.column(1).toInt();
+    sazby.SazbaPrvniRok = read.column(2).toDouble();
+    sazby.SazbaDalsiRoky = read.column(3).toDouble();
+    sazby.SazbaZvysenaCena = read.column(4).toDouble();
+    sazby.KoefPrvniRok = read.column(5).toDouble();
+    sazby.KoefDalsiRoky = read.column(6).toDouble();
+    sazby.KoefZvysCena = read.column(7).toDouble();
+    return true;
+}
+
+QString GetOdpSazbyNazev(const QString &odpSkupina, int zvyseniSazProc, const QDate &datum)
+{
+    TOdpSazby sazby;
+    GetOdpSazby(odpSkupina, zvyseniSazProc, datum, sazby);
+    return sazby.Nazev;
+}
+
+int GetOdpSazbyDobaOdepisovani(const QString &odpSkupina, int zvyseniSazProc, const QDate &datum)
+{
+    TOdpSazby sazby;
+    GetOdpSazby(odpSkupina, zvyseniSazProc, datum, sazby);
+    return sazby.DobaOdepisovani;
 }
 
 // --- yearly parameters

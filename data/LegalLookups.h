@@ -27,6 +27,20 @@ bool FindDphKDatu(const QDate &date, TDphKDatu &values);
 bool GetSazbyDph(const QDate &date, double &sazbaZ, double &sazbaS);
 bool GetSazbyDphKDatu(const QDate &date, double &sazbaZ, double &sazbaS);
 
+// The depreciation rates (GODPSAZ) of a group and rate increase valid at a date: the row of that group
+// and exactly that increase (0: none) with the latest valid-from date not after the date. One bound query;
+// the rates window's cursor, filter and edit stay as they are. An empty date finds nothing.
+struct TOdpSazby
+{
+    QString Nazev;
+    int DobaOdepisovani = 0;
+    double SazbaPrvniRok = 0, SazbaDalsiRoky = 0, SazbaZvysenaCena = 0;
+    double KoefPrvniRok = 0, KoefDalsiRoky = 0, KoefZvysCena = 0;
+};
+bool GetOdpSazby(const QString &odpSkupina, int zvyseniSazProc, const QDate &datum, TOdpSazby &sazby);
+QString GetOdpSazbyNazev(const QString &odpSkupina, int zvyseniSazProc, const QDate &datum);
+int GetOdpSazbyDobaOdepisovani(const QString &odpSkupina, int zvyseniSazProc, const QDate &datum);
+
 // A row of the yearly legal parameters (GPARROK) valid at a date.
 class TParRok
 {

@@ -1,7 +1,7 @@
 #include "office/upkeep/OfficeUpkeep.h"
 
 #include "office/DataModK.h"
-#include "office/RunningFigures.h"
+#include "ledger/RunningFigures.h"
 #include "office/consumption/ConsumptionFigures.h"
 #include "office/consumption/ConsumptionRules.h"
 #include "office/vehicles/VehicleFigures.h"

@@ -1,7 +1,7 @@
 #include "office/upkeep/OfficeYearEnd.h"
 
 #include "office/DataModK.h"
-#include "office/RunningFigures.h"
+#include "ledger/RunningFigures.h"
 #include "office/consumption/ConsumptionFigures.h"
 #include "office/vehicles/VehicleFigures.h"
 

@@ -1,7 +1,7 @@
 #include "office/vehicles/VehicleLogChecks.h"
 
 #include "office/DataModK.h"
-#include "office/RunningFigures.h"
+#include "ledger/RunningFigures.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/NamedFields.h"

@@ -1,7 +1,7 @@
 #include "office/vehicles/VehicleLogRules.h"
 
 #include "office/DataModK.h"
-#include "office/RunningFigures.h"
+#include "ledger/RunningFigures.h"
 #include "office/vehicles/VehicleFigures.h"
 #include "office/vehicles/VehicleLogChecks.h"
 

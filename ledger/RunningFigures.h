@@ -8,7 +8,8 @@
 class TFTable;
 
 // A master record whose running figures follow its detail records: a vehicle and its trips, a
-// consumption type and its readings.
+// consumption type and its readings, an asset and its items, improvements and depreciation rows, a leased
+// asset and its instalments and tax costs.
 struct TRunningFigures
 {
     TFTable &Master;

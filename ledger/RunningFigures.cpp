@@ -1,4 +1,4 @@
-#include "office/RunningFigures.h"
+#include "ledger/RunningFigures.h"
 
 #include "ledger/NamedFields.h"
 #include "ledger/RelatedUpdates.h"
