@@ -1,4 +1,4 @@
-#include "tests/payroll/PayrollProgram.h"
+#include "tests/support/PayrollProgram.h"
 
 #include "payroll/DataModM.h"
 #include "payroll/PayrollCodeLists.h"
@@ -626,8 +626,6 @@ TEST(PayrollCascadeChild, DISABLED_RenamesUntilKilled)
 // A rename killed at any moment leaves the old code everywhere or the new one everywhere.
 TEST_F(PayrollData, AKilledRenameLeavesOneCodeEverywhere)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the child works on the local file";
     const QString exe = qEnvironmentVariable("TOVREL_TEST_EXE");
     if (exe.isEmpty())
         GTEST_SKIP() << "needs the path of this test program (set by the test runner)";

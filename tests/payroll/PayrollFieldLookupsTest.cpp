@@ -1,4 +1,4 @@
-#include "tests/payroll/PayrollProgram.h"
+#include "tests/support/PayrollProgram.h"
 
 #include "payroll/DataModM.h"
 #include "payroll/PayrollLookups.h"

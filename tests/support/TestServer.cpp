@@ -40,6 +40,9 @@ int freeLoopbackPort()
 }
 
 constexpr const char *ServerVariable = "TOVREL_TEST_SERVER";
+// The data root whose folders' schemas are named from their place under it, for the test's child
+// processes: without it a child names them from the whole path and finds none of the root's tables.
+constexpr const char *ServerRootVariable = "TOVREL_TEST_SERVER_ROOT";
 
 // This run's own server, for the client programs that make and drop its databases.
 struct OwnServer
@@ -158,6 +161,8 @@ std::unique_ptr<TestServer> TestServer::ApplyTestEngine()
 {
     if (const QString shared = qEnvironmentVariable(ServerVariable); !shared.isEmpty()) {
         TDatabase::SetServer(QString(), shared); // a child process of a test: its parent's server
+        if (const QString root = qEnvironmentVariable(ServerRootVariable); !root.isEmpty())
+            TDatabase::SetServer(root, shared);
         return nullptr;
     }
     if (qEnvironmentVariable("TOVREL_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) != 0)
@@ -208,8 +213,10 @@ TestServerDatabase::TestServerDatabase(const QString &root, const QString &templ
     TestServer::CreateDatabase(m_name, templateName);
     const QString connection = TestServer::ConnectionTo(m_name);
     TDatabase::SetServer(QString(), connection);
-    if (!root.isEmpty())
+    if (!root.isEmpty()) {
         TDatabase::SetServer(root, connection);
+        qputenv(ServerRootVariable, QDir::cleanPath(root).toUtf8());
+    }
     qputenv(ServerVariable, connection.toUtf8()); // the test's child processes
 }
 
@@ -219,8 +226,10 @@ TestServerDatabase::~TestServerDatabase()
         return;
     const QString main = TestServer::ConnectionTo(QStringLiteral("tovrel"));
     TDatabase::SetServer(QString(), main);
-    if (!m_root.isEmpty())
+    if (!m_root.isEmpty()) {
         TDatabase::SetServer(m_root, main);
+        qunsetenv(ServerRootVariable);
+    }
     qputenv(ServerVariable, main.toUtf8());
     try {
         TestServer::DropDatabase(m_name);

@@ -711,8 +711,6 @@ TEST(StockUpkeepChild, DISABLED_RunsUntilKilled)
 // kills must come while a run has begun its writes, or the test would show nothing.
 TEST_F(StockUpkeep, AKilledRunLeavesTheStockWhole)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the child works on the local file";
     const QString exe = qEnvironmentVariable("TOVREL_TEST_EXE");
     if (exe.isEmpty())
         GTEST_SKIP() << "needs the path of this test program (set by the test runner)";

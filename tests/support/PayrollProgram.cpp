@@ -1,4 +1,4 @@
-#include "tests/payroll/PayrollProgram.h"
+#include "tests/support/PayrollProgram.h"
 
 #include "payroll/DataModM.h"
 #include "payroll/RegisterPayroll.h"
@@ -17,21 +17,21 @@
 
 namespace {
 
-void registerModules()
+void registerPayrollModules()
 {
     RegisterLedger();
     RegisterStock();
     RegisterPayroll();
 }
 
-void unregisterModules()
+void unregisterPayrollModules()
 {
     UnregisterPayroll();
     UnregisterStock();
     UnregisterLedger();
 }
 
-int makeCompany(const char *typ)
+int makePayrollCompany(const char *typ)
 {
     TBoFirmy list(&DbFirmy(), &DbFirma());
     QString error;
@@ -64,21 +64,21 @@ void PayrollProgram::inCompany(const char *typ, const std::function<void()> &bod
     const CompanyImage &image =
         CompanyImage::Of(QStringLiteral("payroll ") + QLatin1String(typ), [typ](const QString &imageRoot) {
             ScriptedMessages quiet;
-            registerModules();
+            registerPayrollModules();
             int id = 0;
             TStartUpHooks hooks;
             hooks.BeforeMessageLoop = [&] {
-                id = makeCompany(typ);
+                id = makePayrollCompany(typ);
                 return false;
             };
             EXPECT_EQ(RunProgram(imageRoot, {QStringLiteral("tovrel"), imageRoot}, true, hooks), 0);
-            unregisterModules();
+            unregisterPayrollModules();
             return id;
         });
     image.CopyInto(programRoot, root.path());
     ScriptedMessages scripted;
     messages = &scripted;
-    registerModules();
+    registerPayrollModules();
     TStartUpHooks hooks;
     hooks.BeforeMessageLoop = [&] {
         firmaId = image.FirmaId();
@@ -93,6 +93,6 @@ void PayrollProgram::inCompany(const char *typ, const std::function<void()> &bod
         return false;
     };
     EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
-    unregisterModules();
+    unregisterPayrollModules();
     messages = nullptr;
 }
