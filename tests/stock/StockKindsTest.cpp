@@ -144,6 +144,23 @@ struct TakenNumberRow
     const char *writeCaption = nullptr; // the caption of the question at the write; null: the program's title
 };
 
+// Makes the commit of the table's next save fail after the record's own write (a part of the unit failed
+// on the way and was passed over); the returned function mends it.
+std::function<void()> failCommitOf(TFTable &table, TdmS &dm)
+{
+    auto keep = table.BeforeCommit;
+    table.BeforeCommit = [&dm, keep] {
+        if (keep)
+            keep();
+        try {
+            TUnitOfWork part(*dm.dbS());
+            throw Exception(QStringLiteral("Disk je plný."));
+        } catch (const Exception &) {
+        }
+    };
+    return [&table, keep] { table.BeforeCommit = keep; };
+}
+
 } // namespace
 
 // Each stock document saved by a program with no window open stores its item, the totals that follow
@@ -493,18 +510,9 @@ TEST_F(StockKinds, AFailedCommitAfterTheWriteLeavesTheRecordInEdit)
             row.begin(dm);
             const QStringList before = skStored(dm);
             const TDataSetState typed = table.State();
-            const auto keep = table.BeforeCommit;
-            table.BeforeCommit = [&dm, keep] {
-                if (keep)
-                    keep();
-                try {
-                    TUnitOfWork part(*dm.dbS());
-                    throw Exception(QStringLiteral("Disk je plný."));
-                } catch (const Exception &) {
-                }
-            };
+            const std::function<void()> mend = failCommitOf(table, dm);
             EXPECT_THROW(table.Post(), EDatabaseError);
-            table.BeforeCommit = keep;
+            mend();
             EXPECT_EQ(table.State(), typed);
             EXPECT_FALSE(dm.dbS()->InTransaction());
             EXPECT_EQ(skStored(dm), before);
@@ -538,18 +546,7 @@ std::function<void()> failingSaveStep(TdmS &dm)
 
 std::function<void()> failingCommit(TdmS &dm)
 {
-    TFTable &h = *dm.taVydaneFaktH;
-    auto keep = h.BeforeCommit;
-    h.BeforeCommit = [&dm, keep] {
-        if (keep)
-            keep();
-        try {
-            TUnitOfWork part(*dm.dbS());
-            throw Exception(QStringLiteral("Disk je plný."));
-        } catch (const Exception &) {
-        }
-    };
-    return [&h, keep] { h.BeforeCommit = keep; };
+    return failCommitOf(*dm.taVydaneFaktH, dm);
 }
 
 void newIssuedInvoice(TFTable &h, const char *cislo)
