@@ -27,6 +27,8 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 const QString kZpusobUctovani = QStringLiteral("ZpusobUctovani");
@@ -129,6 +131,13 @@ bool TDocumentRules::journalBusy() const
     return journal && journal->Active() && journal->State() != dsBrowse;
 }
 
+bool TDocumentRules::inWindow() const
+{
+    if (m_agenda.InWindow)
+        return m_agenda.InWindow();
+    return m_agenda.Form && m_agenda.Form();
+}
+
 bool TDocumentRules::refuseOnBusyJournal() const
 {
     if (!journalBusy())
@@ -141,13 +150,13 @@ bool TDocumentRules::refuseOnBusyJournal() const
 
 void TDocumentRules::BeforeInsert()
 {
+    const bool window = inWindow();
     if (m_agenda.RequireChangeRight)
         m_agenda.RequireChangeRight();
-    else
+    else if (window || !m_agenda.Profile.RightsOnlyInWindow)
         m_module.Company.RequireAppend(m_agenda.Entity);
     // A program that fills documents by itself names their series; the user picks one in the tree.
-    if (m_agenda.SeriesFromNavigator && m_module.Interactive() && m_agenda.Form && m_agenda.Form() &&
-        m_table.MasterFields().isEmpty()) {
+    if (m_agenda.SeriesFromNavigator && m_module.Interactive() && window && m_table.MasterFields().isEmpty()) {
         ShowErrorMsg(Caption(), QStringLiteral("Nový záznam nelze pořídit bez výběru dokladové řady. Vyberte nejprve "
                                                "řadu dokladů v obsahu. Přejděte do Obsahu klávesou Alt+B, vyberte "
                                                "řadu, stiskněte Enter a můžete pořídit nový záznam."));
@@ -168,7 +177,8 @@ void TDocumentRules::clearTakeOver()
 void TDocumentRules::NewRecord()
 {
     TDataSource *navigator = m_table.MasterSource();
-    if (m_agenda.Form && m_agenda.Form() && navigator && navigator->DataSet() && !m_table.MasterFields().isEmpty()) {
+    if ((inWindow() || m_agenda.Profile.ProposesFromAnyNavigator) && navigator && navigator->DataSet() &&
+        !m_table.MasterFields().isEmpty()) {
         const QString rada =
             navigator->DataSet()->FieldByName(m_table.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();
         ProposeDoklad(rada);
@@ -190,6 +200,8 @@ void TDocumentRules::NewRecord()
     if (TField *count = m_table.FindField(QStringLiteral("PocetPolozek")))
         count->SetAsInteger(0);
     m_old.reset();
+    if (m_agenda.Began)
+        m_agenda.Began(true);
 }
 
 void TDocumentRules::ProposeDoklad(const QString &rada)
@@ -204,11 +216,32 @@ bool TDocumentRules::HasProposedDoklad() const
     return m_proposal.Kept(m_table);
 }
 
+void TDocumentRules::RefuseUsedDoklad()
+{
+    if (m_table.State() == dsInsert && !m_proposal.Kept(m_table) &&
+        LocateByTwoFields(m_table, m_agenda.RadaField, m_agenda.CisloField, str(m_agenda.RadaField),
+                          str(m_agenda.CisloField))) {
+        askRaiseNumber();
+        Abort();
+    }
+}
+
+void TDocumentRules::TakeProposedNumber()
+{
+    if (m_proposal.Kept(m_table))
+        m_proposal.Take(m_module.Ledger, m_table);
+}
+
+void TDocumentRules::TellNumberAfterSave()
+{
+    m_proposal.TellAfterSave(Caption());
+}
+
 void TDocumentRules::BeforeEdit()
 {
     if (m_agenda.RequireChangeRight)
         m_agenda.RequireChangeRight();
-    else
+    else if (!m_agenda.Profile.RightsOnlyInWindow || inWindow())
         m_module.Company.RequireEdit(m_agenda.Entity, m_table);
     if (refuseOnBusyJournal() || m_module.RefuseUnsavedLists(&m_table))
         Abort();
@@ -217,6 +250,8 @@ void TDocumentRules::BeforeEdit()
     m_editRada = DependentsRada = str(m_agenda.RadaField);
     m_editCislo = DependentsCislo = str(m_agenda.CisloField);
     clearTakeOver();
+    if (m_agenda.Began)
+        m_agenda.Began(false);
 }
 
 void TDocumentRules::BeforeCancel()
@@ -264,11 +299,16 @@ void TDocumentRules::PostError(EDatabaseError &e, TDataAction &action)
     action = daAbort;
 }
 
+// The number alone moves on: the designation's reactions judged its series already.
 void TDocumentRules::askRaiseNumber()
 {
-    if (AskRaiseUsedNumber(Caption()))
-        m_table.FieldByName(m_agenda.DokladField)
-            ->SetAsString(str(m_agenda.RadaField) + IncNumberText(str(m_agenda.CisloField)));
+    if (!AskRaiseUsedNumber(Caption()))
+        return;
+    const QString cislo = IncNumberText(str(m_agenda.CisloField));
+    WithoutFieldChanges(m_table, [&] {
+        m_table.FieldByName(m_agenda.CisloField)->SetAsString(cislo);
+        m_table.FieldByName(m_agenda.DokladField)->SetAsString(str(m_agenda.RadaField) + cislo);
+    });
 }
 
 // A typed value the error check refuses is not taken; warnings wait for the save.
@@ -326,7 +366,7 @@ const TCheckLists &TDocumentRules::fillChecks(TField *field)
     lists.Clear();
     if (m_agenda.ErrorCheck)
         m_agenda.ErrorCheck(lists.Errors, field, true);
-    if (m_agenda.WarningCheck)
+    if (m_agenda.WarningCheck && (lists.Errors.isEmpty() || !m_agenda.Profile.WarningsOnlyWithoutErrors))
         m_agenda.WarningCheck(lists.Warnings, field, true);
     return lists;
 }
@@ -336,30 +376,39 @@ bool TDocumentRules::runChecks()
     const TCheckLists &lists = fillChecks(nullptr);
     if (!IsCascadeIdle())
         return false;
-    return ShowAgendaNesrovnalosti(m_agenda.Form ? m_agenda.Form() : nullptr, Caption(), lists.Errors,
-                                   lists.Warnings);
+    TForm *form = m_agenda.Form ? m_agenda.Form() : nullptr;
+    if (!form && m_agenda.Profile.ChecksWithoutForm)
+        return ShowNesrovnalosti(Caption(), lists.Errors, lists.Warnings);
+    return ShowAgendaNesrovnalosti(form, Caption(), lists.Errors, lists.Warnings);
 }
 
 // The save of a document, top-down. Bound to the table's before-post event: the last two steps, the
 // record's write and the commit of the unit with it, are the table's own and follow at once.
 void TDocumentRules::Save()
 {
+    // the header's write in its item's save: its part of the save ran in the item's unit (SaveAfterItems)
+    if (m_savingAfterItems)
+        return;
     // 1. checks
     passChecks();
     const bool inPeriod = IsInPeriod();
-    if (inPeriod && runChecks())
+    const bool whole = inPeriod || m_agenda.Profile.WholeSaveOutsidePeriod;
+    if (whole && runChecks())
         Abort();
     // the posting's questions before the unit: no other station waits on a box
     if (inPeriod)
         askHandOver();
+    if (m_agenda.BeforeUnit)
+        m_agenda.BeforeUnit();
     // 2. the unit of work, in which the record takes its number
     beginUnit();
-    if (!inPeriod)
+    if (!whole)
         return;
     // 3. related totals and 4. posting, with the one question when they fail; a run without the user
     // must not wait on a question inside its unit, nor store the record without what belongs to it
+    const bool askSaveAlone = m_module.Interactive() && !m_agenda.Profile.RefusesSaveAlone;
     const bool updated = RunRelatedUpdates(
-        Caption(), m_module.Interactive() ? TUpdateFailure::AskSaveAlone : TUpdateFailure::Refuse,
+        Caption(), askSaveAlone ? TUpdateFailure::AskSaveAlone : TUpdateFailure::Refuse,
         [this](QString &context) {
             if (!updateAndPost(context))
                 postingRefused();
@@ -379,7 +428,9 @@ void TDocumentRules::Save()
 void TDocumentRules::afterSave()
 {
     if (!m_table.Database()->InTransaction())
-        m_proposal.TellAfterSave(Caption());
+        TellNumberAfterSave();
+    if (m_agenda.AfterWrite)
+        m_agenda.AfterWrite();
 }
 
 // Steps 3 and 4 inside the open unit; false when the engine refused the posting.
@@ -403,19 +454,15 @@ void TDocumentRules::AskBeforeItemUnit()
 // 4 and its write in the item's unit, before the commit; a failure throws to the item's envelope.
 void TDocumentRules::SaveAfterItems()
 {
+    if (m_agenda.Normalize)
+        m_agenda.Normalize();
     QString context;
     if (!updateAndPost(context))
         throw Exception(PostingFailedText());
-    TStoreEvents events(m_table);
-    events.DetachTable(seBeforePost);
-    try {
-        // the user confirmed the item's save, which this write belongs to
-        PostWithoutConfirm(m_table);
-    } catch (...) {
-        events.AttachTable();
-        throw;
-    }
-    events.AttachTable();
+    // the user confirmed the item's save, which this write belongs to; the save bound to the write knows
+    // its part ran here
+    const QScopedValueRollback partDone(m_savingAfterItems, true);
+    PostWithoutConfirm(m_table);
 }
 
 // The record's own checks before anything is written: unsaved lists, a designation already used, the
@@ -427,17 +474,14 @@ void TDocumentRules::passChecks()
     // A new document that keeps the designation proposed from its series takes the series' number at
     // its save; a designation the user typed is checked here.
     m_numberFromSeries = m_proposal.Kept(m_table);
-    if (m_table.State() == dsInsert && !m_numberFromSeries &&
-        LocateByTwoFields(m_table, m_agenda.RadaField, m_agenda.CisloField, str(m_agenda.RadaField),
-                          str(m_agenda.CisloField))) {
-        askRaiseNumber();
-        Abort();
-    }
-    if (m_agenda.ZeroEmptyDph)
+    RefuseUsedDoklad();
+    if (m_agenda.ZeroEmptyDph && !m_agenda.Profile.KeepsEmptyVatAmounts)
         ZeroEmptyDPHFields(
             *m_table.FieldByName(QStringLiteral("DatumDPH")), *m_table.FieldByName(QStringLiteral("ZaklDPHz")),
             *m_table.FieldByName(QStringLiteral("DPHz")), *m_table.FieldByName(QStringLiteral("ZaklDPHs")),
             *m_table.FieldByName(QStringLiteral("DPHs")), *m_table.FieldByName(QStringLiteral("BezDane")));
+    if (m_agenda.Normalize)
+        m_agenda.Normalize();
 }
 
 // Opens the unit the record's write joins and numbers the record in it: the series' number for a new
@@ -533,7 +577,7 @@ void TDocumentRules::BeforeDelete()
 {
     if (m_agenda.RequireChangeRight)
         m_agenda.RequireChangeRight();
-    else
+    else if (!m_agenda.Profile.RightsOnlyInWindow || inWindow())
         m_module.Company.RequireFull(m_agenda.Entity);
     if (m_agenda.ZeroEmptyDph) {
         const TField *datumDph = m_table.FieldByName(QStringLiteral("DatumDPH"));
@@ -558,6 +602,8 @@ void TDocumentRules::BeforeDelete()
                                                  "smazat, smažte nejprve zaúčtování v deníku."));
         Abort();
     }
+    if (m_agenda.BeforeDeleteUnit)
+        m_agenda.BeforeDeleteUnit();
     m_table.BeginUnit();
     // A delete has no "save anyway": the document stays with its totals and journal lines.
     RunRelatedUpdates(

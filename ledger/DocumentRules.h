@@ -2,6 +2,7 @@
 
 #include "data/CheckLists.h"
 #include "ledger/DocumentModule.h"
+#include "ledger/DocumentSaveProfile.h"
 #include "ledger/SeriesProposal.h"
 #include "ledger/posting/PostingEngine.h"
 #include "platform/db/TDataSet.h"
@@ -61,6 +62,24 @@ struct TDocumentAgenda
     // Whether the agenda's window picks the series of a new record in its navigator (a plain list
     // window does not).
     bool SeriesFromNavigator = true;
+
+    // Where the agenda's save differs from the books' documents, and its own steps on the shared path
+    // (each empty: none).
+    TDocumentSaveProfile Profile;
+    // Whether the agenda's window is open; empty: while Form gives one.
+    std::function<bool()> InWindow;
+    // The agenda's own part when a new record (true) or an edit (false) begins: its defaults, what its
+    // field reactions compare with.
+    std::function<void(bool)> Began;
+    // Completes the record's derived fields before its checks.
+    std::function<void()> Normalize;
+    // The agenda's own refusals and questions before the unit opens, in place of the books' posting
+    // hand-over: what they decide, UpdateRelated does inside the unit.
+    std::function<void()> BeforeUnit;
+    // After the record's write: after its commit, or inside the unit of an item's save that wrote it.
+    std::function<void()> AfterWrite;
+    // The agenda's own questions before a delete's unit opens.
+    std::function<void()> BeforeDeleteUnit;
 };
 
 // The rules every document header follows, whichever data module (Module) it belongs to: guards on
@@ -106,6 +125,14 @@ public:
     void ProposeDoklad(const QString &rada);
     // The new record still carries the series' proposal, which its save numbers.
     bool HasProposedDoklad() const;
+    // A new record under a designation the user typed that is stored already is refused before the
+    // unit, the user offered the next number.
+    void RefuseUsedDoklad();
+    // Inside an item's open unit: a new record that keeps its proposal takes the series' next free number.
+    void TakeProposedNumber();
+    // After a commit that stored a new record: the designation it got, when another station took the one
+    // offered. No box while a unit is open.
+    void TellNumberAfterSave();
     void BeforeEdit();
     // The save, bound to the table's before-post event; the table's write and commit follow it.
     void Save();
@@ -140,6 +167,7 @@ private:
     void clearTakeOver();
     void askRaiseNumber();
     bool journalBusy() const;
+    bool inWindow() const;
     bool refuseOnBusyJournal() const;
     const TCheckLists &fillChecks(TField *field);
     bool runChecks();
@@ -161,6 +189,8 @@ private:
     // The designation a new record was given from its series, and whether the save takes its number so.
     TSeriesProposal m_proposal;
     bool m_numberFromSeries = false;
+    // Set while SaveAfterItems writes the record: the save bound to its write has run already.
+    bool m_savingAfterItems = false;
     // What the posting hand-over does, as decided (with the user's answers) before the unit opened.
     enum class THandOver
     {

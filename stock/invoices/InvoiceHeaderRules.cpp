@@ -2,6 +2,7 @@
 #include "stock/invoices/InvoiceTexts.h"
 
 #include "stock/DataModS.h"
+#include "stock/StockDocuments.h"
 #include "stock/FirmaGetters.h"
 #include "stock/SklParPickers.h"
 #include "stock/invoices/InvoiceHeaderChecks.h"
@@ -41,30 +42,66 @@
 
 #include <utility>
 
+namespace {
+
+// Where the invoice's save differs from the books' documents.
+constexpr TDocumentSaveProfile kInvoiceSaveProfile{
+    // a program that fills invoices (generation, closing, a fill from an order) was started by a right
+    // of its own; the user's rights guard the invoice window
+    .RightsOnlyInWindow = true,
+    // an invoice a program writes with an error is not stored unseen
+    .ChecksWithoutForm = true,
+    .WarningsOnlyWithoutErrors = true,
+    // its receivable or payable and its journal lines follow it whatever the period
+    .WholeSaveOutsidePeriod = true,
+    // the VAT columns are completed by the invoice's own normalising (Normalize)
+    .KeepsEmptyVatAmounts = true,
+    // an invoice without its receivable or payable, or with stale journal lines, is not stored
+    .RefusesSaveAlone = true,
+    // a program writing under the series of the window's navigator takes its next number as the window does
+    .ProposesFromAnyNavigator = true,
+};
+
+} // namespace
+
 TInvoiceHeaderRules::TInvoiceHeaderRules(TdmS &dm, TInvoiceSide side)
     : m_dm(dm)
     , m_side(side)
     , m_header(side == TInvoiceSide::Received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH)
     , m_items(side == TInvoiceSide::Received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP)
 {
-    bind();
+    m_rules = std::make_unique<TDocumentRules>(StockDocuments(dm), m_header, agenda());
 }
 
-TInvoiceHeaderRules::~TInvoiceHeaderRules()
+TInvoiceHeaderRules::~TInvoiceHeaderRules() = default;
+
+TDocumentAgenda TInvoiceHeaderRules::agenda()
 {
-    m_header.BeforeInsert = nullptr;
-    m_header.OnNewRecord = nullptr;
-    m_header.BeforeEdit = nullptr;
-    m_header.BeforePost = nullptr;
-    m_header.AfterPost = nullptr;
-    m_header.BeforeDelete = nullptr;
-    m_header.BeforeCommit = nullptr;
-    m_header.AfterCancel = nullptr;
-    m_header.OnIsInDTInterval = nullptr;
-    m_header.OnPostError = nullptr;
-    for (const char *name : validatedFields())
-        if (TField *f = m_header.FindField(QLatin1String(name)))
-            f->OnValidate = nullptr;
+    TDocumentAgenda a;
+    a.Entity = entity();
+    a.Caption = [this] { return Caption(); };
+    a.PeriodFields = {QStringLiteral("KdyUskutUP")};
+    a.ErrorCheck = [this](TCheckList &list, TField *f, bool) {
+        return m_dm.InvoiceChecks.Headers(m_side) && CheckInvoiceHeaderErrors(m_dm, m_side, list, f, true);
+    };
+    a.WarningCheck = [this](TCheckList &list, TField *f, bool) {
+        return m_dm.InvoiceChecks.Headers(m_side) && CheckInvoiceHeaderWarnings(m_dm, m_side, list, f, true);
+    };
+    a.UpdateRelated = [this](bool deleting, QString &context) { updateRelated(deleting, context); };
+    a.CheckedFields = validatedFields();
+    a.DokladField = QStringLiteral("DokladS");
+    a.RadaField = QStringLiteral("DoklSRada");
+    a.CisloField = QStringLiteral("DoklSCislo");
+    // an inserted invoice raises its series with its items' key (updateRelated)
+    a.RaisesSeries = false;
+    a.Profile = kInvoiceSaveProfile;
+    a.InWindow = [this] { return m_dm.InvoiceChecks.Window(m_side); };
+    a.Began = [this](bool isNew) { began(isNew); };
+    a.Normalize = [this] { Normalize(); };
+    a.BeforeUnit = [this] { beforeUnit(); };
+    a.AfterWrite = [this] { afterWrite(); };
+    a.BeforeDeleteUnit = [this] { beforeDeleteUnit(); };
+    return a;
 }
 
 QString TInvoiceHeaderRules::Caption() const
@@ -72,23 +109,8 @@ QString TInvoiceHeaderRules::Caption() const
     return m_side == TInvoiceSide::Received ? QStringLiteral("Přijaté faktury") : QStringLiteral("Vydané faktury");
 }
 
-void TInvoiceHeaderRules::bind()
-{
-    m_header.BeforeInsert = [this](TDataSet &) { BeforeInsert(); };
-    m_header.OnNewRecord = [this](TDataSet &) { NewRecord(); };
-    m_header.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
-    m_header.BeforePost = [this](TDataSet &) { BeforePost(); };
-    m_header.AfterPost = [this](TDataSet &) { afterPost(); };
-    m_header.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
-    m_header.BeforeCommit = [this] { updateItemsInUnit(); };
-    m_header.OnIsInDTInterval = [this](TFTable &, bool &isIn) { isIn = InPeriod(); };
-    m_header.OnPostError = [this](TDataSet &, EDatabaseError &e, TDataAction &action) { postError(e, action); };
-    for (const char *name : validatedFields())
-        field(name)->OnValidate = [this](TField &f) { ValidateField(f); };
-}
-
 // The fields whose own check stops their change.
-QList<const char *> TInvoiceHeaderRules::validatedFields() const
+QStringList TInvoiceHeaderRules::validatedFields() const
 {
     if (m_side == TInvoiceSide::Received)
         return {"DoklSRada", "DokladS",  "Agenda",       "DokladSkladu",   "TypDokladu",
@@ -100,20 +122,7 @@ QList<const char *> TInvoiceHeaderRules::validatedFields() const
 
 bool TInvoiceHeaderRules::InPeriod() const
 {
-    return m_dm.dmL().IsFieldInZpracObdobi(*field("KdyUskutUP"));
-}
-
-// A value typed into a checked field: its errors stop the change; an empty value passes.
-void TInvoiceHeaderRules::ValidateField(TField &f)
-{
-    if (Recalc || f.AsString().isEmpty())
-        return;
-    TCheckLists &lists = SharedCheckLists();
-    lists.Clear();
-    if (!CheckInvoiceHeader(m_dm, m_side, lists, &f) || lists.Errors.isEmpty())
-        return;
-    ShowNesrovnalostiList(Caption(), lists.Errors);
-    Abort();
+    return m_rules->IsInPeriod();
 }
 
 TField *TInvoiceHeaderRules::field(const char *name) const
@@ -143,26 +152,16 @@ bool TInvoiceHeaderRules::hasItems() const
     return field("PocetPolozek")->AsInteger() > 0;
 }
 
-// --- new record and guards
+// --- new record and edit
 
-void TInvoiceHeaderRules::NewRecord()
+// A new invoice's defaults follow the shared ones (its designation the next of the navigator's series).
+void TInvoiceHeaderRules::newRecordDefaults()
 {
     const bool received = m_side == TInvoiceSide::Received;
     const TCompanyContext &company = m_dm.Company();
     field("ZpracovatDPH")->SetAsBoolean(company.PlatDPH());
     const bool ownMethod = company.IsPU() && (!received || !GetFirmaDPHSlovensko(m_dm));
     field("ZpusobUctovani")->SetAsString(ownMethod ? GetFirmaImplZpusobUctovani(m_dm) : QStringLiteral("N"));
-    // In the window, the header follows the series chosen in its navigator: the new invoice takes that
-    // series' next designation, which the designation's reaction splits into series and number.
-    TDataSource *navigator = m_header.MasterSource();
-    if (navigator && navigator->DataSet() && !m_header.MasterFields().isEmpty()) {
-        const QString rada =
-            navigator->DataSet()->FieldByName(m_header.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();
-        field("DokladS")->SetAsString(GetNextDoklad(m_dm.dmL(), rada));
-        m_proposal.Offer(str("DokladS"));
-    } else {
-        m_proposal.Offer({});
-    }
     field("PocetPolozek")->SetAsInteger(0);
     field("Agenda")->SetAsString(received ? QStringLiteral("PF") : QStringLiteral("VF"));
     field("SmerPlatby")->SetAsString(received ? QStringLiteral("V") : QStringLiteral("P"));
@@ -189,10 +188,6 @@ void TInvoiceHeaderRules::NewRecord()
     field("SouhrnyDoklad")->SetAsBoolean(false);
     if (received)
         field("Ukonceno")->SetAsBoolean(false);
-    m_old = GetRecordAsVariant(m_header);
-    m_itemsRada.clear();
-    m_itemsCislo.clear();
-    Texts.reset();
 }
 
 int TInvoiceHeaderRules::entity() const
@@ -200,86 +195,34 @@ int TInvoiceHeaderRules::entity() const
     return m_side == TInvoiceSide::Received ? 2030 : 2040;
 }
 
-// In the invoice window a new invoice takes its series from the window's navigator, so one must be
-// chosen; a program that writes invoices names the series itself.
-void TInvoiceHeaderRules::BeforeInsert()
+void TInvoiceHeaderRules::began(bool isNew)
 {
-    const bool window = m_dm.InvoiceChecks.Window(m_side);
-    if (window)
-        m_dm.Company().RequireAppend(entity());
-    if (CheckUnsavedLists(m_dm.dmL()))
-        Abort();
-    if (window && m_header.MasterFields().isEmpty()) {
-        ShowErrorMsg(Caption(), QStringLiteral("Nový záznam nelze pořídit bez výběru dokladové řady. Vyberte nejprve "
-                                               "řadu dokladů v obsahu. Přejděte do Obsahu klávesou Alt+B, vyberte "
-                                               "řadu, stiskněte Enter a můžete pořídit nový záznam."));
-        Abort();
-    }
-}
-
-void TInvoiceHeaderRules::BeforeEdit()
-{
-    if (m_dm.InvoiceChecks.Window(m_side))
-        m_dm.Company().RequireEdit(entity(), m_header);
-    if (CheckUnsavedLists(m_dm.dmL()))
-        Abort();
+    if (isNew)
+        newRecordDefaults();
     m_old = GetRecordAsVariant(m_header);
-    m_proposal.Offer({});
-    m_itemsRada = str("DoklSRada");
-    m_itemsCislo = str("DoklSCislo");
+    m_itemsRada = isNew ? QString() : str("DoklSRada");
+    m_itemsCislo = isNew ? QString() : str("DoklSCislo");
     Texts.reset();
 }
 
 bool TInvoiceHeaderRules::NumberFromSeries() const
 {
-    return m_proposal.Kept(m_header);
+    return m_rules->HasProposedDoklad();
 }
 
 void TInvoiceHeaderRules::TakeNumber()
 {
-    if (NumberFromSeries())
-        m_proposal.Take(m_dm.dmL(), m_header);
+    m_rules->TakeProposedNumber();
 }
 
 void TInvoiceHeaderRules::TellNumberAfterSave()
 {
-    m_proposal.TellAfterSave(Caption());
+    m_rules->TellNumberAfterSave();
 }
 
-// A new invoice under a series and number the user typed that are stored already: the user may take the
-// next number and save again. A number proposed from the series is taken by the save itself.
 void TInvoiceHeaderRules::RefuseUsedNumber()
 {
-    if (m_header.State() != dsInsert || NumberFromSeries())
-        return;
-    if (!RowExists(m_header, {QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo")},
-                   {str("DoklSRada"), str("DoklSCislo")}))
-        return;
-    askRaiseNumber(Caption());
-    Abort();
-}
-
-// The write found the series and number taken (another station stored them after the check before the
-// save, or an edit moved the record onto them): the question of the check before the save, under the
-// application's title, and the failed save ends quietly.
-void TInvoiceHeaderRules::postError(EDatabaseError &e, TDataAction &action)
-{
-    if (!IsKeyViolation(e))
-        return;
-    askRaiseNumber(QString());
-    action = daAbort;
-}
-
-void TInvoiceHeaderRules::askRaiseNumber(const QString &caption)
-{
-    if (!AskRaiseUsedNumber(caption))
-        return;
-    const QString cislo = IncNumberText(str("DoklSCislo"));
-    // the number alone moves on; the designation's reactions judged the series already
-    WithoutFieldChanges(m_header, [&] {
-        field("DoklSCislo")->SetAsString(cislo);
-        field("DokladS")->SetAsString(str("DoklSRada") + cislo);
-    });
+    m_rules->RefuseUsedDoklad();
 }
 
 void TInvoiceHeaderRules::Normalize()
@@ -318,31 +261,24 @@ void TInvoiceHeaderRules::normalizeFields()
             field(name)->SetAsBoolean(false);
 }
 
-// The save, top-down: 1. lists and the number, 2. the derived fields, 3. checks, 4. what the save does
-// with the journal lines (the posted state is written with the header), 5. the unit of work; then
-// TFTable's post: 6. the header's write, 7. before the commit its items and the series' next number,
-// then the journal lines, the receivable or payable and the module's save steps, 8. the commit.
-void TInvoiceHeaderRules::BeforePost()
+// --- save: the shared save's steps, in its order
+
+// Before the unit, after the checks: the invoice's own refusals and questions, and what its save does with
+// the journal lines (the posted state is written with the header).
+void TInvoiceHeaderRules::beforeUnit()
 {
-    if (CheckUnsavedLists(m_dm.dmL()))
-        Abort();
-    RefuseUsedNumber();
-    Normalize();
-    if (runChecks())
-        Abort();
     refuseItemsWithoutAccounts();
     offerOrder();
     refuseDuplicateVarSym();
-    // an item's save writes the header inside its own unit: no question may wait there
     const QString oldMethod = m_header.State() == dsEdit ? OldValue("ZpusobUctovani").toString() : QString();
-    m_posting = KeepPosting ? TInvoicePostingPlan::Keep : PlanInvoicePosting(m_dm, m_side, m_header, oldMethod, !Recalc);
-    m_header.BeginUnit();
-    // an item's save took the number in its unit before it wrote the item under it
-    if (!m_items.InUnit())
-        TakeNumber();
-    // the texts' keys are written with the header, so the texts go first, in its unit
-    if (Texts)
-        WriteInvoiceTexts(lsys(), m_header, *Texts);
+    m_posting = PlanInvoicePosting(m_dm, m_side, m_header, oldMethod, true);
+}
+
+void TInvoiceHeaderRules::SaveInOpenUnit(bool repost)
+{
+    const QString oldMethod = m_header.State() == dsEdit ? OldValue("ZpusobUctovani").toString() : QString();
+    m_posting = repost ? PlanInvoicePosting(m_dm, m_side, m_header, oldMethod, false) : TInvoicePostingPlan::Keep;
+    m_rules->SaveAfterItems();
 }
 
 TdmLsys &TInvoiceHeaderRules::lsys() const
@@ -353,25 +289,11 @@ TdmLsys &TInvoiceHeaderRules::lsys() const
     return *lsys;
 }
 
-// The header's errors, and its warnings when it has none; true when the save must stop (errors, or a
-// warning the user chose to correct). The totals an item's save writes, and a program's writes (a
-// cascade), are not stopped to ask.
-bool TInvoiceHeaderRules::runChecks()
-{
-    if (Recalc)
-        return false;
-    TCheckLists &lists = SharedCheckLists();
-    lists.Clear();
-    if (!CheckInvoiceHeader(m_dm, m_side, lists, nullptr) || !IsCascadeIdle())
-        return false;
-    return ShowNesrovnalosti(Caption(), lists.Errors, lists.Warnings);
-}
-
 // An invoice posted automatically needs both accounts on every item with a posting kind. An item's save
-// is not stopped here: the item's own checks judge its accounts.
+// (SaveInOpenUnit) is not stopped here: the item's own checks judge its accounts.
 void TInvoiceHeaderRules::refuseItemsWithoutAccounts()
 {
-    if (Recalc || !hasItems() || str("ZpusobUctovani") != u"A" || !m_dm.Company().IsPU() || !InPeriod())
+    if (!hasItems() || str("ZpusobUctovani") != u"A" || !m_dm.Company().IsPU() || !InPeriod())
         return;
     // the stored items take a new number only with this save
     const bool moved = !m_itemsRada.isEmpty();
@@ -389,7 +311,7 @@ void TInvoiceHeaderRules::offerOrder()
 {
     m_orderRada.clear();
     m_orderCislo.clear();
-    if (m_header.State() != dsInsert || Recalc || m_items.State() != dsBrowse || !InPeriod())
+    if (m_header.State() != dsInsert || m_items.State() != dsBrowse || !InPeriod())
         return;
     const QString label = str("Objednavka");
     QString rada, cislo, typ;
@@ -407,7 +329,7 @@ void TInvoiceHeaderRules::offerOrder()
 // the side with the same symbol and may go back to correct it.
 void TInvoiceHeaderRules::refuseDuplicateVarSym()
 {
-    if (Recalc || !InPeriod() || !m_dm.InvoiceChecks.Window(m_side))
+    if (!InPeriod() || !m_dm.InvoiceChecks.Window(m_side))
         return;
     const TInvoiceReactions *reactions = m_dm.InvoiceReactions(m_side == TInvoiceSide::Received);
     const QString varSym = str("VarSym");
@@ -422,11 +344,10 @@ void TInvoiceHeaderRules::refuseDuplicateVarSym()
     }
 }
 
-void TInvoiceHeaderRules::afterPost()
+// After the header's write: the typed texts and the reactions' leftovers are stored; a new invoice the
+// user chose to fill from an order is filled now that its header is stored.
+void TInvoiceHeaderRules::afterWrite()
 {
-    // a header an item's save wrote hears it after the item's commit
-    if (!m_dm.dbS()->InTransaction())
-        TellNumberAfterSave();
     Texts.reset();
     if (Saved)
         Saved();
@@ -441,12 +362,29 @@ void TInvoiceHeaderRules::afterPost()
         m_header.Post();
 }
 
-// Inside the header's unit: the stored items follow the header's series and number and its cancelled
-// flag, and the series' next number moves past the one used.
-void TInvoiceHeaderRules::updateItemsInUnit()
+// Inside the save's or delete's unit, before the header's write: what follows the header. A failure of
+// any undoes the whole unit; the header stays in edit.
+void TInvoiceHeaderRules::updateRelated(bool deleting, QString &context)
 {
-    if (m_header.State() != dsEdit && m_header.State() != dsInsert)
-        return; // a delete: its items went in BeforeDelete
+    if (deleting) {
+        deleteRelated(context);
+        return;
+    }
+    // the texts' keys are written with the header
+    if (Texts) {
+        context = m_header.DisplayLabel;
+        WriteInvoiceTexts(lsys(), m_header, *Texts);
+    }
+    const QString storedRada = m_itemsRada, storedCislo = m_itemsCislo;
+    moveItems(context);
+    writeRelated(context, m_header.State() == dsInsert ? QString() : storedRada, storedCislo);
+}
+
+// The stored items follow the header's series and number and its cancelled flag, and the series' next
+// number moves past the one used.
+void TInvoiceHeaderRules::moveItems(QString &context)
+{
+    context = m_items.DisplayLabel;
     const QString storedRada = m_itemsRada, storedCislo = m_itemsCislo;
     TDatabase &db = *m_dm.dbS();
     const QString items = GetSqlTableName(m_items);
@@ -471,50 +409,22 @@ void TInvoiceHeaderRules::updateItemsInUnit()
         IncPristiCislo(m_dm.dmL(), rada, cislo);
     if (InUnit)
         InUnit();
-    writeRelatedInUnit(m_header.State() == dsInsert ? QString() : storedRada, storedCislo);
 }
 
 // The journal lines, the receivable or payable and the module's save steps, after the items took the
-// header's key and prices: a failure of any undoes the whole save, the header stays in edit.
-void TInvoiceHeaderRules::writeRelatedInUnit(const QString &storedRada, const QString &storedCislo)
+// header's key and prices.
+void TInvoiceHeaderRules::writeRelated(QString &context, const QString &storedRada, const QString &storedCislo)
 {
-    RunRelatedUpdates(
-        Caption(), TUpdateFailure::Refuse,
-        [&](QString &context) {
-            context = m_dm.dmL().TextDenik;
-            const TPostingKey stored{storedRada.isEmpty() ? str("DoklSRada") : storedRada,
-                                     storedRada.isEmpty() ? str("DoklSCislo") : storedCislo, 0};
-            RunInvoicePosting(m_dm, m_side, m_header, m_posting, stored);
-            context = m_dm.dmL().TextPZ;
-            WriteInvoiceReceivable(*m_dm.dbS(), m_side, m_header, storedRada, storedCislo, m_dm.Context().UserId());
-            for (const TInvoiceSaveStep &step : m_dm.InvoiceSaveSteps) {
-                context = step.Name;
-                step.Run(m_side, m_header, false);
-            }
-        },
-        [this] { m_header.RollbackUnit(); });
-}
-
-// A deleted invoice's journal lines, receivable or payable and the module's steps, in the delete's unit.
-void TInvoiceHeaderRules::deleteRelatedInUnit()
-{
-    RunRelatedUpdates(
-        Caption(), TUpdateFailure::Refuse,
-        [&](QString &context) {
-            const QString rada = str("DoklSRada"), cislo = str("DoklSCislo");
-            context = m_dm.dmL().TextDenik;
-            if (m_dm.Company().IsPU())
-                RemoveInvoicePosting(m_dm, {rada, cislo, 0});
-            context = m_dm.dmL().TextPZ;
-            DeleteInvoiceReceivable(*m_dm.dbS(), rada, cislo);
-            if (m_side == TInvoiceSide::Issued)
-                DeleteInvoiceTexts(lsys(), m_header);
-            for (const TInvoiceSaveStep &step : m_dm.InvoiceSaveSteps) {
-                context = step.Name;
-                step.Run(m_side, m_header, true);
-            }
-        },
-        [this] { m_header.RollbackUnit(); });
+    context = m_dm.dmL().TextDenik;
+    const TPostingKey stored{storedRada.isEmpty() ? str("DoklSRada") : storedRada,
+                             storedRada.isEmpty() ? str("DoklSCislo") : storedCislo, 0};
+    RunInvoicePosting(m_dm, m_side, m_header, m_posting, stored);
+    context = m_dm.dmL().TextPZ;
+    WriteInvoiceReceivable(*m_dm.dbS(), m_side, m_header, storedRada, storedCislo, m_dm.Context().UserId());
+    for (const TInvoiceSaveStep &step : m_dm.InvoiceSaveSteps) {
+        context = step.Name;
+        step.Run(m_side, m_header, false);
+    }
 }
 
 // --- delete
@@ -537,32 +447,11 @@ bool TInvoiceHeaderRules::warnOfStockDocument()
     return false;
 }
 
-void TInvoiceHeaderRules::BeforeDelete()
+// Before the delete's unit: the user decides on an invoice with its own stock issue.
+void TInvoiceHeaderRules::beforeDeleteUnit()
 {
-    if (m_dm.InvoiceChecks.Window(m_side))
-        m_dm.Company().RequireFull(entity());
-    if (CheckUnsavedLists(m_dm.dmL()))
-        Abort();
-    TField *datumDph = field("DatumDPH");
-    const QVariant oldDatum = m_old ? m_old->value(datumDph->Index()) : QVariant();
-    if (m_dm.dmL().IsInClosedObdobiDPH(datumDph->IsNull() ? QDate() : datumDph->AsDateTime().date(),
-                                       oldDatum.isNull() ? QDate() : oldDatum.toDate())) {
-        ShowWarningMsg(Caption(), QStringLiteral("Záznam nelze smazat, datum DPH je mimo zpracovávané období DPH. "
-                                                 "Období lze změnit v nastavení firmy."));
-        Abort();
-    }
-    if (!m_dm.dmL().IsFieldInZpracObdobi(*field("KdyUskutUP")))
-        return;
-    if (m_header.State() == dsBrowse)
-        m_old = GetRecordAsVariant(m_header);
-    const bool stockOperation = warnOfStockDocument();
-    if (str("Uctovano") == u"R") {
-        ShowWarningMsg(Caption(), QStringLiteral("Záznam nelze smazat, bylo ručně účtováno. Pokud chcete záznam "
-                                                 "smazat, smažte nejprve zaúčtování v deníku."));
-        Abort();
-    }
-    // An issued invoice's own stock issue stays as it is: the user decides before anything goes.
-    if (stockOperation &&
+    // an issued invoice's own stock issue stays as it is
+    if (warnOfStockDocument() &&
         ShowErrorMsg(Caption(),
                      QStringLiteral("Protože doklad má přiřazenou výdejku ze skladu,\nsmazání dokladu nemá vliv na "
                                     "stav skladu\nZměnu musíte provést také ve výdejce ze skladu %1.\nChcete opravdu "
@@ -570,27 +459,32 @@ void TInvoiceHeaderRules::BeforeDelete()
                          .arg(str("DokladSkladu")),
                      MB_YESNO) != IDYES)
         Abort();
-    // The items go with the header in one unit; none of the item rules runs for them.
-    m_header.BeginUnit();
-    try {
-        m_dm.dbS()->ExecSQL(
-            QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(GetSqlTableName(m_items)),
-            {str("DoklSRada"), str("DoklSCislo")});
-        UnlinkVyrCisDokladu(m_dm, str("DoklSRada"), str("DoklSCislo"));
-    } catch (const Exception &) {
-        m_header.RollbackUnit();
-        ShowErrorMsg(Caption(), QStringLiteral("Chyba při mazání položek dokladu"));
-        Abort();
-    }
+}
+
+// In the delete's unit: the items go with the header (none of the item rules runs for them), with their
+// pieces' ties, reservations and blockings, and the journal lines, receivable or payable, texts and the
+// module's steps.
+void TInvoiceHeaderRules::deleteRelated(QString &context)
+{
+    const QString rada = str("DoklSRada"), cislo = str("DoklSCislo");
+    context = m_items.DisplayLabel;
+    m_dm.dbS()->ExecSQL(
+        QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(GetSqlTableName(m_items)),
+        {rada, cislo});
+    UnlinkVyrCisDokladu(m_dm, rada, cislo);
     if (m_side == TInvoiceSide::Issued)
-        try {
-            UvolniVydanouFakturu(m_dm, str("DoklSRada"), str("DoklSCislo"));
-        } catch (const Exception &e) {
-            m_header.RollbackUnit();
-            ShowErrorMsg(QStringLiteral("Položky vydaných faktur"),
-                         QStringLiteral("Nepodařilo se smazat blokaci operace z důvodu:\n%1.\nOpakujte operaci později")
-                             .arg(e.Message()));
-            Abort();
-        }
-    deleteRelatedInUnit();
+        UvolniVydanouFakturu(m_dm, rada, cislo);
+    context = m_dm.dmL().TextDenik;
+    if (m_dm.Company().IsPU())
+        RemoveInvoicePosting(m_dm, {rada, cislo, 0});
+    context = m_dm.dmL().TextPZ;
+    DeleteInvoiceReceivable(*m_dm.dbS(), rada, cislo);
+    if (m_side == TInvoiceSide::Issued) {
+        context = m_header.DisplayLabel;
+        DeleteInvoiceTexts(lsys(), m_header);
+    }
+    for (const TInvoiceSaveStep &step : m_dm.InvoiceSaveSteps) {
+        context = step.Name;
+        step.Run(m_side, m_header, true);
+    }
 }

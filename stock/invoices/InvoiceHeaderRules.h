@@ -4,15 +4,15 @@
 #include "stock/invoices/InvoiceTotals.h"
 #include "stock/invoices/posting/InvoicePosting.h"
 
-#include "ledger/SeriesProposal.h"
-#include "platform/db/DbErrors.h"
+#include "ledger/DocumentRules.h"
 #include "platform/db/TDataSet.h"
 
-#include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class TdmS;
@@ -20,11 +20,12 @@ class TdmLsys;
 class TField;
 class TFTable;
 
-// The headers of received (SPFH) or issued (SVFH) invoices: a new header's defaults, the guards before
-// edit, save and delete, and what a save or delete does to the items. A save writes the header, its
-// items' new series and number and their cancelled flag, the series' next number, the journal lines,
-// the receivable or payable and the module's further save steps in one unit of work; a delete removes
-// the header, its items, its journal lines and its receivable in one unit.
+// The headers of received (SPFH) or issued (SVFH) invoices on the shared document save (TDocumentRules):
+// the invoice's agenda, its defaults and the steps that follow its header. A save writes the header, its
+// texts, its items' new series and number and their cancelled flag, the series' next number, the journal
+// lines, the receivable or payable and the module's further save steps in one unit of work; a delete
+// removes the header, its items, their reservations, its journal lines, texts and receivable in one unit.
+// Where the invoice's save differs from the books' documents is its profile (InvoiceHeaderRules.cpp).
 class TInvoiceHeaderRules
 {
 public:
@@ -35,13 +36,6 @@ public:
 
     QString Caption() const;
 
-    void BeforeInsert();
-    void NewRecord();
-    void BeforeEdit();
-    void BeforePost();
-    void BeforeDelete();
-    // A checked field's new value: its errors stop the change.
-    void ValidateField(TField &field);
     // Whether the header lies in the processed period (by its date of the taxable supply).
     bool InPeriod() const;
 
@@ -52,7 +46,7 @@ public:
     // A new invoice that keeps the designation proposed from its series when it started takes its number
     // at its save, inside the save's unit (TakeNumber): another station may have taken the proposed one.
     bool NumberFromSeries() const;
-    // Inside the open unit of work of a save: such a new invoice takes the series' next free number and
+    // Inside the open unit of an item's save: such a new invoice takes the series' next free number and
     // shows it in its designation; any other invoice keeps its own.
     void TakeNumber();
     // Before the unit: a new invoice whose number the user typed and which is stored already is refused,
@@ -62,10 +56,10 @@ public:
     // station took the one offered.
     void TellNumberAfterSave();
 
-    // Set while an item's save writes the header's totals: the header's save shows no check window.
-    bool Recalc = false;
-    // Set while a recount saves the header without posting it again: its journal lines stay as they are.
-    bool KeepPosting = false;
+    // The header's save inside a unit its caller opened (an item's save, a recount): its derived fields,
+    // the steps that follow it and its write, with no check window and no question. Repost: its journal
+    // lines are written again as its posting method says; else they stay as they are.
+    void SaveInOpenUnit(bool repost);
 
     // A field of the header as it was at new record or when its edit began; null without one. The field
     // reactions compare with it, and a reaction that has taken a change over moves it on.
@@ -86,20 +80,22 @@ public:
     bool LoadingFromOrder = false;
 
 private:
-    void bind();
-    QList<const char *> validatedFields() const;
+    TDocumentAgenda agenda();
+    QStringList validatedFields() const;
     int entity() const;
+    void began(bool isNew);
+    void newRecordDefaults();
     void normalizeFields();
-    bool runChecks();
+    void beforeUnit();
     void refuseItemsWithoutAccounts();
     void offerOrder();
     void refuseDuplicateVarSym();
-    void afterPost();
-    void postError(EDatabaseError &e, TDataAction &action);
-    void askRaiseNumber(const QString &caption);
-    void updateItemsInUnit();
-    void writeRelatedInUnit(const QString &storedRada, const QString &storedCislo);
-    void deleteRelatedInUnit();
+    void afterWrite();
+    void updateRelated(bool deleting, QString &context);
+    void moveItems(QString &context);
+    void writeRelated(QString &context, const QString &storedRada, const QString &storedCislo);
+    void deleteRelated(QString &context);
+    void beforeDeleteUnit();
     bool warnOfStockDocument();
     bool hasItems() const;
     QString str(const char *name) const;
@@ -112,7 +108,7 @@ private:
     TFTable &m_items;
     std::optional<QVariantList> m_old; // the header as last stored (at new record, edit or delete)
     QString m_itemsRada, m_itemsCislo; // the series and number the stored items carry
-    TSeriesProposal m_proposal{QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo"), QStringLiteral("DokladS")};
-    TInvoicePostingPlan m_posting = TInvoicePostingPlan::Keep; // decided before the header's write
+    TInvoicePostingPlan m_posting = TInvoicePostingPlan::Keep; // decided before the header's unit
     QString m_orderRada, m_orderCislo; // the order a new invoice is filled from once it is stored
+    std::unique_ptr<TDocumentRules> m_rules;
 };

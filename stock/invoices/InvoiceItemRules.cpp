@@ -362,8 +362,7 @@ void TInvoiceItemRules::saveHeader()
             m_headerWrite.Save([this] {
                 LockItemHeader(m_header, Caption());
                 RetotalInvoiceHeader(m_dm, m_side);
-                const QScopedValueRollback recalc(m_headerRules.Recalc, true);
-                PostWithoutConfirm(m_header);
+                m_headerRules.SaveInOpenUnit(true);
             });
         },
         [this] {

@@ -141,7 +141,25 @@ struct TakenNumberRow
     const char *rada;
     std::function<void(TFTable &)> fill;
     const char *otherStation; // the header row another station stores: DoklSRada, DoklSCislo, DokladS bound
+    const char *writeCaption = nullptr; // the caption of the question at the write; null: the program's title
 };
+
+// Makes the commit of the table's next save fail after the record's own write (a part of the unit failed
+// on the way and was passed over); the returned function mends it.
+std::function<void()> failCommitOf(TFTable &table, TdmS &dm)
+{
+    auto keep = table.BeforeCommit;
+    table.BeforeCommit = [&dm, keep] {
+        if (keep)
+            keep();
+        try {
+            TUnitOfWork part(*dm.dbS());
+            throw Exception(QStringLiteral("Disk je plný."));
+        } catch (const Exception &) {
+        }
+    };
+    return [&table, keep] { table.BeforeCommit = keep; };
+}
 
 } // namespace
 
@@ -392,7 +410,8 @@ TEST_F(StockKinds, ANumberTakenAtTheWriteOffersTheNextOne)
          "SazbaDPHz, SazbaDPHs, DPHZaokMist, ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, TypDPH, ZpusobUctovani, "
          "Druh, SmerPlatby, ZpracovatDPH) SELECT ?, ?, ?, Agenda, TypDokladu, KdyVyhotUD, KdyUskutUP, DatumDPH, "
          "SazbaDPHz, SazbaDPHs, DPHZaokMist, ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, TypDPH, ZpusobUctovani, "
-         "Druh, SmerPlatby, ZpracovatDPH FROM SVFH WHERE DokladS = 'VF1'"},
+         "Druh, SmerPlatby, ZpracovatDPH FROM SVFH WHERE DokladS = 'VF1'",
+         "Vydané faktury"},
         {"a stock receipt", [](TdmS &dm) -> TFTable & { return *dm.taSklOperH; }, "QP", nullptr,
          "INSERT INTO SKLOPERH (DoklSRada, DoklSCislo, DokladS, Agenda, KdyUskutUP) VALUES (?, ?, ?, 'SO', '2026-03-02')"},
     };
@@ -419,7 +438,7 @@ TEST_F(StockKinds, ANumberTakenAtTheWriteOffersTheNextOne)
                 EXPECT_THROW(table.Post(), EAbort);
                 EXPECT_EQ(messages->Last().Text,
                           QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"));
-                EXPECT_EQ(messages->Last().Caption, CaptionOrAppTitle(QString()));
+                EXPECT_EQ(messages->Last().Caption, CaptionOrAppTitle(QString::fromUtf8(row.writeCaption)));
                 EXPECT_EQ(table.FieldByName(QStringLiteral("DoklSCislo"))->AsString(), QString::fromLatin1(expected));
                 table.Cancel();
                 EXPECT_EQ(dm.dbS()
@@ -491,18 +510,9 @@ TEST_F(StockKinds, AFailedCommitAfterTheWriteLeavesTheRecordInEdit)
             row.begin(dm);
             const QStringList before = skStored(dm);
             const TDataSetState typed = table.State();
-            const auto keep = table.BeforeCommit;
-            table.BeforeCommit = [&dm, keep] {
-                if (keep)
-                    keep();
-                try {
-                    TUnitOfWork part(*dm.dbS());
-                    throw Exception(QStringLiteral("Disk je plný."));
-                } catch (const Exception &) {
-                }
-            };
+            const std::function<void()> mend = failCommitOf(table, dm);
             EXPECT_THROW(table.Post(), EDatabaseError);
-            table.BeforeCommit = keep;
+            mend();
             EXPECT_EQ(table.State(), typed);
             EXPECT_FALSE(dm.dbS()->InTransaction());
             EXPECT_EQ(skStored(dm), before);
@@ -510,5 +520,113 @@ TEST_F(StockKinds, AFailedCommitAfterTheWriteLeavesTheRecordInEdit)
             EXPECT_EQ(table.State(), dsBrowse);
             EXPECT_NE(skStored(dm), before);
         }
+    });
+}
+
+namespace {
+
+// A step of an invoice's save or delete that fails: the record begun, the failure made (it returns the
+// mend), whether the record is deleted, and the start of the box the user is shown (null: none).
+struct InvoiceStepFailureRow
+{
+    const char *name;
+    std::function<void(TFTable &)> begin;
+    std::function<std::function<void()>(TdmS &)> breakStep;
+    bool deleting;
+    const char *told;
+};
+
+std::function<void()> failingSaveStep(TdmS &dm)
+{
+    dm.InvoiceSaveSteps.push_back({QStringLiteral("Rezervace"), [](TInvoiceSide, TDataSet &, bool) {
+                                       throw Exception(QStringLiteral("rezervace nejde zapsat"));
+                                   }});
+    return [&dm] { dm.InvoiceSaveSteps.pop_back(); };
+}
+
+std::function<void()> failingCommit(TdmS &dm)
+{
+    return failCommitOf(*dm.taVydaneFaktH, dm);
+}
+
+void newIssuedInvoice(TFTable &h, const char *cislo)
+{
+    h.Append();
+    skSet(h, "DoklSRada", QStringLiteral("VV"));
+    skSet(h, "DoklSCislo", QString::fromLatin1(cislo));
+    skSet(h, "DokladS", QString(QStringLiteral("VV") + QString::fromLatin1(cislo)));
+    skSet(h, "TypDokladu", QStringLiteral("F"));
+    skSet(h, "ZpusobUctovani", QStringLiteral("N"));
+    skSet(h, "Druh", QStringLiteral("ZB"));
+    skSet(h, "KdyUskutUP", QDateTime(QDate(2026, 3, 2), QTime()));
+    skSet(h, "ZpracovatDPH", false);
+    skSet(h, "ZpusobUhrady", QStringLiteral("H"));
+    skSet(h, "Celkem", 500.0);
+}
+
+} // namespace
+
+// An issued invoice saved or deleted through the shared document save: a failure at any of its steps
+// (a step that follows the header, the commit after its write) stores nothing of it, neither header nor
+// receivable nor the series' number, leaves no unit open and shows its one box after the unit is undone;
+// the same save once mended stores it all.
+TEST_F(StockKinds, AnInvoiceFailingAtAStepOfItsSaveOrDeleteStoresNothing)
+{
+    const InvoiceStepFailureRow rows[] = {
+        {"a new invoice whose later save step fails", [](TFTable &h) { newIssuedInvoice(h, "0001"); },
+         failingSaveStep, false, "Nelze aktualizovat údaje v tabulce Rezervace. rezervace nejde zapsat"},
+        {"an edited invoice whose later save step fails",
+         [](TFTable &h) {
+             ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("VF1")));
+             h.Edit();
+             skSet(h, "Text", QStringLiteral("Mouka"));
+         },
+         failingSaveStep, false, "Nelze aktualizovat údaje v tabulce Rezervace. rezervace nejde zapsat"},
+        {"a new invoice whose commit fails after its write", [](TFTable &h) { newIssuedInvoice(h, "0002"); },
+         failingCommit, false, nullptr},
+        {"a deleted invoice whose later step fails",
+         [](TFTable &h) { ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("VF1"))); },
+         failingSaveStep, true, "Nelze aktualizovat údaje v tabulce Rezervace. rezervace nejde zapsat"},
+    };
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        skCompany(dm);
+        skExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
+                                  "('VV', 'Vydané faktury', 'VF', 'F', '0001')"));
+        dm.dmL().taDoklRady->Refresh();
+        messages->NoBoxInUnitOf(*dm.dbS());
+        const auto stored = [&dm] {
+            QStringList rows = skStored(dm);
+            for (const char *sql : {"SELECT COUNT(*) || '/' || COALESCE(SUM(Celkem), 0) FROM CPZ",
+                                    "SELECT PristiCislo FROM LDOKLADY WHERE Rada = 'VV'"})
+                rows << dm.dbS()->SelectValue(QString::fromLatin1(sql)).toString();
+            return rows;
+        };
+        TFTable &h = *dm.taVydaneFaktH;
+        for (const InvoiceStepFailureRow &row : rows) {
+            SCOPED_TRACE(row.name);
+            row.begin(h);
+            const TDataSetState typed = h.State();
+            const QStringList before = stored();
+            const std::size_t asked = messages->Asked().size();
+            const std::function<void()> mend = row.breakStep(dm);
+            EXPECT_ANY_THROW(row.deleting ? h.Delete() : h.Post());
+            EXPECT_FALSE(dm.dbS()->InTransaction());
+            EXPECT_EQ(stored(), before);
+            EXPECT_EQ(h.State(), typed);
+            if (row.told) {
+                ASSERT_EQ(messages->Asked().size(), asked + 1);
+                EXPECT_EQ(messages->Last().Caption, QStringLiteral("Vydané faktury"));
+                EXPECT_TRUE(messages->Last().Text.startsWith(QString::fromUtf8(row.told)))
+                    << messages->Last().Text.toStdString();
+            }
+            mend();
+            row.deleting ? h.Delete() : h.Post();
+            EXPECT_EQ(h.State(), dsBrowse);
+            EXPECT_NE(stored(), before);
+        }
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM CPZ WHERE DokladS LIKE 'VV%'")).toInt(), 2);
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SVFH WHERE DokladS = 'VF1'")).toInt(), 0);
     });
 }

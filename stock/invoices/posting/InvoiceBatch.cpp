@@ -160,9 +160,7 @@ void recountInvoice(TdmS &dm, TInvoiceSide side, const TInvoiceKey &key, bool re
                     nullToFalse(name);
             }
         });
-        const QScopedValueRollback recalc(rules.Recalc, true);
-        const QScopedValueRollback keep(rules.KeepPosting, !post);
-        PostWithoutConfirm(h);
+        rules.SaveInOpenUnit(post);
         unit.Commit();
     } catch (...) {
         if (h.State() == dsEdit)
