@@ -45,27 +45,6 @@ TFTable &invoiceItemsOf(TdmS &dm, TInvoiceSide side)
     return side == TInvoiceSide::Received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP;
 }
 
-QStringList memoLines(const QString &memo, const QString &text)
-{
-    const QStringList rows = text.isEmpty() ? QStringList() : text.split(u'\n');
-    QStringList lines{memo + QStringLiteral("Lines=") + QString::number(rows.size())};
-    for (int i = 0; i < rows.size(); ++i)
-        lines << memo + QString::number(i) + u'=' + rows.at(i);
-    return lines;
-}
-
-// A memo's text from its lines; none when the template has no such memo.
-std::optional<QString> memoText(const QHash<QString, QString> &values, const QString &memo)
-{
-    const auto count = values.find((memo + QStringLiteral("Lines")).toUpper());
-    if (count == values.end())
-        return std::nullopt;
-    QStringList rows;
-    for (int i = 0; i < count->toInt(); ++i)
-        rows << values.value((memo + QString::number(i)).toUpper());
-    return rows.join(u'\n');
-}
-
 // The variable symbol of a number: its digits without leading zeros.
 QString varSymOf(const QString &cislo)
 {
@@ -97,24 +76,14 @@ QString BuildInvoiceTemplate(TdmS &dm, TInvoiceSide side, bool itemTemplate, con
     TFTable &items = invoiceItemsOf(dm, side);
     if (itemTemplate)
         return QStringLiteral("@#13") + RecordTemplateLines(items, QString()).join(u'\r');
-    // the items are read past the window's cursor, which stays where it is
-    QStringList itemLines;
     int count = 0;
-    TTable reader;
-    reader.CloneCursor(items);
-    reader.SetIndexName(QString());
-    reader.SetMasterSource(nullptr);
-    if (!reader.Active())
-        reader.Open();
-    const QVariantList key{header.FieldByName(QStringLiteral("DoklSRada"))->Value(),
-                           header.FieldByName(QStringLiteral("DoklSCislo"))->Value()};
-    reader.SetRange(key, key);
-    for (reader.First(); !reader.Eof(); reader.Next())
-        itemLines << RecordTemplateLines(reader, QStringLiteral("@") + QString::number(++count));
+    const QStringList itemLines = StoredItemTemplateLines(
+        items, {header.FieldByName(QStringLiteral("DoklSRada"))->Value(), header.FieldByName(QStringLiteral("DoklSCislo"))->Value()},
+        count);
     QStringList lines{QStringLiteral("Recs=") + QString::number(count)};
     lines << RecordTemplateLines(header, QString());
     if (side == TInvoiceSide::Issued)
-        lines << memoLines(kMemoAbove, texts.Above) << memoLines(kMemoBelow, texts.Below);
+        lines << MemoTemplateLines(kMemoAbove, texts.Above) << MemoTemplateLines(kMemoBelow, texts.Below);
     lines << itemLines;
     return lines.join(u'\r');
 }
@@ -163,7 +132,7 @@ void ApplyInvoiceTemplate(TdmS &dm, TInvoiceSide side, const QString &text, cons
         header.FieldByName(QStringLiteral("DatumDPH"))->SetValue(today);
     if (issued) {
         if (TInvoiceHeaderRules *rules = dm.InvoiceHeaders(false)) {
-            const std::optional<QString> above = memoText(values, kMemoAbove), below = memoText(values, kMemoBelow);
+            const std::optional<QString> above = MemoTemplateText(values, kMemoAbove), below = MemoTemplateText(values, kMemoBelow);
             if (above || below)
                 rules->Texts = TInvoiceTexts{above.value_or(QString()), below.value_or(QString())};
         }

@@ -53,20 +53,10 @@ QString BuildSklOperTemplate(TdmS &dm, bool itemTemplate)
     TFTable &items = *dm.taSklOperP;
     if (itemTemplate)
         return QStringLiteral("@\r") + RecordTemplateLines(items, QString()).join(u'\r');
-    // the items are read past the window's cursor, which stays where it is
-    QStringList itemLines;
     int count = 0;
-    TTable reader;
-    reader.CloneCursor(items);
-    reader.SetIndexName(QString());
-    reader.SetMasterSource(nullptr);
-    if (!reader.Active())
-        reader.Open();
-    const QVariantList key{header.FieldByName(QStringLiteral("DoklSRada"))->Value(),
-                           header.FieldByName(QStringLiteral("DoklSCislo"))->Value()};
-    reader.SetRange(key, key);
-    for (reader.First(); !reader.Eof(); reader.Next())
-        itemLines << RecordTemplateLines(reader, QStringLiteral("@") + QString::number(++count));
+    const QStringList itemLines = StoredItemTemplateLines(
+        items, {header.FieldByName(QStringLiteral("DoklSRada"))->Value(), header.FieldByName(QStringLiteral("DoklSCislo"))->Value()},
+        count);
     QStringList lines{QStringLiteral("Recs=") + QString::number(count)};
     lines << RecordTemplateLines(header, QString()) << itemLines;
     return lines.join(u'\r');
