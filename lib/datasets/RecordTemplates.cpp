@@ -3,6 +3,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 #include "platform/db/TTable.h"
+#include "platform/sys/Exception.h"
 
 QStringList RecordTemplateLines(const TDataSet &dataSet, const QString &prefix)
 {
@@ -65,4 +66,21 @@ std::optional<QString> MemoTemplateText(const QHash<QString, QString> &values, c
     for (int i = 0; i < count->toInt(); ++i)
         rows << values.value((memo + QString::number(i)).toUpper());
     return rows.join(u'\n');
+}
+
+TRecordTemplate ParseRecordTemplate(const QString &text)
+{
+    TRecordTemplate parsed;
+    if (text.startsWith(u'@')) {
+        parsed.Item = true;
+        const QString body = text.startsWith(QLatin1String("@#13")) ? text.mid(4) : text.mid(1);
+        parsed.Values = RecordTemplateValues(body.split(u'\r'));
+        return parsed;
+    }
+    parsed.Values = RecordTemplateValues(text.split(u'\r'));
+    bool ok = false;
+    parsed.Recs = parsed.Values.value(QStringLiteral("RECS")).toInt(&ok);
+    if (!ok)
+        throw Exception(QStringLiteral("\"%1\" není platné celé číslo.").arg(parsed.Values.value(QStringLiteral("RECS"))));
+    return parsed;
 }

@@ -30,3 +30,13 @@ QStringList StoredItemTemplateLines(TTable &items, const QVariantList &documentK
 QStringList MemoTemplateLines(const QString &memo, const QString &text);
 // The memo's text from a template's values; none when the template has no such memo.
 std::optional<QString> MemoTemplateText(const QHash<QString, QString> &values, const QString &memo);
+
+// A document's template as read: an item template (marked "@#13", or "@" and a CR) with the item's values,
+// or a document template with its values and its number of items ("Recs="; an error when not a number).
+struct TRecordTemplate
+{
+    bool Item = false;
+    QHash<QString, QString> Values;
+    int Recs = 0;
+};
+TRecordTemplate ParseRecordTemplate(const QString &text);

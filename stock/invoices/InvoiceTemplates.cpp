@@ -103,21 +103,17 @@ void ApplyInvoiceTemplate(TdmS &dm, TInvoiceSide side, const QString &text, cons
         headerFields.Attach();
         itemFields.Attach();
     });
-    if (text.startsWith(u'@')) {
-        // an item template of either form of the item mark
-        const QString body = text.startsWith(QLatin1String("@#13")) ? text.mid(4) : text.mid(1);
+    const TRecordTemplate parsed = ParseRecordTemplate(text);
+    const QHash<QString, QString> &values = parsed.Values;
+    if (parsed.Item) {
         quiet();
-        appendItem(dm, side, RecordTemplateValues(body.split(u'\r')), QString());
+        appendItem(dm, side, values, QString());
         items.Refresh();
         if (header.State() == dsEdit || header.State() == dsInsert)
             PostWithoutConfirm(header);
         return;
     }
-    const QHash<QString, QString> values = RecordTemplateValues(text.split(u'\r'));
-    bool ok = false;
-    const int count = values.value(QStringLiteral("RECS")).toInt(&ok);
-    if (!ok)
-        throw Exception(QStringLiteral("\"%1\" není platné celé číslo.").arg(values.value(QStringLiteral("RECS"))));
+    const int count = parsed.Recs;
     // the new record's rules give it the series' next designation before the reactions go quiet
     header.Append();
     quiet();

@@ -80,20 +80,16 @@ void ApplySklOperTemplate(TdmS &dm, const QString &text, const QDate &today)
         itemFields.Attach();
         dm.StockChecks = checks;
     });
-    if (text.startsWith(u'@')) {
-        // an item template of either form of the item mark
-        const QString body = text.startsWith(QLatin1String("@#13")) ? text.mid(4) : text.mid(1);
+    const TRecordTemplate parsed = ParseRecordTemplate(text);
+    const QHash<QString, QString> &values = parsed.Values;
+    if (parsed.Item) {
         quiet();
-        appendSklOperItem(dm, RecordTemplateValues(body.split(u'\r')), QString());
+        appendSklOperItem(dm, values, QString());
         items.Refresh();
         postSklOperHeaderLeftEditing(header);
         return;
     }
-    const QHash<QString, QString> values = RecordTemplateValues(text.split(u'\r'));
-    bool ok = false;
-    const int count = values.value(QStringLiteral("RECS")).toInt(&ok);
-    if (!ok)
-        throw Exception(QStringLiteral("\"%1\" není platné celé číslo.").arg(values.value(QStringLiteral("RECS"))));
+    const int count = parsed.Recs;
     // the new record's rules give it the series' next designation before the reactions go quiet
     header.Append();
     quiet();
