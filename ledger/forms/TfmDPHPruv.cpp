@@ -920,6 +920,7 @@ void TfmDPHPruv::printAll()
     pbTiskVse->setVisible(true);
     // every marked group on the current printer, one job each, without asking for the printer again
     QPrinter printer(QPrinter::HighResolution);
+    bool refused = false;
     for (const auto &g : m_groups.Groups()) {
         if (!g->IsPrintable())
             continue;
@@ -933,7 +934,7 @@ void TfmDPHPruv::printAll()
                 ReportPrinting::Print(*pages, printer);
             } catch (const EReportError &e) {
                 ShowErrorMsg(Caption(), e.Message());
-                ended = true; // the printer refuses: the next group would fail the same way
+                ended = refused = true; // the printer refuses: the next group would fail the same way
             } catch (const Exception &e) {
                 ShowErrorMsg(Caption(), e.Message());
             }
@@ -945,7 +946,7 @@ void TfmDPHPruv::printAll()
         if (ended)
             break;
     }
-    if (!m_stop)
+    if (!m_stop && !refused)
         ShowInfoMsg(Caption(), QStringLiteral("Tisk byl dokončen."));
     m_running = false;
     m_stop = false;

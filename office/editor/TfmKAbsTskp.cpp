@@ -354,6 +354,12 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     connect(btFunkce, &QPushButton::clicked, this, [this] {
         preparePopup();
         pmFunkce->popup(btFunkce->mapToGlobal(btFunkce->rect().bottomLeft()));
+        // the keyboard starts on the menu's first item
+        for (QAction *item : pmFunkce->actions())
+            if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+                pmFunkce->setActiveAction(item);
+                break;
+            }
     });
     connect(btTisk, &QPushButton::clicked, this, [this] { RunGuarded([this] { PrintWithDialog(); }); });
     connect(miTisk, &QAction::triggered, this, [this] { RunGuarded([this] { PrintWithDialog(); }); });
@@ -1000,7 +1006,7 @@ void TfmKAbsTskp::ApplyFormAccess()
 void TfmKAbsTskp::setActivePage(int index)
 {
     if (index < 0 || index >= int(m_pages.size())) {
-        ShowErrorMsg(Caption(), QStringLiteral("Stránka tiskopisu nebyla nalezena."));
+        ShowErrorMsg(Caption(), QStringLiteral("SetActiveT2PPage, AItemT2P je nil"));
         return;
     }
     m_current = index;

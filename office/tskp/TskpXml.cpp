@@ -166,6 +166,12 @@ QChar dateSeparatorOf(const QString &format)
     return QLatin1Char('.');
 }
 
+QChar timeSeparatorOf(const QLocale &locale)
+{
+    const QString time = locale.timeFormat(QLocale::ShortFormat);
+    return dateSeparatorOf(time.isEmpty() ? QStringLiteral("HH:mm") : time);
+}
+
 } // namespace
 
 QString EscapeXmlText(const QString &text)
@@ -258,8 +264,7 @@ TXmlHeader NewTskpXmlHeader()
     header.Sent = QDateTime::currentDateTime();
     header.DecimalSeparator = locale.decimalPoint().isEmpty() ? QLatin1Char(',') : locale.decimalPoint().at(0);
     header.DateSeparator = dateSeparatorOf(locale.dateFormat(QLocale::ShortFormat));
-    const QString time = locale.timeFormat(QLocale::ShortFormat);
-    header.TimeSeparator = dateSeparatorOf(time.isEmpty() ? QStringLiteral("HH:mm") : time);
+    header.TimeSeparator = timeSeparatorOf(locale);
     header.SoftwareManufacturer = PrgParam().GetMakerName();
     header.SoftwareProduct = PrgParam().GetFullProductName();
     header.SoftwareVersion = PrgParam().GetFullVersion();
@@ -319,7 +324,7 @@ bool ReadTskpXmlText(const QString &text, QList<TTskpBody> &bodies, QString &err
                       locale.decimalPoint().isEmpty() ? QLatin1Char(',') : locale.decimalPoint().at(0));
         read.DateSeparator =
             separator(parameters, "DateSeparator", dateSeparatorOf(locale.dateFormat(QLocale::ShortFormat)));
-        read.TimeSeparator = separator(parameters, "TimeSeparator", QLatin1Char(':'));
+        read.TimeSeparator = separator(parameters, "TimeSeparator", timeSeparatorOf(locale));
         if (software) {
             read.SoftwareManufacturer = software->ChildText("SoftwareManufacturer");
             read.SoftwareProduct = software->ChildText("SoftwareProduct");

@@ -14,6 +14,7 @@
 #include "stock/orders/OrderHeaderRules.h"
 #include "stock/orders/OrderMissingStock.h"
 #include "stock/orders/OrderStateRecount.h"
+#include "stock/orders/OrderTemplates.h"
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
@@ -31,6 +32,9 @@
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
+#include "lib/util/FileNames.h"
+#include "data/DataModLsys.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/db/TDataSource.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TDataSetModel.h"
@@ -220,6 +224,52 @@ void TfmSObjednavky::OnFormPageShown()
 {
     loadTexts();
     m_texts->meTextNad->setFocus();
+}
+
+QString TfmSObjednavky::GetVzorText() const
+{
+    const bool item = GetActiveDataSet() == &Items();
+    const TFTable &table = item ? Items() : Header();
+    if (!table.Active() || table.IsEmpty())
+        return {};
+    TInvoiceTexts texts;
+    if (!item) {
+        const TOrderHeaderRules *rules = m_stock.OrderHeaders();
+        if (rules && rules->Texts && ::IsEditing(Header()))
+            texts = *rules->Texts;
+        else if (TdmLsys *lsys = m_stock.Company().Lsys())
+            texts = ReadInvoiceTexts(*lsys, Header());
+    }
+    return BuildOrderTemplate(m_stock, item, texts);
+}
+
+// A new order from a template goes into the series chosen in the navigator; an item template adds an
+// item to the current order.
+void TfmSObjednavky::ApplyVzorText(const QString &text)
+{
+    if (!Header().Active())
+        return;
+    const bool item = text.startsWith(u'@');
+    if (!item && SelectedRada().isEmpty()) {
+        ShowWarningMsg(OrderCaption(), QStringLiteral("Nový doklad podle vzoru lze uložit pouze do konkrétní řady "
+                                                      "dokladů. Vyberte řadu v obsahu (Alt+B)."));
+        return;
+    }
+    if (item && Header().IsEmpty())
+        return;
+    if ((::IsEditing(Items()) && !TryPostDataSet(Items())) || (::IsEditing(Header()) && !TryPostDataSet(Header())))
+        return;
+    HourglassScope hourglass;
+    ApplyOrderTemplate(m_stock, text, QDate::currentDate());
+    loadTexts();
+}
+
+QString TfmSObjednavky::GetDefaultVzorName() const
+{
+    if (GetActiveDataSet() == &Items())
+        return RemoveInvalidFileChars(QStringLiteral("položka ") +
+                                      Items().FieldByName(QStringLiteral("Text"))->AsString());
+    return RemoveInvalidFileChars(Header().FieldByName(QStringLiteral("Text"))->AsString());
 }
 
 // The texts are read from the store only while their page is shown.

@@ -24,6 +24,10 @@ public:
     void OnFirmaSettingsChanged() override;
     void UpdateMenuItems() override;
     bool ExecFieldAssist() override;
+    // The templates of an order with its items and texts, or of an item; see OrderTemplates.
+    QString GetVzorText() const override;
+    void ApplyVzorText(const QString &text) override;
+    QString GetDefaultVzorName() const override;
 
     // The recipient's address instead of the buyer's, and back.
     void ShowAdresa(bool prijemce);

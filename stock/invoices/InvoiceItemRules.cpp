@@ -9,17 +9,18 @@
 #include "stock/invoices/InvoiceItemChecks.h"
 #include "stock/operations/Availability.h"
 #include "stock/reservations/InvoiceReservations.h"
+#include "stock/rules/StockLists.h"
 #include "stock/serials/SerialNumbers.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
-#include "ledger/LedgerLists.h"
 #include "ledger/RelatedUpdates.h"
 #include "ledger/codelists/MenyRules.h"
 
 #include "data/Cascade.h"
 #include "data/CheckLists.h"
 #include "data/CompanyContext.h"
+#include "data/LegalLookups.h"
 #include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
 #include "lib/datasets/DataSetRoutines.h"
@@ -110,7 +111,7 @@ void TInvoiceItemRules::BeforeInsert()
 {
     if (m_dm.InvoiceChecks.Window(m_side))
         m_dm.Company().RequireAppend(entity());
-    if (CheckUnsavedLists(m_dm.dmL()))
+    if (CheckUnsavedLists(m_dm))
         Abort();
     refuseOutsidePeriod(QStringLiteral("Záznam nelze pořídit, protože doklad není ve zpracovávaném období"));
     LockItemHeader(m_header, Caption());
@@ -161,7 +162,7 @@ void TInvoiceItemRules::BeforeEdit()
 {
     if (m_dm.InvoiceChecks.Window(m_side))
         m_dm.Company().RequireEdit(entity(), m_items);
-    if (CheckUnsavedLists(m_dm.dmL()))
+    if (CheckUnsavedLists(m_dm))
         Abort();
     refuseOutsidePeriod(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
     LockItemHeader(m_header, Caption());
@@ -210,7 +211,7 @@ bool TInvoiceItemRules::runChecks()
 // its write (saveHeader, before the commit), 6. the commit.
 void TInvoiceItemRules::BeforePost()
 {
-    if (CheckUnsavedLists(m_dm.dmL()))
+    if (CheckUnsavedLists(m_dm))
         Abort();
     if (RefusedQuantity) {
         ShowErrorMsg(QStringLiteral("Ceník"), NedostupneMnozstviText(*RefusedQuantity));
@@ -242,7 +243,7 @@ void TInvoiceItemRules::BeforeDelete()
 {
     if (m_dm.InvoiceChecks.Window(m_side))
         m_dm.Company().RequireFull(entity());
-    if (CheckUnsavedLists(m_dm.dmL()))
+    if (CheckUnsavedLists(m_dm))
         Abort();
     refuseOutsidePeriod(QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
     LockItemHeader(m_header, Caption());
@@ -299,7 +300,13 @@ void TInvoiceItemRules::normalizeFields()
     const std::optional<double> sazba = numberOf(field("SazbaDPH"));
     const auto typSazby = [&]() -> std::optional<QString> {
         const double rate = sazba.value_or(0);
-        const std::optional<double> z = numberOf(headerField("SazbaDPHz")), s = numberOf(headerField("SazbaDPHs"));
+        std::optional<double> z = numberOf(headerField("SazbaDPHz")), s = numberOf(headerField("SazbaDPHs"));
+        // an issued line takes its kind from the rates valid at the VAT date, whatever the header carries
+        if (double zDate = 0, sDate = 0;
+            !received && GetSazbyDph(headerField("DatumDPH")->AsDateTime().date(), zDate, sDate)) {
+            z = zDate;
+            s = sDate;
+        }
         if (z && rate == *z)
             return QStringLiteral("Z");
         if (s && rate == *s)

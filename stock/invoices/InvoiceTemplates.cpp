@@ -45,27 +45,6 @@ TFTable &invoiceItemsOf(TdmS &dm, TInvoiceSide side)
     return side == TInvoiceSide::Received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP;
 }
 
-QStringList memoLines(const QString &memo, const QString &text)
-{
-    const QStringList rows = text.isEmpty() ? QStringList() : text.split(u'\n');
-    QStringList lines{memo + QStringLiteral("Lines=") + QString::number(rows.size())};
-    for (int i = 0; i < rows.size(); ++i)
-        lines << memo + QString::number(i) + u'=' + rows.at(i);
-    return lines;
-}
-
-// A memo's text from its lines; none when the template has no such memo.
-std::optional<QString> memoText(const QHash<QString, QString> &values, const QString &memo)
-{
-    const auto count = values.find((memo + QStringLiteral("Lines")).toUpper());
-    if (count == values.end())
-        return std::nullopt;
-    QStringList rows;
-    for (int i = 0; i < count->toInt(); ++i)
-        rows << values.value((memo + QString::number(i)).toUpper());
-    return rows.join(u'\n');
-}
-
 // The variable symbol of a number: its digits without leading zeros.
 QString varSymOf(const QString &cislo)
 {
@@ -97,24 +76,14 @@ QString BuildInvoiceTemplate(TdmS &dm, TInvoiceSide side, bool itemTemplate, con
     TFTable &items = invoiceItemsOf(dm, side);
     if (itemTemplate)
         return QStringLiteral("@#13") + RecordTemplateLines(items, QString()).join(u'\r');
-    // the items are read past the window's cursor, which stays where it is
-    QStringList itemLines;
     int count = 0;
-    TTable reader;
-    reader.CloneCursor(items);
-    reader.SetIndexName(QString());
-    reader.SetMasterSource(nullptr);
-    if (!reader.Active())
-        reader.Open();
-    const QVariantList key{header.FieldByName(QStringLiteral("DoklSRada"))->Value(),
-                           header.FieldByName(QStringLiteral("DoklSCislo"))->Value()};
-    reader.SetRange(key, key);
-    for (reader.First(); !reader.Eof(); reader.Next())
-        itemLines << RecordTemplateLines(reader, QStringLiteral("@") + QString::number(++count));
+    const QStringList itemLines = StoredItemTemplateLines(
+        items, {header.FieldByName(QStringLiteral("DoklSRada"))->Value(), header.FieldByName(QStringLiteral("DoklSCislo"))->Value()},
+        count);
     QStringList lines{QStringLiteral("Recs=") + QString::number(count)};
     lines << RecordTemplateLines(header, QString());
     if (side == TInvoiceSide::Issued)
-        lines << memoLines(kMemoAbove, texts.Above) << memoLines(kMemoBelow, texts.Below);
+        lines << MemoTemplateLines(kMemoAbove, texts.Above) << MemoTemplateLines(kMemoBelow, texts.Below);
     lines << itemLines;
     return lines.join(u'\r');
 }
@@ -134,21 +103,17 @@ void ApplyInvoiceTemplate(TdmS &dm, TInvoiceSide side, const QString &text, cons
         headerFields.Attach();
         itemFields.Attach();
     });
-    if (text.startsWith(u'@')) {
-        // an item template of either form of the item mark
-        const QString body = text.startsWith(QLatin1String("@#13")) ? text.mid(4) : text.mid(1);
+    const TRecordTemplate parsed = ParseRecordTemplate(text);
+    const QHash<QString, QString> &values = parsed.Values;
+    if (parsed.Item) {
         quiet();
-        appendItem(dm, side, RecordTemplateValues(body.split(u'\r')), QString());
+        appendItem(dm, side, values, QString());
         items.Refresh();
         if (header.State() == dsEdit || header.State() == dsInsert)
             PostWithoutConfirm(header);
         return;
     }
-    const QHash<QString, QString> values = RecordTemplateValues(text.split(u'\r'));
-    bool ok = false;
-    const int count = values.value(QStringLiteral("RECS")).toInt(&ok);
-    if (!ok)
-        throw Exception(QStringLiteral("\"%1\" není platné celé číslo.").arg(values.value(QStringLiteral("RECS"))));
+    const int count = parsed.Recs;
     // the new record's rules give it the series' next designation before the reactions go quiet
     header.Append();
     quiet();
@@ -163,7 +128,7 @@ void ApplyInvoiceTemplate(TdmS &dm, TInvoiceSide side, const QString &text, cons
         header.FieldByName(QStringLiteral("DatumDPH"))->SetValue(today);
     if (issued) {
         if (TInvoiceHeaderRules *rules = dm.InvoiceHeaders(false)) {
-            const std::optional<QString> above = memoText(values, kMemoAbove), below = memoText(values, kMemoBelow);
+            const std::optional<QString> above = MemoTemplateText(values, kMemoAbove), below = MemoTemplateText(values, kMemoBelow);
             if (above || below)
                 rules->Texts = TInvoiceTexts{above.value_or(QString()), below.value_or(QString())};
         }

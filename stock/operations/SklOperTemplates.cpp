@@ -53,20 +53,10 @@ QString BuildSklOperTemplate(TdmS &dm, bool itemTemplate)
     TFTable &items = *dm.taSklOperP;
     if (itemTemplate)
         return QStringLiteral("@\r") + RecordTemplateLines(items, QString()).join(u'\r');
-    // the items are read past the window's cursor, which stays where it is
-    QStringList itemLines;
     int count = 0;
-    TTable reader;
-    reader.CloneCursor(items);
-    reader.SetIndexName(QString());
-    reader.SetMasterSource(nullptr);
-    if (!reader.Active())
-        reader.Open();
-    const QVariantList key{header.FieldByName(QStringLiteral("DoklSRada"))->Value(),
-                           header.FieldByName(QStringLiteral("DoklSCislo"))->Value()};
-    reader.SetRange(key, key);
-    for (reader.First(); !reader.Eof(); reader.Next())
-        itemLines << RecordTemplateLines(reader, QStringLiteral("@") + QString::number(++count));
+    const QStringList itemLines = StoredItemTemplateLines(
+        items, {header.FieldByName(QStringLiteral("DoklSRada"))->Value(), header.FieldByName(QStringLiteral("DoklSCislo"))->Value()},
+        count);
     QStringList lines{QStringLiteral("Recs=") + QString::number(count)};
     lines << RecordTemplateLines(header, QString()) << itemLines;
     return lines.join(u'\r');
@@ -90,20 +80,16 @@ void ApplySklOperTemplate(TdmS &dm, const QString &text, const QDate &today)
         itemFields.Attach();
         dm.StockChecks = checks;
     });
-    if (text.startsWith(u'@')) {
-        // an item template of either form of the item mark
-        const QString body = text.startsWith(QLatin1String("@#13")) ? text.mid(4) : text.mid(1);
+    const TRecordTemplate parsed = ParseRecordTemplate(text);
+    const QHash<QString, QString> &values = parsed.Values;
+    if (parsed.Item) {
         quiet();
-        appendSklOperItem(dm, RecordTemplateValues(body.split(u'\r')), QString());
+        appendSklOperItem(dm, values, QString());
         items.Refresh();
         postSklOperHeaderLeftEditing(header);
         return;
     }
-    const QHash<QString, QString> values = RecordTemplateValues(text.split(u'\r'));
-    bool ok = false;
-    const int count = values.value(QStringLiteral("RECS")).toInt(&ok);
-    if (!ok)
-        throw Exception(QStringLiteral("\"%1\" není platné celé číslo.").arg(values.value(QStringLiteral("RECS"))));
+    const int count = parsed.Recs;
     // the new record's rules give it the series' next designation before the reactions go quiet
     header.Append();
     quiet();

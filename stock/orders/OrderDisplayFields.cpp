@@ -9,6 +9,7 @@
 #include "ledger/FieldRoutines.h"
 #include "ledger/codelists/CalcFields.h"
 
+#include "data/CodeNames.h"
 #include "data/LegalLookups.h"
 #include "data/SharedCalc.h"
 #include "lib/datasets/FDBTable.h"
@@ -49,10 +50,11 @@ void calcOrderHeader(TdmS &dm, TDataSet &h)
     set("CaPocetPolozek", QStringLiteral("(%1)").arg(f("PocetPolozek")->AsInteger()));
     set("CaCelkemTabDPH", n("ZaklDPHz") + n("ZaklDPHs") + n("DPHz") + n("DPHs") + n("BezDane"));
     set("CaSumZakladDPH", n("ZaklDPHz") + n("ZaklDPHs") + n("BezDane"));
-    set("CaStavNazev", OrderStavNazev(f("Stav")->AsString()));
-    const bool vydana = f("TypDokladu")->AsString() == u"V";
-    set("CaNazevDokladu", vydana ? QStringLiteral(" Vystavená objednávka ") : QStringLiteral(" Přijatá objednávka "));
-    set("calaDodavatel", vydana ? QStringLiteral(" Dodavatel ") : QStringLiteral(" Odběratel "));
+    set("CaStavNazev", GetStavObjednavkyText(f("Stav")->AsString()));
+    QString partner, caption;
+    GetObjednavkaTexts(f("TypDokladu")->AsString(), partner, caption);
+    set("CaNazevDokladu", caption);
+    set("calaDodavatel", partner);
     set("CaMenaFirmy", GetFirmaMena(dm));
     set("CaNazevZpUhrady", GetZpusobUhradyNazev(f("ZpusobUhrady")->AsString()));
     set("caSourceName", GetZdrojNazev(f("Zdroj")->AsString()));
@@ -66,7 +68,7 @@ void calcOrderItem(TdmS &dm, TDataSet &p)
     const double celkem = CalcCelkemRound(f("JednCena")->AsFloat(), f("Mnozstvi")->AsFloat());
     f("CaCelkem")->SetAsFloat(celkem);
     f("CaCelkemC")->SetAsFloat(CalcCelkemRound(f("JednCenaC")->AsFloat(), f("Mnozstvi")->AsFloat()));
-    f("CaStavNazev")->SetAsString(OrderStavNazev(f("Stav")->AsString()));
+    f("CaStavNazev")->SetAsString(GetStavObjednavkyText(f("Stav")->AsString()));
     f("CaDoklad")->SetAsString(f("DoklSRada")->AsString() + f("DoklSCislo")->AsString());
     TOrderTotalsRules rules;
     const TItemVatSettings header = HeaderVatSettings(dm, *dm.taObjH, &p == dm.taObjP, f("DoklSRada")->AsString(),

@@ -73,11 +73,3 @@ bool IsOrderStav(const QString &stav)
     return !stav.isEmpty() && QStringLiteral("CNV").contains(stav.at(0));
 }
 
-QString OrderStavNazev(const QString &stav)
-{
-    if (stav == u"V")
-        return QStringLiteral("Vyřízená");
-    if (stav == u"C")
-        return QStringLiteral("Částečně vyřízená");
-    return QStringLiteral("Nevyřízená");
-}

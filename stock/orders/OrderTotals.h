@@ -52,5 +52,3 @@ QString OrderStavFromItems(const QStringList &itemStates);
 // Whether a typed state is one an order or its item may have: its first letter is C, N or V.
 bool IsOrderStav(const QString &stav);
 
-// The Czech name of an order's state.
-QString OrderStavNazev(const QString &stav);

@@ -576,6 +576,7 @@ TEST_F(TaxFormEditor, ItemsNamedAfterStatementRowsTakeTheRowsStoredValues)
     EXPECT_TRUE(form->box("RM8")->text().isEmpty());
     // without templates the form has no PDF to show or send
     form->btFunkce->click();
+    EXPECT_EQ(form->pmFunkce->activeAction(), form->miInformace) << "the menu opens on its first item";
     EXPECT_FALSE(form->miSendViaEmailWithPDF->isVisible());
     EXPECT_FALSE(form->miOpenPDF->isVisible());
     form->pmFunkce->close();

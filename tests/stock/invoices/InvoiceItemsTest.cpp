@@ -7,8 +7,11 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "data/CompanyContext.h"
+#include "data/LegalLookups.h"
 #include "platform/sys/Exception.h"
 #include "tests/support/ScriptedMessages.h"
+
+#include <functional>
 
 namespace {
 
@@ -307,5 +310,80 @@ TEST_F(InvoiceItems, StockLinesOfAnInvoiceWithItsStockDocumentNotify)
         items.Delete();
         EXPECT_EQ(noticesSince(*messages, mark), QStringList{QString::fromUtf8(kStockDocumentNotice)}) << "a delete";
         EXPECT_EQ(storedItems(dm), 0);
+    });
+}
+
+// A price-list card being typed stops every change of an invoice's items until it is saved or dropped:
+// the line could name a card that is not stored yet.
+TEST_F(InvoiceItems, AnUnsavedPriceListCardStopsEveryChangeOfTheItems)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        addIssuedInvoice(dm);
+        TFTable &items = *dm.taVydaneFaktP;
+        typeItem(items, 1, 100, 21);
+        items.Post();
+
+        dm.taCenik->Append();
+        const struct
+        {
+            const char *Name;
+            std::function<void()> Change;
+        } changes[] = {
+            {"a new line", [&] { items.Append(); }},
+            {"an edit", [&] { items.Edit(); }},
+            {"a delete", [&] { items.Delete(); }},
+        };
+        for (const auto &row : changes) {
+            const std::size_t mark = messages->Asked().size();
+            EXPECT_THROW(row.Change(), EAbort) << row.Name;
+            ASSERT_GT(messages->Asked().size(), mark) << row.Name;
+            EXPECT_TRUE(messages->Last().Text.contains(QStringLiteral("rozpracované a neuložené")))
+                << row.Name << ": " << messages->Last().Text.toStdString();
+            EXPECT_EQ(items.State(), dsBrowse) << row.Name;
+        }
+        EXPECT_EQ(storedItems(dm), 1);
+
+        dm.taCenik->Cancel();
+        items.Edit();
+        items.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(2);
+        items.Post();
+        EXPECT_NEAR(stored(dm, "CelkemVlastni"), 242, 1e-9);
+    });
+}
+
+// An issued line's kind of rate follows the rates valid at the invoice's VAT date, also when the header
+// still carries the rates of another day.
+TEST_F(InvoiceItems, AnIssuedLinesKindOfRateFollowsTheRatesOfTheVatDate)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        addIssuedInvoice(dm);
+        double z = 0, s = 0;
+        ASSERT_TRUE(GetSazbyDph(QDate(2026, 3, 2), z, s));
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SVFH SET SazbaDPHz = ?, SazbaDPHs = ?"), {z - 1, s - 1});
+        dm.taVydaneFaktH->Refresh();
+        ASSERT_TRUE(dm.taVydaneFaktH->Locate(QStringLiteral("DokladS"), QStringLiteral("VF1")));
+        TFTable &items = *dm.taVydaneFaktP;
+        const struct
+        {
+            const char *Name;
+            double Sazba;
+            const char *TypSazby;
+        } lines[] = {{"the standard rate", z, "Z"}, {"the reduced rate", s, "S"}, {"no VAT", 0, "0"}};
+        for (const auto &row : lines) {
+            typeItem(items, 1, 100, row.Sazba);
+            try {
+                items.Post();
+            } catch (const EAbort &) {
+                // the checks may stop the line; its kind is set before them
+            }
+            EXPECT_EQ(items.FieldByName(QStringLiteral("TypSazby"))->AsString(), QString::fromUtf8(row.TypSazby))
+                << row.Name;
+            if (items.State() != dsBrowse)
+                items.Cancel();
+        }
     });
 }

@@ -694,3 +694,112 @@ TEST_F(OrdersWindow, TheVatCalculatorTakesTheOrdersDate)
         QCoreApplication::processEvents();
     });
 }
+
+// A received order kept as a template makes a new order in the selected series: with the next number,
+// dated today, not fulfilled, made by hand, without the first order's invoice, with its texts and items
+// that have keys of their own and nothing delivered; an item kept as a template adds one item to the
+// current order. With every series shown the user is told to choose one and nothing is made.
+TEST_F(OrdersWindow, RecordTemplatesOfOrdersAndItems)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        owPrepare(dm);
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("UPDATE LDOKLADY SET PristiCislo = '0002' WHERE Rada = 'OP'"));
+        dm.dmL().taDoklRady->Refresh();
+        db.ExecSQL(QStringLiteral("DELETE FROM LMEMO WHERE Klic = 903"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LMEMO (Klic, Poznamka) VALUES (903, 'Dodejte rano.')"));
+        db.ExecSQL(QStringLiteral(
+            "INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, Datum, Firma, FirmaNazev, Text, "
+            "Stav, Rozpracovano, Rezervovat, Stornovano, Zdroj, Faktura, PocetPolozek, SazbaDPHz, SazbaDPHs, CenySDPH, "
+            "TextNahoruKlic) VALUES ('OP', '0001', 'OP0001', 'O', 'O', ?, 'ABC', 'ABC s.r.o.', 'Pecivo tydne', 'C', "
+            "?, ?, ?, 'E', 'VF0007', 2, 21, 12, ?, 903)"),
+            {QDate(2026, 3, 2), false, true, false, false});
+        db.ExecSQL(QStringLiteral(
+            "INSERT INTO SOBJP (DoklSRada, DoklSCislo, Klic, KlicSklad, Sklad, PolozkaSkladu, Text, Mnozstvi, "
+            "Jednotka, ZaklJednVJedn, JednCena, SazbaDPH, Stav, Dodano, Rezervovat, Stornovano) VALUES "
+            "('OP', '0001', 9001, 9001, 'HL', 'ROHLIK', 'Rohlík', 10, 'ks', 1, 3, 21, 'C', 4, ?, ?), "
+            "('OP', '0001', 9002, 9002, '', '', 'Doprava', 1, 'ks', 1, 50, 21, 'N', 0, ?, ?)"),
+            {false, false, false, false});
+        TfmSObjednavky *form = owOpen();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("OP")));
+        TFTable &h = *dm.taObjH;
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("OP0001")));
+        const QString vzor = form->GetVzorText();
+        EXPECT_TRUE(vzor.startsWith(QStringLiteral("Recs=2\r"))) << vzor.left(40).toStdString();
+        EXPECT_TRUE(vzor.contains(QStringLiteral("\rmeTextNadLines=1\rmeTextNad0=Dodejte rano.\rmeTextPodLines=0\r")));
+        EXPECT_EQ(form->GetDefaultVzorName(), QStringLiteral("Pecivo tydne"));
+        form->SaveVzor(QStringLiteral("Pecivo"), vzor);
+        {
+            ShownDiscrepancies shown;
+            form->ApplyVzor(QStringLiteral("Pecivo"));
+        }
+        ASSERT_EQ(h.State(), dsBrowse);
+        const auto value = [&db](const QString &sql) { return db.SelectValue(sql); };
+        const auto header = [&](const char *field) {
+            return value(QStringLiteral("SELECT %1 FROM SOBJH WHERE DokladS = 'OP0002'").arg(QLatin1String(field)));
+        };
+        const struct
+        {
+            const char *Name;
+            QVariant Actual, Expected;
+        } rows[] = {
+            {"the series' next number", header("DoklSCislo"), QStringLiteral("0002")},
+            {"dated today", header("Datum").toDate(), QDate::currentDate()},
+            {"the template's text", header("Text"), QStringLiteral("Pecivo tydne")},
+            {"the template's customer", header("Firma"), QStringLiteral("ABC")},
+            {"not fulfilled", header("Stav"), QStringLiteral("N")},
+            {"being worked on", header("Rozpracovano").toBool(), true},
+            {"made by hand", header("Zdroj"), QStringLiteral("R")},
+            {"no invoice of its own", header("Faktura").toString(), QString()},
+            {"its items counted", header("PocetPolozek").toInt(), 2},
+            {"its text above the items",
+             value(QStringLiteral("SELECT m.Poznamka FROM LMEMO m JOIN SOBJH o ON m.Klic = o.TextNahoruKlic WHERE "
+                                  "o.DokladS = 'OP0002'")),
+             QStringLiteral("Dodejte rano.")},
+            {"a text key of its own", header("TextNahoruKlic").toInt() != 903, true},
+            {"no item delivered",
+             value(QStringLiteral("SELECT SUM(Dodano) FROM SOBJP WHERE DoklSCislo = '0002'")).toDouble(), 0.0},
+            {"every item not fulfilled",
+             value(QStringLiteral("SELECT COUNT(*) FROM SOBJP WHERE DoklSCislo = '0002' AND Stav = 'N'")).toInt(), 2},
+            {"no item shares a key with the first order's",
+             value(QStringLiteral("SELECT COUNT(*) FROM SOBJP WHERE DoklSCislo = '0002' AND (Klic >= 9001 OR "
+                                  "KlicSklad >= 9001)"))
+                 .toInt(),
+             0},
+            {"the first order keeps its items",
+             value(QStringLiteral("SELECT COUNT(*) FROM SOBJP WHERE DoklSCislo = '0001'")).toInt(), 2},
+        };
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.Name);
+            EXPECT_EQ(row.Actual, row.Expected);
+        }
+
+        // an item template on the items page adds one item with keys of its own
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("OP0002")));
+        ASSERT_TRUE(form->TabChange(1));
+        ASSERT_TRUE(dm.taObjP->Locate(QStringLiteral("Text"), QStringLiteral("Rohlík")));
+        const QString polozka = form->GetVzorText();
+        EXPECT_TRUE(polozka.startsWith(QStringLiteral("@#13DoklSRada="))) << polozka.left(20).toStdString();
+        EXPECT_EQ(form->GetDefaultVzorName(), QStringLiteral("položka Rohlík"));
+        {
+            ShownDiscrepancies shown;
+            form->ApplyVzorText(polozka);
+        }
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM SOBJP WHERE DoklSCislo = '0002'")).toInt(), 3);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT KlicSklad) FROM SOBJP WHERE DoklSCislo = '0002'")).toInt(), 3);
+        EXPECT_EQ(value(QStringLiteral("SELECT PocetPolozek FROM SOBJH WHERE DokladS = 'OP0002'")).toInt(), 3);
+        ASSERT_TRUE(form->TabChange(0));
+
+        // every series shown: nothing is made
+        ASSERT_TRUE(form->SelectRada(QString()));
+        form->ApplyVzorText(vzor);
+        EXPECT_EQ(messages->Last().Caption, QStringLiteral("Objednávky"));
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Nový doklad podle vzoru lze uložit pouze do konkrétní řady "
+                                                        "dokladů. Vyberte řadu v obsahu (Alt+B)."));
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM SOBJH")).toInt(), 2);
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
