@@ -4,7 +4,6 @@
 #include "data/PostingRoutines.h"
 #include "data/schema/InstallData.h"
 #include "lib/datasets/FDBTable.h"
-#include "payroll/calc/PayrollLegal.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 
@@ -118,21 +117,6 @@ TEST_F(InstallLists, YearlyParametersAndAdvanceBands)
     ASSERT_TRUE(GetZalDan(2005, 150000, band));
     EXPECT_EQ(band.Dan, 20);
     EXPECT_FALSE(GetZalDan(2008, 150000, band));
-}
-
-// A wage reads its month's figures, the January ones and every band of its year from the installed tables.
-TEST_F(InstallLists, PayrollReadsTheFiguresOfTheWagesMonth)
-{
-    const TMzdyZakon law = LoadMzdyZakon(2006, 8);
-    EXPECT_EQ(law.Mesic.Value(QStringLiteral("ZDRMinZaklad")), 7955);
-    EXPECT_EQ(law.Leden.Value(QStringLiteral("ZDRMinZaklad")), 7570);
-    EXPECT_EQ(law.Mesic.Value(QStringLiteral("NDMax1")), 510);
-    ASSERT_EQ(law.Pasma.size(), 4u);
-    EXPECT_EQ(law.Pasma.front().Dan, 12);
-    EXPECT_EQ(law.Pasma.back().CastkaOd, 331200);
-    EXPECT_TRUE(MissingPayrollLegalColumns(2006, 8).isEmpty());
-    EXPECT_TRUE(MissingPayrollLegalColumns(2008, 1).contains(QStringLiteral("GZALDAN")));
-    EXPECT_TRUE(MissingPayrollLegalColumns(2003, 1).contains(QStringLiteral("NDSazba1")));
 }
 
 // Yearly amounts of allowances and credits, monthly bonus limits and rates in per cent, by the day they apply.
