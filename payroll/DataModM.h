@@ -110,6 +110,8 @@ public:
 
     // Set while a new monthly wage may still rebuild its first item rows when its employee changes.
     quint8 NewMzda = 0;
+    // Whether a user answers the questions of a save; a program's run without one stores nothing half.
+    bool Interactive = true;
     // Whether deleting a monthly wage asks first.
     bool AskBeforeMzdaDelete = true;
 
