@@ -1,0 +1,121 @@
+#include "payroll/employees/ZamestRules.h"
+
+#include "payroll/DataModM.h"
+#include "payroll/PayrollLookups.h"
+#include "payroll/PayrollTableService.h"
+#include "payroll/checks/PayrollChecks.h"
+
+#include "ledger/DocumentRowRules.h"
+
+#include "data/Cascade.h"
+#include "data/CompanyContext.h"
+#include "data/Nesrovnalosti.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/MessageService.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Zaměstnanci");
+const QString kDeleteCaption = QStringLiteral("Smazání pracovníka");
+
+} // namespace
+
+TZamestRules::TZamestRules(TdmM &dm, std::function<TForm *()> form)
+    : m_dm(dm)
+    , m_form(std::move(form))
+    , m_checks(std::make_unique<TPayrollChecks>(dm))
+{
+    bind();
+}
+
+TZamestRules::~TZamestRules()
+{
+    TFTable &t = *m_dm.taZamest;
+    t.BeforePost = nullptr;
+    t.BeforeCommit = nullptr;
+    const TCompanyContext &company = m_dm.Company();
+    GuardByRights(company, t, kEntityZamest);
+    for (TFTable *child : m_dm.ZamestChildren()) {
+        child->BeforePost = nullptr;
+        GuardByRights(company, *child, kEntityZamest);
+    }
+}
+
+void TZamestRules::bind()
+{
+    TFTable &t = *m_dm.taZamest;
+    t.BeforeInsert = [this](TDataSet &) {
+        m_dm.Company().RequireAppend(kEntityZamest);
+        m_editPrac.clear();
+    };
+    t.BeforeEdit = [this](TDataSet &) { beforeEdit(); };
+    t.BeforePost = [this](TDataSet &) { beforePost(); };
+    t.BeforeCommit = [this] { beforeCommit(); };
+    t.BeforeDelete = [this](TDataSet &) { beforeDelete(); };
+    for (TFTable *child : m_dm.ZamestChildren()) {
+        const QString caption = m_dm.Caption(child);
+        child->BeforePost = [this, child, caption](TDataSet &) { childBeforePost(*child, caption); };
+    }
+}
+
+void TZamestRules::beforeEdit()
+{
+    m_dm.Company().RequireEdit(kEntityZamest, *m_dm.taZamest);
+    m_editPrac = m_dm.taZamest->FieldByName(QStringLiteral("Prac"))->AsString();
+}
+
+bool TZamestRules::refusedByChecks(const TFTable &table, const QString &caption)
+{
+    TCheckLists lists;
+    m_checks->CheckTableFull(table, lists);
+    return IsCascadeIdle() &&
+           ShowAgendaNesrovnalosti(m_form ? m_form() : nullptr, caption, lists.Errors, lists.Warnings);
+}
+
+// The checks, then the unit the card's write joins: a changed code follows into the dependent tables
+// before the commit (beforeCommit), so that the card and its rows never stand under two codes.
+void TZamestRules::beforePost()
+{
+    if (refusedByChecks(*m_dm.taZamest, kCaption))
+        Abort();
+    m_dm.taZamest->BeginUnit();
+}
+
+void TZamestRules::beforeCommit()
+{
+    const QString prac = m_dm.taZamest->FieldByName(QStringLiteral("Prac"))->AsString();
+    if (!m_editPrac.isEmpty() && m_editPrac != prac)
+        CascadePracChange(m_dm, m_editPrac, prac);
+    m_editPrac = prac;
+}
+
+// An employee with wages stays; otherwise the card goes with its child rows in one unit.
+void TZamestRules::beforeDelete()
+{
+    TFTable &t = *m_dm.taZamest;
+    m_dm.Company().RequireFull(kEntityZamest);
+    const QString prac = t.FieldByName(QStringLiteral("Prac"))->AsString();
+    if (HasZamestMzdy(m_dm, prac)) {
+        ShowInfoMsg(kDeleteCaption, QStringLiteral("Pracovníka lze smazat až po zrušení všech jeho měsíčních mezd"));
+        Abort();
+    }
+    if (m_dm.Interactive && ShowQuestionMsg(kDeleteCaption,
+                                            QStringLiteral("Chcete opravdu zrušit pracovníka %1 v personalistice")
+                                                .arg(t.FieldByName(QStringLiteral("Prijmeni"))->AsString()),
+                                            MB_YESNO | MB_DEFBUTTON2) != IDYES)
+        Abort();
+    t.BeginUnit();
+    DeleteZamestChildren(m_dm, prac);
+}
+
+void TZamestRules::childBeforePost(TFTable &child, const QString &caption)
+{
+    if (TField *klic = child.FindField(QStringLiteral("Klic")); klic && klic->AsInteger() == 0)
+        klic->SetAsInteger(NextItemKey(*m_dm.dbS(), child, m_dm.Company().Lsys()));
+    if (refusedByChecks(child, caption))
+        Abort();
+}

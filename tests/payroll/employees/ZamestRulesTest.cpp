@@ -1,0 +1,131 @@
+#include "tests/support/PayrollProgram.h"
+
+#include "payroll/DataModM.h"
+#include "payroll/employees/ZamestRules.h"
+
+#include "data/Nesrovnalosti.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/sys/Exception.h"
+#include "tests/support/ScriptedMessages.h"
+
+namespace {
+
+class ZamestRules : public PayrollProgram
+{
+protected:
+    static void exec(TdmM &dm, TFTable &table, const QString &columns, const QVariantList &values)
+    {
+        QStringList marks;
+        for (int i = 0; i < values.size(); ++i)
+            marks << QStringLiteral("?");
+        dm.dbS()->ExecSQL(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(GetSqlTableName(table), columns, marks.join(u',')),
+            values);
+    }
+
+    // A card with a row in each of its eight child tables.
+    static void card(TdmM &dm, const QString &prac)
+    {
+        exec(dm, *dm.taZamest, QStringLiteral("Prac, Prijmeni, KrestniJmeno"),
+             {prac, QStringLiteral("Malá"), QStringLiteral("Eva")});
+        exec(dm, *dm.taZa2Deti, QStringLiteral("Prac, Jmeno"), {prac, QStringLiteral("Anna")});
+        exec(dm, *dm.taZa2Dovol, QStringLiteral("Prac, Rok, Narok"), {prac, 2024, 20.0});
+        exec(dm, *dm.taZa2Prijm, QStringLiteral("Prac, Prijmeni"), {prac, QStringLiteral("Nová")});
+        int klic = 100;
+        for (TFTable *table : {dm.taZa2OpSr, dm.taZa2OpSloz, dm.taZa2OpNezdC, dm.taZa2Nesch, dm.taZa2ArMz})
+            exec(dm, *table, QStringLiteral("Klic, Prac"), {++klic, prac});
+        dm.taZamest->Refresh();
+        dm.SetConfirmUsr(false, false);
+    }
+
+    static int rowsOf(TdmM &dm, const QString &prac)
+    {
+        int rows = 0;
+        for (TFTable *table : dm.ZamestChildren())
+            rows += count(dm, *table, prac);
+        return rows + count(dm, *dm.taZamest, prac) + count(dm, *dm.taMzdy, prac) + count(dm, *dm.taMz2Nahr, prac);
+    }
+
+    static int count(TdmM &dm, TFTable &table, const QString &prac)
+    {
+        return dm.dbS()
+            ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Prac = ?").arg(GetSqlTableName(table)), {prac})
+            .toInt();
+    }
+};
+
+} // namespace
+
+TEST_F(ZamestRules, AnEmployeeWithAWageIsNotDeleted)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        card(dm, QStringLiteral("P1"));
+        exec(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic"), {1, QStringLiteral("P1"), 2019, 6});
+        TZamestRules rules(dm);
+        dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("P1"));
+        EXPECT_THROW(dm.taZamest->Delete(), EAbort);
+        EXPECT_EQ(messages->Last().Text,
+                  QStringLiteral("Pracovníka lze smazat až po zrušení všech jeho měsíčních mezd"));
+        EXPECT_EQ(rowsOf(dm, QStringLiteral("P1")), 10);
+    });
+}
+
+// No keeps the card with its rows; Yes removes them together.
+TEST_F(ZamestRules, ADeletedEmployeeTakesTheRowsOfTheCardAlong)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        card(dm, QStringLiteral("P1"));
+        TZamestRules rules(dm);
+        dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("P1"));
+        messages->Answer(IDNO);
+        EXPECT_THROW(dm.taZamest->Delete(), EAbort);
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Chcete opravdu zrušit pracovníka Malá v personalistice"));
+        EXPECT_EQ(rowsOf(dm, QStringLiteral("P1")), 9);
+        messages->Answer(IDYES);
+        dm.taZamest->Delete();
+        EXPECT_EQ(rowsOf(dm, QStringLiteral("P1")), 0);
+    });
+}
+
+// A card's new code reaches its rows, wages and compensations with the card's own save; a new card's
+// code reaches nothing.
+TEST_F(ZamestRules, AChangedCodeMovesTheEmployeesRowsWithTheCard)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        card(dm, QStringLiteral("7"));
+        exec(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic"), {1, QStringLiteral("7"), 2024, 3});
+        exec(dm, *dm.taMz2Nahr, QStringLiteral("Klic, KlicMzdy, Prac, Rok"), {5, 1, QStringLiteral("7"), 2024});
+        TZamestRules rules(dm);
+        dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("7"));
+        dm.taZamest->Edit();
+        dm.taZamest->FieldByName(QStringLiteral("Prac"))->SetAsString(QStringLiteral("17"));
+        dm.taZamest->Post();
+        EXPECT_EQ(rowsOf(dm, QStringLiteral("7")), 0);
+        EXPECT_EQ(rowsOf(dm, QStringLiteral("17")), 11);
+    });
+}
+
+TEST_F(ZamestRules, TheChecksRefuseACardBeforeAnythingIsWritten)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        card(dm, QStringLiteral("7"));
+        TZamestRules rules(dm);
+        TUnattendedChecks unattended;
+        dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("7"));
+        dm.taZamest->Edit();
+        dm.taZamest->FieldByName(QStringLiteral("Prac"))->SetAsString(QStringLiteral("17"));
+        dm.taZamest->FieldByName(QStringLiteral("VarSym"))->SetAsString(QStringLiteral("12A"));
+        EXPECT_THROW(dm.taZamest->Post(), EAbort);
+        EXPECT_FALSE(unattended.Take().isEmpty());
+        dm.taZamest->Cancel();
+        EXPECT_EQ(rowsOf(dm, QStringLiteral("17")), 0);
+        EXPECT_EQ(rowsOf(dm, QStringLiteral("7")), 9);
+    });
+}
