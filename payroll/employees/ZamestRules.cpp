@@ -4,6 +4,7 @@
 #include "payroll/PayrollLookups.h"
 #include "payroll/PayrollTableService.h"
 #include "payroll/checks/PayrollChecks.h"
+#include "payroll/employees/ZamestDefaults.h"
 
 #include "ledger/DocumentRowRules.h"
 
@@ -17,10 +18,15 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 
+#include <QDate>
+#include <QRegularExpression>
+
+#include <utility>
+
 namespace {
 
-const QString kCaption = QStringLiteral("Zaměstnanci");
-const QString kDeleteCaption = QStringLiteral("Smazání pracovníka");
+const QString kZamestCaption = QStringLiteral("Zaměstnanci");
+const QString kZamestDeleteCaption = QStringLiteral("Smazání pracovníka");
 
 } // namespace
 
@@ -78,18 +84,42 @@ bool TZamestRules::refusedByChecks(const TFTable &table, const QString &caption)
 
 // The checks, then the unit the card's write joins: a changed code follows into the dependent tables
 // before the commit (beforeCommit), so that the card and its rows never stand under two codes.
+// A new card asks for its standing items before the unit (no station waits on the box), which then
+// writes them with the card.
 void TZamestRules::beforePost()
 {
-    if (refusedByChecks(*m_dm.taZamest, kCaption))
+    TFTable &t = *m_dm.taZamest;
+    if (refusedByChecks(t, kZamestCaption))
         Abort();
-    m_dm.taZamest->BeginUnit();
+    m_createItems = false;
+    if (t.State() == dsInsert && m_dm.Interactive) {
+        const bool prohlaseni = t.FieldByName(QStringLiteral("Prohlaseni"))->AsBoolean();
+        const QString jmeno = QStringList{t.FieldByName(QStringLiteral("Titul"))->AsString().trimmed(),
+                                          t.FieldByName(QStringLiteral("KrestniJmeno"))->AsString().trimmed(),
+                                          t.FieldByName(QStringLiteral("Prijmeni"))->AsString().trimmed()}
+                                  .filter(QRegularExpression(QStringLiteral(".")))
+                                  .join(QLatin1Char(' '));
+        const QString zaPrijmenim = t.FieldByName(QStringLiteral("ZaPrijmenim"))->AsString().trimmed();
+        const QString cele = zaPrijmenim.isEmpty() ? jmeno : jmeno + QStringLiteral(", ") + zaPrijmenim;
+        const QString question =
+            prohlaseni ? QStringLiteral("Vytvořit pracovníkovi %1 obvyklé složky mzdy, opakované srážky ze mzdy, "
+                                        "nezdanitelné částky a dovolenou")
+                       : QStringLiteral("Vytvořit pracovníkovi %1 obvyklé složky mzdy, opakované srážky ze mzdy a "
+                                        "dovolenou");
+        m_createItems = ShowQuestionMsg(kZamestCaption, question.arg(cele), MB_YESNO | MB_DEFBUTTON2) == IDYES;
+    }
+    t.BeginUnit();
 }
 
 void TZamestRules::beforeCommit()
 {
-    const QString prac = m_dm.taZamest->FieldByName(QStringLiteral("Prac"))->AsString();
+    TFTable &t = *m_dm.taZamest;
+    const QString prac = t.FieldByName(QStringLiteral("Prac"))->AsString();
     if (!m_editPrac.isEmpty() && m_editPrac != prac)
         CascadePracChange(m_dm, m_editPrac, prac);
+    if (std::exchange(m_createItems, false))
+        CreateDefaultZamestItems(m_dm, prac, t.FieldByName(QStringLiteral("Prohlaseni"))->AsBoolean(),
+                                 QDate::currentDate().year());
     m_editPrac = prac;
 }
 
@@ -100,10 +130,10 @@ void TZamestRules::beforeDelete()
     m_dm.Company().RequireFull(kEntityZamest);
     const QString prac = t.FieldByName(QStringLiteral("Prac"))->AsString();
     if (HasZamestMzdy(m_dm, prac)) {
-        ShowInfoMsg(kDeleteCaption, QStringLiteral("Pracovníka lze smazat až po zrušení všech jeho měsíčních mezd"));
+        ShowInfoMsg(kZamestDeleteCaption, QStringLiteral("Pracovníka lze smazat až po zrušení všech jeho měsíčních mezd"));
         Abort();
     }
-    if (m_dm.Interactive && ShowQuestionMsg(kDeleteCaption,
+    if (m_dm.Interactive && ShowQuestionMsg(kZamestDeleteCaption,
                                             QStringLiteral("Chcete opravdu zrušit pracovníka %1 v personalistice")
                                                 .arg(t.FieldByName(QStringLiteral("Prijmeni"))->AsString()),
                                             MB_YESNO | MB_DEFBUTTON2) != IDYES)

@@ -37,4 +37,6 @@ private:
     std::unique_ptr<TPayrollChecks> m_checks;
     // The code the card had when its edit began; empty for a new card, which never carries a code.
     QString m_editPrac;
+    // The user asked for the standing items of the new card being saved.
+    bool m_createItems = false;
 };

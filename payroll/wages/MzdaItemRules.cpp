@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kMzdyCaption = QStringLiteral("Měsíční mzdy");
+const QString kMzdyLockCaption = QStringLiteral("Měsíční mzdy");
 
 } // namespace
 
@@ -63,7 +63,7 @@ void TMzdaItemRules::lockHeader()
 {
     m_headerWrite.Release();
     RefuseLockedMzda(*m_dm.taMzdy);
-    LockItemHeader(*m_dm.taMzdy, kMzdyCaption);
+    LockItemHeader(*m_dm.taMzdy, kMzdyLockCaption);
 }
 
 void TMzdaItemRules::BeforeInsert()

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Mzdy");
+const QString kMzdyAgendaCaption = QStringLiteral("Mzdy");
 
 TdmL &ledgerOf(TdmM &dm)
 {
@@ -59,7 +59,7 @@ TMzdyRules::TMzdyRules(TdmM &dm, const TWageItemAmounts &amounts, const TWageCal
 {
     TDocumentAgenda agenda;
     agenda.Entity = kEntityMzdy;
-    agenda.Caption = [] { return kCaption; };
+    agenda.Caption = [] { return kMzdyAgendaCaption; };
     agenda.ZeroEmptyDph = false;
     agenda.Form = m_form;
     agenda.ErrorCheck = [this](TCheckList &list, TField *field, bool) {

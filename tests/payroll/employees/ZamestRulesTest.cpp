@@ -11,6 +11,8 @@
 #include "platform/sys/Exception.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QDate>
+
 namespace {
 
 class ZamestRules : public PayrollProgram
@@ -127,5 +129,51 @@ TEST_F(ZamestRules, TheChecksRefuseACardBeforeAnythingIsWritten)
         dm.taZamest->Cancel();
         EXPECT_EQ(rowsOf(dm, QStringLiteral("17")), 0);
         EXPECT_EQ(rowsOf(dm, QStringLiteral("7")), 9);
+    });
+}
+
+// A new card asks once for its standing items; Yes writes them with the card (the tax reliefs only
+// with the declaration signed), No writes none.
+TEST_F(ZamestRules, ANewCardTakesItsStandingItemsWithItsSave)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+        TZamestRules rules(dm);
+        const auto newCard = [&](const char *prac, bool prohlaseni, int answer) {
+            messages->Answer(answer);
+            dm.taZamest->Append();
+            dm.taZamest->FieldByName(QStringLiteral("Prac"))->SetAsString(QLatin1String(prac));
+            dm.taZamest->FieldByName(QStringLiteral("KrestniJmeno"))->SetAsString(QStringLiteral("Eva"));
+            dm.taZamest->FieldByName(QStringLiteral("Prijmeni"))->SetAsString(QStringLiteral("Malá"));
+            dm.taZamest->FieldByName(QStringLiteral("Prohlaseni"))->SetAsBoolean(prohlaseni);
+            dm.taZamest->Post();
+        };
+        const int rok = QDate::currentDate().year();
+        newCard("P1", true, IDYES);
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Vytvořit pracovníkovi Eva Malá obvyklé složky mzdy, opakované "
+                                                        "srážky ze mzdy, nezdanitelné částky a dovolenou"));
+        EXPECT_EQ(count(dm, *dm.taZa2OpNezdC, QStringLiteral("P1")), 12);
+        EXPECT_EQ(count(dm, *dm.taZa2OpSloz, QStringLiteral("P1")), 24);
+        EXPECT_EQ(count(dm, *dm.taZa2OpSr, QStringLiteral("P1")), 4);
+        EXPECT_EQ(dm.dbS()
+                      ->SelectValue(QStringLiteral("SELECT Narok FROM %1 WHERE Prac = ? AND Rok = ?")
+                                        .arg(GetSqlTableName(*dm.taZa2Dovol)),
+                                    {QStringLiteral("P1"), rok})
+                      .toDouble(),
+                  20);
+        newCard("P2", false, IDYES);
+        EXPECT_EQ(
+            messages->Last().Text,
+            QStringLiteral("Vytvořit pracovníkovi Eva Malá obvyklé složky mzdy, opakované srážky ze mzdy a dovolenou"));
+        EXPECT_EQ(count(dm, *dm.taZa2OpNezdC, QStringLiteral("P2")), 0);
+        EXPECT_EQ(count(dm, *dm.taZa2OpSloz, QStringLiteral("P2")), 24);
+        newCard("P3", true, IDNO);
+        EXPECT_EQ(rowsOf(dm, QStringLiteral("P3")), 1);
+        const std::size_t asked = messages->Asked().size();
+        dm.taZamest->Edit();
+        dm.taZamest->FieldByName(QStringLiteral("Poznamka"))->SetAsString(QStringLiteral("x"));
+        dm.taZamest->Post();
+        EXPECT_EQ(messages->Asked().size(), asked) << "a stored card is not asked again";
     });
 }
