@@ -3,6 +3,7 @@
 #include "payroll/DataModM.h"
 #include "payroll/PayrollFieldLookups.h"
 #include "payroll/checks/PayrollChecks.h"
+#include "payroll/wages/HolidayAccount.h"
 #include "payroll/wages/MzdaRules.h"
 #include "payroll/wages/MzdyRules.h"
 
@@ -71,6 +72,7 @@ void TMzdaItemRules::BeforeInsert()
     RefuseLockedMzda(*m_dm.taMzdy);
     m_dm.Company().RequireAppend(kEntityMzdy);
     lockHeader();
+    m_nahrBefore.reset();
 }
 
 void TMzdaItemRules::NewRecord()
@@ -93,6 +95,33 @@ void TMzdaItemRules::BeforeEdit()
     RefuseLockedMzda(*m_dm.taMzdy);
     m_dm.Company().RequireEdit(kEntityMzdy, m_items);
     lockHeader();
+    m_nahrBefore.reset();
+    if (isNahr())
+        m_nahrBefore = NahrDaysOf(m_items);
+}
+
+bool TMzdaItemRules::isNahr() const
+{
+    return &m_items == m_dm.taMz2Nahr;
+}
+
+// A compensation's holiday days follow into the employee's holiday account in the item's unit. When the
+// account cannot be changed, the user may save the compensation alone (the data maintenance's recount
+// of the holidays mends the account later) or go back to it.
+void TMzdaItemRules::moveHolidayAccount(bool deleting)
+{
+    std::optional<TNahrDays> after;
+    if (!deleting)
+        after = NahrDaysOf(m_items);
+    const bool updated = RunRelatedUpdates(
+        QStringLiteral("Mzda a náhrady"), m_dm.Interactive ? TUpdateFailure::AskSaveAlone : TUpdateFailure::Refuse,
+        [&](QString &context) {
+            context = m_caption;
+            MoveHolidayAccount(m_dm, m_nahrBefore, after);
+        },
+        [this] { restoreAfterFailure(); });
+    if (!updated)
+        m_items.BeginUnit();
 }
 
 // The save of an item, top-down: 1. checks, 2. the unit of work on the item table; then TFTable's post:
@@ -117,6 +146,8 @@ void TMzdaItemRules::BeforePost()
         Abort();
     m_header.Rules().AskBeforeItemUnit();
     m_items.BeginUnit();
+    if (isNahr())
+        moveHolidayAccount(false);
 }
 
 void TMzdaItemRules::BeforeDelete()
@@ -126,6 +157,10 @@ void TMzdaItemRules::BeforeDelete()
     lockHeader();
     m_header.Rules().AskBeforeItemUnit();
     m_items.BeginUnit();
+    if (isNahr()) {
+        m_nahrBefore = NahrDaysOf(m_items);
+        moveHolidayAccount(true);
+    }
 }
 
 // After the item's write, inside its unit: the wage takes the totals of its stored items and is written.
@@ -148,6 +183,9 @@ void TMzdaItemRules::saveHeader()
 void TMzdaItemRules::afterWrite()
 {
     m_headerWrite.Release();
+    m_nahrBefore.reset();
+    if (isNahr() && m_dm.taZa2Dovol->Active() && m_dm.taZa2Dovol->State() == dsBrowse)
+        m_dm.taZa2Dovol->Refresh();
 }
 
 // A cancelled item change leaves its wage unchanged: the wage's edit ends, and with it the lock.
@@ -163,7 +201,7 @@ void TMzdaItemRules::restoreAfterFailure()
     m_items.RollbackUnit();
     if (m_items.State() == dsBrowse)
         m_headerWrite.Release();
-    for (TFTable *table : {m_dm.taMzdy, &m_items, m_dm.taMParZpr})
+    for (TFTable *table : {m_dm.taMzdy, &m_items, m_dm.taMParZpr, m_dm.taZa2Dovol})
         if (table->Active() && table->State() == dsBrowse)
             table->Refresh();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "payroll/wages/HolidayAccount.h"
+
 #include "ledger/DocumentRowRules.h"
 
 #include <QString>
@@ -41,6 +43,8 @@ private:
     void afterWrite();
     void afterCancel();
     void restoreAfterFailure();
+    bool isNahr() const;
+    void moveHolidayAccount(bool deleting);
 
     TdmM &m_dm;
     TMzdyRules &m_header;
@@ -50,4 +54,6 @@ private:
     const TPayrollChecks &m_checks;
     std::function<TForm *()> m_form;
     TItemHeaderWrite m_headerWrite;
+    // The holiday days of the compensation being changed as it was stored; none for a new one.
+    std::optional<TNahrDays> m_nahrBefore;
 };

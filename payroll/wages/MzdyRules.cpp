@@ -2,6 +2,7 @@
 
 #include "payroll/DataModM.h"
 #include "payroll/checks/PayrollChecks.h"
+#include "payroll/wages/HolidayAccount.h"
 #include "payroll/wages/MzdaItemRules.h"
 #include "payroll/wages/MzdaRules.h"
 #include "payroll/wages/MzdaSums.h"
@@ -170,6 +171,8 @@ void TMzdyRules::updateRelated(bool deleting, QString &context)
     TDatabase &db = *m_dm.dbS();
     const int klic = t.FieldByName(QStringLiteral("Klic"))->AsInteger();
     if (deleting) {
+        context = m_dm.Caption(m_dm.taZa2Dovol);
+        ReturnWageHolidays(m_dm, klic);
         for (TFTable *child : m_dm.MzdyChildren()) {
             context = m_dm.Caption(child);
             db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE KlicMzdy = ?").arg(GetSqlTableName(*child)), {klic});

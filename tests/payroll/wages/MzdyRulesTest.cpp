@@ -199,7 +199,7 @@ TEST_F(MzdyRules, AKilledItemSaveLeavesEveryWageEqualToItsItems)
     int started = 0;
     int insideAPass = 0;
     int kills = 0;
-    for (int kill = 0; kill < 12 && (kill < 6 || insideAPass == 0); ++kill) {
+    for (int kill = 0; kill < 24 && (kill < 6 || insideAPass == 0); ++kill) {
         ++kills;
         SCOPED_TRACE(kill);
         QProcess child;
@@ -336,6 +336,68 @@ TEST_F(MzdyRules, TheChecksRefuseASaveBeforeAnythingIsWritten)
         EXPECT_EQ(items(dm, klic), 0);
         EXPECT_DOUBLE_EQ(stored(dm, "Neodpr", klic), 0);
         EXPECT_EQ(mzdy.State(), dsBrowse) << "the wage's edit for the item ends with it";
+    });
+}
+
+// A holiday compensation keeps its employee's holiday account in its own unit: 3 days on an employee
+// without an account create it with the entitlement, 2 days leave 2, a deletion 0; a wage deleted with
+// its compensations gives their days back.
+TEST_F(MzdyRules, AHolidayCompensationKeepsTheHolidayAccount)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        seed(dm);
+        TMzdyRules rules(dm, calc, &calc);
+        const auto account = [&](const char *field) {
+            return dm.dbS()->SelectValue(QStringLiteral("SELECT %1 FROM %2 WHERE Prac = ? AND Rok = ?")
+                                             .arg(QLatin1String(field), GetSqlTableName(*dm.taZa2Dovol)),
+                                         {QStringLiteral("P1"), 2024});
+        };
+        const int klic = newWage(dm);
+        TFTable &nahr = *dm.taMz2Nahr;
+        add(nahr, {{"TypSkladby", "D"}, {"Dny", 3.0}, {"Celkem", 2400.0}});
+        EXPECT_DOUBLE_EQ(account("Narok").toDouble(), 20);
+        EXPECT_DOUBLE_EQ(account("Vybrana").toDouble(), 3);
+        nahr.Edit();
+        nahr.FieldByName(QStringLiteral("Dny"))->SetAsFloat(2);
+        nahr.Post();
+        EXPECT_DOUBLE_EQ(account("Vybrana").toDouble(), 2);
+        add(nahr, {{"TypSkladby", "P"}, {"Dny", 4.0}, {"Celkem", 3200.0}});
+        EXPECT_DOUBLE_EQ(account("Proplacena").toDouble(), 4);
+        nahr.Locate(QStringLiteral("TypSkladby"), QStringLiteral("D"));
+        nahr.Delete();
+        EXPECT_DOUBLE_EQ(account("Vybrana").toDouble(), 0);
+        EXPECT_DOUBLE_EQ(stored(dm, "DovolenaD", klic), 4);
+
+        messages->Answer(IDYES);
+        dm.taMzdy->Delete();
+        EXPECT_DOUBLE_EQ(account("Proplacena").toDouble(), 0);
+        EXPECT_DOUBLE_EQ(account("Narok").toDouble(), 20);
+    });
+}
+
+// An account that cannot be changed asks whether to save the compensation alone: No changes nothing,
+// Yes saves the compensation without the account.
+TEST_F(MzdyRules, ACompensationWhoseAccountFailsIsSavedAloneOnlyWhenTheUserSaysSo)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        seed(dm);
+        TMzdyRules rules(dm, calc, &calc);
+        const int klic = newWage(dm);
+        TFTable &nahr = *dm.taMz2Nahr;
+        add(nahr, {{"TypSkladby", "D"}, {"Dny", 3.0}, {"Celkem", 2400.0}});
+        dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM %1").arg(GetSqlTableName(*dm.taZa2Dovol)));
+        messages->Answer(IDNO);
+        EXPECT_THROW(nahr.Delete(), EAbort);
+        EXPECT_TRUE(messages->Last().Text.contains(QStringLiteral("Neexistuje nadřízený záznam - Dovolená")))
+            << messages->Last().Text.toStdString();
+        EXPECT_EQ(items(dm, klic), 1);
+        EXPECT_DOUBLE_EQ(stored(dm, "DovolenaD", klic), 3);
+        messages->Answer(IDYES);
+        nahr.Delete();
+        EXPECT_EQ(items(dm, klic), 0);
+        EXPECT_DOUBLE_EQ(stored(dm, "DovolenaD", klic), 0);
     });
 }
 
