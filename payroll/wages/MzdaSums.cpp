@@ -178,3 +178,16 @@ void RecalcMzdaSums(TdmM &dm, const TWageItemAmounts &amounts)
         mzdy.Edit();
     WriteMzdaSums(mzdy, sums, true);
 }
+
+void StoreMzdaSums(TdmM &dm, int klic, const TMzdaSums &sums)
+{
+    dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Priplatky = ?, Slozky = ?, UkolovaMzda = ?, Srazky = ?, Davky = ?, "
+                                     "Neodpr = ?, NemocD = ?, NeprKalDny = ?, OmluvAbsencePr = ?, VylouceneDobyPr = ?, "
+                                     "NeodprPracDny = ?, Nahrady = ?, DovolenaD = ?, FillDbl3 = ?, NezdCastky = ?, "
+                                     "DanZvyh = ?, DanSleva = ?, FillInt1 = ? WHERE Klic = ?")
+                          .arg(GetSqlTableName(*dm.taMzdy)),
+                      {sums.Priplatky, sums.Slozky, sums.UkolovaMzda, sums.Srazky, sums.Davky, sums.Neodpr, sums.NemocD,
+                       sums.NeprKalDny, sums.OmluvAbsencePr, sums.VylouceneDobyPr, sums.NeodprPracDny, sums.Nahrady,
+                       sums.DovolenaD, sums.FillDbl3, sums.NezdCastky, sums.DanZvyh, sums.DanSleva, sums.FillInt1,
+                       klic});
+}

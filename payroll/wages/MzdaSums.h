@@ -55,3 +55,7 @@ void WriteMzdaSums(TDataSet &mzdy, const TMzdaSums &sums, bool keepAbsences);
 // Every total of the wage current in the payroll module's wage table, from its stored items, written into
 // it; the wage is put into edit when it is not edited or inserted. It is not stored here.
 void RecalcMzdaSums(TdmM &dm, const TWageItemAmounts &amounts);
+
+// Stores the totals into the stored wage with key Klic (the maintenance's recount): the days of excused
+// absence and of excluded periods the user entered stay, their proposals follow.
+void StoreMzdaSums(TdmM &dm, int klic, const TMzdaSums &sums);
