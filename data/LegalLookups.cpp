@@ -362,6 +362,13 @@ bool IsNonWorkingDay(const QDate &date)
     return !svatek.isNull() && svatek.toBool();
 }
 
+bool IsSvatek(const QDate &date)
+{
+    const QVariant svatek = LookupEx(*dmG().taKalendar, QStringLiteral("Datum"), QVariant(date),
+                                     QStringLiteral("Svatek"), false, true, true);
+    return !svatek.isNull() && svatek.toBool();
+}
+
 QDate GetNextWorkDay(const QDate &date)
 {
     QDate day = date;

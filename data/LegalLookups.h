@@ -33,6 +33,8 @@ class TParRok
 public:
     double Value(const QString &column) const; // 0 for a null value or a column not read
     QString Text(const QString &column) const;
+    // Whether the row holds a value in the column (false for a null value or a column not read).
+    bool Has(const QString &column) const { return !m_values.value(column).isNull(); }
     QDateTime Zmeneno;
     void clear()
     {
@@ -97,4 +99,6 @@ QString FormatPercent(double value);
 // Saturdays, Sundays, Easter Monday, Good Friday from 2016 and the holidays of GSVATKY; a day the table does not list
 // is a working day.
 bool IsNonWorkingDay(const QDate &date);
+// The program calendar (GKALEND) marks the date as a public holiday; false for a date it does not hold.
+bool IsSvatek(const QDate &date);
 QDate GetNextWorkDay(const QDate &date);

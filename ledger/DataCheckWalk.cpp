@@ -5,6 +5,11 @@
 #include "platform/sys/Exception.h"
 
 TDataCheckItemsFollow::TDataCheckItemsFollow(TdmC &dm, TFTable &header, TFTable &items)
+    : TDataCheckItemsFollow(dm.DataSourceOf(&header), header, items, QStringLiteral("DoklRada;DoklCislo"))
+{}
+
+TDataCheckItemsFollow::TDataCheckItemsFollow(TDataSource *headerSource, TFTable &header, TFTable &items,
+                                             const QString &link)
     : m_header(header)
     , m_items(items)
     , m_source(items.MasterSource())
@@ -15,8 +20,8 @@ TDataCheckItemsFollow::TDataCheckItemsFollow(TdmC &dm, TFTable &header, TFTable 
         ++m_disabled;
     }
     if (!m_source || m_fields.isEmpty()) {
-        m_items.SetMasterSource(dm.DataSourceOf(&m_header));
-        m_items.SetMasterFields(QStringLiteral("DoklRada;DoklCislo"));
+        m_items.SetMasterSource(headerSource);
+        m_items.SetMasterFields(link);
     }
 }
 

@@ -18,6 +18,8 @@ class TDataCheckItemsFollow
 {
 public:
     TDataCheckItemsFollow(TdmC &dm, TFTable &header, TFTable &items);
+    // Items of another module: linked, when they were not, to `headerSource` by `link`.
+    TDataCheckItemsFollow(TDataSource *headerSource, TFTable &header, TFTable &items, const QString &link);
     ~TDataCheckItemsFollow();
     TDataCheckItemsFollow(const TDataCheckItemsFollow &) = delete;
     TDataCheckItemsFollow &operator=(const TDataCheckItemsFollow &) = delete;

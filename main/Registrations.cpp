@@ -15,11 +15,11 @@
 #include "exchange/bank/RegisterPaymentOrderExport.h"
 #include "exchange/csv/RegisterCsvWizards.h"
 #include "exchange/datev/RegisterDatevExport.h"
+#include "exchange/eshop/RegisterEShop.h"
 #include "exchange/xml/InvoicePackCommands.h"
 #include "exchange/xml/OrderPackCommands.h"
 #include "ledger/RegisterLedger.h"
 #include "ledger/vat/VatTaxForms.h"
-#include "main/NotAvailableYet.h"
 #include "main/ReportFunctions.h"
 #include "office/RegisterOffice.h"
 #include "office/editor/forms/TskpEditors.h"
@@ -104,5 +104,5 @@ void RegisterProgram()
     RegisterOrderPackCommands();
     RegisterDatevExport();
     RegisterImportCommands();
-    RegisterNotAvailableYet();
+    RegisterEShop();
 }

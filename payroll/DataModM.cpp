@@ -35,6 +35,32 @@ const struct
     {"ZaklDovol", 20},   {"Prescas", 25},       {"Svatek", 100},          {"Prostredi", 6},   {"Noc", 6},
 };
 
+// A new row of the processing parameters: the month before today, the proposals above and the fixed values.
+void fillNewMParZpr(TDataSet &t)
+{
+    const QDate previous = QDate::currentDate().addMonths(-1);
+    t.FieldByName(QStringLiteral("Rok"))->SetAsInteger(previous.year());
+    t.FieldByName(QStringLiteral("Mesic"))->SetAsInteger(previous.month());
+    for (const auto &entry : ParZprDefaults)
+        t.FieldByName(entry.Field)->SetValue(entry.Value);
+    const std::pair<const char *, QVariant> fixed[] = {
+        {"MalaOrg", true},        {"RocZucMinCast", 50},    {"ZaklPremHodM", false}, {"ZaklPremMesM", false},
+        {"ZaklPremUkolM", false}, {"ZaklPremPripl", false}, {"NVOdvZa", true},       {"ZakPojZaok", 0},
+        {"ZakPojZpZaok", 0},      {"ZakPojSazba", 5.6}};
+    for (const auto &[field, value] : fixed)
+        t.FieldByName(field)->SetValue(value);
+}
+
+// Fixed values of a new row of a table.
+void setNewRecordValues(TFTable &table, std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    const std::vector<std::pair<const char *, QVariant>> kept(values);
+    table.OnNewRecord = [kept](TDataSet &ds) {
+        for (const auto &[field, value] : kept)
+            ds.FieldByName(field)->SetValue(value);
+    };
+}
+
 // The captions of the given posting and transfer rows by their id.
 const struct
 {
@@ -173,6 +199,15 @@ TdmM::TdmM(const TDataModuleContext &context)
     };
     linkDetails();
     guardRights();
+    taMParZpr->OnNewRecord = fillNewMParZpr;
+    setNewRecordValues(*taSkladby, {{"OmluvAbs", false}, {"VyloucDoby", false}, {"ZapList", false}});
+    setNewRecordValues(*taZamest, {{"Prohlaseni", true},
+                                   {"Vyrazen", false},
+                                   {"PrehlOSSZ", false},
+                                   {"Vyber", QStringLiteral("F")},
+                                   {"Zamestnanec", true},
+                                   {"MzdaNaUcet", false}});
+    setNewRecordValues(*taZa2Deti, {{"UplatnitNezdC", true}});
     FinishCreate();
 }
 
@@ -405,12 +440,8 @@ void TdmM::EnsureOneMParZpr()
         t.First();
         return;
     }
-    const QDate previous = QDate::currentDate().addMonths(-1);
     t.Append();
-    t.FieldByName(QStringLiteral("Rok"))->SetAsInteger(previous.year());
-    t.FieldByName(QStringLiteral("Mesic"))->SetAsInteger(previous.month());
-    for (const auto &entry : ParZprDefaults)
-        t.FieldByName(entry.Field)->SetValue(entry.Value);
+    fillNewMParZpr(t);
     for (const char *premium : {"ZaklPremHodM", "ZaklPremMesM", "ZaklPremUkolM", "ZaklPremPripl"})
         t.FieldByName(premium)->SetAsBoolean(true);
     t.Post();

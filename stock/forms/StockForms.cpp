@@ -40,7 +40,8 @@ namespace {
 // The order in which the dispatcher compares the class names.
 const char *const kDispatchOrder[] = {"TfmSCenik",      "TfmSkupiny",  "TfmSklady",        "TfmTypyPohybu",
                                       "TfmSVydaneDokl", "TfmSPrijateDokl", "TfmSObjednavky", "TfmKodyIntra",
-                                      "TfmSklOper",     "TfmEVyrobci", "TfmESkupiny"};
+                                      "TfmSklOper",     "TfmEVyrobci", "TfmESkupiny",
+                                      "TfmEData"};
 
 TdmS &stockOfWindows()
 {

@@ -15,7 +15,8 @@ class TForm;
 // is not open and Open is false) and sets Activated when an open window was only brought forward.
 struct TStockFormServices
 {
-    // The e-shop code lists ("TfmEVyrobci", "TfmESkupiny"), by class name.
+    // The e-shop's windows: its code lists ("TfmEVyrobci", "TfmESkupiny") and the viewer of the data
+    // received from it ("TfmEData"), by class name.
     static TSlot<TForm *(const QString &className, bool open, bool &activated)> EObchodSeznam;
     // The commands of the stock operations window that stand on later agendas: the update of the
     // operations by their invoices, the inventory, and the Intrastat records of the current operation

@@ -4,6 +4,7 @@
 #include "data/PostingRoutines.h"
 #include "data/schema/InstallData.h"
 #include "lib/datasets/FDBTable.h"
+#include "payroll/calc/PayrollLegal.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 
@@ -99,12 +100,14 @@ TEST_F(InstallLists, YearlyParametersAndAdvanceBands)
     EXPECT_EQ(rate1, 21);
     EXPECT_EQ(GetSazbaSPPrac(2008, 12), 8);
     EXPECT_EQ(GetSazbaSPPrac(2009, 1), 6.5);
-    // The 15 % of the withholding tax is the rate up to its limit; the monthly limit itself is not kept.
+    // The 15 % of the withholding tax is the rate up to its monthly limit, kept for the years payroll computes.
     double limit = -1, rateUpTo = -1, rateAbove = -1, maximum = -1;
     ASSERT_TRUE(GetSazbyDane(QDate(2006, 1, 1), limit, rateUpTo, rateAbove, maximum));
     EXPECT_EQ(rateUpTo, 15);
-    EXPECT_EQ(limit, 0);
-    EXPECT_EQ(GetSrazkovaDanRok(2006), 0);
+    EXPECT_EQ(limit, 5000);
+    EXPECT_EQ(rateAbove, 12);
+    EXPECT_EQ(GetSrazkovaDanRok(2006), 5000);
+    EXPECT_EQ(GetSrazkovaDanRok(2008), 0);
 
     TZalDan band;
     ASSERT_TRUE(GetZalDan(2006, 150000, band));
@@ -115,6 +118,21 @@ TEST_F(InstallLists, YearlyParametersAndAdvanceBands)
     ASSERT_TRUE(GetZalDan(2005, 150000, band));
     EXPECT_EQ(band.Dan, 20);
     EXPECT_FALSE(GetZalDan(2008, 150000, band));
+}
+
+// A wage reads its month's figures, the January ones and every band of its year from the installed tables.
+TEST_F(InstallLists, PayrollReadsTheFiguresOfTheWagesMonth)
+{
+    const TMzdyZakon law = LoadMzdyZakon(2006, 8);
+    EXPECT_EQ(law.Mesic.Value(QStringLiteral("ZDRMinZaklad")), 7955);
+    EXPECT_EQ(law.Leden.Value(QStringLiteral("ZDRMinZaklad")), 7570);
+    EXPECT_EQ(law.Mesic.Value(QStringLiteral("NDMax1")), 510);
+    ASSERT_EQ(law.Pasma.size(), 4u);
+    EXPECT_EQ(law.Pasma.front().Dan, 12);
+    EXPECT_EQ(law.Pasma.back().CastkaOd, 331200);
+    EXPECT_TRUE(MissingPayrollLegalColumns(2006, 8).isEmpty());
+    EXPECT_TRUE(MissingPayrollLegalColumns(2008, 1).contains(QStringLiteral("GZALDAN")));
+    EXPECT_TRUE(MissingPayrollLegalColumns(2003, 1).contains(QStringLiteral("NDSazba1")));
 }
 
 // Yearly amounts of allowances and credits, monthly bonus limits and rates in per cent, by the day they apply.

@@ -11,8 +11,7 @@ namespace {
 
 // The windows of agendas this program does not have yet: the menu offers them disabled.
 const char *const NotYetBuilt[] = {
-    "TfmEData",        "TfmESkupiny",     "TfmEVyrobci", "TfmMZamest",
-    "TfmMMzdy",     "TfmMPrenosPZ",      "TfmMZauctovani",  "TfmMPrumVydelek", "TfmMPrumNem", "TfmMZakPoj",
+    "TfmMZamest",   "TfmMMzdy",     "TfmMPrenosPZ",      "TfmMZauctovani",  "TfmMPrumVydelek", "TfmMPrumNem", "TfmMZakPoj",
     "TfmMPojist",   "TfmMOdvody",        "TfmMSkladby",     "TfmMPrace",       "TfmMStav",    "TfmMPracov",
     "TfmMFunkce",   "TfmMVzdel",         "TfmMTridy",       "TfmMPlankal",     "TfmMPlatidl", "TfmJMajetek",
     "TfmJDrobMaj",  "TfmJLeasMaj",       "TfmJKlasifikace", "TfmJOdpSazby",

@@ -21,7 +21,7 @@
 #include "reports/providers/TfmAskStrAndMemo.h"
 #include "reports/providers/accounting/AccountingSteps.h"
 #include "reports/providers/singleentry/AgendaReportSteps.h"
-#include "reports/providers/singleentry/RecordChecks.h"
+#include "reports/providers/recordchecks/CheckFindings.h"
 
 #include <QFile>
 #include <QScopeGuard>

@@ -27,6 +27,7 @@
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
 #include "reports/providers/accounting/AccountingSteps.h"
+#include "reports/providers/recordchecks/CheckFindings.h"
 #include "reports/providers/singleentry/AgendaReportSteps.h"
 
 #include <QVariantList>
@@ -210,8 +211,7 @@ class TRecordCheckWriter
 {
 public:
     TRecordCheckWriter(TDatabase &db, QString tableRef)
-        : m_writer(&db)
-        , m_tableRef(std::move(tableRef))
+        : m_writer(db, std::move(tableRef))
     {}
 
     void Check(const TRecordCheckPass &pass)
@@ -227,28 +227,15 @@ private:
         if (!check || !check(m_found))
             return;
         const QVariantList values = pass.Row();
-        const TFieldDefs columns = RecordCheckColumns();
-        for (const TCheckEntry &entry : m_found) {
-            TSqlPairs row;
-            for (int i = 0; i < values.size(); ++i) {
-                const QString name = QLatin1String(kRecordCheckColumns[i]);
-                const int size = columns.Find(name) ? columns.Find(name)->Size : 0;
-                const QVariant &value = values.at(i);
-                // A text longer than its column is cut, not refused: the finding still shows.
-                row << qMakePair(name, size > 0 ? QVariant(value.toString().left(size)) : value);
-            }
-            row << qMakePair(QStringLiteral("TypChyby"), QVariant(kind));
-            row << qMakePair(QStringLiteral("Chyba"), QVariant(entry.Text.left(250)));
-            row << qMakePair(QStringLiteral("Poradi"), QVariant(++m_count));
-            ExecSqlText(m_writer, BuildInsertSql(m_tableRef, row));
-        }
+        TSqlPairs record;
+        for (int i = 0; i < values.size(); ++i)
+            record << qMakePair(QString::fromLatin1(kRecordCheckColumns[i]), values.at(i));
+        m_writer.Write(record, m_found, kind);
         m_found.clear();
     }
 
-    TQuery m_writer;
-    QString m_tableRef;
+    TCheckFindingWriter m_writer;
     TCheckList m_found;
-    int m_count = 0;
 };
 
 // Runs one pass under the progress window; false when the user stopped it.
@@ -281,23 +268,6 @@ bool runRecordCheckPass(TdmC &dm, const TRecordCheckPass &pass, TRecordCheckWrit
 }
 
 } // namespace
-
-TFieldDefs RecordCheckColumns()
-{
-    TFieldDefs fields;
-    fields.Add(QStringLiteral("Datum"), ftDate, 0);
-    fields.Add(QStringLiteral("Doklad"), ftString, 12);
-    fields.Add(QStringLiteral("DoklRada"), ftString, 5);
-    fields.Add(QStringLiteral("DokladS"), ftString, 12);
-    fields.Add(QStringLiteral("VarSym"), ftString, 10);
-    fields.Add(QStringLiteral("FirmaNazev"), ftString, 120);
-    fields.Add(QStringLiteral("Text"), ftString, 60);
-    fields.Add(QStringLiteral("Castka"), ftFloat, 0);
-    fields.Add(QStringLiteral("TypChyby"), ftString, 2);
-    fields.Add(QStringLiteral("Chyba"), ftString, 250);
-    fields.Add(QStringLiteral("Poradi"), ftInteger, 0); // the order the walk found them in
-    return fields;
-}
 
 bool PrepareRecordCheck(TrppInfo &info, TRecordCheckedAgenda agenda)
 {

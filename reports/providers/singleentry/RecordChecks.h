@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/db/TFieldDefs.h"
-
 struct TrppInfo;
 
 // The record checks of the single-entry agendas (2021 cash desk, 2121 bank statements, 2221 internal
@@ -25,9 +23,5 @@ enum class TRecordCheckedAgenda
 };
 
 bool PrepareRecordCheck(TrppInfo &info, TRecordCheckedAgenda agenda);
-
-// The columns of a check table, a row per message: Datum, Doklad, DoklRada, DokladS, VarSym, FirmaNazev,
-// Text, Castka, TypChyby, Chyba and Poradi, the order the walk found them in.
-TFieldDefs RecordCheckColumns();
 
 void RegisterRecordChecks();

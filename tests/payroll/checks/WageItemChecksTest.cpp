@@ -131,6 +131,7 @@ TEST_F(WageItemChecks, Absences)
         TdmM &dm = dmM();
         seedCompany(dm);
         gotoWage(dm);
+        setMalaOrg(dm, false); // a new company's parameters make it a small organisation
         calc.CastkaPr = 1200;
         const TValues valid{{"Klic", 20},
                             {"KlicMzdy", 1},

@@ -1,5 +1,6 @@
 #include "tests/reports/providers/ProviderTestSupport.h"
 
+#include "app/dialogs/TfmRecordList.h"
 #include "ledger/forms/TfmPrepareUcRozvrh.h"
 #include "platform/report/ReportPdf.h"
 #include "platform/report/TPreparedReport.h"
@@ -74,4 +75,26 @@ QString PrintedText(const TPreparedRun &run)
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return QStringLiteral("<pdftotext failed>");
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void PickSeriesWhenAsked(TOfferedSeries &offered, const QString &choice)
+{
+    QTimer::singleShot(0, [&offered, choice] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<TfmRecordList *>(w); list && list->isVisible()) {
+                offered.Shown = true;
+                offered.Caption = list->windowTitle();
+                offered.Codes.clear();
+                for (list->Q->First(); !list->Q->Eof(); list->Q->Next())
+                    offered.Codes << list->Q->Fields(0)->AsString().trimmed();
+                if (choice.isEmpty()) {
+                    list->btCancel->click();
+                    return;
+                }
+                list->Q->Locate(QStringLiteral("Rada"), choice);
+                list->btOK->click();
+                return;
+            }
+        ADD_FAILURE() << "the series list is not shown";
+    });
 }

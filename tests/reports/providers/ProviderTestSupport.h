@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 struct TPreparedRun;
 struct TReportEnvironment;
@@ -22,3 +23,14 @@ TReportRec *PrepareForMarch(const QString &group, const QString &fileName, TPrep
 
 // The run printed to PDF and read back as text laid out as on the page (pdftotext -layout).
 QString PrintedText(const TPreparedRun &run);
+
+// What the series list offered, under which caption.
+struct TOfferedSeries
+{
+    QString Caption;
+    QStringList Codes;
+    bool Shown = false;
+};
+
+// Answers the series list the next provider shows: picks `choice`, or cancels when it is empty.
+void PickSeriesWhenAsked(TOfferedSeries &offered, const QString &choice);

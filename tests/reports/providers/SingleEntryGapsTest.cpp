@@ -27,37 +27,6 @@ QString gapsGolden(const char *file)
     return QStringLiteral("tests/reports/providers/golden/") + QString::fromLatin1(file);
 }
 
-// What the series list offered, under which caption.
-struct TOfferedSeries
-{
-    QString Caption;
-    QStringList Codes;
-    bool Shown = false;
-};
-
-// Answers the series list the next provider shows: picks `choice`, or cancels when it is empty.
-void pickSeriesWhenAsked(TOfferedSeries &offered, const QString &choice)
-{
-    QTimer::singleShot(0, [&offered, choice] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *list = qobject_cast<TfmRecordList *>(w); list && list->isVisible()) {
-                offered.Shown = true;
-                offered.Caption = list->windowTitle();
-                offered.Codes.clear();
-                for (list->Q->First(); !list->Q->Eof(); list->Q->Next())
-                    offered.Codes << list->Q->Fields(0)->AsString().trimmed();
-                if (choice.isEmpty()) {
-                    list->btCancel->click();
-                    return;
-                }
-                list->Q->Locate(QStringLiteral("Rada"), choice);
-                list->btOK->click();
-                return;
-            }
-        ADD_FAILURE() << "the series list is not shown";
-    });
-}
-
 // The numbers missing in a series lie between its lowest and highest number within the report's
 // period; a number missing below the lowest is no gap, and the other series of the agenda do not count.
 TEST_F(SingleEntryGaps, TheNumberingCheckListsTheNumbersMissingInTheChosenSeries)
@@ -97,7 +66,7 @@ TEST_F(SingleEntryGaps, TheNumberingCheckListsTheNumbersMissingInTheChosenSeries
                            {QString::fromLatin1(c.Added), QString(QStringLiteral("PK") + QString::fromLatin1(c.Added)),
                             QDate(2026, 6, 1), QDate(2026, 6, 1)});
             TOfferedSeries offered;
-            pickSeriesWhenAsked(offered, QString::fromLatin1(c.Series));
+            PickSeriesWhenAsked(offered, QString::fromLatin1(c.Series));
             TPreparedRun run;
             TReportRec *report = prepare("Pokladna/Kontroly", "00300SS@Kontrola číslování.txt", run, QDate(2026, 1, 1),
                                          QDate(2026, 12, 31));
@@ -122,7 +91,7 @@ TEST_F(SingleEntryGaps, TheNumberingCheckLooksAtTheDocumentsOfThePeriod)
         prepareCompany();
         dmS().dbS()->ExecSQL(QStringLiteral("DELETE FROM CPOKL WHERE Doklad = 'PO0002'"));
         TOfferedSeries offered;
-        pickSeriesWhenAsked(offered, QStringLiteral("PO"));
+        PickSeriesWhenAsked(offered, QStringLiteral("PO"));
         TPreparedRun run;
         TReportRec *report = prepare("Pokladna/Kontroly", "00300SS@Kontrola číslování.txt", run);
         ASSERT_NE(report, nullptr);
@@ -142,7 +111,7 @@ TEST_F(SingleEntryGaps, TheNumberingCheckOfTheCurrentVoucherFindsNoGap)
         vouchers.Refresh();
         ASSERT_TRUE(vouchers.Locate(QStringLiteral("Doklad"), QStringLiteral("PO0003")));
         TOfferedSeries offered;
-        pickSeriesWhenAsked(offered, QStringLiteral("PO"));
+        PickSeriesWhenAsked(offered, QStringLiteral("PO"));
         const TReportEnvironment env = ProgramReportEnvironment();
         TReportRec *report =
             ShippedDefinition(env, QStringLiteral("Pokladna/Kontroly"), QStringLiteral("00300SS@Kontrola číslování.txt"));
@@ -165,7 +134,7 @@ TEST_F(SingleEntryGaps, CancellingTheSeriesChoicePrintsNothing)
     inCompany("J", [&] {
         prepareCompany();
         TOfferedSeries offered;
-        pickSeriesWhenAsked(offered, QString());
+        PickSeriesWhenAsked(offered, QString());
         TPreparedRun run;
         const std::size_t asked = messages->Asked().size();
         TReportRec *report = prepare("Pokladna/Kontroly", "00300SS@Kontrola číslování.txt", run);
@@ -213,7 +182,7 @@ TEST_F(SingleEntryGaps, EachAgendaChecksTheNumbersOfItsOwnSeries)
         for (const auto &c : cases) {
             SCOPED_TRACE(c.Group);
             TOfferedSeries offered;
-            pickSeriesWhenAsked(offered, QString::fromLatin1(c.Series));
+            PickSeriesWhenAsked(offered, QString::fromLatin1(c.Series));
             TPreparedRun run;
             TReportRec *report = prepare(QByteArray(QByteArray(c.Group) + "/Kontroly").constData(), "00300SS@Kontrola číslování.txt",
                                          run, QDate(2026, 1, 1), QDate(2026, 12, 31));
@@ -261,7 +230,7 @@ TEST_F(SingleEntryGaps, TheJournalAndTheClosingOperationsCheckTheNumbersOfTheCho
         for (const auto &c : cases) {
             SCOPED_TRACE(c.Name);
             TOfferedSeries offered;
-            pickSeriesWhenAsked(offered, QString::fromLatin1(c.Series));
+            PickSeriesWhenAsked(offered, QString::fromLatin1(c.Series));
             TPreparedRun run;
             const std::size_t asked = messages->Asked().size();
             TReportRec *report = prepare(
