@@ -83,6 +83,8 @@ public:
     // Payroll gives the record checks of the maintenance no master-detail relations.
     void WriteMasterDetails(TExIniFile &) override {}
     bool GetFieldCodes(const TField &field, QStringList &list, int &itemIndex) override;
+    // The payroll steps of the company's data maintenance.
+    void CheckData(TUdrzbaItem &item) override;
 
     // Closes every table but the processing parameters, details before their masters.
     void CloseMTables();

@@ -18,27 +18,17 @@ namespace {
 class ZamestRules : public PayrollProgram
 {
 protected:
-    static void exec(TdmM &dm, TFTable &table, const QString &columns, const QVariantList &values)
-    {
-        QStringList marks;
-        for (int i = 0; i < values.size(); ++i)
-            marks << QStringLiteral("?");
-        dm.dbS()->ExecSQL(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(GetSqlTableName(table), columns, marks.join(u',')),
-            values);
-    }
-
     // A card with a row in each of its eight child tables.
     static void card(TdmM &dm, const QString &prac)
     {
-        exec(dm, *dm.taZamest, QStringLiteral("Prac, Prijmeni, KrestniJmeno"),
-             {prac, QStringLiteral("Malá"), QStringLiteral("Eva")});
-        exec(dm, *dm.taZa2Deti, QStringLiteral("Prac, Jmeno"), {prac, QStringLiteral("Anna")});
-        exec(dm, *dm.taZa2Dovol, QStringLiteral("Prac, Rok, Narok"), {prac, 2024, 20.0});
-        exec(dm, *dm.taZa2Prijm, QStringLiteral("Prac, Prijmeni"), {prac, QStringLiteral("Nová")});
+        insert(dm, *dm.taZamest, QStringLiteral("Prac, Prijmeni, KrestniJmeno"),
+               {prac, QStringLiteral("Malá"), QStringLiteral("Eva")});
+        insert(dm, *dm.taZa2Deti, QStringLiteral("Prac, Jmeno"), {prac, QStringLiteral("Anna")});
+        insert(dm, *dm.taZa2Dovol, QStringLiteral("Prac, Rok, Narok"), {prac, 2024, 20.0});
+        insert(dm, *dm.taZa2Prijm, QStringLiteral("Prac, Prijmeni"), {prac, QStringLiteral("Nová")});
         int klic = 100;
         for (TFTable *table : {dm.taZa2OpSr, dm.taZa2OpSloz, dm.taZa2OpNezdC, dm.taZa2Nesch, dm.taZa2ArMz})
-            exec(dm, *table, QStringLiteral("Klic, Prac"), {++klic, prac});
+            insert(dm, *table, QStringLiteral("Klic, Prac"), {++klic, prac});
         dm.taZamest->Refresh();
         dm.SetConfirmUsr(false, false);
     }
@@ -66,7 +56,7 @@ TEST_F(ZamestRules, AnEmployeeWithAWageIsNotDeleted)
     inCompany("P", [&] {
         TdmM &dm = dmM();
         card(dm, QStringLiteral("P1"));
-        exec(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic"), {1, QStringLiteral("P1"), 2019, 6});
+        insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic"), {1, QStringLiteral("P1"), 2019, 6});
         TZamestRules rules(dm);
         dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("P1"));
         EXPECT_THROW(dm.taZamest->Delete(), EAbort);
@@ -101,8 +91,8 @@ TEST_F(ZamestRules, AChangedCodeMovesTheEmployeesRowsWithTheCard)
     inCompany("P", [&] {
         TdmM &dm = dmM();
         card(dm, QStringLiteral("7"));
-        exec(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic"), {1, QStringLiteral("7"), 2024, 3});
-        exec(dm, *dm.taMz2Nahr, QStringLiteral("Klic, KlicMzdy, Prac, Rok"), {5, 1, QStringLiteral("7"), 2024});
+        insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic"), {1, QStringLiteral("7"), 2024, 3});
+        insert(dm, *dm.taMz2Nahr, QStringLiteral("Klic, KlicMzdy, Prac, Rok"), {5, 1, QStringLiteral("7"), 2024});
         TZamestRules rules(dm);
         dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("7"));
         dm.taZamest->Edit();

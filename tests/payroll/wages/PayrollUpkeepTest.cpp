@@ -49,15 +49,6 @@ private:
 class PayrollUpkeep : public PayrollProgram
 {
 protected:
-    static void insert(TdmM &dm, TFTable &table, const QString &columns, const QVariantList &values)
-    {
-        QStringList marks;
-        for (int i = 0; i < values.size(); ++i)
-            marks << QStringLiteral("?");
-        dm.dbS()->ExecSQL(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(GetSqlTableName(table), columns, marks.join(u',')),
-            values);
-    }
     static QVariant value(TdmM &dm, TFTable &table, const QString &column, const QString &where,
                           const QVariantList &params)
     {

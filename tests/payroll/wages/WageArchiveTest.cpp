@@ -12,16 +12,6 @@ namespace {
 class WageArchive : public PayrollProgram
 {
 protected:
-    static void insert(TdmM &dm, TFTable &table, const QString &columns, const QVariantList &values)
-    {
-        QStringList marks;
-        for (int i = 0; i < values.size(); ++i)
-            marks << QStringLiteral("?");
-        dm.dbS()->ExecSQL(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(GetSqlTableName(table), columns, marks.join(u',')),
-            values);
-    }
-
     static QStringList rows(TdmM &dm, TFTable &table, const QString &expression)
     {
         QStringList all;
