@@ -3,6 +3,7 @@
 #include "payroll/DataModM.h"
 #include "payroll/wages/HolidayAccount.h"
 #include "payroll/wages/MzdaSums.h"
+#include "payroll/wages/StoredWages.h"
 
 #include "data/maintenance/TCheckPasses.h"
 #include "data/maintenance/TUdrzbaItem.h"
@@ -18,37 +19,13 @@
 
 namespace {
 
-struct TWageRow
-{
-    int Klic;
-    int Rok;
-    int Mesic;
-    QString Prac;
-};
-
-std::vector<TWageRow> wageRows(TdmM &dm)
-{
-    std::vector<TWageRow> rows;
-    TQuery query(dm.dbS());
-    query.SetSQL(
-        QStringLiteral("SELECT Klic, Rok, Mesic, Prac FROM %1 ORDER BY Klic").arg(GetSqlTableName(*dm.taMzdy)));
-    query.Open();
-    for (query.First(); !query.Eof(); query.Next())
-        rows.push_back({query.FieldByName(QStringLiteral("Klic"))->AsInteger(),
-                        query.FieldByName(QStringLiteral("Rok"))->AsInteger(),
-                        query.FieldByName(QStringLiteral("Mesic"))->AsInteger(),
-                        query.FieldByName(QStringLiteral("Prac"))->AsString()});
-    query.Close();
-    return rows;
-}
-
 void recalcWages(TdmM &dm, TCheckPasses &passes, const TWageItemAmounts &amounts)
 {
     TDatabase &db = *dm.dbS();
-    const std::vector<TWageRow> wages = wageRows(dm);
+    const std::vector<TStoredWage> wages = StoredWages(dm);
     passes.Total(static_cast<int>(wages.size()));
     TUnitOfWork unit(db);
-    for (const TWageRow &w : wages) {
+    for (const TStoredWage &w : wages) {
         StoreMzdaSums(dm, w.Klic, ReadMzdaSums(dm, w.Klic, w.Rok, amounts));
         const QDate mzOb(w.Rok, w.Mesic, 1);
         db.ExecSQL(
@@ -65,7 +42,7 @@ void recalcWages(TdmM &dm, TCheckPasses &passes, const TWageItemAmounts &amounts
 void recalcHolidays(TdmM &dm, TCheckPasses &passes, TCheckPassLists &lists)
 {
     TDatabase &db = *dm.dbS();
-    const std::vector<TWageRow> wages = wageRows(dm);
+    const std::vector<TStoredWage> wages = StoredWages(dm);
     passes.Total(static_cast<int>(wages.size()));
     TUnitOfWork unit(db);
     try {
@@ -78,7 +55,7 @@ void recalcHolidays(TdmM &dm, TCheckPasses &passes, TCheckPassLists &lists)
                             .arg(own ? own->Message() : QString::fromLocal8Bit(e.what()));
         return;
     }
-    for (const TWageRow &w : wages) {
+    for (const TStoredWage &w : wages) {
         TQuery query(&db);
         query.SetSQL(QStringLiteral("SELECT Prac, Rok, TypSkladby, Dny FROM %1 WHERE KlicMzdy = :KlicMzdy")
                          .arg(GetSqlTableName(*dm.taMz2Nahr)));

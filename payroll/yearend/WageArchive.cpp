@@ -2,6 +2,7 @@
 
 #include "payroll/DataModM.h"
 #include "payroll/PayrollFieldLookups.h"
+#include "payroll/wages/StoredWages.h"
 
 #include "ledger/DocumentRowRules.h"
 
@@ -17,32 +18,17 @@
 
 namespace {
 
-struct TWage
+// A stored wage with the first day of its period; invalid for a period that is none.
+struct TWage : TStoredWage
 {
-    int Klic = 0;
-    QString Prac;
-    int Rok = 0;
-    int Mesic = 0;
-    QDate Obdobi; // the first day of its period; invalid for a period that is none
+    QDate Obdobi;
 };
 
 std::vector<TWage> wagesOf(TdmM &dm)
 {
     std::vector<TWage> wages;
-    TQuery query(dm.dbS());
-    query.SetSQL(
-        QStringLiteral("SELECT Klic, Prac, Rok, Mesic FROM %1 ORDER BY Klic").arg(GetSqlTableName(*dm.taMzdy)));
-    query.Open();
-    for (query.First(); !query.Eof(); query.Next()) {
-        TWage w{query.FieldByName(QStringLiteral("Klic"))->AsInteger(),
-                query.FieldByName(QStringLiteral("Prac"))->AsString(),
-                query.FieldByName(QStringLiteral("Rok"))->AsInteger(),
-                query.FieldByName(QStringLiteral("Mesic"))->AsInteger(),
-                {}};
-        w.Obdobi = QDate(w.Rok, w.Mesic, 1);
-        wages.push_back(w);
-    }
-    query.Close();
+    for (const TStoredWage &stored : StoredWages(dm))
+        wages.push_back({stored, QDate(stored.Rok, stored.Mesic, 1)});
     return wages;
 }
 
