@@ -18,6 +18,7 @@
 #include "platform/sys/Exception.h"
 #include "stock/RegisterStock.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/KilledChildRuns.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QProcess>
@@ -195,37 +196,20 @@ TEST_F(MzdyRules, AKilledItemSaveLeavesEveryWageEqualToItsItems)
         folder = dm.dbS()->Folder();
     });
     ASSERT_FALSE(folder.isEmpty());
-    std::mt19937 random(120);
-    int started = 0;
-    int insideAPass = 0;
-    int kills = 0;
-    for (int kill = 0; kill < 24 && (kill < 6 || insideAPass == 0); ++kill) {
-        ++kills;
-        SCOPED_TRACE(kill);
-        QProcess child;
-        QProcessEnvironment env = ChildProcess::Environment();
-        env.insert(QString::fromLatin1(kWagesRoot), root.path());
-        env.insert(QString::fromLatin1(kWagesFirma), QString::number(firmaId));
-        env.insert(QStringLiteral("TMPDIR"), root.path());
-        child.setProcessEnvironment(env);
-        child.start(exe, {QStringLiteral("--gtest_also_run_disabled_tests"),
-                          QStringLiteral("--gtest_filter=MzdyRulesChild.DISABLED_EditsItemsUntilKilled")});
-        ASSERT_TRUE(child.waitForStarted());
-        const bool running = ChildProcess::awaitLine(child, "running");
-        if (running) {
-            ++started;
-            QThread::msleep(std::uniform_int_distribution<int>(0, 300)(random));
-        }
-        child.kill();
-        child.waitForFinished();
-        if (running && ChildProcess::killedInsidePass(child.readAllStandardOutput()))
-            ++insideAPass;
-        TDatabase db(folder, TDatabase::OpenMode::Existing);
-        EXPECT_EQ(wagesOffTheirItems(db), QStringList());
-    }
-    EXPECT_GT(started, 0) << "the item saves ran in no child";
-    std::printf("%d of %d kills came inside an item save\n", insideAPass, kills);
-    EXPECT_GT(insideAPass, 0) << "no kill came while an item save was writing";
+    const TKilledChildRuns runs = KillChildRepeatedly(
+        QStringLiteral("MzdyRulesChild.DISABLED_EditsItemsUntilKilled"),
+        {{QString::fromLatin1(kWagesRoot), root.path()},
+         {QString::fromLatin1(kWagesFirma), QString::number(firmaId)},
+         {QStringLiteral("TMPDIR"), root.path()}},
+        120,
+        [&] {
+            TDatabase db(folder, TDatabase::OpenMode::Existing);
+            EXPECT_EQ(wagesOffTheirItems(db), QStringList());
+        },
+        24);
+    EXPECT_GT(runs.Started, 0) << "the item saves ran in no child";
+    std::printf("%d of %d kills came inside an item save\n", runs.InsidePass, runs.Kills);
+    EXPECT_GT(runs.InsidePass, 0) << "no kill came while an item save was writing";
 }
 
 // A wage's life through its rules: created for the processing period, items added, changed and removed
