@@ -11,6 +11,7 @@
 #include "data/PostingRoutines.h"
 #include "data/maintenance/UdrzbaModules.h"
 #include "exchange/bank/ImportCommands.h"
+#include "import/RegisterImport.h"
 #include "closing/RegisterClosing.h"
 #include "exchange/bank/RegisterPaymentOrderExport.h"
 #include "exchange/csv/RegisterCsvWizards.h"
@@ -104,5 +105,6 @@ void RegisterProgram()
     RegisterOrderPackCommands();
     RegisterDatevExport();
     RegisterImportCommands();
+    RegisterImport();
     RegisterEShop();
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/MessageService.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 
 namespace {
@@ -106,14 +107,26 @@ int TBoFirmy::createFirma(std::unique_ptr<TBoFirma> firma, bool makeUniqueFolder
                           const TProgress &progress, const TPrepare &prepare)
 {
     int result = -1;
+    // Folders this creation makes go again when it ends without a company (stopped or failed), so that no
+    // half-made data stay behind under a name the next company might get.
+    QStringList madeFolders;
+    const auto removeMadeFolders = [&madeFolders] {
+        for (const QString &folder : madeFolders)
+            DeleteDirTree(folder);
+    };
     try {
         if (makeUniqueFolder)
             firma->MakeUniqueAdresar();
+        for (const QString &folder : {firma->GetDataDir(), firma->GetLocalDataDir()})
+            if (!QFileInfo::exists(folder) && !madeFolders.contains(folder))
+                madeFolders << folder;
         TProgressScope progressScope(dbFirma(), progress);
         HourglassScope hourglass;
         bool overwrite = true;
-        if (checkFolder && !firma->PrepareFolder(overwrite, true, true))
+        if (checkFolder && !firma->PrepareFolder(overwrite, true, true)) {
+            removeMadeFolders();
             return -1;
+        }
         if (prepare(*firma, overwrite)) {
             const int id = firma->Save();
             if (id > 0) {
@@ -124,10 +137,13 @@ int TBoFirmy::createFirma(std::unique_ptr<TBoFirma> firma, bool makeUniqueFolder
             }
         }
     } catch (const EAbort &) {
+        removeMadeFolders();
         throw;
     } catch (const Exception &e) {
         errorText += QLatin1Char(' ') + e.Message();
     }
+    if (result < 0)
+        removeMadeFolders();
     return result;
 }
 
@@ -284,6 +300,23 @@ void TBoFirmy::DeleteFirma(TBoFirma &firma)
         Delete(*FindById(firma.Id()));
     else
         Db()->Delete(firma.Id());
+}
+
+void TBoFirmy::RemoveUnfinishedFirma(int id)
+{
+    const std::unique_ptr<TBoFirma> firma = LoadFirma(id);
+    if (!firma)
+        return;
+    const QString local = firma->GetLocalDataDir();
+    const QString data = firma->GetDataDir();
+    if (QDir::cleanPath(local).compare(QDir::cleanPath(data), Qt::CaseInsensitive))
+        deleteOwnFolder(*firma, local, false);
+    deleteOwnFolder(*firma, data, false);
+    CurrentUser().SetFirmaAccess(id, false, nullptr);
+    if (FindById(id))
+        Delete(*FindById(id));
+    else
+        Db()->Delete(id);
 }
 
 void TBoFirmy::DeleteFirmaById(int id)

@@ -70,6 +70,9 @@ public:
     int ConnectFirmaById(int id, QString &errorText);
     void DeleteFirma(TBoFirma &firma);
     void DeleteFirmaById(int id);
+    // A company made moments ago whose filling failed: its folders and its row go without a question,
+    // since nobody has worked in it yet.
+    void RemoveUnfinishedFirma(int id);
 
 private:
     using TPrepare = std::function<bool(TBoFirma &firma, bool overwrite)>;

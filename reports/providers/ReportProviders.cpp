@@ -32,6 +32,11 @@
 #include "reports/providers/singleentry/VatDateChecks.h"
 #include "reports/providers/singleentry/VatRecords.h"
 #include "reports/providers/stock/InvoiceReports.h"
+#include "reports/providers/stock/LabelReports.h"
+#include "reports/providers/stock/MovementReports.h"
+#include "reports/providers/stock/OrderReports.h"
+#include "reports/providers/stock/PriceListReports.h"
+#include "reports/providers/stock/StockOperationReports.h"
 
 void RegisterReportTypes()
 {
@@ -47,6 +52,11 @@ void RegisterReportTypes()
     RegisterSingleEntryStatements();
     RegisterFinancialOverview();
     RegisterInvoiceReports();
+    RegisterLabelReports();
+    RegisterPriceListReports();
+    RegisterOrderReports();
+    RegisterMovementReports();
+    RegisterStockOperationReports();
     RegisterCashDeskReports();
     RegisterCashJournalReports();
     RegisterClosingOperationReports();

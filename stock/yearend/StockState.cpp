@@ -171,21 +171,6 @@ TStavSkladu StavSkladuKDatu(TdmS &dm, const QString &sklad, bool vsechnySklady, 
 
 namespace {
 
-TFieldDefs stockStateFields()
-{
-    TFieldDefs f;
-    f.Add(QStringLiteral("Sklad"), ftString, 5);
-    f.Add(QStringLiteral("PolozkaSkladu"), ftString, 15);
-    f.Add(QStringLiteral("Nazev"), ftString, 50);
-    f.Add(QStringLiteral("SkladovaCena"), ftFloat);
-    f.Add(QStringLiteral("Mnozstvi"), ftFloat);
-    f.Add(QStringLiteral("Jednotka"), ftString, 10);
-    f.Add(QStringLiteral("Ucet"), ftString, 6);
-    f.Add(QStringLiteral("TypPolozky"), ftString, 1);
-    f.Add(QStringLiteral("CELKEMSKL"), ftFloat);
-    return f;
-}
-
 TFieldDefs stockErrorFields()
 {
     TFieldDefs f;
@@ -217,17 +202,37 @@ QVariant stateTextOrNull(const QString &text)
 
 } // namespace
 
-void ZapisStavSkladu(TDatabase &db, const QString &folder, const QString &stateTable, const TStavSkladu &stav)
+TFieldDefs StavSkladuFields()
 {
-    const QString state = freshStateTable(db, folder, stateTable, stockStateFields());
-    const QString errors = freshStateTable(db, folder, QString::fromLatin1(kChybyStavu), stockErrorFields());
-    TUnitOfWork unit(db);
+    TFieldDefs f;
+    f.Add(QStringLiteral("Sklad"), ftString, 5);
+    f.Add(QStringLiteral("PolozkaSkladu"), ftString, 15);
+    f.Add(QStringLiteral("Nazev"), ftString, 50);
+    f.Add(QStringLiteral("SkladovaCena"), ftFloat);
+    f.Add(QStringLiteral("Mnozstvi"), ftFloat);
+    f.Add(QStringLiteral("Jednotka"), ftString, 10);
+    f.Add(QStringLiteral("Ucet"), ftString, 6);
+    f.Add(QStringLiteral("TypPolozky"), ftString, 1);
+    f.Add(QStringLiteral("CELKEMSKL"), ftFloat);
+    return f;
+}
+
+void VlozStavKaret(TDatabase &db, const QString &stateRef, const TStavSkladu &stav)
+{
     const QString insertState = QStringLiteral("INSERT INTO %1 (Sklad, PolozkaSkladu, Nazev, SkladovaCena, Mnozstvi, "
                                                "Jednotka, Ucet, TypPolozky, CELKEMSKL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                    .arg(state);
+                                    .arg(stateRef);
     for (const TStavKarty &k : stav.Karty)
         db.ExecSQL(insertState, {k.Sklad, k.PolozkaSkladu, stateTextOrNull(k.Nazev), k.SkladovaCena, k.Mnozstvi,
                                  stateTextOrNull(k.Jednotka), stateTextOrNull(k.Ucet), stateTextOrNull(k.TypPolozky), k.CelkemSkl});
+}
+
+void ZapisStavSkladu(TDatabase &db, const QString &folder, const QString &stateTable, const TStavSkladu &stav)
+{
+    const QString state = freshStateTable(db, folder, stateTable, StavSkladuFields());
+    const QString errors = freshStateTable(db, folder, QString::fromLatin1(kChybyStavu), stockErrorFields());
+    TUnitOfWork unit(db);
+    VlozStavKaret(db, state, stav);
     const QString insertError =
         QStringLiteral("INSERT INTO %1 (Datum, Sklad, PolozkaSkladu, Nazev, Mnozstvi) VALUES (?, ?, ?, ?, ?)").arg(errors);
     for (const TZapornyStav &z : stav.Zaporne)

@@ -7,6 +7,7 @@
 
 class TDatabase;
 class TdmS;
+class TFieldDefs;
 class TTable;
 
 // The stock of every card as it stood at a date, from its movements up to that day: movements of one card
@@ -43,6 +44,13 @@ TStavSkladu SpocitejStavSkladu(TDatabase &db, const QString &cenik, const QStrin
 
 // The same for the open company's stock, with its own valuation; a failed read raises.
 TStavSkladu StavSkladuKDatu(TdmS &dm, const QString &sklad, bool vsechnySklady, const QDate &datum);
+
+// The columns of a state table: Sklad, PolozkaSkladu, Nazev, SkladovaCena, Mnozstvi, Jednotka, Ucet, TypPolozky,
+// CELKEMSKL.
+TFieldDefs StavSkladuFields();
+// Writes the cards of a state into the state table `stateRef` (an SQL table reference of StavSkladuFields'
+// columns); the caller holds the unit of work.
+void VlozStavKaret(TDatabase &db, const QString &stateRef, const TStavSkladu &stav);
 
 // The work tables of a state in Folder: the state table of that name (Sklad, PolozkaSkladu, Nazev,
 // SkladovaCena, Mnozstvi, Jednotka, Ucet, TypPolozky, CELKEMSKL) and the error table SERRTAB (Datum, Sklad,

@@ -46,6 +46,12 @@ TReportRec *ShippedDefinition(const TReportEnvironment &env, const QString &grou
 
 TReportRec *PrepareForMarch(const QString &group, const QString &fileName, TPreparedRun &run, quint8 akce)
 {
+    return PrepareForPeriod(group, fileName, run, QDate(2026, 3, 1), QDate(2026, 3, 31), akce);
+}
+
+TReportRec *PrepareForPeriod(const QString &group, const QString &fileName, TPreparedRun &run, const QDate &from,
+                             const QDate &to, quint8 akce)
+{
     const TReportEnvironment env = ProgramReportEnvironment();
     TReportRec *report = ShippedDefinition(env, group, fileName);
     if (!report) {
@@ -54,8 +60,8 @@ TReportRec *PrepareForMarch(const QString &group, const QString &fileName, TPrep
     }
     TReportRequest request;
     request.Akce = akce;
-    request.Period.From = QDate(2026, 3, 1);
-    request.Period.To = QDate(2026, 3, 31);
+    request.Period.From = from;
+    request.Period.To = to;
     report->BeginPrepare();
     run = report->Prepare(request, env);
     return report;
@@ -97,4 +103,9 @@ void PickSeriesWhenAsked(TOfferedSeries &offered, const QString &choice)
             }
         ADD_FAILURE() << "the series list is not shown";
     });
+}
+
+QString ProviderGolden(const char *file)
+{
+    return QStringLiteral("tests/reports/providers/golden/") + QString::fromLatin1(file);
 }

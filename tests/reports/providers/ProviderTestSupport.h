@@ -20,9 +20,14 @@ TReportRec *ShippedDefinition(const TReportEnvironment &env, const QString &grou
 // The definition `fileName` of the group folder `group`, prepared for March 2026 (action `akce`: 0 preview,
 // 2 design); a missing definition fails the test and gives none. The caller ends the run.
 TReportRec *PrepareForMarch(const QString &group, const QString &fileName, TPreparedRun &run, quint8 akce = 0);
+// The same over the period from `from` to `to` (an invalid bound: none).
+TReportRec *PrepareForPeriod(const QString &group, const QString &fileName, TPreparedRun &run, const QDate &from,
+                             const QDate &to, quint8 akce = 0);
 
 // The run printed to PDF and read back as text laid out as on the page (pdftotext -layout).
 QString PrintedText(const TPreparedRun &run);
+// The place of a printed report's golden text among the report tests' golden files.
+QString ProviderGolden(const char *file);
 
 // What the series list offered, under which caption.
 struct TOfferedSeries

@@ -162,11 +162,6 @@ QStringList checkRows(TDataSet &rows)
     return out;
 }
 
-QString stockGolden(const char *file)
-{
-    return QStringLiteral("tests/reports/providers/golden/") + QString::fromLatin1(file);
-}
-
 const QString kNoKind = QStringLiteral("Nezadaná hodnota údaje Druh. Údaj musí obsahovat nějakou hodnotu, zadejte ji.");
 const QString kNoAccount =
     QStringLiteral("Není vypněn bankovní účet. Zadejte bankovní účet. Uveďte hlavní bankovní účet v nastavení firmy.");
@@ -263,7 +258,7 @@ TEST_P(StockCheckRows, ListWhatTheSavesWouldRefuseOrWarnAbout)
             row = row.trimmed();
         EXPECT_EQ(rows, c.Rows);
         if (c.Golden)
-            ExpectGolden(stockGolden(c.Golden), PrintedText(run).toUtf8());
+            ExpectGolden(ProviderGolden(c.Golden), PrintedText(run).toUtf8());
     });
 }
 
@@ -470,7 +465,7 @@ TEST_F(StockChecks, ConsumptionByMonthOfTwoKindsOverAYear)
                              {QStringLiteral("MesRok"), QStringLiteral("Celkem"), QStringLiteral("Zalohy")}),
                   (QStringList{QStringLiteral("01/2026|2030.00|3300.00"), QStringLiteral("06/2026|1095.00|900.00"),
                                QStringLiteral("12/2026|10150.00|1500.00")}));
-        ExpectGolden(stockGolden("spotreby-podle-mesicu.txt"), PrintedText(run).toUtf8());
+        ExpectGolden(ProviderGolden("spotreby-podle-mesicu.txt"), PrintedText(run).toUtf8());
     });
 }
 
@@ -556,7 +551,7 @@ TEST_F(StockChecks, BusinessAndPrivateTrips)
                                                           : QString());
             EXPECT_EQ(trips, c.Trips);
             if (c.Golden)
-                ExpectGolden(stockGolden(c.Golden), PrintedText(run).toUtf8());
+                ExpectGolden(ProviderGolden(c.Golden), PrintedText(run).toUtf8());
         }
     });
 }

@@ -1,0 +1,204 @@
+#include "import/forms/Tovrel2005Run.h"
+
+#include "import/tovrel2005/Tovrel2005Firm.h"
+#include "import/tovrel2005/Tovrel2005Installation.h"
+#include "import/tovrel2005/Tovrel2005ProgramData.h"
+
+#include "assets/DataModJ.h"
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+#include "office/DataModK.h"
+#include "payroll/DataModM.h"
+#include "stock/DataModS.h"
+
+#include "app/FirmaSwitch.h"
+#include "app/QFMain.h"
+#include "data/DataModG.h"
+#include "data/DataModLsys.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/company/TBoFirmy.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/util/CzechLetters.h"
+#include "lib/util/ExIniFile.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/FileNames.h"
+#include "platform/ui/Hourglass.h"
+
+#include <QDate>
+#include <QDir>
+
+namespace {
+
+const QString kPrevedena = QStringLiteral("Data byla převedena.");
+const QString kNeprevedena = QStringLiteral("Data nebyla převedena.");
+
+// The window's progress for the copies, their notes into the company's protocol entry.
+class TFirmRun : public TImportRunControl
+{
+public:
+    TFirmRun(TTovrel2005RunWindow &window, TImportProtocol &protocol)
+        : m_window(window)
+        , m_protocol(protocol)
+    {}
+    void Step(const QString &caption, bool tableBar) override { m_window.Step(caption, tableBar); }
+    bool Record(int position, int total) override { return m_window.Record(position, total); }
+    void CheckAbort() override { m_window.CheckAbort(); }
+    void Note(const QString &line) override { m_protocol << line; }
+
+private:
+    TTovrel2005RunWindow &m_window;
+    TImportProtocol &m_protocol;
+};
+
+template <class M>
+M *moduleOf(TCompanyModule which)
+{
+    return dynamic_cast<M *>(dmG().CompanyModule(which));
+}
+
+TTovrel2005Modules openModules()
+{
+    TTovrel2005Modules m;
+    m.Lsys = moduleOf<TdmLsys>(TCompanyModule::Lsys);
+    m.L = moduleOf<TdmL>(TCompanyModule::L);
+    m.C = moduleOf<TdmC>(TCompanyModule::C);
+    m.S = moduleOf<TdmS>(TCompanyModule::S);
+    m.M = moduleOf<TdmM>(TCompanyModule::M);
+    m.J = moduleOf<TdmJ>(TCompanyModule::J);
+    m.K = moduleOf<TdmK>(TCompanyModule::K);
+    return m;
+}
+
+const QVariantMap *registerRow(const std::vector<QVariantMap> &rows, const QString &key)
+{
+    for (const QVariantMap &row : rows)
+        if (row.value(QStringLiteral("Adresar")).toString().trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+            return &row;
+    return nullptr;
+}
+
+QString designationFor(const QString &key, TTovrel2005RunWindow &window)
+{
+    TBoFirmy list(&DbFirmy(), &DbFirma());
+    list.LoadForStation();
+    const QString proposal = list.MakeUniqueOznaceni(key.trimmed());
+    if (proposal == key.trimmed())
+        return proposal;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString answer = window.AskDesignation(proposal, list.GetOznaceniList()).trimmed();
+        if (!answer.isEmpty())
+            return answer;
+    }
+    throw Exception(QStringLiteral("Uživatel nezadal označení."));
+}
+
+// The new company of one old company, filled; its id. A failure leaves the new company for the caller to
+// remove (its id in Created).
+int convertFirm(const QString &root, const QString &key, const QVariantMap &row, const TTovrel2005RunOptions &options,
+                TTovrel2005RunWindow &window, TImportProtocol &protocol, int &created)
+{
+    const QString oldFirm = Tovrel2005FirmFolder(root, key);
+    const QString oznaceni = designationFor(key, window);
+    const QString typ = row.value(QStringLiteral("TypOrganizace")).toString().trimmed();
+    const QString nazev = row.value(QStringLiteral("Nazev")).toString().trimmed();
+    TBoFirmy list(&DbFirmy(), &DbFirma());
+    QString error;
+    const int id = list.CreateFirma(oznaceni, nazev, true, RemoveDiacritics(EscapeFileNameChars(oznaceni)),
+                                    typ.isEmpty() ? QStringLiteral("P") : typ, QDate::currentDate(), false, false,
+                                    error, [&window](int step, int position, const QString &text, int total) {
+                                        return window.CreateProgress(step, position, text, total);
+                                    });
+    if (id < 1) {
+        if (window.AbortRequest() == 1)
+            throw EAbortPrevodCurrent(QStringLiteral("Uživatel přerušil přípravu dat."));
+        if (window.AbortRequest() == 2)
+            throw EAbortPrevodAll(QStringLiteral("Uživatel přerušil převod všech dat."));
+        throw Exception(error);
+    }
+    created = id;
+    if (!TryOpenFirmaById(id, error, true))
+        throw EAbortPrevodCurrent(error);
+    TBoFirma &firma = *CurrentFirma();
+    CopyTovrel2005FirmRecord(row, firma);
+    {
+        HourglassScope hourglass;
+        TFirmRun run(window, protocol);
+        ImportTovrel2005Firm(openModules(), oldFirm, firma.GetFirmaVzoryDir(), run);
+    }
+    if (firma.Save() < 0)
+        throw Exception(QStringLiteral("Údaje firmy %1 nelze uložit.").arg(oznaceni));
+    if (options.Udrzba)
+        firma.RunUdrzba(true, -1, -1);
+    else
+        protocol << QStringLiteral("Nebyla provedena údržba dat. Spusťte v každé převedené firmě údržbu dat.");
+    CloseFirma();
+    return id;
+}
+
+void convertProgramData(const QString &root, TTovrel2005RunWindow &window, TImportProtocol &protocol)
+{
+    try {
+        window.StartFirm(0, 1, QString(), QStringLiteral("Data programu"), 2);
+        protocol << QStringLiteral("Data programu");
+        window.Step(QStringLiteral("Kalendář"), true);
+        TFirmRun run(window, protocol);
+        ImportTovrelCalendar(OldInstallationPath(root, QStringLiteral("DATAPRG/GDATA/S/GKalend.DB")),
+                             *dmG().taKalendar, &run);
+        if (CurrentUser().LoggedOn()) {
+            ConvertTovrelUserSettings(root, CurrentUser().GetIniFileName());
+            // the main window takes the values over at once and keeps them in its own form
+            if (TfmMain *main = MainForm()) {
+                TExIniFile ini(main->GetUserIniName());
+                main->LoadFromIni(ini);
+                main->SaveToIni(ini);
+            }
+        }
+        window.Step(QString(), false);
+        protocol << kPrevedena << QString();
+    } catch (const Exception &e) {
+        protocol << e.Message() << kNeprevedena << QString();
+    }
+}
+
+} // namespace
+
+int RunTovrel2005(const QString &root, const QStringList &keys, const TTovrel2005RunOptions &options,
+                  TTovrel2005RunWindow &window, TImportProtocol &protocol)
+{
+    int result = -1;
+    bool stoppedAll = false;
+    std::vector<QVariantMap> rows;
+    for (int i = 0; i < keys.size() && !stoppedAll; ++i) {
+        const QString &key = keys[i];
+        int created = 0;
+        try {
+            window.StartFirm(i, int(keys.size()), QStringLiteral("Probíhá příprava dat, prosím vyčkejte."), key,
+                             Tovrel2005FirmStepCount());
+            protocol << key;
+            if (rows.empty())
+                rows = ReadTovrel2005Register(root);
+            const QVariantMap *row = registerRow(rows, key);
+            if (!row)
+                throw Exception(QStringLiteral("Firma %1 není v seznamu firem instalace.").arg(key));
+            result = convertFirm(root, key, *row, options, window, protocol, created);
+            protocol << kPrevedena << QString();
+        } catch (const Exception &e) {
+            stoppedAll = dynamic_cast<const EAbortPrevodAll *>(&e) != nullptr;
+            CloseFirma();
+            if (created > 0) {
+                TBoFirmy list(&DbFirmy(), &DbFirma());
+                list.RemoveUnfinishedFirma(created);
+            }
+            if (const auto *failed = dynamic_cast<const ETableCopyFailed *>(&e); failed && !failed->Shown())
+                ShowErrorMsg(QString(), failed->Message());
+            protocol << e.Message() << kNeprevedena << QString();
+            if (!stoppedAll)
+                window.ResetAbort();
+        }
+    }
+    if (!stoppedAll && options.ProgramData)
+        convertProgramData(root, window, protocol);
+    return result;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "lib/util/SqlText.h"
+
+#include <QString>
+
+class TdmS;
+
+// The steps the providers of the stock, order and stock-operation reports share.
+
+// The stock module of the open company; without one the report stops with the Czech error.
+TdmS &StockReportModule();
+
+// The window whose warehouse navigator a report follows.
+enum class TWarehouseWindow
+{
+    PriceList, // the price list
+    Movements  // the list of stock movements
+};
+
+// The warehouse chosen in the navigator of the open window: the condition on Sklad (none without the
+// window or at the navigator's root) and the line "Sklad …" of the selection text naming it.
+TSqlText WarehouseCondition(TWarehouseWindow window, QString &description);
