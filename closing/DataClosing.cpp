@@ -3,6 +3,9 @@
 #include "office/DataModK.h"
 #include "office/upkeep/OfficeYearEnd.h"
 
+#include "payroll/DataModM.h"
+#include "payroll/yearend/WageArchive.h"
+
 #include "stock/DataModS.h"
 #include "stock/yearend/StockYearEnd.h"
 
@@ -34,7 +37,7 @@ QString NotAvailableStepCaption(const QString &caption)
     return caption + QStringLiteral(" (zatím není k dispozici)");
 }
 
-std::vector<TDataClosingStep> DataClosingSteps(TdmC &accounting, TdmS &stock, TdmK &office,
+std::vector<TDataClosingStep> DataClosingSteps(TdmC &accounting, TdmS &stock, TdmK &office, TdmM *payroll,
                                                const TDataClosingSettings &settings)
 {
     const TPostingSettings books = LoadPostingSettings(accounting.Company(), *accounting.dbS());
@@ -74,7 +77,10 @@ std::vector<TDataClosingStep> DataClosingSteps(TdmC &accounting, TdmS &stock, Td
                          return UzavPocatecniStav(stock, GetRunWorkDir(), settings.RadaPrijemkyPS,
                                                   settings.TypPohybuPS, d.addDays(1), e);
                      })});
-    steps.push_back({QStringLiteral("Mzdy - odstranění starých záznamů"), {}});
+    std::function<void()> payrollStep;
+    if (payroll)
+        payrollStep = [payroll, d] { ArchiveWagesAtYearEnd(*payroll, d); };
+    steps.push_back({QStringLiteral("Mzdy - odstranění starých záznamů"), payrollStep});
     steps.push_back({QStringLiteral("Kniha jízd"), [&office, d] { UzavritKnihuJizd(office, d); }});
     if (books.IsDomacnost)
         steps.push_back({QStringLiteral("Spotřeby"), [&office, d] { UzavritSpotreby(office, d); }});

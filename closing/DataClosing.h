@@ -8,6 +8,7 @@
 
 class TdmC;
 class TdmK;
+class TdmM;
 class TdmS;
 
 // What the data closing is told: the closing day and where the new period's opening documents go.
@@ -32,8 +33,9 @@ struct TDataClosingStep
 };
 
 // The module steps of the closing on the company of the new period, as the company's kind of books has
-// them, between the wizard's own first line (the new company) and last line (the data maintenance).
-std::vector<TDataClosingStep> DataClosingSteps(TdmC &accounting, TdmS &stock, TdmK &office,
+// them, between the wizard's own first line (the new company) and last line (the data maintenance). A
+// company without its payroll module open (Payroll null) has no payroll step to run.
+std::vector<TDataClosingStep> DataClosingSteps(TdmC &accounting, TdmS &stock, TdmK &office, TdmM *payroll,
                                                const TDataClosingSettings &settings);
 
 // Runs the steps not done yet on the open company, each in a unit of work with its mark, telling the list

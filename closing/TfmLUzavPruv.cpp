@@ -5,6 +5,7 @@
 #include "closing/NewPeriodCompany.h"
 
 #include "office/DataModK.h"
+#include "payroll/DataModM.h"
 #include "stock/DataModS.h"
 #include "stock/forms/TypPohybuChoice.h"
 #include "stock/yearend/StockYearEnd.h"
@@ -529,7 +530,7 @@ bool TfmLUzavPruv::RunClosingSteps()
     settings.RadaIntDoklPS = feDoklRadaForIntDoklPS->text();
     settings.RadaPrijemkyPS = feDoklRadaForPrij->text();
     settings.TypPohybuPS = feDruhForPrij->text();
-    const std::vector<TDataClosingStep> steps = DataClosingSteps(*dm, *stock, *office, settings);
+    const std::vector<TDataClosingStep> steps = DataClosingSteps(*dm, *stock, *office, PayrollModule(), settings);
     HourglassScope hourglass;
     // A module this program lacks keeps its line unchecked: it took no part.
     RunDataClosingSteps(
@@ -554,7 +555,7 @@ void TfmLUzavPruv::RunClosing()
         return;
     TDataClosingSettings shown;
     shown.Datum = DatumUzaverky();
-    FillSteps(DataClosingSteps(*dm, *stock, *office, shown));
+    FillSteps(DataClosingSteps(*dm, *stock, *office, PayrollModule(), shown));
     if (continuing)
         MarkStepDone(0);
     else if (!CreateNewFirma()) {

@@ -87,8 +87,11 @@ QString TDocumentRules::Caption() const
     return m_agenda.Caption ? m_agenda.Caption() : QString();
 }
 
+// An agenda without a designation (a record known by its key) names no designation fields.
 QString TDocumentRules::str(const QString &fieldName) const
 {
+    if (fieldName.isEmpty())
+        return {};
     return m_table.FieldByName(fieldName)->AsString();
 }
 
@@ -218,7 +221,7 @@ bool TDocumentRules::HasProposedDoklad() const
 
 void TDocumentRules::RefuseUsedDoklad()
 {
-    if (m_table.State() == dsInsert && !m_proposal.Kept(m_table) &&
+    if (m_table.State() == dsInsert && !m_proposal.Kept(m_table) && !m_agenda.RadaField.isEmpty() &&
         LocateByTwoFields(m_table, m_agenda.RadaField, m_agenda.CisloField, str(m_agenda.RadaField),
                           str(m_agenda.CisloField))) {
         askRaiseNumber();
@@ -293,7 +296,7 @@ bool TDocumentRules::SplitDokladOrOffer()
 // A key already used by another station's record: the same question as before the save.
 void TDocumentRules::PostError(EDatabaseError &e, TDataAction &action)
 {
-    if (!IsKeyViolation(e))
+    if (!IsKeyViolation(e) || m_agenda.DokladField.isEmpty())
         return;
     askRaiseNumber();
     action = daAbort;

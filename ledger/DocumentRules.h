@@ -50,7 +50,8 @@ struct TDocumentAgenda
     // VAT period guards.
     QStringList CheckedFields;
     QStringList DphFields;
-    // The designation and its series and number (the receivables and payables name them DokladS …).
+    // The designation and its series and number (the receivables and payables name them DokladS …);
+    // empty for a record known by its key alone, which has no series.
     QString DokladField = QStringLiteral("Doklad");
     QString RadaField = QStringLiteral("DoklRada");
     QString CisloField = QStringLiteral("DoklCislo");

@@ -2,6 +2,8 @@
 
 #include "payroll/PayrollCodeLists.h"
 #include "payroll/PayrollRoutines.h"
+#include "payroll/upkeep/PayrollUpkeep.h"
+#include "payroll/wages/PayrollItemAmounts.h"
 
 #include "ledger/codelists/CalcFields.h"
 
@@ -360,6 +362,11 @@ void TdmM::OpenTables()
     CheckKeyGenerators();
     EnsureOneMParZpr();
     NewMzda = 0;
+}
+
+void TdmM::CheckData(TUdrzbaItem &item)
+{
+    RunPayrollUpkeep(*this, item, TPayrollItemAmounts());
 }
 
 void TdmM::CheckKeyGenerators()

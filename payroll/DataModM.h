@@ -83,6 +83,8 @@ public:
     // Payroll gives the record checks of the maintenance no master-detail relations.
     void WriteMasterDetails(TExIniFile &) override {}
     bool GetFieldCodes(const TField &field, QStringList &list, int &itemIndex) override;
+    // The payroll steps of the company's data maintenance.
+    void CheckData(TUdrzbaItem &item) override;
 
     // Closes every table but the processing parameters, details before their masters.
     void CloseMTables();
@@ -110,6 +112,8 @@ public:
 
     // Set while a new monthly wage may still rebuild its first item rows when its employee changes.
     quint8 NewMzda = 0;
+    // Whether a user answers the questions of a save; a program's run without one stores nothing half.
+    bool Interactive = true;
     // Whether deleting a monthly wage asks first.
     bool AskBeforeMzdaDelete = true;
 

@@ -19,6 +19,7 @@
 
 #include "office/DataModK.h"
 #include "office/RegisterOffice.h"
+#include "payroll/DataModM.h"
 #include "stock/DataModS.h"
 #include "stock/RegisterStock.h"
 
@@ -93,7 +94,7 @@ TDataClosingSettings closingSettings()
 
 std::vector<TDataClosingStep> closingSteps()
 {
-    return DataClosingSteps(accounting(), *StockModule(), *OfficeModule(), closingSettings());
+    return DataClosingSteps(accounting(), *StockModule(), *OfficeModule(), PayrollModule(), closingSettings());
 }
 
 QStringList rows(TDatabase &db, const QString &sql)
@@ -195,17 +196,17 @@ TEST_F(DataClosing, TheStepsFollowTheKindOfBooks)
         {"P",
          {"Saldokonto", "Interní doklady", "Pokladna", "Bankovní výpisy", "Příkazy k úhradě", "Pohledávky a závazky",
           "Sklad - odstranění starých záznamů", "Sklad - zjištění stavu skladu", "Sklad - aktualizace pohybů",
-          "Sklad - generování počátečního stavu", "Mzdy - odstranění starých záznamů (zatím není k dispozici)",
+          "Sklad - generování počátečního stavu", "Mzdy - odstranění starých záznamů",
           "Kniha jízd"}},
         {"J",
          {"Uzávěrkové operace", "Interní doklady", "Pokladna", "Bankovní výpisy", "Příkazy k úhradě",
           "Pohledávky a závazky", "Sklad - odstranění starých záznamů", "Sklad - zjištění stavu skladu",
           "Sklad - aktualizace pohybů", "Sklad - generování počátečního stavu",
-          "Mzdy - odstranění starých záznamů (zatím není k dispozici)", "Kniha jízd"}},
+          "Mzdy - odstranění starých záznamů", "Kniha jízd"}},
         {"H",
          {"Hotovost", "Bankovní výpisy", "Příkazy k úhradě", "Plánované příjmy a výdaje",
           "Sklad - odstranění starých záznamů", "Sklad - zjištění stavu skladu", "Sklad - aktualizace pohybů",
-          "Sklad - generování počátečního stavu", "Mzdy - odstranění starých záznamů (zatím není k dispozici)",
+          "Sklad - generování počátečního stavu", "Mzdy - odstranění starých záznamů",
           "Kniha jízd", "Spotřeby"}},
     };
     for (const auto &c : cases)

@@ -29,6 +29,7 @@
 #include "app/FirmaSwitch.h"
 #include "app/StartUp.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/KilledChildRuns.h"
 #include "tests/support/RefusedWrite.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/ScriptedMessages.h"
@@ -636,38 +637,19 @@ TEST_F(PayrollData, AKilledRenameLeavesOneCodeEverywhere)
         folder = dm.dbS()->Folder();
     });
     ASSERT_FALSE(folder.isEmpty());
-    std::mt19937 random(117);
-    int started = 0;
-    int insideAPass = 0;
-    int kills = 0;
-    for (int kill = 0; kill < 12 && (kill < 6 || insideAPass == 0); ++kill) {
-        ++kills;
-        SCOPED_TRACE(kill);
-        QProcess child;
-        QProcessEnvironment env = ChildProcess::Environment();
-        env.insert(QString::fromLatin1(kCascadeRoot), root.path());
-        env.insert(QString::fromLatin1(kCascadeFirma), QString::number(firmaId));
-        env.insert(QStringLiteral("TMPDIR"), root.path());
-        child.setProcessEnvironment(env);
-        child.start(exe, {QStringLiteral("--gtest_also_run_disabled_tests"),
-                          QStringLiteral("--gtest_filter=PayrollCascadeChild.DISABLED_RenamesUntilKilled")});
-        ASSERT_TRUE(child.waitForStarted());
-        const bool running = ChildProcess::awaitLine(child, "running");
-        if (running) {
-            ++started;
-            QThread::msleep(std::uniform_int_distribution<int>(0, 300)(random));
-        }
-        child.kill();
-        child.waitForFinished();
-        if (running && ChildProcess::killedInsidePass(child.readAllStandardOutput()))
-            ++insideAPass;
-        TDatabase db(folder, TDatabase::OpenMode::Existing);
-        const QStringList codes = codesOfTheEmployee(db);
-        EXPECT_EQ(codes.size(), 1) << codes.join(u',').toStdString();
-    }
-    EXPECT_GT(started, 0) << "the rename ran in no child";
-    std::printf("%d of %d kills came inside a rename\n", insideAPass, kills);
-    EXPECT_GT(insideAPass, 0) << "no kill came while a rename was writing";
+    const TKilledChildRuns runs = KillChildRepeatedly(
+        QStringLiteral("PayrollCascadeChild.DISABLED_RenamesUntilKilled"),
+        {{QString::fromLatin1(kCascadeRoot), root.path()},
+         {QString::fromLatin1(kCascadeFirma), QString::number(firmaId)},
+         {QStringLiteral("TMPDIR"), root.path()}},
+        117, [&] {
+            TDatabase db(folder, TDatabase::OpenMode::Existing);
+            const QStringList codes = codesOfTheEmployee(db);
+            EXPECT_EQ(codes.size(), 1) << codes.join(u',').toStdString();
+        });
+    EXPECT_GT(runs.Started, 0) << "the rename ran in no child";
+    std::printf("%d of %d kills came inside a rename\n", runs.InsidePass, runs.Kills);
+    EXPECT_GT(runs.InsidePass, 0) << "no kill came while a rename was writing";
 }
 
 // A change of a payroll table asks the user's right on its agenda whether a window, a command or an

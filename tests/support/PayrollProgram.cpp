@@ -11,6 +11,9 @@
 #include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirmy.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 #include "tests/support/CompanyImage.h"
 #include "tests/support/ScriptedMessages.h"
@@ -95,4 +98,14 @@ void PayrollProgram::inCompany(const char *typ, const std::function<void()> &bod
     EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
     unregisterPayrollModules();
     messages = nullptr;
+}
+
+void PayrollProgram::insert(TdmM &dm, TFTable &table, const QString &columns, const QVariantList &values)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        marks << QStringLiteral("?");
+    dm.dbS()->ExecSQL(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(GetSqlTableName(table), columns, marks.join(u',')),
+        values);
 }

@@ -2,7 +2,9 @@
 
 #include "tests/support/TestProgramRoot.h"
 
+#include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 
 class ScriptedMessages;
 class TdmM;
+class TFTable;
 
 // The program on a fresh root with the ledger, stock and payroll registered and a company of a kind open,
 // copied from one made once per test program as the new-company wizard makes it.
@@ -24,6 +27,8 @@ protected:
     void reopenCompany();
 
     static TdmM &dmM();
+    // Writes a row straight into a payroll table (Columns "A, B", their values bound), past its rules.
+    static void insert(TdmM &dm, TFTable &table, const QString &columns, const QVariantList &values);
 
     QTemporaryDir root;
     TestProgramRoot programRoot{root.path()};

@@ -1,0 +1,198 @@
+#include "payroll/wages/MzdyRules.h"
+
+#include "payroll/DataModM.h"
+#include "payroll/checks/PayrollChecks.h"
+#include "payroll/wages/HolidayAccount.h"
+#include "payroll/wages/MzdaItemRules.h"
+#include "payroll/wages/MzdaRules.h"
+#include "payroll/wages/MzdaSums.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/DocumentRules.h"
+
+#include "data/CompanyContext.h"
+#include "data/DataModG.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/MessageService.h"
+
+#include <QDate>
+
+namespace {
+
+const QString kMzdyAgendaCaption = QStringLiteral("Mzdy");
+
+TdmL &ledgerOf(TdmM &dm)
+{
+    auto *ledger = dynamic_cast<TdmL *>(dm.Company().Module(TCompanyModule::L));
+    if (!ledger)
+        throw Exception(QStringLiteral("Data účetnictví firmy nejsou otevřena."));
+    return *ledger;
+}
+
+} // namespace
+
+TDocumentModule PayrollDocuments(TdmM &dm)
+{
+    return TDocumentModule{
+        .Ledger = ledgerOf(dm),
+        .Company = dm.Company(),
+        .Interactive = [&dm] { return dm.Interactive; },
+        // a new wage waits for the employee's records being typed, which it takes over
+        .RefuseUnsavedLists = [&dm](const TFTable *own) { return own == dm.taMzdy && dm.CheckUnsavedZamestTables(); },
+        .Posting = [] { return nullptr; },
+        .Journal = [] { return nullptr; },
+        .ChangedLists = [&dm] { return QList<TFTable *>{dm.taMParZpr}; },
+    };
+}
+
+TMzdyRules::TMzdyRules(TdmM &dm, const TWageItemAmounts &amounts, const TWageCalcInputs *calc,
+                       std::function<TForm *()> form)
+    : m_dm(dm)
+    , m_amounts(amounts)
+    , m_calc(calc)
+    , m_form(std::move(form))
+    , m_checks(std::make_unique<TPayrollChecks>(dm, calc))
+{
+    TDocumentAgenda agenda;
+    agenda.Entity = kEntityMzdy;
+    agenda.Caption = [] { return kMzdyAgendaCaption; };
+    agenda.ZeroEmptyDph = false;
+    agenda.Form = m_form;
+    agenda.ErrorCheck = [this](TCheckList &list, TField *field, bool) {
+        return m_checks->CheckMzdyErrors(list, field);
+    };
+    agenda.WarningCheck = [this](TCheckList &list, TField *field, bool) {
+        return m_checks->CheckMzdyWarnings(list, field);
+    };
+    agenda.UpdateRelated = [this](bool deleting, QString &context) { updateRelated(deleting, context); };
+    // a wage has no designation of a series: it is known by its key
+    agenda.DokladField.clear();
+    agenda.RadaField.clear();
+    agenda.CisloField.clear();
+    agenda.RaisesSeries = false;
+    agenda.SeriesFromNavigator = false;
+    m_rules = std::make_unique<TDocumentRules>(PayrollDocuments(dm), *dm.taMzdy, std::move(agenda));
+    bind();
+
+    const std::tuple<TFTable *, const char *, TMzdaItemRules::TCheck, TMzdaItemRules::TCheck> items[] = {
+        {dm.taMz2Srazky, "Měsíční srážky", &TPayrollChecks::CheckSrazkyErrors, &TPayrollChecks::CheckSrazkyWarnings},
+        {dm.taMz2Davky, "Jiné dávky", &TPayrollChecks::CheckDavkyErrors, &TPayrollChecks::CheckDavkyWarnings},
+        {dm.taMz2Neodpr, "Nepřítomnost", &TPayrollChecks::CheckNeodprErrors, &TPayrollChecks::CheckNeodprWarnings},
+        {dm.taMz2Vykaz, "Úkolová mzda", &TPayrollChecks::CheckVykazErrors, &TPayrollChecks::CheckVykazWarnings},
+        {dm.taMz2Pripl, "Příplatky", &TPayrollChecks::CheckPriplErrors, &TPayrollChecks::CheckPriplWarnings},
+        {dm.taMz2Nahr, "Náhrady", &TPayrollChecks::CheckNahrErrors, &TPayrollChecks::CheckNahrWarnings},
+        {dm.taMz2Slozky, "Složky mzdy", &TPayrollChecks::CheckSlozkyErrors, &TPayrollChecks::CheckSlozkyWarnings},
+        {dm.taMz2NezdC, "Nezdanitelné části základu daně", &TPayrollChecks::CheckNezdCErrors,
+         &TPayrollChecks::CheckNezdCWarnings},
+    };
+    for (const auto &[table, caption, errors, warnings] : items)
+        m_items.push_back(std::make_unique<TMzdaItemRules>(dm, *this, *table, QString::fromUtf8(caption), errors,
+                                                           warnings, *m_checks, m_form));
+}
+
+TMzdyRules::~TMzdyRules()
+{
+    m_items.clear();
+    m_rules.reset();
+    // the tables keep the rights of their agenda
+    const TCompanyContext &company = m_dm.Company();
+    GuardByRights(company, *m_dm.taMzdy, kEntityMzdy);
+    for (TFTable *child : m_dm.MzdyChildren())
+        GuardByRights(company, *child, kEntityMzdy);
+}
+
+void TMzdyRules::bind()
+{
+    TFTable &t = *m_dm.taMzdy;
+    t.OnNewRecord = [this](TDataSet &) { newRecord(); };
+    t.BeforeEdit = [this](TDataSet &mzdy) {
+        RefuseLockedMzda(mzdy);
+        m_rules->BeforeEdit();
+    };
+    t.BeforeDelete = [this](TDataSet &) { beforeDelete(); };
+    // the period a new wage left in the processing parameters shows once it is stored
+    t.AfterPost = [this, shared = t.AfterPost](TDataSet &mzdy) {
+        if (shared)
+            shared(mzdy);
+        if (m_dm.taMParZpr->Active() && m_dm.taMParZpr->State() == dsBrowse)
+            m_dm.taMParZpr->Refresh();
+    };
+}
+
+// A new wage: its key, the unpaid-leave flag of the processing parameters and their period (else the
+// month before today).
+void TMzdyRules::newRecord()
+{
+    m_rules->NewRecord();
+    TFTable &t = *m_dm.taMzdy;
+    TFTable &par = *m_dm.taMParZpr;
+    const bool hasPar = par.Active() && !par.IsEmpty();
+    const auto parInt = [&](const char *name) { return hasPar ? par.FieldByName(name)->AsInteger() : 0; };
+    t.FieldByName(QStringLiteral("Klic"))->SetAsInteger(NextItemKey(*m_dm.dbS(), t, m_dm.Company().Lsys()));
+    if (hasPar)
+        t.FieldByName(QStringLiteral("NVOdvZa"))->SetValue(par.FieldByName(QStringLiteral("NVOdvZa"))->Value());
+    const TMzdaPeriod period = NewMzdaPeriod(parInt("Rok"), parInt("Mesic"), QDate::currentDate());
+    t.FieldByName(QStringLiteral("Rok"))->SetAsInteger(period.Rok);
+    t.FieldByName(QStringLiteral("Mesic"))->SetAsInteger(period.Mesic);
+    t.FieldByName(QStringLiteral("Ukonceno"))->SetAsBoolean(false);
+}
+
+// A wage goes with all its items, after the question when the user asks for it.
+void TMzdyRules::beforeDelete()
+{
+    TFTable &t = *m_dm.taMzdy;
+    RefuseLockedMzda(t);
+    m_dm.Company().RequireFull(kEntityMzdy);
+    if (m_dm.AskBeforeMzdaDelete && m_dm.Interactive) {
+        const QString jmeno =
+            QString(t.FieldByName(QStringLiteral("Prijmeni"))->AsString().trimmed() + QLatin1Char(' ') +
+                    t.FieldByName(QStringLiteral("KrestniJmeno"))->AsString().trimmed())
+                .trimmed();
+        const QString question = QStringLiteral("Chcete opravdu zrušit mzdu %1.%2 pracovníka %3 a všechny její složky")
+                                     .arg(t.FieldByName(QStringLiteral("Mesic"))->AsInteger())
+                                     .arg(t.FieldByName(QStringLiteral("Rok"))->AsInteger())
+                                     .arg(jmeno);
+        if (ShowQuestionMsg(QStringLiteral("Smazání mzdy"), question, MB_YESNO | MB_DEFBUTTON2) != IDYES)
+            Abort();
+    }
+    m_rules->BeforeDelete();
+}
+
+// Inside the wage's unit: a deleted wage takes its items along; a saved one keeps the totals of its
+// stored items, and a new one leaves its period to the processing parameters for the next new wage.
+void TMzdyRules::updateRelated(bool deleting, QString &context)
+{
+    TFTable &t = *m_dm.taMzdy;
+    TDatabase &db = *m_dm.dbS();
+    const int klic = t.FieldByName(QStringLiteral("Klic"))->AsInteger();
+    if (deleting) {
+        context = m_dm.Caption(m_dm.taZa2Dovol);
+        ReturnWageHolidays(m_dm, klic);
+        for (TFTable *child : m_dm.MzdyChildren()) {
+            context = m_dm.Caption(child);
+            db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE KlicMzdy = ?").arg(GetSqlTableName(*child)), {klic});
+        }
+        return;
+    }
+    context = m_dm.Caption(&t);
+    WriteMzdaSums(t, ReadMzdaSums(m_dm, klic, t.FieldByName(QStringLiteral("Rok"))->AsInteger(), m_amounts), true);
+    if (t.State() == dsInsert) {
+        context = m_dm.Caption(m_dm.taMParZpr);
+        db.ExecSQL(
+            QStringLiteral("UPDATE %1 SET Rok = ?, Mesic = ?").arg(GetSqlTableName(*m_dm.taMParZpr)),
+            {t.FieldByName(QStringLiteral("Rok"))->AsInteger(), t.FieldByName(QStringLiteral("Mesic"))->AsInteger()});
+    }
+}
+
+void TMzdyRules::SaveHeaderFromItems()
+{
+    TFTable &t = *m_dm.taMzdy;
+    const int klic = t.FieldByName(QStringLiteral("Klic"))->AsInteger();
+    WriteMzdaSums(t, ReadMzdaSums(m_dm, klic, t.FieldByName(QStringLiteral("Rok"))->AsInteger(), m_amounts), false);
+    m_rules->SaveAfterItems();
+}
