@@ -23,12 +23,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
-#include "payroll/RegisterPayroll.h"
-#include "ledger/RegisterLedger.h"
-#include "stock/RegisterStock.h"
 #include "app/FirmaSwitch.h"
-#include "app/StartUp.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/KilledChildRuns.h"
 #include "tests/support/RefusedWrite.h"
 #include "tests/support/TestServer.h"
@@ -596,32 +591,14 @@ QStringList codesOfTheEmployee(TDatabase &db)
 // The killed station: opens the company and renames its employee back and forth until it is killed.
 TEST(PayrollCascadeChild, DISABLED_RenamesUntilKilled)
 {
-    const QString root = qEnvironmentVariable(kCascadeRoot);
-    const int firma = qEnvironmentVariableIntValue(kCascadeFirma);
-    ScriptedMessages scripted;
-    RegisterLedger();
-    RegisterStock();
-    RegisterPayroll();
-    TStartUpHooks hooks;
-    hooks.BeforeMessageLoop = [&] {
-        QString error;
-        TdmM *dm = TryOpenFirmaById(firma, error, false) ? PayrollModule() : nullptr;
-        if (!dm) {
-            std::printf("failed %s\n", error.toUtf8().constData());
-            std::fflush(stdout);
-            return false;
-        }
-        std::printf("running\n");
-        std::fflush(stdout);
-        for (;;) {
-            const QString from = codesOfTheEmployee(*dm->dbS()).value(0);
-            ChildProcess::passStarts();
-            CascadePracChange(*dm, from, from == u"P1" ? QStringLiteral("P2") : QStringLiteral("P1"));
-            ChildProcess::passEnds();
-        }
-        return false;
-    };
-    RunProgram(root, {QStringLiteral("tovrel"), root}, true, hooks);
+    RunPayrollPassesUntilKilled(qEnvironmentVariable(kCascadeRoot), qEnvironmentVariableIntValue(kCascadeFirma),
+                                [](TdmM &dm) {
+                                    return [&dm] {
+                                        const QString from = codesOfTheEmployee(*dm.dbS()).value(0);
+                                        CascadePracChange(dm, from,
+                                                          from == u"P1" ? QStringLiteral("P2") : QStringLiteral("P1"));
+                                    };
+                                });
 }
 
 // A rename killed at any moment leaves the old code everywhere or the new one everywhere.

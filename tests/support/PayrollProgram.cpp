@@ -15,8 +15,11 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/CompanyImage.h"
 #include "tests/support/ScriptedMessages.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -108,4 +111,31 @@ void PayrollProgram::insert(TdmM &dm, TFTable &table, const QString &columns, co
     dm.dbS()->ExecSQL(
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(GetSqlTableName(table), columns, marks.join(u',')),
         values);
+}
+
+void RunPayrollPassesUntilKilled(const QString &root, int firma,
+                                 const std::function<std::function<void()>(TdmM &)> &prepare)
+{
+    ScriptedMessages scripted;
+    registerPayrollModules();
+    TStartUpHooks hooks;
+    hooks.BeforeMessageLoop = [&] {
+        QString error;
+        TdmM *dm = TryOpenFirmaById(firma, error, false) ? PayrollModule() : nullptr;
+        if (!dm) {
+            std::printf("failed %s\n", error.toUtf8().constData());
+            std::fflush(stdout);
+            return false;
+        }
+        const std::function<void()> pass = prepare(*dm);
+        std::printf("running\n");
+        std::fflush(stdout);
+        for (;;) {
+            ChildProcess::passStarts();
+            pass();
+            ChildProcess::passEnds();
+        }
+        return false;
+    };
+    RunProgram(root, {QStringLiteral("tovrel"), root}, true, hooks);
 }

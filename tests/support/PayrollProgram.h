@@ -12,6 +12,13 @@
 
 class ScriptedMessages;
 class TdmM;
+
+// The killed station of a payroll kill test, run as a child test: the program on Root with company Firma
+// open; Prepare readies what the passes need and answers one pass, which then runs over and over, each
+// a pass the parent may kill inside, until the child is killed. Tells the parent "running" before the
+// first pass, or "failed" with the reason when the company does not open.
+void RunPayrollPassesUntilKilled(const QString &root, int firma,
+                                 const std::function<std::function<void()>(TdmM &)> &prepare);
 class TFTable;
 
 // The program on a fresh root with the ledger, stock and payroll registered and a company of a kind open,

@@ -7,17 +7,12 @@
 #include "payroll/wages/MzdyRules.h"
 
 #include "app/FirmaSwitch.h"
-#include "app/StartUp.h"
 #include "data/Nesrovnalosti.h"
-#include "ledger/RegisterLedger.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
-#include "payroll/RegisterPayroll.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/sys/Exception.h"
-#include "stock/RegisterStock.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/KilledChildRuns.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -26,6 +21,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <random>
 
 namespace {
@@ -137,47 +133,36 @@ QStringList wagesOffTheirItems(TDatabase &db)
 // Adds, changes and removes deductions and benefits of two wages through the rules until it is killed.
 TEST(MzdyRulesChild, DISABLED_EditsItemsUntilKilled)
 {
-    const QString root = qEnvironmentVariable(kWagesRoot);
-    const int firma = qEnvironmentVariableIntValue(kWagesFirma);
-    ScriptedMessages scripted;
-    RegisterLedger();
-    RegisterStock();
-    RegisterPayroll();
-    TStartUpHooks hooks;
-    hooks.BeforeMessageLoop = [&] {
-        QString error;
-        TdmM *dm = TryOpenFirmaById(firma, error, false) ? PayrollModule() : nullptr;
-        if (!dm) {
-            std::printf("failed %s\n", error.toUtf8().constData());
-            std::fflush(stdout);
-            return false;
-        }
-        dm->SetConfirmUsr(false, false);
+    struct Station
+    {
+        explicit Station(TdmM &dm)
+            : rules(dm, calc, &calc)
+        {}
         NeutralCalc calc;
-        TMzdyRules rules(*dm, calc, &calc);
-        std::mt19937 random(QCoreApplication::applicationPid());
-        std::printf("running\n");
-        std::fflush(stdout);
-        for (;;) {
-            dm->taMzdy->Locate(QStringLiteral("Klic"), static_cast<int>(random() % 2 + 1));
-            TFTable &items = random() % 2 ? *dm->taMz2Srazky : *dm->taMz2Davky;
-            ChildProcess::passStarts();
-            if (items.IsEmpty() || random() % 3 == 0) {
-                items.Append();
-                items.FieldByName(QStringLiteral("Castka"))->SetAsFloat(static_cast<double>(random() % 100000) / 100);
-                items.Post();
-            } else if (random() % 2) {
-                items.Edit();
-                items.FieldByName(QStringLiteral("Castka"))->SetAsFloat(static_cast<double>(random() % 100000) / 100);
-                items.Post();
-            } else {
-                items.Delete();
-            }
-            ChildProcess::passEnds();
-        }
-        return false;
+        TMzdyRules rules;
+        std::mt19937 random{static_cast<unsigned>(QCoreApplication::applicationPid())};
     };
-    RunProgram(root, {QStringLiteral("tovrel"), root}, true, hooks);
+    std::unique_ptr<Station> station;
+    RunPayrollPassesUntilKilled(
+        qEnvironmentVariable(kWagesRoot), qEnvironmentVariableIntValue(kWagesFirma), [&](TdmM &dm) {
+            dm.SetConfirmUsr(false, false);
+            station = std::make_unique<Station>(dm);
+            return [&dm, &random = station->random] {
+                dm.taMzdy->Locate(QStringLiteral("Klic"), static_cast<int>(random() % 2 + 1));
+                TFTable &items = random() % 2 ? *dm.taMz2Srazky : *dm.taMz2Davky;
+                if (items.IsEmpty() || random() % 3 == 0) {
+                    items.Append();
+                    items.FieldByName(QStringLiteral("Castka"))->SetAsFloat(static_cast<double>(random() % 100000) / 100);
+                    items.Post();
+                } else if (random() % 2) {
+                    items.Edit();
+                    items.FieldByName(QStringLiteral("Castka"))->SetAsFloat(static_cast<double>(random() % 100000) / 100);
+                    items.Post();
+                } else {
+                    items.Delete();
+                }
+            };
+        });
 }
 
 // A save of an item killed at any moment leaves every wage's totals equal to its stored items.
