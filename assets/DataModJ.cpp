@@ -197,22 +197,22 @@ TdmM *TdmJ::Payroll() const
     return dynamic_cast<TdmM *>(Company().Module(TCompanyModule::M));
 }
 
-QString TdmJ::ParamText(const char *field) const
+// The asset parameters are one row; Field is a column name the callers spell, never a value.
+QVariant TdmJ::paramValue(const char *field) const
 {
     if (!taParamMaj->Database())
         return {};
-    return dbS()
-        ->SelectValue(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(field), GetSqlTableName(*taParamMaj)))
-        .toString();
+    return dbS()->SelectValue(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(field), GetSqlTableName(*taParamMaj)));
+}
+
+QString TdmJ::ParamText(const char *field) const
+{
+    return paramValue(field).toString();
 }
 
 double TdmJ::ParamNumber(const char *field) const
 {
-    if (!taParamMaj->Database())
-        return 0;
-    return dbS()
-        ->SelectValue(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(field), GetSqlTableName(*taParamMaj)))
-        .toDouble();
+    return paramValue(field).toDouble();
 }
 
 void TdmJ::UpCaseText(TField &field, const QString &text)

@@ -72,6 +72,7 @@ public:
     static void DatumSetText(TField &field, const QString &text);
 
 private:
+    QVariant paramValue(const char *field) const;
     void linkDetails(const std::vector<TFTable *> &details, TFTable *master);
     void wireSetTexts();
 

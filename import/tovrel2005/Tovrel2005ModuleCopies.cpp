@@ -164,11 +164,11 @@ void AddMissingTemplateAlgoritmy(TdmL &dm, const QString &templateFolder)
         if (!vykazId.endsWith(u'5'))
             continue;
         const QVariant radek = source.FieldByName(QStringLiteral("Radek"))->Value();
-        const QVariant spec = source.FieldByName(QStringLiteral("Spec"))->Value();
+        const QVariant cast = source.FieldByName(QStringLiteral("Spec"))->Value();
         const int there = db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE VykazId = ? AND Radek = ? AND "
                                                         "Spec = ?")
                                              .arg(table),
-                                         {vykazId, radek, spec})
+                                         {vykazId, radek, cast})
                               .toInt();
         if (there > 0)
             continue;
