@@ -8,7 +8,9 @@
 #include "import/vuvo/VuvoImport.h"
 #include "import/vuvo/VuvoModuleHooks.h"
 
+#include "tests/import/dos/QuietRunWindow.h"
 #include "tests/support/OldDosInstallation.h"
+#include "tests/support/QueryRows.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockProgram.h"
 
@@ -32,24 +34,9 @@ namespace {
 
 using VuvoDosImport = StockProgram;
 
-QStringList dosRows(TDatabase &db, const QString &sql)
-{
-    QStringList rows;
-    TQuery q(&db);
-    q.SetSQL(sql);
-    q.Open();
-    for (; !q.Eof(); q.Next()) {
-        QStringList columns;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            columns << q.Fields(i)->Value().toString();
-        rows << columns.join(u' ');
-    }
-    return rows;
-}
-
 QStringList warehouses(TdmS &dm)
 {
-    return dosRows(*dm.dbS(), QStringLiteral("SELECT Sklad, Nazev FROM SSKLADY ORDER BY Sklad"));
+    return QueryRows(*dm.dbS(), QStringLiteral("SELECT Sklad, Nazev FROM SSKLADY ORDER BY Sklad"));
 }
 
 // An installation with one firm and the files the test names, each of the warehouses' layout.
@@ -128,18 +115,6 @@ TVuvoFileImportRoutine frameRoutine(TdmS &dm, TImportProtocol &protocol, const T
     };
 }
 
-class DosRunWindow : public TTovrel2005RunWindow
-{
-public:
-    void Step(const QString &, bool) override {}
-    bool Record(int, int) override { return true; }
-    void CheckAbort() override {}
-    void StartFirm(int, int, const QString &, const QString &, int) override {}
-    bool CreateProgress(int, int, const QString &, int) override { return true; }
-    QString AskDesignation(const QString &proposal, const QStringList &) override { return proposal; }
-    int AbortRequest() const override { return 0; }
-    void ResetAbort() override {}
-};
 
 int companyCount()
 {
@@ -167,7 +142,7 @@ TEST_F(VuvoDosImport, ADriverKeepsAFileWholeOrNotAtAll)
 
         // the record fails inside the frame
         EXPECT_TRUE(ImportTovrel5xVuvoFile(run, QStringLiteral("PRVNI"), frameRoutine(dm, protocol, warehouseConverter(dm, 3)), 1, 1));
-        EXPECT_EQ(warehouses(dm), (QStringList{"A1 Sklad 1", "A2 Sklad 2", "A4 Sklad 4", "A5 Sklad 5"}));
+        EXPECT_EQ(warehouses(dm), (QStringList{"A1|Sklad 1", "A2|Sklad 2", "A4|Sklad 4", "A5|Sklad 5"}));
         EXPECT_EQ(protocol, (QStringList{QStringLiteral("Soubor %1").arg(prvni), QStringLiteral("Číselník skladů"),
                                          QStringLiteral("A3 Sklad 3"), QStringLiteral("  chyba: Sklad nelze zapsat."),
                                          QStringLiteral("přeneseno záznamů: 4"), QStringLiteral("chyb: 1"),
@@ -203,8 +178,8 @@ TEST_F(VuvoDosImport, ADriverKeepsAFileWholeOrNotAtAll)
         };
         EXPECT_TRUE(RunVuvoHookFiles(watched, hookFiles, converters));
         EXPECT_EQ(announced, (QStringList{"0/2 ", "1/2 PRVNI.000", "2/2 DRUHY.000"}));
-        EXPECT_EQ(warehouses(dm), (QStringList{"A1 Sklad 1", "A2 Sklad 2", "A4 Sklad 4", "A5 Sklad 5", "B1 Sklad 1",
-                                               "B2 Sklad 2", "B3 Sklad 3", "B4 Sklad 4", "B5 Sklad 5"}));
+        EXPECT_EQ(warehouses(dm), (QStringList{"A1|Sklad 1", "A2|Sklad 2", "A4|Sklad 4", "A5|Sklad 5", "B1|Sklad 1",
+                                               "B2|Sklad 2", "B3|Sklad 3", "B4|Sklad 4", "B5|Sklad 5"}));
         EXPECT_EQ(protocol.mid(0, 4), (QStringList{QStringLiteral("Soubor %1").arg(prvni),
                                                    QStringLiteral("Chyba při importu %1").arg(prvni),
                                                    QStringLiteral("Záznam 3 nelze přečíst."),
@@ -258,7 +233,7 @@ TEST_F(VuvoDosImport, AMemoOutsideItsFileFailsTheRecordNotTheRun)
         TImportProtocol protocol;
         const TVuvoImportRun run = files.run(dm, protocol);
         EXPECT_TRUE(ImportTovrel5xVuvoFile(run, QStringLiteral("SCISSKL"), frameRoutine(dm, protocol, warehouseConverter(dm, 0)), 1, 1));
-        EXPECT_EQ(warehouses(dm), (QStringList{"M1 Sklad", "M3 Sklad"}));
+        EXPECT_EQ(warehouses(dm), (QStringList{"M1|Sklad", "M3|Sklad"}));
         const QString memoPath = files.old.Path(QStringLiteral("ALFA.04/SCISSKL.T00"));
         EXPECT_EQ(protocol.mid(2), (QStringList{QStringLiteral("M2 "),
                                                 QStringLiteral("  chyba: Text položky nelze přečíst ze souboru %1.").arg(memoPath),
@@ -322,7 +297,7 @@ TEST_F(VuvoDosImport, TheRunOfAnInstallationWithAndWithoutLayouts)
         TTovrel5xCatalog catalog(old.Root(), 13);
         catalog.SetActive(true);
         ASSERT_TRUE(catalog.Active());
-        DosRunWindow window;
+        QuietRunWindow window;
         const int companies = companyCount();
 
         TImportProtocol refused;
@@ -351,9 +326,9 @@ TEST_F(VuvoDosImport, TheRunOfAnInstallationWithAndWithoutLayouts)
               QStringLiteral("Ceníky"), QStringLiteral("Data byla převedena.")})
             EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << lines.join(u'\n').toStdString();
         openCompany(id);
-        EXPECT_EQ(warehouses(dmS()), (QStringList{"00001 Hlavní sklad", "00002 Prodejna"}));
-        EXPECT_EQ(dosRows(*dmS().dbS(), QStringLiteral("SELECT Sklad, PolozkaSkladu, Nazev FROM SCENIK ORDER BY PolozkaSkladu")),
-                  (QStringList{"00001 100 Cement 25 kg", "00001 200 Písek"}));
+        EXPECT_EQ(warehouses(dmS()), (QStringList{"00001|Hlavní sklad", "00002|Prodejna"}));
+        EXPECT_EQ(QueryRows(*dmS().dbS(), QStringLiteral("SELECT Sklad, PolozkaSkladu, Nazev FROM SCENIK ORDER BY PolozkaSkladu")),
+                  (QStringList{"00001|100|Cement 25 kg", "00001|200|Písek"}));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "import/forms/VuvoRuns.h"
 #include "import/vuvo/VuvoCatalog.h"
 
+#include "tests/import/dos/QuietRunWindow.h"
 #include "tests/support/OldDosInstallation.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockProgram.h"
@@ -28,18 +29,6 @@ FormPtr<TfmImportPruv> vuvoWizardAt(TOldInstallation kind, const QString &folder
     return wizard;
 }
 
-class RefusingRunWindow : public TTovrel2005RunWindow
-{
-public:
-    void Step(const QString &, bool) override {}
-    bool Record(int, int) override { return true; }
-    void CheckAbort() override {}
-    void StartFirm(int, int, const QString &, const QString &, int) override {}
-    bool CreateProgress(int, int, const QString &, int) override { return true; }
-    QString AskDesignation(const QString &proposal, const QStringList &) override { return proposal; }
-    int AbortRequest() const override { return 0; }
-    void ResetAbort() override {}
-};
 
 } // namespace
 
@@ -82,7 +71,7 @@ TEST_F(VuvoWizard, ASiblingFirmWithoutItsExportIsRefused)
     inCompany("J", [&] {
         TVexoCatalog catalog(dir.path(), 2003);
         const TVuvoLayouts layouts;
-        RefusingRunWindow window;
+        QuietRunWindow window;
         TImportProtocol protocol;
         const QString ini = QDir(GetUtilsDir()).filePath(QStringLiteral("PEKAR.ini"));
         QFile::remove(ini);
