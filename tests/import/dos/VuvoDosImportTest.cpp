@@ -1,6 +1,7 @@
 #include "import/forms/TfmPrgsImport.h"
 #include "import/forms/Tovrel2005Run.h"
 #include "import/forms/VuvoRuns.h"
+#include "import/FieldCodeList.h"
 #include "import/ImportRoutines.h"
 #include "import/tovrel2005/ImportRunControl.h"
 #include "import/vuvo/VuvoCatalog.h"
@@ -17,6 +18,7 @@
 #include "ledger/DataModL.h"
 #include "stock/DataModS.h"
 
+#include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirmy.h"
 #include "lib/util/SqlTables.h"
@@ -354,5 +356,87 @@ TEST_F(VuvoDosImport, PaymentDirectionOfAPostingKind)
         EXPECT_EQ(GetDruhSmerPlatby(db, druhy, rozvrh, QStringLiteral(" T2 ")), QStringLiteral("V"));
         EXPECT_EQ(GetDruhSmerPlatby(db, druhy, rozvrh, QStringLiteral("T3")), QStringLiteral("P"));
         EXPECT_EQ(GetDruhSmerPlatby(db, druhy, rozvrh, QStringLiteral("NENI")), QString());
+    });
+}
+
+// The sibling product's stock through its catalogue of the year: the goods of the firm's folder become
+// cards of warehouse 00001; a file of the catalogue that is not there is refused by name and the next one
+// follows.
+TEST_F(VuvoDosImport, TheSiblingsGoodsThroughItsCatalogue)
+{
+    inCompany("J", [&] {
+        TdmS &dm = dmS();
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("PEKAR"));
+        TVuvoTestFile catalog({{QStringLiteral("NazevUlohy"), TVuvoKind::A, 8},
+                               {QStringLiteral("NazevSouboru"), TVuvoKind::A, 8},
+                               {QStringLiteral("Ar"), TVuvoKind::N, 2},
+                               {QStringLiteral("Cesta"), TVuvoKind::A, 79},
+                               {QStringLiteral("Navesti"), TVuvoKind::A, 11}});
+        for (const char *name : {"ZBOZI", "MATERIAL", "VYROBKY"})
+            catalog.Append({{QStringLiteral("NazevSouboru"), QLatin1String(name)},
+                            {QStringLiteral("Ar"), QStringLiteral("20")},
+                            {QStringLiteral("Cesta"), QStringLiteral("C:\\VEXO\\PEKAR\\%1.000").arg(QLatin1String(name))}});
+        catalog.Write(QDir(dir.path()).filePath(QStringLiteral("vexo2003.cat")));
+        TVuvoTestFile goods({{QStringLiteral("Cislo"), TVuvoKind::A, 10},     {QStringLiteral("Nazev"), TVuvoKind::A, 30},
+                             {QStringLiteral("Klasifikace"), TVuvoKind::A, 10}, {QStringLiteral("NakCena"), TVuvoKind::F, 9, 2},
+                             {QStringLiteral("ProdCena"), TVuvoKind::F, 9, 2}, {QStringLiteral("MinMnoz"), TVuvoKind::F, 7, 3},
+                             {QStringLiteral("Jednotka"), TVuvoKind::A, 5},   {QStringLiteral("Mnozstvi"), TVuvoKind::F, 9, 3},
+                             {QStringLiteral("JednCena"), TVuvoKind::F, 9, 2}},
+                            true);
+        goods.Append({{QStringLiteral("Cislo"), QStringLiteral("0007")}, {QStringLiteral("Nazev"), QStringLiteral("Rohlík")},
+                      {QStringLiteral("Jednotka"), QStringLiteral("ks")}});
+        goods.Write(QDir(dir.path()).filePath(QStringLiteral("PEKAR/ZBOZI.000")));
+        TVuvoLayouts layouts;
+        for (const char *name : {"ZBOZI", "MATERIAL", "VYROBKY"})
+            goods.AddLayoutTo(layouts, QStringLiteral("Vexo2003"), QLatin1String(name));
+        TVexoCatalog vexo(dir.path(), 2003);
+        vexo.SetActive(true);
+        ASSERT_TRUE(vexo.Active());
+
+        TImportProtocol protocol;
+        TVuvoImportRun run;
+        run.Vexo = true;
+        run.Args.Catalogue = &vexo;
+        run.Args.Number = 2003;
+        run.Args.Text1 = run.Args.Text2 = dir.path();
+        run.Args.Text3 = QStringLiteral("PEKAR");
+        run.Layouts = &layouts;
+        run.Protocol = &protocol;
+        run.Company = dm.dbS();
+        QStringList files;
+        run.Args.OverallProgress = [&](int n, int count, const QString &name) {
+            files << QStringLiteral("%1/%2 %3").arg(n).arg(count).arg(QFileInfo(name).fileName());
+            return true;
+        };
+        ImportStockFromVexo(dm, run);
+        EXPECT_EQ(files, (QStringList{"0/3 ", "1/3 ZBOZI.000"}));
+        EXPECT_EQ(QueryRows(*dm.dbS(), QStringLiteral("SELECT Sklad, PolozkaSkladu, Nazev FROM SCENIK ORDER BY Sklad")),
+                  (QStringList{"00001|7|Rohlík"}));
+        const QString pekar = QDir::toNativeSeparators(QDir(dir.path()).filePath(QStringLiteral("PEKAR")));
+        for (const char *name : {"MATERIAL", "VYROBKY"})
+            EXPECT_TRUE(protocol.contains(QStringLiteral("Nelze otevřít %1/%2.000.").arg(pekar, QLatin1String(name))))
+                << protocol.join(u'\n').toStdString();
+    });
+}
+
+// The allowed codes of a field come from the module that owns its table; a field of a query no module owns
+// has none.
+TEST_F(VuvoDosImport, CodesOfAFieldComeFromTheModuleThatOwnsItsTable)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        if (!dm.taCenik->Active())
+            dm.taCenik->Open();
+        QStringList list{QStringLiteral("stará")};
+        int index = -1;
+        EXPECT_TRUE(GetFieldCodeList(*dm.taCenik->FieldByName(QStringLiteral("TypPolozky")), list, index, dmG().AllModules()));
+        EXPECT_FALSE(list.isEmpty());
+        TQuery q(dm.dbS());
+        q.SetSQL(QStringLiteral("SELECT TypPolozky FROM SCENIK"));
+        q.Open();
+        list = QStringList{QStringLiteral("stará")};
+        EXPECT_FALSE(GetFieldCodeList(*q.FieldByName(QStringLiteral("TypPolozky")), list, index, dmG().AllModules()));
+        EXPECT_TRUE(list.isEmpty());
     });
 }
