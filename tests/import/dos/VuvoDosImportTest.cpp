@@ -440,3 +440,45 @@ TEST_F(VuvoDosImport, CodesOfAFieldComeFromTheModuleThatOwnsItsTable)
         EXPECT_TRUE(list.isEmpty());
     });
 }
+
+// A firm whose parameters name a server folder keeps its shared data in that folder's firm folder inside
+// the installation; a server folder the installation lacks refuses the firm before a company is made.
+TEST_F(VuvoDosImport, TheSharedDataOfAFirmLieInsideTheInstallation)
+{
+    inCompany("P", [&] {
+        for (const bool present : {true, false}) {
+            SCOPED_TRACE(present ? "server folder present" : "server folder missing");
+            QTemporaryDir dir;
+            OldDosInstallation old(dir.path());
+            old.AddFirm(QStringLiteral("ALFA"), QStringLiteral("04"), QStringLiteral("Alfa stavby"));
+            old.AddFirmFiles(QStringLiteral("ALFA.04"));
+            // the firm names the server; its price lists lie in the server's firm folder
+            old.AddFile(QStringLiteral("GPAR"), QStringLiteral("ALFA.04/GPAR.000"),
+                        OldDosInstallation::GparFile(QStringLiteral("F:\\DATA\\SERVER\\")));
+            QFile::remove(old.Path(QStringLiteral("ALFA.04/S00001/SCENIK.000")));
+            if (present)
+                old.AddFile(QStringLiteral("SCENIK"), QStringLiteral("Server/ALFA.04/S00001/SCENIK.000"),
+                            OldDosInstallation::PriceListFile());
+            old.Write();
+            TTovrel5xCatalog catalog(old.Root(), 13);
+            catalog.SetActive(true);
+            QuietRunWindow window;
+            TImportProtocol protocol;
+            const int companies = companyCount();
+            const int id = RunTovrelDos(catalog, old.Layouts, old.Root(), {QStringLiteral("ALFA.04")},
+                                        {QStringLiteral("Alfa stavby")}, {0, false}, window, protocol);
+            if (!present) {
+                EXPECT_EQ(id, -1);
+                EXPECT_EQ(companyCount(), companies);
+                EXPECT_TRUE(protocol.contains(
+                    QStringLiteral("Sdílená data firmy ALFA.04 (F:\\DATA\\SERVER\\) nejsou ve složce staré instalace.")))
+                    << protocol.join(u'\n').toStdString();
+                continue;
+            }
+            ASSERT_GT(id, 0) << protocol.join(u'\n').toStdString();
+            openCompany(id);
+            EXPECT_EQ(QueryRows(*dmS().dbS(), QStringLiteral("SELECT PolozkaSkladu FROM SCENIK ORDER BY PolozkaSkladu")),
+                      (QStringList{"100", "200"}));
+        }
+    });
+}

@@ -1,6 +1,7 @@
 #include "import/ImportCounts.h"
 #include "import/ImportRoutines.h"
 #include "import/vuvo/VuvoConverterFrame.h"
+#include "import/vuvo/VuvoModuleHooks.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -104,4 +105,38 @@ TEST(ImportRoutines, PrefixedValuesCutOutOfAText)
         EXPECT_EQ(value, QString::fromUtf8(c.value));
         EXPECT_EQ(s, QString::fromUtf8(c.rest));
     }
+}
+
+TEST(ImportRoutines, ProgressStepOfAFile)
+{
+    EXPECT_EQ(VuvoProgressStep(0), 1);
+    EXPECT_EQ(VuvoProgressStep(5), 1);
+    EXPECT_EQ(VuvoProgressStep(95), 9);
+    EXPECT_EQ(VuvoProgressStep(100), 10);
+}
+
+// The files each hook hands to its driver, by version and options.
+TEST(ImportRoutines, TheFilesOfTheLedgerAndAccountingHooks)
+{
+    const auto names = [](const QList<TVuvoHookFile> &files) {
+        QStringList out;
+        for (const TVuvoHookFile &f : files)
+            out << (f.ReadFrom.isEmpty() ? f.Row : f.Row + u'>' + f.ReadFrom);
+        return out;
+    };
+    EXPECT_EQ(LedgerTovrelDosFiles(7).size(), 17);
+    EXPECT_EQ(LedgerTovrelDosFiles(7).first().Row, QStringLiteral("GUCTTR"));
+    EXPECT_EQ(LedgerTovrelDosFiles(9).size(), 16);
+    EXPECT_EQ(LedgerTovrelDosFiles(10).size(), 20);
+    EXPECT_EQ(names(LedgerTovrelDosFiles(13)).mid(2, 3),
+              (QStringList{"UVYKR>UVYKR.000", "UVYKR>UVYKRAUD.000", "UVYKV>UVYKV.000"}));
+    EXPECT_EQ(names(LedgerTovrelDosFiles(8)).first(), QStringLiteral("GSHRPAR"));
+    EXPECT_EQ(names(LedgerTovrelDosFiles(8)).last(), QStringLiteral("GMENY"));
+    EXPECT_EQ(names(AccountingTovrelDosFiles(0x0001)), (QStringList{"UPOHZAV", "UPOHZAV>UPOHZAVA.000", "USALDOp"}));
+    EXPECT_EQ(AccountingTovrelDosFiles(0x0100).size(), 8);
+    EXPECT_EQ(names(AccountingVexoFiles(0x0001)), QStringList{"POHLZAV"});
+    EXPECT_EQ(names(AccountingVexoFiles(0)), (QStringList{"POHLZAV", "DENIK", "UZAV"}));
+    // the modules whose files have converters today: the stock alone
+    EXPECT_EQ(VuvoModulesWithConverters(false), 16);
+    EXPECT_EQ(VuvoModulesWithConverters(true), 16);
 }
