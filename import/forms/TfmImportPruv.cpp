@@ -142,10 +142,24 @@ bool TfmImportPruv::openOldFormat()
         freeCatalogues();
         return false;
     }
+    // the layout tables are opened only for this: their rows are read whole and they are closed again
+    m_layouts = std::make_unique<TVuvoLayouts>();
+    TFTable &tables = *dmG().taIeTables, &fields = *dmG().taIeFields;
+    bool read = false;
     try {
-        m_layouts = std::make_unique<TVuvoLayouts>(TVuvoLayouts::FromTables(
-            *dmG().dbL(), GetSqlTableName(*dmG().taIeTables), GetSqlTableName(*dmG().taIeFields)));
+        const bool tablesOpen = tables.Active(), fieldsOpen = fields.Active();
+        tables.Open();
+        fields.Open();
+        read = tables.Database() &&
+               TVuvoLayouts::OpenIeTables(*tables.Database(), GetSqlTableName(tables), GetSqlTableName(fields), *m_layouts);
+        if (!tablesOpen)
+            tables.Close();
+        if (!fieldsOpen)
+            fields.Close();
     } catch (const Exception &) {
+        read = false;
+    }
+    if (!read) {
         ShowErrorMsg(BaseCaption(), QStringLiteral("Nelze otevřít tabulky s popisem struktur."));
         freeCatalogues();
         return false;

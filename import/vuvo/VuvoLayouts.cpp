@@ -5,8 +5,10 @@
 #include "data/schema/InstallData.h"
 #include "data/schema/TableDefs.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
+#include "platform/sys/Exception.h"
 
 #include <algorithm>
 
@@ -54,9 +56,22 @@ void TVuvoLayouts::AddField(const QString &program, const QString &table, const 
                      [](const TVuvoLayoutField &a, const TVuvoLayoutField &b) { return a.Offset < b.Offset; });
 }
 
-TVuvoLayouts TVuvoLayouts::FromTables(TDatabase &database, const QString &tablesTable, const QString &fieldsTable)
+bool TVuvoLayouts::OpenIeTables(TDatabase &database, const QString &tablesTable, const QString &fieldsTable,
+                                TVuvoLayouts &layouts)
 {
-    TVuvoLayouts layouts;
+    try {
+        layouts = TVuvoLayouts();
+        readIeTables(database, tablesTable, fieldsTable, layouts);
+        return true;
+    } catch (const Exception &) {
+        layouts = TVuvoLayouts();
+        return false;
+    }
+}
+
+void TVuvoLayouts::readIeTables(TDatabase &database, const QString &tablesTable, const QString &fieldsTable,
+                                TVuvoLayouts &layouts)
+{
     TQuery tables(&database);
     tables.SetSQL(QStringLiteral("SELECT Program, LTable, Indexed FROM %1").arg(tablesTable));
     tables.Open();
@@ -65,9 +80,10 @@ TVuvoLayouts TVuvoLayouts::FromTables(TDatabase &database, const QString &tables
                          tables.FieldByName(QStringLiteral("LTable"))->AsString(),
                          tables.FieldByName(QStringLiteral("Indexed"))->AsBoolean());
     TQuery fields(&database);
-    fields.SetSQL(QStringLiteral("SELECT Program, LTable, Offset, Typ, Field, Size, L1, L2, Mask, Coded FROM %1 "
-                                 "ORDER BY Program, LTable, Offset")
-                      .arg(fieldsTable));
+    // "Offset" is a word of the server's SQL: the column is named quoted
+    fields.SetSQL(QStringLiteral("SELECT Program, LTable, %2, Typ, Field, Size, L1, L2, Mask, Coded FROM %1 "
+                                 "ORDER BY Program, LTable, %2")
+                      .arg(fieldsTable, QuoteIdentifier(QStringLiteral("Offset"))));
     fields.Open();
     for (; !fields.Eof(); fields.Next()) {
         const auto f = [&fields](const char *name) { return fields.FieldByName(QLatin1String(name)); };
@@ -82,7 +98,6 @@ TVuvoLayouts TVuvoLayouts::FromTables(TDatabase &database, const QString &tables
         field.Coded = f("Coded")->AsBoolean();
         layouts.AddField(f("Program")->AsString(), f("LTable")->AsString(), field);
     }
-    return layouts;
 }
 
 TVuvoLayouts TVuvoLayouts::FromInstallData(const QByteArray &tables, const QByteArray &fields)

@@ -31,8 +31,10 @@ struct TVuvoLayoutField
 class TVuvoLayouts
 {
 public:
-    // The layout tables read whole (GZIETBLS and GZIEFLDS of Database); EDatabaseError when they cannot be.
-    static TVuvoLayouts FromTables(TDatabase &database, const QString &tablesTable, const QString &fieldsTable);
+    // The layout tables GZIETBLS and GZIEFLDS of Database read whole into Layouts; false when either cannot
+    // be read.
+    static bool OpenIeTables(TDatabase &database, const QString &tablesTable, const QString &fieldsTable,
+                             TVuvoLayouts &layouts);
     // The same from text in the installation data's format (tab-separated, a line of field names).
     static TVuvoLayouts FromInstallData(const QByteArray &tables, const QByteArray &fields);
 
@@ -58,6 +60,8 @@ private:
     };
     using TKey = QPair<QString, QString>;
     static TKey key(const QString &program, const QString &table);
+    static void readIeTables(TDatabase &database, const QString &tablesTable, const QString &fieldsTable,
+                             TVuvoLayouts &layouts);
     QMap<TKey, TLayout> m_layouts;
     std::optional<quint8> m_codeKey;
 };
