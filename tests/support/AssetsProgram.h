@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class TdmJ;
 class TDataSet;
 class TField;
@@ -27,6 +29,12 @@ protected:
 
     static TdmJ &dmJ();
 };
+
+// The killed station of an asset kill test, run as a child test: the program on Root with company Firma
+// open and the confirmations off; Prepare readies what the passes need and answers one pass, which then
+// runs over and over, each a pass the parent may kill inside, until the child is killed. Tells the parent
+// "running" before the first pass, or "failed" with the reason when the company does not open.
+void RunAssetPassesUntilKilled(const QString &root, int firma, const std::function<std::function<void()>(TdmJ &)> &prepare);
 
 // A field of the row by its Latin-1 name.
 TField &f(TDataSet &t, const char *name);
