@@ -13,6 +13,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TTable.h"
 #include "platform/sys/Exception.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedMessages.h"
@@ -120,4 +121,22 @@ void RunAssetPassesUntilKilled(const QString &root, int firma, const std::functi
         return false;
     };
     RunProgram(root, {QStringLiteral("tovrel"), root}, true, hooks);
+}
+
+void ServeAssetEditingStation(const QString &root, const QString &folder, const QString &table, const QString &invCislo,
+                              const QString &user)
+{
+    if (const QString server = TDatabase::ServerOf(root); !server.isEmpty())
+        TDatabase::SetServer(root, server);
+    TDatabase db(folder, TDatabase::OpenMode::Existing);
+    db.SetUserName(user);
+    TTable rows(&db);
+    rows.SetTableName(table);
+    rows.Open();
+    rows.Locate(QStringLiteral("InvCislo"), invCislo);
+    rows.Edit();
+    ChildProcess::serve([&](const QStringList &) {
+        rows.Cancel();
+        ChildProcess::reply("released");
+    });
 }

@@ -36,6 +36,11 @@ protected:
 // "running" before the first pass, or "failed" with the reason when the company does not open.
 void RunAssetPassesUntilKilled(const QString &root, int firma, const std::function<std::function<void()>(TdmJ &)> &prepare);
 
+// The other station of an asset test, run as a child test: User edits the row InvCislo of Table in the
+// data Folder until told anything, then lets it go, answers "released" and waits to quit.
+void ServeAssetEditingStation(const QString &root, const QString &folder, const QString &table, const QString &invCislo,
+                              const QString &user);
+
 // A field of the row by its Latin-1 name.
 TField &f(TDataSet &t, const char *name);
 // The stored rows of the asset InvCislo in Table, and a column of its first one.

@@ -9,6 +9,7 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/RefusedWrite.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -132,7 +133,72 @@ std::ostream &operator<<(std::ostream &os, const TPlanRowStored &row)
               << (row.Applied ? " applied" : "");
 }
 
+const char *const kPlanStationRoot = "TOVREL_PLAN_STATION_ROOT";
+const char *const kPlanStationFolder = "TOVREL_PLAN_STATION_FOLDER";
+const char *const kPlanStationTable = "TOVREL_PLAN_STATION_TABLE";
+
 } // namespace
+
+// The other station: Novák edits a row M1 of the table given until told to let it go.
+TEST(PlanStationChild, DISABLED_EditsTheRow)
+{
+    ServeAssetEditingStation(qEnvironmentVariable(kPlanStationRoot), qEnvironmentVariable(kPlanStationFolder),
+                             qEnvironmentVariable(kPlanStationTable), QStringLiteral("M1"), QStringLiteral("Novák"));
+}
+
+// While another station edits the asset or the leased asset, its plan is not rewritten here; once the
+// station lets it go, it is.
+TEST_F(PlanGeneration, ARowAnotherStationEditsKeepsItsRows)
+{
+    inCompany("P", [&] {
+        TdmJ &dm = dmJ();
+        dm.SetConfirmUsr(false, false);
+        const QString inv = QStringLiteral("M1");
+        placeAsset(dm, inv, QDate(2024, 3, 15), 30000);
+        ASSERT_TRUE(GenDanOdpisy(dm).Hotovo);
+        dm.taLeasing->Append();
+        f(*dm.taLeasing, "InvCislo").SetAsString(inv);
+        f(*dm.taLeasing, "Nazev").SetAsString(QStringLiteral("Dodávka"));
+        f(*dm.taLeasing, "Typ").SetAsString(QStringLiteral("H"));
+        f(*dm.taLeasing, "CenaCelkem").SetAsFloat(150000);
+        f(*dm.taLeasing, "CelkoveNajemne").SetAsFloat(120000);
+        f(*dm.taLeasing, "PocMesicuLeasingu").SetAsInteger(36);
+        f(*dm.taLeasing, "DatumZarazeni").SetAsDateTime(QDateTime(QDate(2024, 10, 1), QTime()));
+        dm.taLeasing->Post();
+        ASSERT_TRUE(dm.taLeasing->Locate(QStringLiteral("InvCislo"), inv));
+        // the asset's rows made by hand: a generation would replace them
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Castka = 1").arg(GetSqlTableName(*dm.taDanOdpisy)));
+        const struct
+        {
+            const char *Table;
+            TFTable &Rows;
+            std::function<bool()> Generate;
+        } rows[] = {
+            {"JMAJETEK.DB", *dm.taDanOdpisy, [&] { return GenDanOdpisy(dm).Hotovo; }},
+            {"JLEASING.DB", *dm.taDanNakl, [&] { return GenDanNaklady(dm); }},
+        };
+        for (const auto &r : rows) {
+            SCOPED_TRACE(r.Table);
+            const std::vector<TPlanRowStored> before = storedRows(dm, r.Rows, inv);
+            ChildProcess other(QStringLiteral("PlanStationChild.DISABLED_EditsTheRow"),
+                               {{QString::fromLatin1(kPlanStationRoot), root.path()},
+                                {QString::fromLatin1(kPlanStationFolder), dm.dbS()->Folder()},
+                                {QString::fromLatin1(kPlanStationTable), QString::fromLatin1(r.Table)}});
+            ASSERT_TRUE(other.ready());
+            EXPECT_FALSE(r.Generate());
+            EXPECT_EQ(messages->Last().Text,
+                      QStringLiteral("Nelze uzamknout nadřízený záznam o majetku. Je blokován uživatelem Novák. Záznam "
+                                     "můžete editovat až bude nadřízený záznam o majetku uvolněn."));
+            EXPECT_EQ(storedRows(dm, r.Rows, inv), before);
+            EXPECT_EQ(other.send("release"), QByteArray("released"));
+            EXPECT_TRUE(r.Generate());
+            EXPECT_NE(storedRows(dm, r.Rows, inv), before);
+            other.send("quit");
+        }
+        EXPECT_EQ(storedRows(dm, *dm.taDanNakl, inv),
+                  yearEnds({{2024, 10000, false}, {2025, 40000, false}, {2026, 40000, false}, {2027, 30000, false}}));
+    });
+}
 
 TEST_F(PlanGeneration, AnAssetOfGroup2PlacedInJune2005GetsBothPlansAndKeepsItsAppliedYears)
 {
