@@ -4,6 +4,7 @@
 #include "assets/plans/PlanCommands.h"
 #include "assets/plans/PlanGeneration.h"
 
+#include "data/DataModG.h"
 #include "data/LegalLookups.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
@@ -123,6 +124,10 @@ const QString kAskVRoce = QStringLiteral("Rozpočítat celý roční odpis v rá
 const QString kFailedUc = QStringLiteral("Generování odpisů nebylo možné dokončit.\n\nPokud není záznam majetku uložený, "
                                          "uložte jej (F9), zkontrolujte záznamy v záložce Účetní odpisy, případně "
                                          "zavřete a znovu otevřete formulář majetku a zkuste vytvořit odpisy znovu.");
+const QString kFailedDan = QStringLiteral("Generování odpisů nebylo možné dokončit.\n\nPokud není záznam majetku "
+                                          "uložený, uložte jej (F9), zkontrolujte záznamy v záložce Daňové odpisy, "
+                                          "případně zavřete a znovu otevřete formulář majetku a zkuste vytvořit odpisy "
+                                          "znovu.");
 const QString kFailedDanNakl =
     QStringLiteral("Generování daňových nákladů nebylo možné dokončit. Zkontrolujte záznamy v záložce Daňové náklady, "
                    "zavřete a znovu otevřete formulář lesingového majetku a zkuste vytvořit daňové náklady znovu.");
@@ -380,6 +385,23 @@ TEST_F(PlanGeneration, RefusalsChangeNothing)
                                                        "pro skupinu 9 k 15.3.2024")}));
         EXPECT_EQ(storedRows(dm, *dm.taDanOdpisy, inv), danRows);
         EXPECT_EQ(stored(dm, m, inv, "PocRecDanOdpisy").toInt(), 5);
+        // rates of 0 would never write the price off: refused before anything is written
+        TFTable &rates = *dmG().taOdpSazby;
+        rates.Database()->ExecSQL(QStringLiteral("INSERT INTO %1 (DatumOd, OdpSkupina, ZvyseniSazProc, Nazev, "
+                                                 "DobaOdepisovani, SazbaPrvniRok, SazbaDalsiRoky, SazbaZvysenaCena) "
+                                                 "VALUES (?, '0', 0, 'Nulová', 1, 0, 0, 0)")
+                                      .arg(GetSqlTableName(rates)),
+                                  {QDate(2005, 1, 1)});
+        setStored(dm, m, QStringLiteral("OdpisovaSkupina = '0'"), {});
+        messages->Answer(IDYES);
+        const std::size_t beforeZero = messages->Asked().size();
+        EXPECT_FALSE(GenDanOdpisyCommand(dm));
+        EXPECT_EQ(texts(*messages, beforeZero),
+                  (QStringList{kAskDan,
+                               QStringLiteral("Odpisové sazby skupiny 0 neodepíší vstupní cenu majetku ani za 200 let. "
+                                              "Nelze vytvořit plán odpisů. Zkontrolujte odpisové sazby."),
+                               kFailedDan}));
+        EXPECT_EQ(storedRows(dm, *dm.taDanOdpisy, inv), danRows);
     });
 }
 
