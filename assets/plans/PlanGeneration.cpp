@@ -149,7 +149,7 @@ bool refused(const QString &caption, const QString &text)
 }
 
 // Computes the plan of the current asset under its record lock and turns it into rows; a plan that would
-// never end is refused, one cut short is written and noted.
+// never end is refused, one cut short is written and noted, one without a single year only noted.
 TGenerovani generateMajetek(TdmJ &dm, TFTable &detail, bool dan, int dily,
                             const std::function<std::vector<TPlanRow>(const std::vector<double> &, const QString &)> &rows)
 {
