@@ -230,6 +230,9 @@ QString AssetPostingRefusal(TdmJ &dm, const QString &rada, const QDate &from, co
 {
     if (!from.isValid() || !to.isValid())
         return QStringLiteral("Období pro zaúčtování není zadáno platnými daty.");
+    if (!dm.Company().IsJU() && rada.isEmpty())
+        return QStringLiteral("Chybná dokladová řada pro zaúčtování majetku: řada není zadána. Zadejte řadu agendy "
+                              "Interní doklady v parametrech pro zpracování majetku v Nastavení firmy, část Majetek.");
     if (!dm.Company().IsJU() && !IsRadaIntDokl(AssetLedger(dm), rada))
         return QStringLiteral("Chybná dokladová řada %1 pro zaúčtování majetku: řada nepatří agendě Interní doklady. "
                               "Opravte ji v parametrech pro zpracování majetku v Nastavení firmy, část Majetek.")

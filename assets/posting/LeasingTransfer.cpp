@@ -20,6 +20,10 @@ QString LeasingTransferRefusal(TdmJ &dm, const QString &rada, const QDate &from,
 {
     if (!from.isValid() || !to.isValid())
         return QStringLiteral("Období pro přenos není zadáno platnými daty.");
+    if (!dm.Company().IsJU() && rada.isEmpty())
+        return QStringLiteral("Chybná dokladová řada pro přenos do pohledávek a závazků: řada není zadána. Zadejte "
+                              "řadu agendy Pohledávky a závazky v parametrech pro zpracování majetku v Nastavení firmy, "
+                              "část Majetek.");
     if (!dm.Company().IsJU()) {
         const QString agenda =
             dm.dbS()

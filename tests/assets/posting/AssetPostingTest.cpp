@@ -275,6 +275,9 @@ TEST_F(AssetPosting, ARefusedRunWritesNothing)
             const char *message;
         } rows[] = {
             {"a period that is no date", QDate(), "ID", {}, {}, "Období pro zaúčtování není zadáno platnými daty."},
+            {"no series at all", kMarch1, "", {}, {},
+             "Chybná dokladová řada pro zaúčtování majetku: řada není zadána. Zadejte řadu agendy Interní doklady "
+             "v parametrech pro zpracování majetku v Nastavení firmy, část Majetek."},
             {"a series of the receivables in double-entry books", kMarch1, "PZ", {}, {},
              "Chybná dokladová řada PZ pro zaúčtování majetku: řada nepatří agendě Interní doklady. Opravte ji "
              "v parametrech pro zpracování majetku v Nastavení firmy, část Majetek."},
