@@ -30,6 +30,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace {
 
 enum
@@ -132,41 +134,36 @@ void TfmJZauctPruv::buildPages()
     auto *strana1 = new QWidget(Notebook1);
     strana1->setObjectName(QStringLiteral("Strana1"));
     auto *layout1 = new QVBoxLayout(strana1);
-    paZauctStr1 = jzpPanel("paZauctStr1", strana1, layout1);
-    paZauctStr1->layout()->addWidget(jzpText(QStringLiteral("Než spustíte zaúčtování, zkontrolujte si správné zadání údajů "
-                                                            "pomocí kontrolních sestav ve složkách Kontroly pro dlouhodobý "
-                                                            "majetek, drobný majetek, leasingový majetek."),
-                                             paZauctStr1));
-    paZauctStr1->layout()->addWidget(jzpText(QStringLiteral("Průvodce zaúčtováním majetku umožní zaúčtovat zařazení, "
-                                                            "technické zhodnocení, odpisy a vyřazení dlouhodobého a drobného "
-                                                            "majetku za požadované období. Současně se provede zaúčtování "
-                                                            "splátek a daňových nákladů leasingového majetku."),
-                                             paZauctStr1));
-    btSestavyKontrol = jzpButton("btSestavyKontrol", QStringLiteral("Sestavy &kontrol"), paZauctStr1);
-    paZauctStr1->layout()->addWidget(btSestavyKontrol);
-    paZauctStr1->layout()->addWidget(jzpText(QStringLiteral("V případě potřeby můžete zkontrolovat nebo upravit dokladové "
-                                                            "řady pro zaúčtování v parametrech pro zpracování majetku "
-                                                            "v Nastavení firmy, část Majetek."),
-                                             paZauctStr1));
-    btPar = jzpButton("btPar", QStringLiteral("Nastavení firmy"), paZauctStr1);
-    paZauctStr1->layout()->addWidget(btPar);
-    paPZStr1 = jzpPanel("paPZStr1", strana1, layout1);
-    paPZStr1->layout()->addWidget(jzpText(QStringLiteral("Než spustíte přenos do pohledávek a závazků, zkontrolujte si "
-                                                         "správné zadání údajů v leasingovém majetku pomocí kontrolní "
-                                                         "sestavy ve složce Kontroly."),
-                                          paPZStr1));
-    paPZStr1->layout()->addWidget(jzpText(QStringLiteral("Průvodce přenosem majetku do pohledávek a závazků umožní "
-                                                         "vytvořit v pohledávkách a závazcích záznamy splátek leasingu "
-                                                         "za požadované období."),
-                                          paPZStr1));
-    btSestavyKontrolLeas = jzpButton("btSestavyKontrolLeas", QStringLiteral("Sestavy &kontrol"), paPZStr1);
-    paPZStr1->layout()->addWidget(btSestavyKontrolLeas);
-    paPZStr1->layout()->addWidget(jzpText(QStringLiteral("V případě potřeby můžete zkontrolovat nebo upravit dokladovou "
-                                                         "řadu pro přenos do pohledávek a závazků v parametrech pro "
-                                                         "zpracování majetku v Nastavení firmy, část Majetek."),
-                                          paPZStr1));
-    Button2 = jzpButton("Button2", QStringLiteral("Nastavení firmy"), paPZStr1);
-    paPZStr1->layout()->addWidget(Button2);
+    // two texts, the check reports, where the series are set, and the company settings
+    const auto uvod = [&](const char *name, const QString &kontrola, const QString &popis, const QString &rady,
+                          QPushButton *&sestavy, const char *sestavyName, QPushButton *&par, const char *parName) {
+        QWidget *panel = jzpPanel(name, strana1, layout1);
+        sestavy = jzpButton(sestavyName, QStringLiteral("Sestavy &kontrol"), panel);
+        par = jzpButton(parName, QStringLiteral("Nastavení firmy"), panel);
+        for (QWidget *widget : std::initializer_list<QWidget *>{jzpText(kontrola, panel), jzpText(popis, panel), sestavy,
+                                                                jzpText(rady, panel), par})
+            panel->layout()->addWidget(widget);
+        return panel;
+    };
+    paZauctStr1 = uvod("paZauctStr1",
+                       QStringLiteral("Než spustíte zaúčtování, zkontrolujte si správné zadání údajů pomocí kontrolních "
+                                      "sestav ve složkách Kontroly pro dlouhodobý majetek, drobný majetek, leasingový "
+                                      "majetek."),
+                       QStringLiteral("Průvodce zaúčtováním majetku umožní zaúčtovat zařazení, technické zhodnocení, "
+                                      "odpisy a vyřazení dlouhodobého a drobného majetku za požadované období. Současně "
+                                      "se provede zaúčtování splátek a daňových nákladů leasingového majetku."),
+                       QStringLiteral("V případě potřeby můžete zkontrolovat nebo upravit dokladové řady pro zaúčtování "
+                                      "v parametrech pro zpracování majetku v Nastavení firmy, část Majetek."),
+                       btSestavyKontrol, "btSestavyKontrol", btPar, "btPar");
+    paPZStr1 = uvod("paPZStr1",
+                    QStringLiteral("Než spustíte přenos do pohledávek a závazků, zkontrolujte si správné zadání údajů "
+                                   "v leasingovém majetku pomocí kontrolní sestavy ve složce Kontroly."),
+                    QStringLiteral("Průvodce přenosem majetku do pohledávek a závazků umožní vytvořit v pohledávkách "
+                                   "a závazcích záznamy splátek leasingu za požadované období."),
+                    QStringLiteral("V případě potřeby můžete zkontrolovat nebo upravit dokladovou řadu pro přenos do "
+                                   "pohledávek a závazků v parametrech pro zpracování majetku v Nastavení firmy, část "
+                                   "Majetek."),
+                    btSestavyKontrolLeas, "btSestavyKontrolLeas", Button2, "Button2");
     for (QPushButton *button : {btSestavyKontrol, btPar, btSestavyKontrolLeas, Button2})
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout1->addStretch(1);

@@ -90,6 +90,36 @@ void apdAddVatPart(TZadaniDPH &vat, const TDphKDatu &rates, const QString &code,
 
 const char *const kApdInstalmentText = "Splátka leasing. majetku inv. č. %1";
 
+// A leasing document's own values: its asset, date, amount, kind and accounts.
+struct TApdLeasingValues
+{
+    QString InvCislo;
+    QDate Datum;
+    double Castka = 0;
+    QString Druh, UcetMD, UcetDal;
+};
+
+// A leasing document: its text is its protocol line's beginning, and its one failure text names both a zero
+// amount and a refusal of the creator.
+TAssetDocument apdLeasingEvent(const char *text, const char *failure, const TApdLeasingValues &v,
+                               const TLeasingRow &leasing, const QString &rada)
+{
+    TAssetDocument d;
+    d.Popis = apdWithInv(text, v.InvCislo);
+    d.Odmitnuti = QString::fromUtf8(failure);
+    if (apdIsZero(v.Castka)) {
+        d.Chyba = d.Odmitnuti;
+        return d;
+    }
+    d.Zadani = apdLeasingDocument(rada, v.Datum, leasing);
+    d.Zadani.Druh = v.Druh;
+    d.Zadani.UcetMD = v.UcetMD;
+    d.Zadani.UcetD = v.UcetDal;
+    d.Zadani.Castka = v.Castka;
+    d.Zadani.Text = d.Popis;
+    return d;
+}
+
 } // namespace
 
 double SmallAssetAmount(double jednCena, double mnozstvi)
@@ -129,59 +159,28 @@ TZadaniDPH LeasingVatBreakdown(const TSplatkaRow &s, const TDphKDatu &rates)
 TAssetDocument LeasingInstalmentDocument(const TSplatkaRow &s, const TLeasingRow &leasing, const TDphKDatu &rates,
                                          const QString &rada)
 {
-    TAssetDocument d;
-    d.Popis = apdWithInv(kApdInstalmentText, s.InvCislo);
-    const double castka = CalcLeasingSplatka(s.Castka, s.DPH, s.CastkaFinCin, s.DPHFinCin);
-    d.Odmitnuti = QStringLiteral("Není zadána částka, nebo nelze vytvořit záznam v pohledávkách a závazcích");
-    if (apdIsZero(castka)) {
-        d.Chyba = d.Odmitnuti;
-        return d;
-    }
-    d.Zadani = apdLeasingDocument(rada, s.Datum, leasing);
-    if (s.ZpracovatDPH)
+    TAssetDocument d = apdLeasingEvent(kApdInstalmentText,
+                                       "Není zadána částka, nebo nelze vytvořit záznam v pohledávkách a závazcích",
+                                       {s.InvCislo, s.Datum, CalcLeasingSplatka(s.Castka, s.DPH, s.CastkaFinCin, s.DPHFinCin),
+                                        s.Druh, s.UcetMD, s.UcetDal},
+                                       leasing, rada);
+    if (d.Chyba.isEmpty() && s.ZpracovatDPH)
         static_cast<TZadaniDPH &>(d.Zadani) = LeasingVatBreakdown(s, rates);
-    d.Zadani.Druh = s.Druh;
-    d.Zadani.UcetMD = s.UcetMD;
-    d.Zadani.UcetD = s.UcetDal;
-    d.Zadani.Castka = castka;
-    d.Zadani.Text = d.Popis;
     return d;
 }
 
 TAssetDocument LeasingAdvanceDocument(const TSplatkaRow &s, const TLeasingRow &leasing, const QString &rada)
 {
-    TAssetDocument d;
-    d.Popis = apdWithInv("Zúčtování zálohy leasing. majetku inv. č. %1", s.InvCislo);
-    d.Odmitnuti = QStringLiteral("Není zadána záloha, nebo nelze vytvořit záznam v interních dokladech");
-    if (apdIsZero(s.CastkaZaloha)) {
-        d.Chyba = d.Odmitnuti;
-        return d;
-    }
-    d.Zadani = apdLeasingDocument(rada, s.Datum, leasing);
-    d.Zadani.Druh = s.DruhZaloha;
-    d.Zadani.UcetMD = s.UcetMDZaloha;
-    d.Zadani.UcetD = s.UcetDalZaloha;
-    d.Zadani.Castka = s.CastkaZaloha;
-    d.Zadani.Text = d.Popis;
-    return d;
+    return apdLeasingEvent("Zúčtování zálohy leasing. majetku inv. č. %1",
+                           "Není zadána záloha, nebo nelze vytvořit záznam v interních dokladech",
+                           {s.InvCislo, s.Datum, s.CastkaZaloha, s.DruhZaloha, s.UcetMDZaloha, s.UcetDalZaloha}, leasing,
+                           rada);
 }
 
 TAssetDocument LeasingTaxCostDocument(const TDanNaklRow &n, const TLeasingRow &leasing, const QString &rada)
 {
-    TAssetDocument d;
-    d.Popis = apdWithInv("Daňové náklady leasing. majetku inv. č. %1", n.InvCislo);
-    d.Odmitnuti = QStringLiteral("Nejsou zadány daňové náklady");
-    if (apdIsZero(n.Castka)) {
-        d.Chyba = d.Odmitnuti;
-        return d;
-    }
-    d.Zadani = apdLeasingDocument(rada, n.Datum, leasing);
-    d.Zadani.Druh = n.Druh;
-    d.Zadani.UcetMD = n.UcetMD;
-    d.Zadani.UcetD = n.UcetDal;
-    d.Zadani.Castka = n.Castka;
-    d.Zadani.Text = d.Popis;
-    return d;
+    return apdLeasingEvent("Daňové náklady leasing. majetku inv. č. %1", "Nejsou zadány daňové náklady",
+                           {n.InvCislo, n.Datum, n.Castka, n.Druh, n.UcetMD, n.UcetDal}, leasing, rada);
 }
 
 TLeasingPayable LeasingPayable(const TSplatkaRow &s, const TLeasingRow &leasing, const QString &rada, int dny,
