@@ -7,6 +7,7 @@
 #include "assets/posting/AssetPostingDocuments.h"
 
 #include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
 
 #include "data/CompanyContext.h"

@@ -4,14 +4,10 @@
 #include "assets/posting/AssetPosting.h"
 #include "assets/posting/LeasingTransfer.h"
 
-#include "app/FirmaSwitch.h"
-#include "app/StartUp.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/KilledChildRuns.h"
-#include "tests/support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 
@@ -44,44 +40,22 @@ void addBatch(TdmJ &dm, const QString &prefix)
 // The killed station: posts March's events and transfers its instalments, batch after batch, until killed.
 TEST(AssetPostingKillChild, DISABLED_PostsUntilKilled)
 {
-    const QString root = qEnvironmentVariable(kKillRoot);
-    const int firma = qEnvironmentVariableIntValue(kKillFirma);
-    // on a server, the data root's data are where the parent put them
-    if (const QString server = TDatabase::ServerOf(root); !server.isEmpty())
-        TDatabase::SetServer(root, server);
-    ScriptedMessages scripted;
-    // the station killed before this one left its crash mark: start without the data check
-    scripted.Answer(IDNO);
-    AssetPostingProgram::registerModules();
-    TStartUpHooks hooks;
-    hooks.BeforeMessageLoop = [&] {
-        QString error;
-        TdmJ *dm = TryOpenFirmaById(firma, error, false) ? AssetsModule() : nullptr;
-        if (!dm) {
-            std::printf("failed %s\n", error.toUtf8().constData());
-            std::fflush(stdout);
-            return false;
-        }
-        std::printf("running\n");
-        std::fflush(stdout);
-        for (int batch = 0;; ++batch) {
+    int batch = 0;
+    RunAssetPassesUntilKilled(qEnvironmentVariable(kKillRoot), qEnvironmentVariableIntValue(kKillFirma), [&](TdmJ &dm) {
+        return [&dm, &batch] {
             // the events a station killed before this one left are posted by this one's first run
-            addBatch(*dm, QStringLiteral("%1-%2-").arg(QCoreApplication::applicationPid()).arg(batch));
-            ChildProcess::passStarts();
+            addBatch(dm, QStringLiteral("%1-%2-").arg(QCoreApplication::applicationPid()).arg(batch++));
             TAssetPostingRun run;
             run.From = QDate(2026, 3, 1);
             run.To = QDate(2026, 3, 31);
-            RunZauctovaniMajetku(*dm, QStringLiteral("ID"), QStringLiteral("ID"), QStringLiteral("ID"), run);
+            RunZauctovaniMajetku(dm, QStringLiteral("ID"), QStringLiteral("ID"), QStringLiteral("ID"), run);
             TLeasingTransfer transfer;
             transfer.From = run.From;
             transfer.To = run.To;
             transfer.Dny = 5;
-            PrenestSplatkyDoPZ(*dm, QStringLiteral("PZ"), transfer);
-            ChildProcess::passEnds();
-        }
-        return false;
-    };
-    RunProgram(root, {QStringLiteral("tovrel"), root}, true, hooks);
+            PrenestSplatkyDoPZ(dm, QStringLiteral("PZ"), transfer);
+        };
+    });
 }
 
 // A run killed at any moment leaves every event posted with its document and its mark, or unposted with

@@ -1,14 +1,10 @@
 #include "tests/assets/posting/AssetPostingProgram.h"
 
 #include "assets/DataModJ.h"
-#include "assets/RegisterAssets.h"
 
-#include "payroll/RegisterPayroll.h"
-#include "stock/RegisterStock.h"
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/RegisterLedger.h"
 
 #include "data/DataModG.h"
 #include "lib/datasets/FDBTable.h"
@@ -21,41 +17,6 @@
 #include <QStringList>
 
 #include <cmath>
-
-void AssetPostingProgram::registerModules()
-{
-    RegisterLedger();
-    RegisterStock();
-    RegisterPayroll();
-    RegisterAssets();
-}
-
-void AssetPostingProgram::unregisterModules()
-{
-    UnregisterAssets();
-    UnregisterPayroll();
-    UnregisterStock();
-    UnregisterLedger();
-}
-
-void AssetPostingProgram::SetUp()
-{
-    StockProgram::SetUp();
-    RegisterAssets();
-}
-
-void AssetPostingProgram::TearDown()
-{
-    UnregisterAssets();
-}
-
-TdmJ &AssetPostingProgram::dmJ()
-{
-    TdmJ *dm = AssetsModule();
-    if (!dm)
-        throw Exception(QStringLiteral("the asset module is not there"));
-    return *dm;
-}
 
 TdmC &AssetPostingProgram::dmC()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/StockProgram.h"
+#include "tests/support/AssetsProgram.h"
 
 #include <QDate>
 #include <QString>
@@ -13,21 +13,12 @@ class TDatabase;
 class TdmC;
 class TdmJ;
 
-// The program with the asset module beside the others and a double-entry company open, whose asset
-// rows the tests write straight into the tables (a depreciation plan's rows as a plan would have made
-// them): the accounts of the chart the postings use, the series ID and PZ of the templates named in the
-// asset parameters, and a partner.
-class AssetPostingProgram : public StockProgram
+// The program with the asset module beside the others and a company open, whose asset rows the tests write
+// straight into the tables (a depreciation plan's rows as a plan would have made them), and the accounting
+// module the postings go to.
+class AssetPostingProgram : public AssetsProgram
 {
-public:
-    static void registerModules();
-    static void unregisterModules();
-
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    static TdmJ &dmJ();
     static TdmC &dmC();
 };
 
