@@ -100,6 +100,27 @@ void jzpGuarded(const QString &caption, const std::function<void()> &action)
     }
 }
 
+// A run under the hourglass, the window repainted after each event; its protocol is kept also when the
+// run stops with an error.
+template <class TRun>
+bool jzpRun(TRun &run, QStringList &protocol, int &total, const std::function<bool()> &body)
+{
+    run.Step = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    bool ok = false;
+    {
+        HourglassScope hourglass;
+        try {
+            ok = body();
+        } catch (...) {
+            protocol = run.Protocol;
+            throw;
+        }
+    }
+    protocol = run.Protocol;
+    total = run.Total;
+    return ok;
+}
+
 } // namespace
 
 std::pair<QDate, QDate> AssetWizardDefaultPeriod(const QDate &today)
@@ -471,21 +492,8 @@ bool TfmJZauctPruv::runZauctovani(TdmJ &dm)
     TAssetPostingRun run;
     run.From = fedDatumOd->GetAsDate();
     run.To = fedDatumDo->GetAsDate();
-    run.Step = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     const QString rada = modeSeries(dm);
-    bool ok = false;
-    {
-        HourglassScope hourglass;
-        try {
-            ok = RunZauctovaniMajetku(dm, rada, rada, rada, run);
-        } catch (...) {
-            m_protocol = run.Protocol;
-            throw;
-        }
-    }
-    m_protocol = run.Protocol;
-    m_total = run.Total;
-    return ok;
+    return jzpRun(run, m_protocol, m_total, [&] { return RunZauctovaniMajetku(dm, rada, rada, rada, run); });
 }
 
 bool TfmJZauctPruv::runPrenosPZ(TdmJ &dm)
@@ -494,20 +502,8 @@ bool TfmJZauctPruv::runPrenosPZ(TdmJ &dm)
     run.From = fedDatumOd->GetAsDate();
     run.To = fedDatumDo->GetAsDate();
     run.Dny = fePredstihPZ->text().trimmed().toInt();
-    run.Step = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    bool ok = false;
-    {
-        HourglassScope hourglass;
-        try {
-            ok = PrenestSplatkyDoPZ(dm, modeSeries(dm), run);
-        } catch (...) {
-            m_protocol = run.Protocol;
-            throw;
-        }
-    }
-    m_protocol = run.Protocol;
-    m_total = run.Total;
-    return ok;
+    const QString rada = modeSeries(dm);
+    return jzpRun(run, m_protocol, m_total, [&] { return PrenestSplatkyDoPZ(dm, rada, run); });
 }
 
 void TfmJZauctPruv::showResult(bool ok)
