@@ -1,7 +1,6 @@
 #include "tests/support/PayrollProgram.h"
 
 #include "payroll/DataModM.h"
-#include "payroll/employees/ZamestRules.h"
 
 #include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
@@ -57,7 +56,6 @@ TEST_F(ZamestRules, AnEmployeeWithAWageIsNotDeleted)
         TdmM &dm = dmM();
         card(dm, QStringLiteral("P1"));
         insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic"), {1, QStringLiteral("P1"), 2019, 6});
-        TZamestRules rules(dm);
         dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("P1"));
         EXPECT_THROW(dm.taZamest->Delete(), EAbort);
         EXPECT_EQ(messages->Last().Text,
@@ -72,7 +70,6 @@ TEST_F(ZamestRules, ADeletedEmployeeTakesTheRowsOfTheCardAlong)
     inCompany("P", [&] {
         TdmM &dm = dmM();
         card(dm, QStringLiteral("P1"));
-        TZamestRules rules(dm);
         dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("P1"));
         messages->Answer(IDNO);
         EXPECT_THROW(dm.taZamest->Delete(), EAbort);
@@ -93,7 +90,6 @@ TEST_F(ZamestRules, AChangedCodeMovesTheEmployeesRowsWithTheCard)
         card(dm, QStringLiteral("7"));
         insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic"), {1, QStringLiteral("7"), 2024, 3});
         insert(dm, *dm.taMz2Nahr, QStringLiteral("Klic, KlicMzdy, Prac, Rok"), {5, 1, QStringLiteral("7"), 2024});
-        TZamestRules rules(dm);
         dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("7"));
         dm.taZamest->Edit();
         dm.taZamest->FieldByName(QStringLiteral("Prac"))->SetAsString(QStringLiteral("17"));
@@ -108,7 +104,6 @@ TEST_F(ZamestRules, TheChecksRefuseACardBeforeAnythingIsWritten)
     inCompany("P", [&] {
         TdmM &dm = dmM();
         card(dm, QStringLiteral("7"));
-        TZamestRules rules(dm);
         TUnattendedChecks unattended;
         dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("7"));
         dm.taZamest->Edit();
@@ -129,7 +124,6 @@ TEST_F(ZamestRules, ANewCardTakesItsStandingItemsWithItsSave)
     inCompany("P", [&] {
         TdmM &dm = dmM();
         dm.SetConfirmUsr(false, false);
-        TZamestRules rules(dm);
         const auto newCard = [&](const char *prac, bool prohlaseni, int answer) {
             messages->Answer(answer);
             dm.taZamest->Append();
