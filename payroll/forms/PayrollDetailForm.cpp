@@ -57,6 +57,8 @@ TfmMDetailForm::TfmMDetailForm(TdmM &dm, TFTable &master, QWidget *parent)
     m_grids << FDBGrid1;
     m_tables << &master;
     m_pageBars << TabSet1;
+    // a save's record checks show their findings over this window
+    dm.SetAgendaForm(master, this);
     TabSet1->show();
     connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) {
         if (m_switching || tab < 0 || IsLoadingOrDestroying())
@@ -64,6 +66,15 @@ TfmMDetailForm::TfmMDetailForm(TdmM &dm, TFTable &master, QWidget *parent)
         if (!TabChange(tab))
             setTabQuietly(m_tab);
     });
+}
+
+TfmMDetailForm::~TfmMDetailForm()
+{
+    // the data module may have gone before the window at the program's end
+    if (TdmM *dm = PayrollModule(); dm == &m_dm)
+        for (TFTable *table : {dm->taZamest, dm->taMzdy})
+            if (dm->AgendaForm(*table) == this)
+                dm->SetAgendaForm(*table, nullptr);
 }
 
 void TfmMDetailForm::SetListColumns(const QString &caption, std::initializer_list<TPayrollColumn> columns)

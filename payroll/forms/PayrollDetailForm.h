@@ -34,6 +34,7 @@ public:
     static constexpr int kImageEmpty = 7;
 
     TfmMDetailForm(TdmM &dm, TFTable &master, QWidget *parent = nullptr);
+    ~TfmMDetailForm() override;
 
     TdmM &Module() const { return m_dm; }
     // Shows the tab's grid; false, and the tab stays, when the table being left cannot be stored.

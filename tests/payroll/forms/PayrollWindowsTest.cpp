@@ -1,6 +1,7 @@
 #include "tests/support/PayrollProgram.h"
 #include "tests/support/RefusedWrite.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/ShownDiscrepancies.h"
 #include "tests/support/WhenShown.h"
 
 #include "payroll/DataModM.h"
@@ -28,6 +29,7 @@
 #include "lib/util/ExIniFile.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/ui/TTabSet.h"
 
 #include <QAction>
@@ -582,6 +584,106 @@ TEST_F(PayrollWindows, TheWagePagesLettersDoNotGoToTheMainMenus)
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no main menu opened";
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
         EXPECT_EQ(form->TbSSloz->currentIndex(), 3) << "Alt+D is the tax page, not the menu \"Sklady\"";
+    });
+}
+
+namespace {
+
+// The stored wage without its key and the time and user of its save.
+QStringList pwStoredWage(TdmM &dm, int klic)
+{
+    TSqlStatement row(*dm.dbS(), QStringLiteral("SELECT * FROM %1 WHERE Klic = ?").arg(GetSqlTableName(*dm.taMzdy)));
+    row.bind(1, klic);
+    QStringList values;
+    if (!row.step())
+        return values;
+    for (int i = 0; i < row.columnCount(); ++i) {
+        const QString name = row.columnName(i);
+        if (name.compare(u"Klic", Qt::CaseInsensitive) != 0 && name.compare(u"Zmeneno", Qt::CaseInsensitive) != 0 &&
+            name.compare(u"UID", Qt::CaseInsensitive) != 0)
+            values << QString(name + QLatin1Char('=') + row.column(i).toString());
+    }
+    return values;
+}
+
+} // namespace
+
+// A wage typed into the window's edits is stored as the same row as a wage given to the rules with the
+// same values: the window adds nothing of its own to the wage.
+TEST_F(PayrollWindows, AWageEnteredInTheWindowIsTheWageOfTheRules)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+        insert(dm, *dm.taZamest,
+               QStringLiteral("Prac, Prijmeni, KrestniJmeno, HodTarif, MesTarif, TydUvazHod, TydUvazDnu, Odvod, "
+                              "Pojistovna, Prohlaseni"),
+               {QStringLiteral("7"), QStringLiteral("Malá"), QStringLiteral("Eva"), 0.0, 18000.0, 40.0, 5.0,
+                QStringLiteral("HPP"), QStringLiteral("111"), true});
+        insert(dm, *dm.taPojist, QStringLiteral("Pojistovna, Nazev"), {QStringLiteral("111"), QStringLiteral("VZP")});
+        dm.taZamest->Refresh();
+        dm.taPojist->Refresh();
+        const struct
+        {
+            const char *Edit;
+            const char *Field;
+            QString Text;
+            QVariant Value;
+        } typed[] = {
+            {"fePrac", "Prac", QStringLiteral("7"), QStringLiteral("7")},
+            {"feRok", "Rok", QStringLiteral("2006"), 2006},
+            {"feMesic", "Mesic", QStringLiteral("3"), 3},
+            {"feZaloha", "Zaloha", QStringLiteral("2000"), 2000.0},
+            {"feMesTarif", "MesTarif", QStringLiteral("18000"), 18000.0},
+            {"feDnyVMes", "DnyVMes", QStringLiteral("23"), 23.0},
+            {"feHodVMes", "HodVMes", QStringLiteral("184"), 184.0},
+            {"feOdpracovaneD", "OdpracovaneD", QStringLiteral("23"), 23.0},
+            {"feOdpracovaneH", "OdpracovaneH", QStringLiteral("184"), 184.0},
+            {"feMesicniMzdaH", "MesicniMzdaH", QStringLiteral("184"), 184.0},
+            {"feOdvod", "Odvod", QStringLiteral("HPP"), QStringLiteral("HPP")},
+            {"fePojistovna", "Pojistovna", QStringLiteral("111"), QStringLiteral("111")},
+        };
+        ShownDiscrepancies shown;
+        messages->Answer(IDYES).Answer(IDYES).Answer(IDYES);
+        OpenFormMMzdy();
+        auto *form = qobject_cast<TfmMMzdy *>(FindMForm(QStringLiteral("TfmMMzdy")));
+        ASSERT_TRUE(form);
+        form->show();
+        form->ActivateForm();
+        QCoreApplication::processEvents();
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        ASSERT_EQ(dm.taMzdy->State(), dsInsert);
+        for (const auto &t : typed) {
+            auto *edit = form->findChild<TFDBEdit *>(QString::fromLatin1(t.Edit));
+            ASSERT_TRUE(edit) << t.Edit;
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, t.Text);
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        form->MenuItem(QStringLiteral("miUlozitAAktualizovat"))->trigger();
+        ASSERT_EQ(dm.taMzdy->State(), dsBrowse) << "the wage was stored (its warnings shown and passed)";
+        const int fromWindow =
+            pwValue(dm, QStringLiteral("SELECT MAX(Klic) FROM %1").arg(GetSqlTableName(*dm.taMzdy))).toInt();
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Mesic = 2 WHERE Klic = ?").arg(GetSqlTableName(*dm.taMzdy)),
+                          {fromWindow});
+        dm.taMzdy->Refresh();
+
+        messages->Answer(IDYES).Answer(IDYES).Answer(IDYES);
+        dm.taMzdy->Append();
+        for (const auto &t : typed)
+            dm.taMzdy->FieldByName(QLatin1String(t.Field))->SetValue(t.Value);
+        dm.taMzdy->Post();
+        const int fromRules = dm.taMzdy->FieldByName(QStringLiteral("Klic"))->AsInteger();
+        ASSERT_NE(fromRules, fromWindow);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Mesic = 3 WHERE Klic = ?").arg(GetSqlTableName(*dm.taMzdy)),
+                          {fromWindow});
+        const QStringList window = pwStoredWage(dm, fromWindow);
+        ASSERT_FALSE(window.isEmpty());
+        EXPECT_EQ(window, pwStoredWage(dm, fromRules));
     });
 }
 
