@@ -143,6 +143,8 @@ TfmMMzdy::TfmMMzdy(TdmM &dm, QWidget *parent)
     miOdemknoutoddata->setObjectName(QStringLiteral("miOdemknoutoddata"));
     TabChange(0);
     ShowPage(kPageRekapitulace);
+    // wide enough for the nine tabs of the lists
+    resize(1060, 600);
 }
 
 TfmMMzdy::~TfmMMzdy() = default;

@@ -150,6 +150,7 @@ TfmMZamest::TfmMZamest(TdmM &dm, QWidget *parent)
     AddZamestMassCommands(*this);
     TabChange(0);
     ShowPage(kPagePracPomer);
+    resize(1000, 560);
 }
 
 TfmMZamest::~TfmMZamest() = default;
@@ -223,6 +224,7 @@ void TfmMZamest::buildCard()
     zarazeniLayout->addStretch(1);
     TbSZam->addTab(zarazeni, QStringLiteral("Z&ařazení"));
     row->addWidget(TbSZam, 1);
+    AddPageBar(TbSZam->tabBar());
     connect(TbSZam, &QTabWidget::currentChanged, this, [this](int page) {
         if (!IsLoadingOrDestroying())
             ShowPage(page);
