@@ -11,6 +11,7 @@
 #include "data/PostingRoutines.h"
 #include "data/company/CompanyObjects.h"
 #include "lib/controls/FDBEdit.h"
+#include "lib/controls/FLabel.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSource.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QSignalBlocker>
@@ -291,4 +293,28 @@ void TfmMDetailForm::FollowCompanyBreakdown()
         if (auto *widget = findChild<TFDBEdit *>(QString::fromLatin1(edit)))
             SetEditEnabled(*widget, settings.Active() && !settings.IsEmpty() &&
                                         settings.FieldByName(QString::fromLatin1(flag))->AsBoolean());
+}
+
+void TfmMDetailForm::HideRowsWithoutFields()
+{
+    for (TFLabel *label : DetailPanel()->findChildren<TFLabel *>()) {
+        auto *grid = label->buddy() || !label->parentWidget()
+                         ? nullptr
+                         : qobject_cast<QGridLayout *>(label->parentWidget()->layout());
+        const int index = grid ? grid->indexOf(label) : -1;
+        if (index < 0)
+            continue;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        if (column != 0)
+            continue;
+        QLayoutItem *item = grid->itemAtPosition(row, 1);
+        QWidget *fields = item ? item->widget() : nullptr;
+        if (fields && (qobject_cast<QLabel *>(fields) || qobject_cast<TFDBEdit *>(fields) ||
+                       !fields->findChildren<QWidget *>().isEmpty()))
+            continue;
+        label->hide();
+        if (fields)
+            fields->hide();
+    }
 }

@@ -81,6 +81,9 @@ protected:
     // The employees follow the company; the breakdown edits (feStredisko, feVykon, feZakazka) are
     // editable only where the company keeps cost centres, activities and jobs.
     void FollowCompanyBreakdown();
+    // Hides the detail's captions of rows none of whose fields the tables have (a field the data module
+    // calculates comes with its rules), so that no caption stands without a value.
+    void HideRowsWithoutFields();
 
     TdmM &m_dm;
     TFTable &m_master;

@@ -141,6 +141,7 @@ TfmMMzdy::TfmMMzdy(TdmM &dm, QWidget *parent)
     miZamknoutdodata->setObjectName(QStringLiteral("miZamknoutdodata"));
     miOdemknoutoddata = AddFunction(QStringLiteral("Odemknout od data"), [this] { OdemknoutOdData(); });
     miOdemknoutoddata->setObjectName(QStringLiteral("miOdemknoutoddata"));
+    HideRowsWithoutFields();
     TabChange(0);
     ShowPage(kPageRekapitulace);
     // wide enough for the nine tabs of the lists

@@ -148,6 +148,7 @@ TfmMZamest::TfmMZamest(TdmM &dm, QWidget *parent)
     for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>())
         edit->OnDefaultDBValue = [this](QObject *, TDataSet &, TField &field) { applyDefault(field); };
     AddZamestMassCommands(*this);
+    HideRowsWithoutFields();
     TabChange(0);
     ShowPage(kPagePracPomer);
     resize(1000, 560);
