@@ -2,6 +2,8 @@
 
 #include "ledger/DocumentModule.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -42,7 +44,15 @@ private:
     void bind();
     void newRecord();
     void beforeDelete();
+    void beforeCancel();
     void updateRelated(bool deleting, QString &context);
+    // The employee of the wage chosen or changed: a new wage is filled from the card and the standing
+    // items; the change of a stored wage's employee, or a second one of a new wage, is asked first.
+    void pracChanged();
+    // The period changed: its warnings, and a new wage's items made again for it.
+    void periodChanged(bool rokChanged);
+    void refillFromZamest(const QString &prac);
+    void loadName();
 
     TdmM &m_dm;
     const TWageItemAmounts &m_amounts;
@@ -51,4 +61,8 @@ private:
     std::unique_ptr<TPayrollChecks> m_checks;
     std::unique_ptr<TDocumentRules> m_rules;
     std::vector<std::unique_ptr<TMzdaItemRules>> m_items;
+    // The employee last confirmed for the wage being edited or inserted.
+    QString m_puvodniPrac;
+    // Set while the rules themselves change the wage's employee back.
+    bool m_restoringPrac = false;
 };
