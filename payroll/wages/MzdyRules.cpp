@@ -3,6 +3,7 @@
 #include "payroll/DataModM.h"
 #include "payroll/PayrollLookups.h"
 #include "payroll/PayrollTableService.h"
+#include "payroll/calc/PayrollSums.h"
 #include "payroll/checks/PayrollChecks.h"
 #include "payroll/wages/HolidayAccount.h"
 #include "payroll/wages/MzdaItemRules.h"
@@ -13,8 +14,10 @@
 #include "ledger/DataModL.h"
 #include "ledger/DocumentRules.h"
 
+#include "data/Cascade.h"
 #include "data/CompanyContext.h"
 #include "data/DataModG.h"
+#include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
@@ -62,6 +65,7 @@ TMzdyRules::TMzdyRules(TdmM &dm, const TWageItemAmounts &amounts, const TWageCal
     , m_calc(calc)
     , m_form(std::move(form))
     , m_checks(std::make_unique<TPayrollChecks>(dm, calc))
+    , m_posledniNavrhy(std::make_unique<TMzdaNavrhy>())
 {
     TDocumentAgenda agenda;
     agenda.Entity = kEntityMzdy;
@@ -123,11 +127,18 @@ void TMzdyRules::bind()
         RefuseLockedMzda(mzdy);
         m_rules->BeforeEdit();
         m_puvodniPrac = mzdy.FieldByName(QStringLiteral("Prac"))->AsString();
+        rememberProposals();
+    };
+    t.BeforePost = [this, shared = t.BeforePost](TDataSet &mzdy) {
+        Calculate();
+        refuseMissingLaw();
+        shared(mzdy);
     };
     t.BeforeDelete = [this](TDataSet &) { beforeDelete(); };
     t.BeforeInsert = [this, shared = t.BeforeInsert](TDataSet &mzdy) {
         shared(mzdy);
         m_puvodniPrac.clear();
+        rememberProposals();
     };
     t.BeforeCancel = [this, shared = t.BeforeCancel](TDataSet &mzdy) {
         beforeCancel();
@@ -258,9 +269,10 @@ void TMzdyRules::periodChanged(bool rokChanged)
         WarnPrumNemMissing(m_dm, rok, mesic);
         WarnPrumVydMissing(m_dm, rok, mesic);
     }
-    if (t.State() != dsInsert)
+    // a stored wage's compensations follow its year with its save; a new wage a program fills with its
+    // own values (NewMzda cleared) keeps its items
+    if (t.State() != dsInsert || !m_dm.NewMzda)
         return;
-    // a stored wage's compensations follow its year with its save
     const QString prac = t.FieldByName(QStringLiteral("Prac"))->AsString();
     const int klic = t.FieldByName(QStringLiteral("Klic"))->AsInteger();
     if (prac.trimmed().isEmpty())
@@ -312,6 +324,7 @@ void TMzdyRules::updateRelated(bool deleting, QString &context)
     }
     context = m_dm.Caption(&t);
     WriteMzdaSums(t, ReadMzdaSums(m_dm, klic, t.FieldByName(QStringLiteral("Rok"))->AsInteger(), m_amounts), true);
+    Calculate();
     if (t.State() == dsInsert) {
         context = m_dm.Caption(m_dm.taMParZpr);
         db.ExecSQL(
@@ -325,5 +338,73 @@ void TMzdyRules::SaveHeaderFromItems()
     TFTable &t = *m_dm.taMzdy;
     const int klic = t.FieldByName(QStringLiteral("Klic"))->AsInteger();
     WriteMzdaSums(t, ReadMzdaSums(m_dm, klic, t.FieldByName(QStringLiteral("Rok"))->AsInteger(), m_amounts), false);
+    Calculate();
     m_rules->SaveAfterItems();
+}
+
+void TMzdyRules::rememberProposals()
+{
+    *m_posledniNavrhy = VypocetMzdyZaznamu(m_dm, *m_dm.taMzdy).Navrhy;
+}
+
+TMzdaVypocet TMzdyRules::Calculate()
+{
+    TFTable &t = *m_dm.taMzdy;
+    if (m_calculating)
+        return {};
+    m_calculating = true;
+    const auto done = qScopeGuard([this] { m_calculating = false; });
+    const TMzdaVypocet v = VypocetMzdyZaznamu(m_dm, t, *m_posledniNavrhy);
+    if (t.State() != dsEdit && t.State() != dsInsert)
+        return v;
+    const auto set = [&](const char *name, double value) {
+        TField *field = t.FieldByName(QLatin1String(name));
+        if (field->IsNull() || field->AsFloat() != value)
+            field->SetAsFloat(value);
+    };
+    const TMzdaNavrhy &s = v.Ulozene;
+    set("OdpracovaneD", s.OdpracovaneD);
+    set("OdpracovaneH", s.OdpracovaneH);
+    set("HodinovaMzdaH", s.HodinovaMzdaH);
+    set("MesicniMzdaH", s.MesicniMzdaH);
+    set("ZaklZP", s.ZaklZP);
+    set("NVZa", s.NVZa);
+    set("ZPZa", s.ZPZa);
+    set("ZaklSP", s.ZaklSP);
+    set("SPZa", s.SPZa);
+    set("Dan", s.Dan);
+    if (t.FieldByName(QStringLiteral("TypDan"))->AsString() != s.TypDan)
+        t.FieldByName(QStringLiteral("TypDan"))->SetAsString(s.TypDan);
+    const int rok = t.FieldByName(QStringLiteral("Rok"))->AsInteger();
+    const int mesic = t.FieldByName(QStringLiteral("Mesic"))->AsInteger();
+    const TMzdaSouhrny souhrny = UpdateMzdaSouhrny(v, rok, mesic);
+    set("HrubaMzda", souhrny.HrubaMzda);
+    set("CistaMzda", souhrny.CistaMzda);
+    set("FillDbl1", souhrny.FillDbl1);
+    set("FillDbl2", souhrny.FillDbl2);
+    set("Dluh", souhrny.Dluh);
+    set("Dobirka", souhrny.Dobirka);
+    set("ZaklDanSn", souhrny.ZaklDanSn);
+    TField *mzOb = t.FieldByName(QStringLiteral("MzOb"));
+    if (souhrny.MzOb.isValid())
+        mzOb->SetAsDateTime(QDateTime(souhrny.MzOb, QTime()));
+    else
+        mzOb->Clear();
+    return v;
+}
+
+void TMzdyRules::refuseMissingLaw()
+{
+    TFTable &t = *m_dm.taMzdy;
+    const bool checksShown = (m_form && m_form()) || TUnattendedChecks::Current();
+    if (checksShown || !IsCascadeIdle())
+        return;
+    const QStringList missing = VypocetMzdyZaznamu(m_dm, t).ChybiParametry;
+    if (missing.isEmpty())
+        return;
+    ShowErrorMsg(kMzdyWageCaption, QStringLiteral("Pro %1/%2 chybí v programu zákonné parametry mezd (%3)")
+                                       .arg(t.FieldByName(QStringLiteral("Mesic"))->AsInteger())
+                                       .arg(t.FieldByName(QStringLiteral("Rok"))->AsInteger())
+                                       .arg(missing.join(QStringLiteral(", "))));
+    Abort();
 }

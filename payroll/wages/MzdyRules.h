@@ -15,6 +15,8 @@ class TMzdaItemRules;
 class TPayrollChecks;
 class TWageCalcInputs;
 class TWageItemAmounts;
+struct TMzdaNavrhy;
+struct TMzdaVypocet;
 
 // The payroll module's documents on the shared save: its ledger module, its unsaved employee records,
 // no posting of its own (the wages are posted by the transfer to the accounting).
@@ -39,6 +41,12 @@ public:
     // The wage's totals from its stored items followed into the wage in edit, and its part of an item's
     // save (inside the item's unit).
     void SaveHeaderFromItems();
+    // The wage calculation of the current wage. While the wage is edited or inserted, its overwritable
+    // fields that still hold their last proposals take the new ones, and its summary fields follow;
+    // otherwise nothing changes. A window shows the result.
+    TMzdaVypocet Calculate();
+    // The calculation's part of the rules, for the item rules (an absence's benefit proposal).
+    const TWageCalcInputs *CalcInputs() const { return m_calc; }
 
 private:
     void bind();
@@ -53,6 +61,11 @@ private:
     void periodChanged(bool rokChanged);
     void refillFromZamest(const QString &prac);
     void loadName();
+    // The proposals of the wage as it stands, which its fields follow during the edit that begins.
+    void rememberProposals();
+    // A wage of a month whose legal figures the program lacks is not stored: no tax or insurance stands
+    // in for them. The record checks report it where they are shown; elsewhere the refusal does.
+    void refuseMissingLaw();
 
     TdmM &m_dm;
     const TWageItemAmounts &m_amounts;
@@ -65,4 +78,6 @@ private:
     QString m_puvodniPrac;
     // Set while the rules themselves change the wage's employee back.
     bool m_restoringPrac = false;
+    std::unique_ptr<TMzdaNavrhy> m_posledniNavrhy;
+    bool m_calculating = false;
 };

@@ -1,6 +1,7 @@
 #include "tests/support/PayrollProgram.h"
 
 #include "payroll/DataModM.h"
+#include "payroll/calc/PayrollSums.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
@@ -290,5 +291,132 @@ TEST_F(MzdaFill, ANewQuarterWithoutItsAveragesIsWarnedAbout)
             EXPECT_FALSE(messages->Asked()[i].Text.contains(QStringLiteral("průměrný výdělek")))
                 << "May starts no quarter";
         dm.taMzdy->Cancel();
+    });
+}
+
+namespace {
+
+// Only the card's monthly tariff, category and work load; no standing items.
+void plainEmployee(TdmM &dm)
+{
+    for (TFTable *table : {dm.taZa2OpSr, dm.taZa2OpSloz})
+        dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM %1").arg(GetSqlTableName(*table)));
+    dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Odvod = ?, TydUvazHod = ?, TydUvazDnu = ? WHERE Prac = ?")
+                          .arg(GetSqlTableName(*dm.taZamest)),
+                      {QStringLiteral("HPP"), 40.0, 5.0, QStringLiteral("P1")});
+    dm.taZamest->Refresh();
+}
+
+} // namespace
+
+// A wage's save computes it by the law of its month: March 2006, a tariff of 20 000 Kč for the month's 23
+// working days and the basic tax credit give health insurance 900, social insurance 1 600, the tax base
+// 17 500, the tax 12 % of 10 100 and 19 % of the rest less the credit of 600, 2 018, and the net pay 15 482.
+// A value the user typed stands; the fields still holding their proposals follow a new tariff.
+TEST_F(MzdaFill, AWageIsComputedByTheLawOfItsMonth)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        seed(dm);
+        plainEmployee(dm);
+        const int klic = newWageOf(dm, "P1");
+        dm.taMzdy->FieldByName(QStringLiteral("DnyVMes"))->SetAsFloat(23);
+        dm.taMzdy->FieldByName(QStringLiteral("HodVMes"))->SetAsFloat(184);
+        dm.taMzdy->Post();
+        const auto stored = [&](const char *field) {
+            return dm.dbS()
+                ->SelectValue(QStringLiteral("SELECT %1 FROM %2 WHERE Klic = ?")
+                                  .arg(QLatin1String(field), GetSqlTableName(*dm.taMzdy)),
+                              {klic})
+                .toDouble();
+        };
+        const std::pair<const char *, double> march[] = {
+            {"OdpracovaneD", 23}, {"OdpracovaneH", 184}, {"HrubaMzda", 20000}, {"ZaklZP", 20000},
+            {"ZPZa", 900},        {"ZaklSP", 20000},     {"SPZa", 1600},       {"ZaklDanSn", 17500},
+            {"Dan", 2018},        {"CistaMzda", 15482},  {"Dobirka", 15482},
+        };
+        for (const auto &[field, value] : march)
+            EXPECT_DOUBLE_EQ(stored(field), value) << field;
+        EXPECT_EQ(dm.taMzdy->FieldByName(QStringLiteral("MzOb"))->AsDateTime().date(), QDate(2006, 3, 1));
+
+        dm.taMzdy->Edit();
+        dm.taMzdy->FieldByName(QStringLiteral("Dan"))->SetAsFloat(2100);
+        dm.taMzdy->FieldByName(QStringLiteral("MesTarif"))->SetAsFloat(21000);
+        dm.taMzdy->Post();
+        EXPECT_DOUBLE_EQ(stored("Dan"), 2100) << "typed by the user";
+        EXPECT_DOUBLE_EQ(stored("ZPZa"), 945);
+        EXPECT_DOUBLE_EQ(stored("SPZa"), 1680);
+        EXPECT_DOUBLE_EQ(stored("CistaMzda"), 21000 - 945 - 1680 - 2100);
+    });
+}
+
+// A month whose legal figures the program lacks is not stored: no tax of 0 stands in for its law.
+TEST_F(MzdaFill, AWageOfAMonthWithoutItsLawIsRefused)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        seed(dm);
+        plainEmployee(dm);
+        const int klic = newWageOf(dm, "P1");
+        dm.taMzdy->FieldByName(QStringLiteral("Rok"))->SetAsInteger(2030);
+        EXPECT_THROW(dm.taMzdy->Post(), EAbort);
+        EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Pro 3/2030 chybí v programu zákonné parametry mezd (")))
+            << messages->Last().Text.toStdString();
+        EXPECT_EQ(dm.taMzdy->State(), dsInsert);
+        dm.taMzdy->Cancel();
+        EXPECT_TRUE(dm.dbS()
+                        ->SelectValue(QStringLiteral("SELECT Klic FROM %1 WHERE Klic = ?").arg(GetSqlTableName(*dm.taMzdy)),
+                                      {klic})
+                        .isNull());
+    });
+}
+
+// An absence's amount takes its sickness-benefit proposal and follows it while it still holds it; an
+// amount the user typed stands.
+TEST_F(MzdaFill, AnAbsenceTakesItsSicknessBenefitProposal)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        seed(dm);
+        plainEmployee(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET MalaOrg = ?").arg(GetSqlTableName(*dm.taMParZpr)), {false});
+        dm.taMParZpr->Refresh();
+        newWageOf(dm, "P1");
+        dm.taMzdy->Post();
+        const auto benefit = [&](const QDate &doDne) {
+            TNemDavVstup v;
+            v.Rok = 2006;
+            v.Mesic = 3;
+            v.TypSkladby = QStringLiteral("N");
+            v.DatumOd = QDate(2006, 3, 1);
+            v.DatumDo = doDne;
+            v.PrumDav = 700;
+            return CalcNemDav(dm, QStringLiteral("P1"), QStringLiteral("NEM"), v).Castka;
+        };
+        TFTable &n = *dm.taMz2Neodpr;
+        n.Append();
+        n.FieldByName(QStringLiteral("Skladba"))->SetAsString(QStringLiteral("NEM"));
+        n.FieldByName(QStringLiteral("TypSkladby"))->SetAsString(QStringLiteral("N"));
+        n.FieldByName(QStringLiteral("DatumOd"))->SetAsDateTime(QDateTime(QDate(2006, 3, 1), QTime()));
+        n.FieldByName(QStringLiteral("DatumDo"))->SetAsDateTime(QDateTime(QDate(2006, 3, 10), QTime()));
+        n.FieldByName(QStringLiteral("Dny"))->SetAsFloat(10);
+        n.FieldByName(QStringLiteral("PrumDav"))->SetAsFloat(700);
+        n.Post();
+        const double tenDays = benefit(QDate(2006, 3, 10));
+        ASSERT_GT(tenDays, 0);
+        EXPECT_DOUBLE_EQ(n.FieldByName(QStringLiteral("Castka"))->AsFloat(), tenDays);
+        EXPECT_DOUBLE_EQ(dm.taMzdy->FieldByName(QStringLiteral("Neodpr"))->AsFloat(), tenDays);
+
+        n.Edit();
+        n.FieldByName(QStringLiteral("DatumDo"))->SetAsDateTime(QDateTime(QDate(2006, 3, 5), QTime()));
+        n.Post();
+        EXPECT_DOUBLE_EQ(n.FieldByName(QStringLiteral("Castka"))->AsFloat(), benefit(QDate(2006, 3, 5)));
+        EXPECT_NE(benefit(QDate(2006, 3, 5)), tenDays);
+
+        n.Edit();
+        n.FieldByName(QStringLiteral("Castka"))->SetAsFloat(1234);
+        n.FieldByName(QStringLiteral("DatumDo"))->SetAsDateTime(QDateTime(QDate(2006, 3, 8), QTime()));
+        n.Post();
+        EXPECT_DOUBLE_EQ(n.FieldByName(QStringLiteral("Castka"))->AsFloat(), 1234) << "typed by the user";
     });
 }
