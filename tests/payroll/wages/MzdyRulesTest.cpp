@@ -8,6 +8,7 @@
 #include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/sys/Exception.h"
@@ -356,5 +357,49 @@ TEST_F(MzdyRules, TheFirstItemOfANewWageStoresTheWageWithIt)
         mzdy.Append();
         EXPECT_EQ(mzdy.FieldByName(QStringLiteral("Mesic"))->AsInteger(), 5);
         mzdy.Cancel();
+    });
+}
+
+// A holiday account row another station holds in its edit is found before anything is written: the user
+// is asked whether to save the compensation alone; No changes nothing, Yes saves it without the account.
+TEST_F(MzdyRules, AnAccountHeldByAnotherStationIsAskedAboutBeforeTheUpdate)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        seed(dm);
+        const auto account = [&] {
+            return dm.dbS()
+                ->SelectValue(QStringLiteral("SELECT Vybrana FROM %1 WHERE Prac = ? AND Rok = ?")
+                                  .arg(GetSqlTableName(*dm.taZa2Dovol)),
+                              {QStringLiteral("P1"), 2006})
+                .toDouble();
+        };
+        const int klic = newWage(dm);
+        TFTable &nahr = *dm.taMz2Nahr;
+        add(nahr, {{"TypSkladby", "D"}, {"Dny", 3.0}, {"Celkem", 2400.0}});
+        ASSERT_DOUBLE_EQ(account(), 3);
+
+        const TLockHooks own = dm.dbS()->LockHooks();
+        TLockHooks held = own;
+        held.LockRecord = [own](const QString &folder, const QString &table, const QString &key) {
+            if (table.contains(QLatin1String("MDOVOL"), Qt::CaseInsensitive))
+                throw EDBEngineError::recordLocked(table, QStringLiteral("Novák"));
+            if (own.LockRecord)
+                own.LockRecord(folder, table, key);
+        };
+        dm.dbS()->SetLockHooks(held);
+        messages->Answer(IDNO);
+        nahr.Edit();
+        nahr.FieldByName(QStringLiteral("Dny"))->SetAsFloat(2);
+        EXPECT_THROW(nahr.Post(), EAbort);
+        EXPECT_TRUE(messages->Last().Text.contains(QStringLiteral("Záznam uzamčen uživatelem Novák.")))
+            << messages->Last().Text.toStdString();
+        EXPECT_DOUBLE_EQ(account(), 3);
+        EXPECT_DOUBLE_EQ(stored(dm, "DovolenaD", klic), 3);
+        messages->Answer(IDYES);
+        nahr.Post();
+        EXPECT_DOUBLE_EQ(account(), 3) << "the account waits for the maintenance's recount";
+        EXPECT_DOUBLE_EQ(stored(dm, "DovolenaD", klic), 2);
+        dm.dbS()->SetLockHooks(own);
     });
 }
