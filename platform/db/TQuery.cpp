@@ -1,6 +1,7 @@
 #include "platform/db/TQuery.h"
 
 #include "platform/db/EngineAccess.h"
+#include "platform/db/ServerConnection.h"
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 
@@ -183,7 +184,31 @@ void TQuery::run(bool keepRows)
         describeColumns(st);
     const bool writes = !st.readOnly();
     qint64 bytes = 0;
-    while (st.step()) {
+    // On a server the rows come from the server whole before the first step: the connection itself
+    // stops receiving them at the bounds.
+    ServerConnection *server = keepRows && (m_maxRows > 0 || m_maxBytes > 0) ? TDatabaseEngine::serverOf(*m_database)
+                                                                             : nullptr;
+    struct BoundWhileRunning
+    {
+        ServerConnection *server;
+        ~BoundWhileRunning()
+        {
+            if (server)
+                server->resultBound = {};
+        }
+    } bound{server};
+    if (server)
+        server->resultBound = {m_maxRows, m_maxBytes, false};
+    const auto step = [&st, server] {
+        try {
+            return st.step();
+        } catch (const EDatabaseError &) {
+            if (server && server->resultBound.cutOff)
+                throw EQueryResultTooLarge(QStringLiteral("Výsledek dotazu je příliš velký"));
+            throw;
+        }
+    };
+    while (step()) {
         if (!keepRows)
             continue;
         QVariantList row;
