@@ -684,7 +684,7 @@ TEST_F(StartUpTest, AStartAfterAnAbnormalEndOpensTheCompanyThatWasOpen)
         QString open;
         ASSERT_EQ(run([&open] { open = IsFirmaOpen() ? CurrentFirma()->Oznaceni : QString(); }, caseRoot.path()), 0);
         ASSERT_FALSE(messages->Asked().empty());
-        EXPECT_NE(messages->Asked().front().Text.indexOf(QStringLiteral("nestandardne ukoncen")), -1);
+        EXPECT_NE(messages->Asked().front().Text.indexOf(QStringLiteral("nestandardně ukončen")), -1);
         EXPECT_EQ(open, QStringLiteral("Pekárna"));
     }
 }
