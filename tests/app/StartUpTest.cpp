@@ -166,7 +166,7 @@ TEST_F(StartUpTest, CrashMarkerQuestion)
         ASSERT_FALSE(messages->Asked().empty());
         const MessageRequest &question = messages->Asked().front();
         EXPECT_EQ(question.Caption, QStringLiteral("Tovrel 2006"));
-        EXPECT_NE(question.Text.indexOf(QStringLiteral("Datum posledního spuštení: 1.2.2024 8:00:00")), -1);
+        EXPECT_NE(question.Text.indexOf(QStringLiteral("Datum posledního spuštění: 1.2.2024 8:00:00")), -1);
         if (c.report) {
             ASSERT_EQ(messages->Asked().size(), 2u);
             EXPECT_EQ(messages->Last().Caption, QStringLiteral("Kontrola dat"));
