@@ -13,7 +13,7 @@ namespace {
 constexpr std::array kAmountFields = {
     u"BezDane",        u"Castka",        u"CastkaCizi",           u"CastkaVlastni", u"CaCastka",
     u"CaObrat",        u"CaPS",          u"CaRozdil",             u"CaZustatek",    u"CaZustatekD",
-    u"CaZustatekMD",
+    u"CaZustatekMD",   u"CaVyrovnano",   u"CaVyrovnanoVlastni",   u"CaKUhrade",     u"CaKUhradeVlastni",
     u"CaCelkemV",      u"Celkem",        u"CelkemDebet",          u"CelkemKredit",  u"CelkemVlastni",
     u"DPH",            u"DPHs",          u"DPHz",                 u"Obrat",         u"ObratD",
     u"ObratMD",        u"Prijem",        u"PS",                   u"PSD",           u"PSMD",

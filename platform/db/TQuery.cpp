@@ -228,13 +228,20 @@ void TQuery::run(bool keepRows)
     m_rowsAffected = writes ? st.changes() : 0;
     if (m_rowsAffected > 0 || (!keepRows && !m_plainWrite))
         m_database->TablesWrittenBy(st);
-    // A column of an expression has no declared type: judge it by its first value.
+    // A column of an expression has no declared type: judge it by its first value that is not null (a
+    // sum over no rows, or a code list's empty budget, says nothing of the column).
     if (keepRows && !m_rows.empty()) {
         TFieldDefs defs;
         for (int c = 0; c < FieldDefs().Count(); ++c) {
             TFieldDef def = FieldDefs().Items(c);
             if (st.columnDeclType(c).isEmpty()) {
-                switch (m_rows.front().value(c).typeId()) {
+                QVariant first;
+                for (const QVariantList &row : m_rows)
+                    if (!row.value(c).isNull()) {
+                        first = row.value(c);
+                        break;
+                    }
+                switch (first.typeId()) {
                 case QMetaType::LongLong:
                     def.DataType = ftInteger;
                     break;

@@ -16,6 +16,7 @@ TEST(AmountFormats, MoneyFieldsAreKnownByName)
     } rows[] = {
         {"CelkemVlastni", true},  {"ZaklDPHz", true},  {"ZakladDPH", true}, // an invoice item's base
         {"CelkemDPH", true},                                                // an invoice item's VAT
+        {"CaVyrovnanoVlastni", true}, {"CaKUhrade", true},                 // a receivable's paid and due
         {"zakladdph", true},      {"Mnozstvi", false}, {"JednCena", false}, {"SazbaDPH", false},
         {"Kurz", false},
     };
