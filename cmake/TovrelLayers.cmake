@@ -67,7 +67,7 @@ endfunction()
 # into one, the companies of an older Windows installation converted module by module, each module
 # one unit of work, and the asset registers with their totals and deletes, also killed halfway
 # (TOVREL_TEST_ENGINE=postgresql runs them all there).
-set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_import_stock test_import_tovrel2005 test_assets_data)
+set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_import_stock test_import_tovrel2005 test_import_dos test_assets_data)
 # Cases of other executables that run on the server as well, by their test filter: what the engine changes.
 # Stations of the cash desk saving into one series at once, every document kind's save with a failed
 # commit, the record checks of the data maintenance over every accounting agenda, stations writing off
@@ -79,10 +79,11 @@ set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_import_stock t
 # local files only. Of payroll: its tables opened with a company, their keys, links, look-ups and changes, also a rename killed halfway,
 # and the record checks' code look-ups by bound value, which leave every data set where it was, and the wages'
 # totals following their items, also in a save killed halfway. Of the e-shop: its files received into a company,
-# whole or not at all.
+# whole or not at all. Of the assets' plans: their rows rewritten in one unit, also failing or killed halfway.
 set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:AccountingDataChecks.*:RozdilyPlatebStations.*:PZZAgend.AFailureHalfWayLeavesNothing:IntDoklZAgend.AFailureHalfWayLeavesNothing:PZOpakovani.ACopyThatFailsHalfWayLeavesNothing:RozdilyPlateb.AFailureHalfWayLeavesTheRecordOpenAndNothingWritten:PrevPrikZPZRun.AFailureHalfWayLeavesNothing:UzavOp.ASaveFailingHalfWayLeavesNothing"
   "test_reports_framework=ReportSqlEngines.*:ReportPreparation.*:ReportLookups.*:Cases/ReportScalar.*:Cases/ReportInt64.*:Cases/NumberingGaps.*:Cases/ReportWorkTablesEnd.*"
   "test_payroll=PayrollData.*"
+  "test_assets_plans=PlanGeneration.*:PlanGenerationKill.*"
   "test_exchange_eshop=EShopReceive.*"
   "test_reports_providers=StockChecks.*:Cases/StockCheckRows.*:Cases/StockGapRows.*"
   "test_payroll_checks=ZamestChecks.*:MzdyChecks.ACheckLeavesEveryDataSetWhereItWas"
