@@ -656,14 +656,14 @@ TEST_F(StockKinds, AStockDocumentFailingAtAStepOfItsSaveOrDeleteStoresNothing)
              skSet(*dm.taSklOperH, "Stornovano", true);
          },
          refusing("SPOHYBY", RefusedWrite::Kind::Update), false, 0, "Skladové operace",
-         "Nelze aktualizovat údaje v tabulce"},
+         "Nelze aktualizovat údaje v tabulce Položky skladových operací."},
         {"a deleted stock receipt whose movement cannot go", receipts,
          [](TdmS &dm) {
              editedReceipt(dm);
              dm.taSklOperH->Cancel();
          },
          refusing("SPOHYBY", RefusedWrite::Kind::Delete), true, 1, "Skladové operace",
-         "Nelze aktualizovat údaje v tabulce"},
+         "Nelze aktualizovat údaje v tabulce Skladové pohyby."},
         {"an order that stops reserving whose reservations cannot go", orders,
          [](TdmS &dm) {
              editedOrder(dm);
