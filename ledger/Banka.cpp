@@ -134,7 +134,6 @@ TBankaRules::TBankaRules(TdmC &dm, std::function<TForm *()> form)
 
 TBankaRules::~TBankaRules()
 {
-    ReleaseHeaderControls();
     if (TField *doklad = m_dm.taBanka->FindField(QStringLiteral("Doklad")))
         doklad->OnChange = nullptr;
 }
@@ -332,44 +331,14 @@ void TBankaRules::LockHeader()
     }
 }
 
-void TBankaRules::RecalcBankaTotals(bool lineWriting)
+void TBankaRules::SaveHeaderFromLines()
 {
     LockHeader();
-    TFTable &t = *m_dm.taBanka;
-    if (!m_quiet) {
-        t.DisableControls();
-        m_quiet = true;
-    }
-    TStoreEvents events(t);
-    events.DetachTable(seBeforePost);
-    try {
-        TDatabase &db = *m_dm.dbS();
-        const TBankaSoucty s =
-            BankaSoucty(db, str("DoklRada"), str("DoklCislo"), LoadPostingSettings(m_dm.Company(), db).DruhPS);
-        field("PocetPolozek")->SetAsInteger(s.PocetPolozek);
-        field("CelkemKredit")->SetAsFloat(s.CelkemKredit);
-        field("CelkemDebet")->SetAsFloat(s.CelkemDebet);
-        field("ZaznamPS")->SetAsBoolean(s.ZaznamPS);
-        // The statement's own save sequence does not run here: a failure of its series turnovers
-        // throws, and the caller's unit of work takes the line back with it.
-        QString context;
-        UpdateRelated(false, context);
-        PostWithoutConfirm(t);
-    } catch (...) {
-        events.AttachTable();
-        if (!lineWriting)
-            ReleaseHeaderControls();
-        throw;
-    }
-    events.AttachTable();
-    if (!lineWriting)
-        ReleaseHeaderControls();
-}
-
-void TBankaRules::ReleaseHeaderControls()
-{
-    if (!m_quiet)
-        return;
-    m_quiet = false;
-    m_dm.taBanka->EnableControls();
+    const TBankaSoucty s = BankaSoucty(*m_dm.dbS(), str("DoklRada"), str("DoklCislo"),
+                                       LoadPostingSettings(m_dm.Company(), *m_dm.dbS()).DruhPS);
+    field("PocetPolozek")->SetAsInteger(s.PocetPolozek);
+    field("CelkemKredit")->SetAsFloat(s.CelkemKredit);
+    field("CelkemDebet")->SetAsFloat(s.CelkemDebet);
+    field("ZaznamPS")->SetAsBoolean(s.ZaznamPS);
+    m_rules->SaveAfterItems();
 }

@@ -74,12 +74,11 @@ public:
     // Puts the statement into edit as the lock its lines are changed under; names the holder of a
     // refused lock.
     void LockHeader();
-    // The statement takes the totals of its stored lines and is saved with them and its series
-    // turnovers, inside the caller's unit of work. While a line is being written (lineWriting) the
-    // statement's save must not reach the line through its master link: the statement tells its
-    // sources nothing until ReleaseHeaderControls, called once the line has left its write.
-    void RecalcBankaTotals(bool lineWriting = false);
-    void ReleaseHeaderControls();
+    // The statement's part of a line's save, inside the line's unit after the line's write: the totals of
+    // its stored lines, then the shared save's related totals and the statement's write
+    // (TDocumentRules::SaveAfterItems). The line's rules keep the statement's sources quiet meanwhile
+    // (TItemHeaderWrite).
+    void SaveHeaderFromLines();
 
     // Off while the rate change walks the lines: their saves leave the statement alone.
     bool LinesWalk = false;
@@ -94,5 +93,4 @@ private:
     TdmC &m_dm;
     std::unique_ptr<TDocumentRules> m_rules;
     bool m_inRule = false;
-    bool m_quiet = false;
 };

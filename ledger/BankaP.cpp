@@ -122,6 +122,7 @@ TBankaPRules::TBankaPRules(TdmC &dm, TBankaRules &header, std::function<TForm *(
     : m_dm(dm)
     , m_header(header)
     , m_form(std::move(form))
+    , m_headerWrite(*dm.taBanka, *dm.taBankaP)
 {
     bind();
 }
@@ -321,7 +322,7 @@ void TBankaPRules::BeforeCancel()
 // The statement was locked by the line's insert or edit: saving it unlocks it.
 void TBankaPRules::AfterCancel()
 {
-    m_header.ReleaseHeaderControls();
+    m_headerWrite.Release();
     m_old.reset();
     TFTable &h = *m_dm.taBanka;
     if (h.State() != dsEdit || m_header.LinesWalk)
@@ -336,13 +337,15 @@ void TBankaPRules::AfterCancel()
 
 void TBankaPRules::BeforePost()
 {
-    TFTable &t = *m_dm.taBankaP;
     if (field("KdyUcPripad")->IsNull())
         field("KdyUcPripad")->SetValue(m_dm.taBanka->FieldByName(QStringLiteral("KdyVystaveno"))->Value());
     if (m_dm.CheckUnsavedLists())
         Abort();
-    if (!IsInPeriod())
+    // a line outside the period is stored without its payment and posting, its statement's totals with it
+    if (!IsInPeriod()) {
+        beginUnit();
         return;
+    }
     TCheckLists &lists = SharedCheckLists();
     lists.Clear();
     CheckBankaPErrors(lists.Errors, nullptr, true);
@@ -353,7 +356,8 @@ void TBankaPRules::BeforePost()
 
     // the posting's question before the unit: no other station waits on a box
     m_keepHandPosting = m_dm.Company().IsFirmaOpen() && AskKeepHandPosting(m_dm.Posting().Engine(), postingCall());
-    t.BeginUnit();
+    m_header.Rules().AskBeforeItemUnit();
+    beginUnit();
     const bool updated = RunRelatedUpdates(
         Caption(), TUpdateFailure::AskSaveAlone,
         [this](QString &context) {
@@ -367,8 +371,15 @@ void TBankaPRules::BeforePost()
     if (!updated) {
         // the line alone, in a unit of its own, marked not posted
         field("Uctovano")->SetAsString(QStringLiteral("N"));
-        t.BeginUnit();
+        beginUnit();
     }
+}
+
+// Opens the line's unit; the line of a new statement saves the statement with it, under the number the
+// statement takes in this unit.
+void TBankaPRules::beginUnit()
+{
+    m_headerWrite.BeginItemUnit([this] { m_header.Rules().TakeProposedNumber(); }, {"DoklRada", "DoklCislo"});
 }
 
 // After the line's write, inside its unit: the statement takes the totals of its stored lines.
@@ -380,7 +391,7 @@ void TBankaPRules::headerTotals()
         Caption(), TUpdateFailure::Refuse,
         [this](QString &context) {
             context = TBankaRules::Caption();
-            m_header.RecalcBankaTotals(true);
+            m_headerWrite.Save([this] { m_header.SaveHeaderFromLines(); });
         },
         [this] {
             // the statement's totals counted the line, which is gone with the unit
@@ -390,26 +401,21 @@ void TBankaPRules::headerTotals()
         });
 }
 
+// The statement was saved in the line's unit: its sources hear of it now, the saved line stays current,
+// and a new statement's user learns the number it got when another station took the one offered.
 void TBankaPRules::AfterPost()
 {
     m_old.reset();
     m_lockedHere = false;
-    TFTable &t = *m_dm.taBankaP;
-    const int klic = field("Klic")->AsInteger();
-    // The statement's sources hear of its save now: its lines are read again, the saved one stays current.
-    m_header.ReleaseHeaderControls();
-    if (field("Klic")->AsInteger() != klic)
-        t.Locate(QStringLiteral("Klic"), klic);
-    TFTable &h = *m_dm.taBanka;
-    if (IsEditing(h) && !m_header.LinesWalk)
-        PostWithoutConfirm(h);
+    m_headerWrite.Release();
+    m_header.Rules().TellNumberAfterSave();
 }
 
 void TBankaPRules::AfterDelete()
 {
     m_old.reset();
     m_lockedHere = false;
-    m_header.ReleaseHeaderControls();
+    m_headerWrite.Release();
 }
 
 // The unit is undone: the lists it changed show their stored values again, and a statement this line
@@ -417,6 +423,8 @@ void TBankaPRules::AfterDelete()
 void TBankaPRules::restoreAfterFailure()
 {
     m_dm.taBankaP->RollbackUnit();
+    if (m_dm.taBankaP->State() == dsBrowse)
+        m_headerWrite.Release();
     for (TFTable *table : std::initializer_list<TFTable *>{m_dm.taPZ, m_dm.taDenik, m_dm.dmL().taDoklRady,
                                                            m_dm.dmL().taRozvrh, m_dm.dmL().taSloupce})
         if (table->Active() && table->State() == dsBrowse)

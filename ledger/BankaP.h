@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CheckLists.h"
+#include "ledger/DocumentRowRules.h"
 #include "ledger/posting/ItemPosting.h"
 
 #include <QDate>
@@ -46,10 +47,11 @@ TBankaPUhradaLine BankaPUhradaLineOf(TDatabase &db, const QString &rada, const Q
 TItemUhrada BankaPUhrada(TDatabase &db, const TBankaPUhradaLine &line);
 
 // The lines of a bank statement (CBANKAP). Saving a line checks it, moves the paid amounts of the
-// receivable or payable it settles, posts it, and makes its statement take the totals of its lines with
-// the series turnovers, all in one unit of work with the line's own write; a failure anywhere leaves
-// the line, the statement, the totals, the payments and the journal as they were. The statement stays
-// in edit as a lock while a line is changed.
+// receivable or payable it settles, posts it, and makes its statement take the totals of its lines and
+// run its part of the shared document save (series turnovers, its write), all in one unit of work with
+// the line's own write; a failure anywhere leaves the line, the statement, the totals, the payments and
+// the journal as they were. The statement stays in edit as a lock while a line is changed, and is not
+// saved again after the commit.
 class TBankaPRules
 {
 public:
@@ -119,6 +121,7 @@ private:
     int nextKlic() const;
     bool refuseOnBusyJournal() const;
     void lockHeader();
+    void beginUnit();
     void headerTotals();
     void restoreAfterFailure();
     TPaymentLine paymentLine() const;
@@ -130,4 +133,5 @@ private:
     std::optional<QVariantList> m_old;
     bool m_lockedHere = false;
     bool m_keepHandPosting = false; // the answer asked before the unit
+    TItemHeaderWrite m_headerWrite;
 };

@@ -74,7 +74,8 @@ void TDocumentRules::bind()
     m_table.AfterPost = [this](TDataSet &) { afterSave(); };
     m_table.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
     m_table.BeforeCancel = [this](TDataSet &) { BeforeCancel(); };
-    m_table.OnIsInDTInterval = [this](TFTable &, bool &isIn) { isIn = IsInPeriod(); };
+    if (!m_agenda.Profile.OpenOutsidePeriod)
+        m_table.OnIsInDTInterval = [this](TFTable &, bool &isIn) { isIn = IsInPeriod(); };
     m_table.OnPostError = [this](TDataSet &, EDatabaseError &e, TDataAction &action) { PostError(e, action); };
     for (const QString &name : m_agenda.CheckedFields)
         m_table.FieldByName(name)->OnValidate = [this](TField &field) { ValidateField(field); };
@@ -141,6 +142,11 @@ bool TDocumentRules::inWindow() const
     return m_agenda.Form && m_agenda.Form();
 }
 
+int TDocumentRules::entity() const
+{
+    return m_agenda.EntityNow ? m_agenda.EntityNow() : m_agenda.Entity;
+}
+
 bool TDocumentRules::refuseOnBusyJournal() const
 {
     if (!journalBusy())
@@ -157,7 +163,7 @@ void TDocumentRules::BeforeInsert()
     if (m_agenda.RequireChangeRight)
         m_agenda.RequireChangeRight();
     else if (window || !m_agenda.Profile.RightsOnlyInWindow)
-        m_module.Company.RequireAppend(m_agenda.Entity);
+        m_module.Company.RequireAppend(entity());
     // A program that fills documents by itself names their series; the user picks one in the tree.
     if (m_agenda.SeriesFromNavigator && m_module.Interactive() && window && m_table.MasterFields().isEmpty()) {
         ShowErrorMsg(Caption(), QStringLiteral("Nový záznam nelze pořídit bez výběru dokladové řady. Vyberte nejprve "
@@ -245,7 +251,7 @@ void TDocumentRules::BeforeEdit()
     if (m_agenda.RequireChangeRight)
         m_agenda.RequireChangeRight();
     else if (!m_agenda.Profile.RightsOnlyInWindow || inWindow())
-        m_module.Company.RequireEdit(m_agenda.Entity, m_table);
+        m_module.Company.RequireEdit(entity(), m_table);
     if (refuseOnBusyJournal() || m_module.RefuseUnsavedLists(&m_table))
         Abort();
     m_old = GetRecordAsVariant(m_table);
@@ -581,7 +587,7 @@ void TDocumentRules::BeforeDelete()
     if (m_agenda.RequireChangeRight)
         m_agenda.RequireChangeRight();
     else if (!m_agenda.Profile.RightsOnlyInWindow || inWindow())
-        m_module.Company.RequireFull(m_agenda.Entity);
+        m_module.Company.RequireFull(entity());
     if (m_agenda.ZeroEmptyDph) {
         const TField *datumDph = m_table.FieldByName(QStringLiteral("DatumDPH"));
         const QVariant old = OldValue(QStringLiteral("DatumDPH"));
@@ -595,8 +601,12 @@ void TDocumentRules::BeforeDelete()
     }
     if (refuseOnBusyJournal() || m_module.RefuseUnsavedLists(&m_table))
         Abort();
-    if (!IsInPeriod())
-        return;
+    if (!IsInPeriod()) {
+        if (!m_agenda.Profile.RefusesDeleteOutsidePeriod)
+            return;
+        ShowInfoMsg(Caption(), QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
+        Abort();
+    }
     if (m_table.State() == dsBrowse)
         m_old = GetRecordAsVariant(m_table);
     const TField *posted = m_table.FindField(kUctovano);

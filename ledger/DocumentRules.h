@@ -26,6 +26,9 @@ struct TPostingKey;
 struct TDocumentAgenda
 {
     int Entity = 0;                   // access entity of the agenda
+    // The access entity when it follows what the program works on (the stock operations of a window
+    // that shows one kind of them); empty: Entity.
+    std::function<int()> EntityNow;
     std::function<QString()> Caption; // of its message boxes; follows the kind of subject
     QStringList PeriodFields;         // dates that must lie in the processed period
     bool ZeroEmptyDph = true;         // the record has the VAT date and the five VAT amounts
@@ -170,6 +173,7 @@ private:
     bool journalBusy() const;
     bool inWindow() const;
     bool refuseOnBusyJournal() const;
+    int entity() const;
     const TCheckLists &fillChecks(TField *field);
     bool runChecks();
     bool updateAndPost(QString &context);

@@ -1,7 +1,8 @@
 #pragma once
 
 // Where one agenda's save differs from the books' documents (cash, bank, internal documents, receivables):
-// each entry false keeps the books' behaviour. The invoices' is InvoiceSaveProfile.
+// each entry false keeps the books' behaviour. The invoices' is kInvoiceSaveProfile, the stock operations'
+// kSklOperSaveProfile, the orders' kOrderSaveProfile.
 struct TDocumentSaveProfile
 {
     // Whether the user's rights guard insert, edit and delete only while the agenda's window is open: a
@@ -21,4 +22,10 @@ struct TDocumentSaveProfile
     bool RefusesSaveAlone = false;
     // Whether a new record takes the next number of the series its table follows also with no window open.
     bool ProposesFromAnyNavigator = false;
+    // Whether a record outside the processed period may still be edited and saved: the table's period
+    // guard is not bound (no refusal of its edit, save or delete by the data module, its rows not marked
+    // in the window). Its items keep their own guard.
+    bool OpenOutsidePeriod = false;
+    // Whether a delete of a record outside the processed period is refused, with the box that says so.
+    bool RefusesDeleteOutsidePeriod = false;
 };

@@ -182,11 +182,10 @@ void TdmS::guardRights()
                 Abort();
         };
     GuardByRights(company, *taCenik, kEntityCenik);
-    for (TFTable *table : StockTables{taSklOperH, taSklOperP}) {
-        table->BeforeInsert = [this](TDataSet &) { Company().RequireAppend(m_sklOperEntity); };
-        table->BeforeEdit = [this](TDataSet &ds) { Company().RequireEdit(m_sklOperEntity, ds); };
-        table->BeforeDelete = [this](TDataSet &) { Company().RequireFull(m_sklOperEntity); };
-    }
+    // the stock operations' headers are guarded by their agenda on the shared document save
+    taSklOperP->BeforeInsert = [this](TDataSet &) { Company().RequireAppend(m_sklOperEntity); };
+    taSklOperP->BeforeEdit = [this](TDataSet &ds) { Company().RequireEdit(m_sklOperEntity, ds); };
+    taSklOperP->BeforeDelete = [this](TDataSet &) { Company().RequireFull(m_sklOperEntity); };
 }
 
 void TdmS::OpenTables()

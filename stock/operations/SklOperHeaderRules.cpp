@@ -2,6 +2,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
+#include "stock/StockDocuments.h"
 #include "stock/SklParPickers.h"
 #include "stock/operations/SklOperChecks.h"
 #include "stock/operations/SklOperInStock.h"
@@ -37,6 +38,29 @@ namespace {
 const char *const kFirmaPohybu[] = {"Firma",      "FirmaNazev", "FirmaOddeleni", "FirmaJmeno", "FirmaUlice",
                                     "FirmaPSC",   "FirmaMisto", "FirmaStat",     "FirmaICO",   "FirmaDIC"};
 
+// The tables a failed step of the save names.
+const QString kItemsLabel = QStringLiteral("Položky skladových operací");
+const QString kMovementsLabel = QStringLiteral("Skladové pohyby");
+const QString kSeriesLabel = QStringLiteral("Dokladové řady");
+
+// Where the stock operation's save differs from the books' documents.
+constexpr TDocumentSaveProfile kSklOperSaveProfile{
+    // a program that writes stock operations by itself turns their checks off (StockChecks); the checks
+    // of a header it writes with them on are shown as in the window
+    .ChecksWithoutForm = true,
+    .WarningsOnlyWithoutErrors = true,
+    // the items and movements follow the header's designation, cancellation, partner and date whatever
+    // the period; the checks themselves look only at a header in the period
+    .WholeSaveOutsidePeriod = true,
+    // items and movements that do not follow their header are not stored
+    .RefusesSaveAlone = true,
+    // a program writing under the series of the window's navigator takes its next number as the window does
+    .ProposesFromAnyNavigator = true,
+    // a header outside the period stays open to a change of its texts; its items refuse theirs
+    .OpenOutsidePeriod = true,
+    .RefusesDeleteOutsidePeriod = true,
+};
+
 } // namespace
 
 QString SklOperCaption()
@@ -58,51 +82,8 @@ TSklOperHeaderRules::TSklOperHeaderRules(TdmS &dm)
     : m_dm(dm)
     , m_header(*dm.taSklOperH)
 {
-    bind();
-}
-
-TSklOperHeaderRules::~TSklOperHeaderRules()
-{
-    UnbindRowRules(m_header);
-    m_header.BeforeInsert = m_rightsInsert;
-    m_header.BeforeEdit = m_rightsEdit;
-    m_header.BeforeDelete = m_rightsDelete;
-    m_header.BeforeCommit = nullptr;
-}
-
-QString TSklOperHeaderRules::str(const char *name) const
-{
-    return m_header.FieldByName(QLatin1String(name))->AsString();
-}
-
-void TSklOperHeaderRules::bind()
-{
-    // the rights the module checks stay first
-    m_header.OnNewRecord = [this](TDataSet &) { NewRecord(); };
-    m_header.BeforeEdit = [this, rights = m_rightsEdit = m_header.BeforeEdit](TDataSet &ds) {
-        if (rights)
-            rights(ds);
-        BeforeEdit();
-    };
-    m_header.BeforeInsert = [this, rights = m_rightsInsert = m_header.BeforeInsert](TDataSet &ds) {
-        if (rights)
-            rights(ds);
-        if (CheckUnsavedLists(m_dm.dmL()) || CheckUnsavedLists(m_dm))
-            Abort();
-    };
-    m_header.BeforePost = [this](TDataSet &) { BeforePost(); };
-    m_header.BeforeDelete = [this, rights = m_rightsDelete = m_header.BeforeDelete](TDataSet &ds) {
-        if (rights)
-            rights(ds);
-        BeforeDelete();
-    };
-    m_header.BeforeCommit = [this] { followersInUnit(); };
-    m_header.AfterPost = [this](TDataSet &) {
-        // a header an item's save wrote hears it after the item's commit
-        if (!m_dm.dbS()->InTransaction())
-            TellNumberAfterSave();
-    };
-    m_header.OnPostError = [this](TDataSet &, EDatabaseError &e, TDataAction &action) { postError(e, action); };
+    m_rules = std::make_unique<TDocumentRules>(StockDocuments(dm, TStockListsGuard::LedgerAndStock), m_header,
+                                               agenda());
     BindFieldChanges(m_header, {{"DokladS", [this] { designationChanged(); }},
                                 {"TypDokladu",
                                  [this] {
@@ -114,71 +95,101 @@ void TSklOperHeaderRules::bind()
                                 {"KdyUskutUP", [this] { dateChanged(); }}});
 }
 
-void TSklOperHeaderRules::NewRecord()
+TSklOperHeaderRules::~TSklOperHeaderRules()
 {
-    const auto set = [this](const char *name, const QVariant &value) {
-        m_header.FieldByName(QLatin1String(name))->SetValue(value);
-    };
-    set("PocetPolozek", 0);
-    set("Agenda", QStringLiteral("SO"));
-    set("Stornovano", false);
-    set("Rozpracovano", false);
-    // In the window the header follows the series chosen in its navigator: a new operation takes that
-    // series' next designation, which the designation's rule splits into series and number.
-    TDataSource *navigator = m_header.MasterSource();
-    if (navigator && navigator->DataSet() && !m_header.MasterFields().isEmpty()) {
-        const QString rada =
-            navigator->DataSet()->FieldByName(m_header.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();
-        set("DokladS", GetNextDoklad(m_dm.dmL(), rada));
-        m_proposal.Offer(str("DokladS"));
-    } else {
-        m_proposal.Offer({});
-    }
-    const QString typ = TypDokladuRady(m_dm, str("DoklSRada"));
-    if (!typ.isEmpty())
-        set("TypDokladu", typ);
-    set("Prevod", typ == u"S");
-    set("Prijem", typ == u"N");
-    set("Uctovano", QStringLiteral("N"));
-    m_old = GetRecordAsVariant(m_header);
-    m_itemsRada.clear();
-    m_itemsCislo.clear();
+    for (const char *name : {"DokladS", "TypDokladu", "Firma", "KdyUskutUP"})
+        if (TField *field = m_header.FindField(QLatin1String(name)))
+            field->OnChange = nullptr;
 }
 
-void TSklOperHeaderRules::BeforeEdit()
+TDocumentAgenda TSklOperHeaderRules::agenda()
 {
-    if (CheckUnsavedLists(m_dm.dmL()) || CheckUnsavedLists(m_dm))
-        Abort();
-    m_old = GetRecordAsVariant(m_header);
-    m_itemsRada = str("DoklSRada");
-    m_itemsCislo = str("DoklSCislo");
+    TDocumentAgenda a;
+    a.Entity = kEntitySklOper;
+    // a window of one kind of stock operations (the inventories) guards them by its own right
+    a.EntityNow = [this] { return m_dm.SklOperEntity(); };
+    a.Caption = [] { return SklOperCaption(); };
+    a.PeriodFields = {QStringLiteral("KdyUskutUP")};
+    a.ZeroEmptyDph = false;
+    a.ErrorCheck = [this](TCheckList &list, TField *f, bool) {
+        return m_dm.StockChecks.SklOperHeaders && inPeriod() && CheckSklOperHErrors(m_dm, list, f);
+    };
+    a.WarningCheck = [this](TCheckList &list, TField *f, bool) {
+        return m_dm.StockChecks.SklOperHeaders && inPeriod() && CheckSklOperHWarnings(m_dm, list, f);
+    };
+    a.UpdateRelated = [this](bool deleting, QString &context) { updateRelated(deleting, context); };
+    a.DokladField = QStringLiteral("DokladS");
+    a.RadaField = QStringLiteral("DoklSRada");
+    a.CisloField = QStringLiteral("DoklSCislo");
+    // a new operation raises its series in its unit (updateRelated), also when its first item saves it
+    a.RaisesSeries = false;
+    // the window offers the series of its navigator and takes a header begun without one
+    a.SeriesFromNavigator = false;
+    a.Profile = kSklOperSaveProfile;
+    a.Began = [this](bool isNew) { began(isNew); };
+    a.Normalize = [this] { normalize(); };
+    a.AfterWrite = [this] { afterWrite(); };
+    a.BeforeDeleteUnit = [this] { beforeDeleteUnit(); };
+    return a;
+}
+
+QString TSklOperHeaderRules::str(const char *name) const
+{
+    return m_header.FieldByName(QLatin1String(name))->AsString();
+}
+
+QVariant TSklOperHeaderRules::oldValue(const char *name) const
+{
+    return m_rules->OldValue(QLatin1String(name));
+}
+
+bool TSklOperHeaderRules::inPeriod() const
+{
+    return m_rules->IsInPeriod();
+}
+
+// A new header's defaults after the shared ones: its designation, the series' next one when the window's
+// navigator stands on a series, has set its kind and agenda already.
+void TSklOperHeaderRules::began(bool isNew)
+{
+    if (isNew) {
+        const auto set = [this](const char *name, const QVariant &value) {
+            m_header.FieldByName(QLatin1String(name))->SetValue(value);
+        };
+        if (str("Agenda").isEmpty())
+            set("Agenda", QStringLiteral("SO"));
+        set("Stornovano", false);
+        set("Rozpracovano", false);
+        const QString typ = TypDokladuRady(m_dm, str("DoklSRada"));
+        if (!typ.isEmpty())
+            set("TypDokladu", typ);
+        set("Prevod", typ == u"S");
+        set("Prijem", typ == u"N");
+    }
+    m_itemsRada = isNew ? QString() : str("DoklSRada");
+    m_itemsCislo = isNew ? QString() : str("DoklSCislo");
+}
+
+void TSklOperHeaderRules::normalize()
+{
+    for (const char *name : {"Prijem", "Stornovano", "PocStav"})
+        if (m_header.FieldByName(QLatin1String(name))->IsNull())
+            m_header.FieldByName(QLatin1String(name))->SetAsBoolean(false);
+    if (m_header.FieldByName(QStringLiteral("Rozpracovano"))->IsNull())
+        m_header.FieldByName(QStringLiteral("Rozpracovano"))->SetAsBoolean(true);
 }
 
 // The designation split into series and number; the kind and agenda follow the series. The items and
 // movements follow in the save's unit.
 void TSklOperHeaderRules::designationChanged()
 {
+    if (m_rules->SplitDokladOrOffer())
+        return;
     TField &doklad = *m_header.FieldByName(QStringLiteral("DokladS"));
     TField &rada = *m_header.FieldByName(QStringLiteral("DoklSRada"));
     TField &cislo = *m_header.FieldByName(QStringLiteral("DoklSCislo"));
-    SetRadaCisloFromDoklad(m_dm.dmL(), doklad, SklOperCaption(), rada, cislo);
-    const bool editing = m_header.State() == dsEdit;
-    const QString editRada = editing ? m_itemsRada : QString(), editCislo = editing ? m_itemsCislo : QString();
-    // a used designation: the next free number is offered; declined, the designation goes back
-    const auto offered = [&](const QString &newCislo) {
-        if (!newCislo.isEmpty()) {
-            cislo.SetAsString(newCislo);
-            doklad.SetAsString(rada.AsString() + newCislo);
-        } else {
-            doklad.SetAsString(editRada + editCislo);
-        }
-    };
-    QString newCislo;
-    if (OfferNextFreeDoklIfChanged(rada, cislo, editRada, editCislo, SklOperCaption(), newCislo)) {
-        offered(newCislo);
-        return;
-    }
-    if (editing && (rada.AsString() != editRada || cislo.AsString() != editCislo)) {
+    const QString editRada = m_rules->EditRada(), editCislo = m_rules->EditCislo();
+    if (m_header.State() == dsEdit && (rada.AsString() != editRada || cislo.AsString() != editCislo)) {
         if (ShowWarningMsg(SklOperCaption(),
                            QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Uložit změněné "
                                           "označení dokladu?"),
@@ -186,8 +197,15 @@ void TSklOperHeaderRules::designationChanged()
             doklad.SetAsString(editRada + editCislo);
             return;
         }
+        // a used designation: the next free number is offered; declined, the designation goes back
+        QString newCislo;
         if (OfferNextFreeDokl(rada, cislo, SklOperCaption(), newCislo)) {
-            offered(newCislo);
+            if (!newCislo.isEmpty()) {
+                cislo.SetAsString(newCislo);
+                doklad.SetAsString(rada.AsString() + newCislo);
+            } else {
+                doklad.SetAsString(editRada + editCislo);
+            }
             return;
         }
     }
@@ -219,118 +237,73 @@ void TSklOperHeaderRules::partnerChanged()
         m_header.FieldByName(QLatin1String(name))->SetAsString(value);
 }
 
-bool TSklOperHeaderRules::NumberFromSeries() const
+void TSklOperHeaderRules::AskBeforeItemUnit()
 {
-    return m_proposal.Kept(m_header);
+    m_rules->RefuseUsedDoklad();
+    m_rules->AskBeforeItemUnit();
 }
 
 void TSklOperHeaderRules::TakeNumber()
 {
-    if (NumberFromSeries())
-        m_proposal.Take(m_dm.dmL(), m_header);
+    m_rules->TakeProposedNumber();
+}
+
+void TSklOperHeaderRules::SaveInItemUnit()
+{
+    Recalc();
+    m_rules->SaveAfterItems();
 }
 
 void TSklOperHeaderRules::TellNumberAfterSave()
 {
-    m_proposal.TellAfterSave(SklOperCaption());
+    m_rules->TellNumberAfterSave();
 }
 
-// A new header under a series and number the user typed that are stored already: the user may take the
-// next number and save again. A number proposed from the series is taken by the save itself.
-void TSklOperHeaderRules::RefuseUsedNumber()
+// --- save and delete: the shared save's steps, in its order
+
+// Inside the save's or delete's unit, before the header's write: what follows the header. A failure of
+// any undoes the whole unit; the header stays in edit.
+void TSklOperHeaderRules::updateRelated(bool deleting, QString &context)
 {
-    if (m_header.State() != dsInsert || NumberFromSeries())
-        return;
-    if (!RowExists(m_header, {QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo")},
-                   {str("DoklSRada"), str("DoklSCislo")}))
-        return;
-    askRaiseNumber(SklOperCaption());
-    Abort();
+    if (deleting)
+        deleteItems(context);
+    else
+        followItems(context);
 }
 
-// The write found the series and number taken (another station stored them after the check before the
-// save, or an edit moved the record onto them): the question of the check before the save, under the
-// application's title, and the failed save ends quietly.
-void TSklOperHeaderRules::postError(EDatabaseError &e, TDataAction &action)
+// What its items and movements carry of the header follows it, and the series' next number moves past a
+// new header's.
+void TSklOperHeaderRules::followItems(QString &context)
 {
-    if (!IsKeyViolation(e))
-        return;
-    askRaiseNumber(QString());
-    action = daAbort;
-}
-
-void TSklOperHeaderRules::askRaiseNumber(const QString &caption)
-{
-    if (!AskRaiseUsedNumber(caption))
-        return;
-    const QString cislo = IncNumberText(str("DoklSCislo"));
-    m_header.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(cislo);
-    m_header.FieldByName(QStringLiteral("DokladS"))->SetAsString(str("DoklSRada") + cislo);
-}
-
-bool TSklOperHeaderRules::runChecks()
-{
-    if (Recalculating || !m_dm.StockChecks.SklOperHeaders || !m_dm.dmL().IsFieldInZpracObdobi(*m_header.FieldByName(QStringLiteral("KdyUskutUP"))))
-        return false;
-    TCheckLists &lists = SharedCheckLists();
-    lists.Clear();
-    if (!CheckSklOperHErrors(m_dm, lists.Errors, nullptr))
-        CheckSklOperHWarnings(m_dm, lists.Warnings, nullptr);
-    // inside a cascade the checks stay silent and do not stop the save, as every agenda's do
-    if (!IsCascadeIdle())
-        return false;
-    return ShowNesrovnalosti(SklOperCaption(), lists.Errors, lists.Warnings);
-}
-
-// The save, top-down: 1. lists and the number, 2. empty flags, 3. checks, 4. the unit of work; then
-// TFTable's post: 5. the header's write, 6. its items and movements and the series (before the commit),
-// 7. the commit.
-void TSklOperHeaderRules::BeforePost()
-{
-    if (CheckUnsavedLists(m_dm.dmL()))
-        Abort();
-    for (const char *name : {"Prijem", "Stornovano", "PocStav"})
-        if (m_header.FieldByName(QLatin1String(name))->IsNull())
-            m_header.FieldByName(QLatin1String(name))->SetAsBoolean(false);
-    if (m_header.FieldByName(QStringLiteral("Rozpracovano"))->IsNull())
-        m_header.FieldByName(QStringLiteral("Rozpracovano"))->SetAsBoolean(true);
-    RefuseUsedNumber();
-    if (runChecks())
-        Abort();
-    m_header.BeginUnit();
-    // an item's save took the number in its unit before it wrote the item under it
-    if (!m_dm.taSklOperP->InUnit())
-        TakeNumber();
-}
-
-// Inside the header's unit: what its items and movements carry of it follows, and the series' next number
-// moves past a new header's. A failed statement undoes the unit with the header.
-void TSklOperHeaderRules::followersInUnit()
-{
-    if (m_header.State() != dsEdit && m_header.State() != dsInsert)
-        return; // a delete: its items went in BeforeDelete
     const TSklOperHlavicka h = SklOperHlavickaOf(m_header);
-    if (m_header.State() == dsEdit && m_old) {
+    if (m_header.State() == dsEdit) {
         const auto changed = [this](const char *name) {
-            const TField *f = m_header.FieldByName(QLatin1String(name));
-            return m_old->value(f->Index()).toString() != f->AsString();
+            return oldValue(name).toString() != str(name);
         };
+        context = kItemsLabel;
         if (m_itemsRada != h.DoklSRada || m_itemsCislo != h.DoklSCislo)
             RelabelSklOper(m_dm, h.Agenda, m_itemsRada, m_itemsCislo, h.DoklSRada, h.DoklSCislo);
-        if (m_old->value(m_header.FieldByName(QStringLiteral("Stornovano"))->Index()).toBool() !=
-            m_header.FieldByName(QStringLiteral("Stornovano"))->AsBoolean())
-            SetStornoSklOper(m_dm, h.Agenda, h.DoklSRada, h.DoklSCislo,
-                             m_header.FieldByName(QStringLiteral("Stornovano"))->AsBoolean());
+        const bool stornovano = m_header.FieldByName(QStringLiteral("Stornovano"))->AsBoolean();
+        if (oldValue("Stornovano").toBool() != stornovano)
+            SetStornoSklOper(m_dm, h.Agenda, h.DoklSRada, h.DoklSCislo, stornovano);
+        context = kMovementsLabel;
         if (std::any_of(std::begin(kFirmaPohybu), std::end(kFirmaPohybu), changed))
             SetFirmaPohybu(m_dm, h);
         if (changed("KdyUskutUP"))
             rewriteMovementDates(h);
     }
-    if (m_header.State() == dsInsert && !h.DoklSRada.isEmpty() &&
-        !IncPristiCislo(m_dm.dmL(), h.DoklSRada, h.DoklSCislo))
-        Abort();
-    m_itemsRada = h.DoklSRada;
-    m_itemsCislo = h.DoklSCislo;
+    if (m_header.State() == dsInsert && !h.DoklSRada.isEmpty()) {
+        context = kSeriesLabel;
+        if (!IncPristiCislo(m_dm.dmL(), h.DoklSRada, h.DoklSCislo))
+            Abort();
+    }
+}
+
+// After the header's write (after its commit, or in its item's unit): its items carry its designation.
+void TSklOperHeaderRules::afterWrite()
+{
+    m_itemsRada = str("DoklSRada");
+    m_itemsCislo = str("DoklSCislo");
 }
 
 // A changed date of a document with items: a later movement of its cards means the stock price walk
@@ -338,9 +311,9 @@ void TSklOperHeaderRules::followersInUnit()
 void TSklOperHeaderRules::dateChanged()
 {
     TField &datum = *m_header.FieldByName(QStringLiteral("KdyUskutUP"));
-    if (m_restoringDate || m_header.State() != dsEdit || !m_old)
+    if (m_restoringDate || m_header.State() != dsEdit)
         return;
-    const QVariant stary = m_old->value(datum.Index());
+    const QVariant stary = oldValue("KdyUskutUP");
     const QDate novy = datum.AsDateTime().date();
     if (m_header.FieldByName(QStringLiteral("PocetPolozek"))->AsInteger() > 0 && stary.toDate() != novy &&
         HasPozdejsiPohyby(m_dm, str("Agenda"), str("DoklSRada"), str("DoklSCislo"), novy) &&
@@ -378,82 +351,67 @@ void TSklOperHeaderRules::rewriteMovementDates(const TSklOperHlavicka &h)
     }
 }
 
-void TSklOperHeaderRules::BeforeDelete()
+// Before the delete's unit: the user decides on a posted header, on one bound to another document and on
+// one whose items are written in the movements.
+void TSklOperHeaderRules::beforeDeleteUnit()
 {
-    if (CheckUnsavedLists(m_dm.dmL()))
-        Abort();
     const QString uctovano = str("Uctovano");
     ConfirmPostedSklOperChange(m_dm, m_dm.StockChecks.SklOperHeaders, uctovano == u"P" || uctovano == u"A");
-    if (CheckUnsavedLists(m_dm))
+    if (m_header.FieldByName(QStringLiteral("PocetPolozek"))->AsInteger() <= 0)
+        return;
+    const QString souvisejici = str("SouvisejiciDoklad");
+    if (!souvisejici.isEmpty() &&
+        ShowErrorMsg(SklOperCaption(),
+                     QStringLiteral("Doklad, který mažete je svázán s dokladem %1. Chcete pokračovat v mazání dokladu")
+                         .arg(souvisejici),
+                     MB_YESNO) != IDYES)
         Abort();
-    if (!m_dm.dmL().IsFieldInZpracObdobi(*m_header.FieldByName(QStringLiteral("KdyUskutUP")))) {
-        ShowInfoMsg(SklOperCaption(),
-                    QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
+    bool oceneni = false;
+    GetSklParOceneniSkladu(m_dm, oceneni);
+    if (oceneni &&
+        ShowErrorMsg(SklOperCaption(),
+                     QStringLiteral("Chystáte se smazat doklad, který má položky zapsány v pohybech.\nTato operace "
+                                    "může mít za následek porušení časové posloupnosti pohybů a tím chybně "
+                                    "vypočtenou skladovou cenu.\n\nChcete opravdu doklad smazat?"),
+                     MB_YESNO) != IDYES)
         Abort();
-    }
-    if (m_header.FieldByName(QStringLiteral("PocetPolozek"))->AsInteger() > 0) {
-        const QString souvisejici = str("SouvisejiciDoklad");
-        if (!souvisejici.isEmpty() &&
-            ShowErrorMsg(SklOperCaption(),
-                         QStringLiteral("Doklad, který mažete je svázán s dokladem %1. Chcete pokračovat v mazání "
-                                        "dokladu")
-                             .arg(souvisejici),
-                         MB_YESNO) != IDYES)
-            Abort();
-        bool oceneni = false;
-        GetSklParOceneniSkladu(m_dm, oceneni);
-        if (oceneni &&
-            ShowErrorMsg(SklOperCaption(),
-                         QStringLiteral("Chystáte se smazat doklad, který má položky zapsány v pohybech.\nTato operace "
-                                        "může mít za následek porušení časové posloupnosti pohybů a tím chybně "
-                                        "vypočtenou skladovou cenu.\n\nChcete opravdu doklad smazat?"),
-                         MB_YESNO) != IDYES)
-            Abort();
-    }
-    deleteItemsInUnit();
 }
 
-// The items and their movements go with the header in its unit: all of them, or on a failure none, and
-// the header stays.
-void TSklOperHeaderRules::deleteItemsInUnit()
+// In the delete's unit: the items and their movements go with the header (none of the item rules runs
+// for them), and the pieces' ties to them. A failure undoes the unit and the header stays.
+void TSklOperHeaderRules::deleteItems(QString &context)
 {
-    m_header.BeginUnit();
     const TSklOperHlavicka h = SklOperHlavickaOf(m_header);
-    QString error;
-    try {
-        TQuery q(m_dm.dbS());
-        q.SetSQL(QStringLiteral("SELECT Klic, KlicSkladP, Prevod, Odepisovat FROM %1 WHERE DoklSRada = :rada AND "
-                                "DoklSCislo = :cislo")
-                     .arg(GetSqlTableName(*m_dm.taSklOperP)));
-        q.ParamByName(QStringLiteral("rada")) = h.DoklSRada;
-        q.ParamByName(QStringLiteral("cislo")) = h.DoklSCislo;
-        q.Open();
-        std::vector<TSklOperPolozka> moving;
-        for (; !q.Eof(); q.Next()) {
-            if (!q.FieldByName(QStringLiteral("Odepisovat"))->AsBoolean())
-                continue;
-            TSklOperPolozka p;
-            p.DoklSRada = h.DoklSRada;
-            p.DoklSCislo = h.DoklSCislo;
-            p.Klic = q.FieldByName(QStringLiteral("Klic"))->AsInteger();
-            p.KlicSkladP = q.FieldByName(QStringLiteral("KlicSkladP"))->AsInteger();
-            p.Prevod = q.FieldByName(QStringLiteral("Prevod"))->AsBoolean();
-            moving.push_back(p);
-        }
-        q.Close();
-        for (const TSklOperPolozka &p : moving)
-            if (!DeleteSklOperPohyby(m_dm, h, p, error))
-                throw Exception(error);
-        m_dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
-                                .arg(GetSqlTableName(*m_dm.taSklOperP)),
-                            {h.DoklSRada, h.DoklSCislo});
-        UnlinkVyrCisDokladu(m_dm, h.DoklSRada, h.DoklSCislo);
-    } catch (const Exception &) {
-        m_header.RollbackUnit();
-        ShowErrorMsg(SklOperCaption(), QStringLiteral("Nepodařilo se smazat záznam v pohybech nebo položkách dokladu.\n"
-                                                      "Mazání bude přerušeno. Opakujte operaci pozdeji."));
-        Abort();
+    context = kMovementsLabel;
+    TQuery q(m_dm.dbS());
+    q.SetSQL(QStringLiteral("SELECT Klic, KlicSkladP, Prevod, Odepisovat FROM %1 WHERE DoklSRada = :rada AND "
+                            "DoklSCislo = :cislo")
+                 .arg(GetSqlTableName(*m_dm.taSklOperP)));
+    q.ParamByName(QStringLiteral("rada")) = h.DoklSRada;
+    q.ParamByName(QStringLiteral("cislo")) = h.DoklSCislo;
+    q.Open();
+    std::vector<TSklOperPolozka> moving;
+    for (; !q.Eof(); q.Next()) {
+        if (!q.FieldByName(QStringLiteral("Odepisovat"))->AsBoolean())
+            continue;
+        TSklOperPolozka p;
+        p.DoklSRada = h.DoklSRada;
+        p.DoklSCislo = h.DoklSCislo;
+        p.Klic = q.FieldByName(QStringLiteral("Klic"))->AsInteger();
+        p.KlicSkladP = q.FieldByName(QStringLiteral("KlicSkladP"))->AsInteger();
+        p.Prevod = q.FieldByName(QStringLiteral("Prevod"))->AsBoolean();
+        moving.push_back(p);
     }
+    q.Close();
+    QString error;
+    for (const TSklOperPolozka &p : moving)
+        if (!DeleteSklOperPohyby(m_dm, h, p, error))
+            throw Exception(error);
+    context = kItemsLabel;
+    m_dm.dbS()->ExecSQL(
+        QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(GetSqlTableName(*m_dm.taSklOperP)),
+        {h.DoklSRada, h.DoklSCislo});
+    UnlinkVyrCisDokladu(m_dm, h.DoklSRada, h.DoklSCislo);
 }
 
 QVariant TSklOperHeaderRules::GetSklOperHDefaultValue(const TField &field) const

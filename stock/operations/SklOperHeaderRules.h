@@ -3,22 +3,22 @@
 #include <QString>
 #include <QVariant>
 
-#include "ledger/SeriesProposal.h"
-#include "lib/datasets/FDBTable.h"
-#include "platform/db/DbErrors.h"
+#include "ledger/DocumentRules.h"
 
-#include <optional>
+#include <memory>
 
 class TdmS;
 struct TSklOperHlavicka;
 class TFTable;
 class TField;
 
-// The headers of stock operations (SKLOPERH): a new header's defaults from its series, the guards, the
-// header's checks, and what a save or delete does beside the header. A save writes the header, its items'
-// and movements' new designation, cancellation mark and partner, and the series' next number in one unit
-// of work: a failed statement leaves all of it as stored. A delete removes the header, its items and
-// their movements in one unit, all or nothing.
+// The headers of stock operations (SKLOPERH) on the shared document save (TDocumentRules): the agenda,
+// a new header's defaults from its series, the header's checks, and what a save or delete does beside
+// the header. A save writes the header, its items' and movements' new designation, cancellation mark,
+// partner and date, and the series' next number in one unit of work: a failed statement leaves all of it
+// as stored. A delete removes the header, its items and their movements in one unit, all or nothing.
+// Where the stock operation's save differs from the books' documents is its profile
+// (SklOperHeaderRules.cpp).
 class TSklOperHeaderRules
 {
 public:
@@ -27,11 +27,6 @@ public:
     TSklOperHeaderRules(const TSklOperHeaderRules &) = delete;
     TSklOperHeaderRules &operator=(const TSklOperHeaderRules &) = delete;
 
-    void NewRecord();
-    void BeforeEdit();
-    void BeforePost();
-    void BeforeDelete();
-
     // The header's totals and posting state from its stored items, the header put into edit first.
     void Recalc();
 
@@ -39,43 +34,41 @@ public:
     // municipality of the partner's postcode for its town, else the field's current value.
     QVariant GetSklOperHDefaultValue(const TField &field) const;
 
-    // A new operation that keeps the designation proposed from its series when it started takes its number
-    // at its save, inside the save's unit (TakeNumber): another station may have taken the proposed one.
-    bool NumberFromSeries() const;
-    // Inside the open unit of work of a save: such a new operation takes the series' next free number and
-    // shows it in its designation; any other keeps its own.
+    // Before an item's unit: a new operation whose number the user typed and which is stored already is
+    // refused, offering the next number; the header's questions of the item's save.
+    void AskBeforeItemUnit();
+    // Inside the open unit of an item's save: a new operation that keeps the designation proposed from its
+    // series takes the series' next free number and shows it in its designation; any other keeps its own.
     void TakeNumber();
-    // Before the unit: a new operation whose number the user typed and which is stored already is refused,
-    // offering the next number.
-    void RefuseUsedNumber();
-    // After the commit of a save (an item's, when it saved a new header with it): the number a new
-    // operation got, when another station took the one offered.
+    // The header's part of an item's save, inside the item's unit after the item's write: its totals and
+    // posting state from its stored items, what follows it, and its write.
+    void SaveInItemUnit();
+    // After the commit of an item's save that saved a new header with it: the number the operation got,
+    // when another station took the one offered.
     void TellNumberAfterSave();
 
-    // Set while an item's save writes the header's totals: the header's save shows no check window.
-    bool Recalculating = false;
-
 private:
-    void bind();
+    TDocumentAgenda agenda();
+    void began(bool isNew);
+    void normalize();
     void designationChanged();
     void partnerChanged();
     void dateChanged();
+    void updateRelated(bool deleting, QString &context);
+    void followItems(QString &context);
     void rewriteMovementDates(const TSklOperHlavicka &h);
-    void followersInUnit();
-    void deleteItemsInUnit();
-    bool runChecks();
-    void postError(EDatabaseError &e, TDataAction &action);
-    void askRaiseNumber(const QString &caption);
+    void deleteItems(QString &context);
+    void beforeDeleteUnit();
+    void afterWrite();
+    bool inPeriod() const;
+    QVariant oldValue(const char *name) const;
     QString str(const char *name) const;
 
     TdmS &m_dm;
-    // the module's rights checks, run first and left bound when the rules go
-    decltype(TFTable::BeforeInsert) m_rightsInsert, m_rightsEdit, m_rightsDelete;
     TFTable &m_header;
-    std::optional<QVariantList> m_old; // the header as it was at new record or edit
     bool m_restoringDate = false;
     QString m_itemsRada, m_itemsCislo; // the designation its stored items and movements carry
-    TSeriesProposal m_proposal{QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo"), QStringLiteral("DokladS")};
+    std::unique_ptr<TDocumentRules> m_rules;
 };
 
 // The caption of the stock operations' messages.

@@ -31,6 +31,8 @@
 
 #include <QScopedValueRollback>
 
+#include <utility>
+
 namespace {
 
 bool sklOperItemMethodA(TdmS &dm)
@@ -98,6 +100,7 @@ void TSklOperItemRules::bind()
     m_items.BeforePost = [this](TDataSet &) { BeforePost(); };
     m_items.AfterCancel = [this](TDataSet &) {
         m_refused.reset();
+        m_warning.clear();
         m_headerWrite.Release();
         if (IsEditing(m_header))
             m_header.Cancel();
@@ -334,7 +337,7 @@ void TSklOperItemRules::BeforePost()
         return;
     if (runChecks())
         Abort();
-    m_headerRules.RefuseUsedNumber();
+    m_headerRules.AskBeforeItemUnit();
     beginUnit();
     if (!field("Odepisovat")->AsBoolean())
         return;
@@ -345,8 +348,8 @@ void TSklOperItemRules::BeforePost()
         Abort();
     }
     refuseShortStockInUnit(base);
-    if (!warning.isEmpty())
-        ShowWarningMsg(SklOperCaption(), warning);
+    // shown once the item is stored: no box while the unit holds the company's data
+    m_warning = warning;
 }
 
 void TSklOperItemRules::beginUnit()
@@ -424,9 +427,7 @@ void TSklOperItemRules::saveHeader()
             table = m_header.DisplayLabel;
             m_headerWrite.Save([this] {
                 LockItemHeader(m_header, SklOperCaption());
-                const QScopedValueRollback recalc(m_headerRules.Recalculating, true);
-                m_headerRules.Recalc();
-                PostWithoutConfirm(m_header);
+                m_headerRules.SaveInItemUnit();
             });
         },
         [this] {
@@ -443,6 +444,8 @@ void TSklOperItemRules::afterWrite()
     m_refused.reset();
     m_headerWrite.Release();
     m_headerRules.TellNumberAfterSave();
+    if (const QString warning = std::exchange(m_warning, {}); !warning.isEmpty())
+        ShowWarningMsg(SklOperCaption(), warning);
 }
 
 // Undoes the unit and shows the tables as stored; an item deleted in it is shown again.

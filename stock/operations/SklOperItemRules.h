@@ -58,5 +58,6 @@ private:
     std::optional<QVariantList> m_old; // the item as it was at new record, edit or delete
     bool m_unitChange = true;          // off while a refused unit is set back
     std::optional<double> m_refused; // the base quantity last refused while typing, until one passes
+    QString m_warning;               // what the item's movement warned of, told once the item is stored
     TItemHeaderWrite m_headerWrite;
 };

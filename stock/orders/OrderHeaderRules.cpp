@@ -2,9 +2,11 @@
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
+#include "stock/StockDocuments.h"
 #include "stock/SklParPickers.h"
 #include "stock/operations/StockLookups.h"
 #include "stock/orders/OrderChecks.h"
+#include "stock/orders/OrderItemRules.h"
 #include "stock/orders/OrderReservations.h"
 #include "stock/orders/OrderStateRecount.h"
 #include "stock/orders/OrderTotals.h"
@@ -39,6 +41,27 @@ namespace {
 
 const QString kDodana = QStringLiteral("V");
 
+// Where the order's save differs from the books' documents.
+constexpr TDocumentSaveProfile kOrderSaveProfile{
+    // a program that fills orders (an import, a template) was started by a right of its own; the user's
+    // rights guard the orders window
+    .RightsOnlyInWindow = true,
+    // a program that stores a state it computed turns the checks off (ShowMessages); the checks of an order
+    // it writes with them on are shown as in the window
+    .ChecksWithoutForm = true,
+    .WarningsOnlyWithoutErrors = true,
+    // the items follow the order's designation and cancellation whatever the period; the checks and the
+    // reservations look only at an order in the period
+    .WholeSaveOutsidePeriod = true,
+    // items and reservations that do not follow their order are not stored
+    .RefusesSaveAlone = true,
+    // a program writing under the series of the window's navigator takes its next number as the window does
+    .ProposesFromAnyNavigator = true,
+    // an order outside the period stays open to a change of its texts and state; its items refuse theirs
+    .OpenOutsidePeriod = true,
+    .RefusesDeleteOutsidePeriod = true,
+};
+
 } // namespace
 
 QString OrderCaption()
@@ -50,13 +73,39 @@ TOrderHeaderRules::TOrderHeaderRules(TdmS &dm)
     : m_dm(dm)
     , m_header(*dm.taObjH)
 {
-    bind();
+    m_rules = std::make_unique<TDocumentRules>(StockDocuments(dm, TStockListsGuard::LedgerAndStock), m_header,
+                                               agenda());
 }
 
-TOrderHeaderRules::~TOrderHeaderRules()
+TOrderHeaderRules::~TOrderHeaderRules() = default;
+
+TDocumentAgenda TOrderHeaderRules::agenda()
 {
-    UnbindRowRules(m_header);
-    m_header.BeforeCommit = nullptr;
+    TDocumentAgenda a;
+    a.Entity = kEntityObjednavky;
+    a.Caption = [] { return OrderCaption(); };
+    a.PeriodFields = {QStringLiteral("Datum")};
+    a.ZeroEmptyDph = false;
+    a.ErrorCheck = [this](TCheckList &list, TField *field, bool) {
+        const TOrderCheckPlace place{WindowOpen, m_header.MasterFields().isEmpty()};
+        return ShowMessages && inPeriod() && CheckObjHErrors(m_dm, list, field, place);
+    };
+    a.WarningCheck = [this](TCheckList &list, TField *field, bool) {
+        return ShowMessages && inPeriod() && CheckObjHWarnings(m_dm, list, field);
+    };
+    a.UpdateRelated = [this](bool deleting, QString &context) { updateRelated(deleting, context); };
+    a.DokladField = QStringLiteral("DokladS");
+    a.RadaField = QStringLiteral("DoklSRada");
+    a.CisloField = QStringLiteral("DoklSCislo");
+    // a new order raises its series in its unit (updateRelated), also when its first item saves it
+    a.RaisesSeries = false;
+    a.Profile = kOrderSaveProfile;
+    a.InWindow = [this] { return WindowOpen; };
+    a.Began = [this](bool isNew) { began(isNew); };
+    a.Normalize = [this] { normalize(); };
+    a.BeforeUnit = [this] { beforeUnit(); };
+    a.AfterWrite = [this] { afterWrite(); };
+    return a;
 }
 
 TField *TOrderHeaderRules::f(const char *name) const
@@ -71,182 +120,89 @@ QString TOrderHeaderRules::str(const char *name) const
 
 QVariant TOrderHeaderRules::OldValue(const char *name) const
 {
-    return m_old ? m_old->value(f(name)->Index()) : QVariant();
-}
-
-void TOrderHeaderRules::bind()
-{
-    m_header.BeforeInsert = [this](TDataSet &) { beforeInsert(); };
-    m_header.OnNewRecord = [this](TDataSet &) { newRecord(); };
-    m_header.BeforeEdit = [this](TDataSet &) { beforeEdit(); };
-    m_header.BeforePost = [this](TDataSet &) { beforePost(); };
-    m_header.BeforeDelete = [this](TDataSet &) { beforeDelete(); };
-    m_header.BeforeCommit = [this] { followersInUnit(); };
-    m_header.OnPostError = [this](TDataSet &, EDatabaseError &e, TDataAction &action) { postError(e, action); };
-    m_header.AfterPost = [this](TDataSet &) {
-        // an order an item's save wrote hears it after the item's commit
-        if (!m_dm.dbS()->InTransaction())
-            TellNumberAfterSave();
-    };
-}
-
-void TOrderHeaderRules::TellNumberAfterSave()
-{
-    m_proposal.TellAfterSave(OrderCaption());
+    return m_rules->OldValue(QLatin1String(name));
 }
 
 bool TOrderHeaderRules::inPeriod() const
 {
-    return m_dm.dmL().IsFieldInZpracObdobi(*f("Datum"));
+    return m_rules->IsInPeriod();
 }
 
-// --- defaults and guards
+// --- new record and edit
 
-void TOrderHeaderRules::beforeInsert()
+// A new order's defaults after the shared ones: its designation, the series' next one when the window's
+// navigator stands on a series, has set its kind, currency and rate already.
+void TOrderHeaderRules::began(bool isNew)
 {
-    if (WindowOpen)
-        m_dm.Company().RequireAppend(kEntityObjednavky);
-    if (CheckUnsavedLists(m_dm.dmL()) || CheckUnsavedLists(m_dm))
-        Abort();
-    if (WindowOpen && m_header.MasterFields().isEmpty()) {
-        ShowErrorMsg(OrderCaption(),
-                     QStringLiteral("Nový záznam nelze pořídit bez výběru dokladové řady. Vyberte nejprve řadu dokladů v "
-                                    "obsahu. Přejděte do Obsahu klávesou Alt+B, vyberte řadu, stiskněte Enter a můžete "
-                                    "pořídit nový záznam."));
-        Abort();
+    if (isNew) {
+        const auto set = [this](const char *name, const QVariant &value) { f(name)->SetValue(value); };
+        set("PocetPolozek", 0);
+        set("Agenda", QStringLiteral("O"));
+        set("Rezervovat", true);
+        set("Stav", QStringLiteral("N"));
+        set("Rozpracovano", true);
+        set("Zdroj", QStringLiteral("R"));
+        set("ZaokrDPHUp", GetFirmaZaokDPHNahoru(m_dm));
+        set("DPHZaokMist", m_dm.dmL().taFirma->FieldByName(QStringLiteral("DPHZaokMist"))->Value());
+        set("ZaokCelkem", GetFirmaZaokCelkem(m_dm));
+        set("KonSym", GetFirmaImplKonSym(m_dm));
+        bool cenyBezDPH = false;
+        IsSklParCenyBezDPH(m_dm, cenyBezDPH);
+        set("CenySDPH", !cenyBezDPH);
+        const QString typ = TypDokladuRady(m_dm, str("DoklSRada"));
+        if (!typ.isEmpty())
+            set("TypDokladu", typ);
     }
-}
-
-void TOrderHeaderRules::newRecord()
-{
-    const auto set = [this](const char *name, const QVariant &value) { f(name)->SetValue(value); };
-    // a series chosen in the window's navigator gives the order its next number
-    const QString rada = str("DoklSRada");
-    m_proposal.Offer({});
-    if (!rada.isEmpty() && !m_header.MasterFields().isEmpty()) {
-        set("DokladS", GetNextDoklad(m_dm.dmL(), rada));
-        m_proposal.Offer(str("DokladS"));
-    }
-    set("PocetPolozek", 0);
-    set("Agenda", QStringLiteral("O"));
-    set("Rezervovat", true);
-    set("Stav", QStringLiteral("N"));
-    set("Rozpracovano", true);
-    set("Zdroj", QStringLiteral("R"));
-    set("ZaokrDPHUp", GetFirmaZaokDPHNahoru(m_dm));
-    set("DPHZaokMist", m_dm.dmL().taFirma->FieldByName(QStringLiteral("DPHZaokMist"))->Value());
-    set("ZaokCelkem", GetFirmaZaokCelkem(m_dm));
-    set("KonSym", GetFirmaImplKonSym(m_dm));
-    bool cenyBezDPH = false;
-    IsSklParCenyBezDPH(m_dm, cenyBezDPH);
-    set("CenySDPH", !cenyBezDPH);
-    const QString typ = TypDokladuRady(m_dm, str("DoklSRada"));
-    if (!typ.isEmpty())
-        set("TypDokladu", typ);
-    m_old = GetRecordAsVariant(m_header);
     m_itemsRada = str("DoklSRada");
     m_itemsCislo = str("DoklSCislo");
     Texts.reset();
 }
 
-void TOrderHeaderRules::beforeEdit()
-{
-    if (WindowOpen)
-        m_dm.Company().RequireEdit(kEntityObjednavky, m_header);
-    if (CheckUnsavedLists(m_dm.dmL()) || CheckUnsavedLists(m_dm))
-        Abort();
-    m_old = GetRecordAsVariant(m_header);
-    m_proposal.Offer({});
-    m_itemsRada = str("DoklSRada");
-    m_itemsCislo = str("DoklSCislo");
-    Texts.reset();
-}
+// --- the save: the shared save's steps, in its order
 
-// --- the save
-
-// A new order under a series and number already stored: the user may take the next number and save again.
-// A number offered from the series is taken by the save itself.
-void TOrderHeaderRules::refuseUsedNumber()
+void TOrderHeaderRules::normalize()
 {
-    if (!m_dm.taObjP->InUnit() && m_proposal.Kept(m_header))
-        return;
-    const int used = m_dm.dbS()
-                         ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
-                                           .arg(GetSqlTableName(m_header)),
-                                       {str("DoklSRada"), str("DoklSCislo")})
-                         .toInt();
-    if (used == 0)
-        return;
-    askRaiseNumber(OrderCaption());
-    Abort();
-}
-
-// The write found the series and number taken (another station stored them after the check before the
-// save, or an edit moved the order onto them): the same question, and the failed save ends quietly.
-void TOrderHeaderRules::postError(EDatabaseError &e, TDataAction &action)
-{
-    if (!IsKeyViolation(e))
-        return;
-    // the engine's refusal speaks under the application's title
-    askRaiseNumber(QString());
-    action = daAbort;
-}
-
-void TOrderHeaderRules::askRaiseNumber(const QString &caption)
-{
-    if (AskRaiseUsedNumber(caption)) {
-        const QString cislo = IncNumberText(str("DoklSCislo"));
-        f("DoklSCislo")->SetAsString(cislo);
-        f("DokladS")->SetAsString(str("DoklSRada") + cislo);
-    }
-}
-
-bool TOrderHeaderRules::runChecks()
-{
-    if (Recalculating || !ShowMessages)
-        return false;
-    TCheckLists &lists = SharedCheckLists();
-    lists.Clear();
-    const TOrderCheckPlace place{WindowOpen, m_header.MasterFields().isEmpty()};
-    if (!CheckObjHErrors(m_dm, lists.Errors, nullptr, place))
-        CheckObjHWarnings(m_dm, lists.Warnings, nullptr);
-    // inside a cascade the checks stay silent and do not stop the save, as every agenda's do
-    if (!IsCascadeIdle())
-        return false;
-    return ShowNesrovnalosti(OrderCaption(), lists.Errors, lists.Warnings);
-}
-
-// The save, top-down: 1. lists and the number, 2. empty flags, 3. checks and the state from the items,
-// 4. the unit of work; then TFTable's post: 5. the header's write, 6. its items, reservations and the
-// series (before the commit), 7. the commit.
-void TOrderHeaderRules::beforePost()
-{
-    if (CheckUnsavedLists(m_dm.dmL()) || CheckUnsavedLists(m_dm))
-        Abort();
     for (const auto &[name, value] : {std::pair{"Stornovano", false}, {"Rezervovat", true}, {"CenySDPH", false},
                                       {"ZaokrDPHUp", false}, {"Rozpracovano", true}})
         if (f(name)->IsNull())
             f(name)->SetAsBoolean(value);
-    if (m_header.State() == dsInsert)
-        refuseUsedNumber();
-    if (inPeriod()) {
-        if (runChecks())
-            Abort();
-        if (f("PocetPolozek")->AsInteger() > 0 && OldValue("Rozpracovano").toBool() &&
-            !f("Rozpracovano")->AsBoolean()) {
-            if (RecountStav())
-                ShowInfoMsg(OrderCaption(), QStringLiteral("Přepočet stavu objednávek proběhl úspěšně"));
-            else
-                ShowErrorMsg(OrderCaption(), QStringLiteral("Přepočet stavu objednávek skončil s chybou. Opakujte později."));
-        }
-    }
-    m_header.BeginUnit();
-    // an item's save that writes a new order keeps the number its item was written under
-    if (!m_dm.taObjP->InUnit() && m_proposal.Kept(m_header))
-        m_proposal.Take(m_dm.dmL(), m_header);
-    // the texts' keys are written with the header, so the texts go first, in its unit
-    if (Texts)
-        WriteInvoiceTexts(lsys(), m_header, *Texts);
+}
+
+// Before the unit, after the checks: an order in the period that is no more being worked on takes the
+// state of its items, and the user is told how that went.
+void TOrderHeaderRules::beforeUnit()
+{
+    if (!inPeriod() || f("PocetPolozek")->AsInteger() <= 0 || !OldValue("Rozpracovano").toBool() ||
+        f("Rozpracovano")->AsBoolean())
+        return;
+    if (RecountStav())
+        ShowInfoMsg(OrderCaption(), QStringLiteral("Přepočet stavu objednávek proběhl úspěšně"));
+    else
+        ShowErrorMsg(OrderCaption(), QStringLiteral("Přepočet stavu objednávek skončil s chybou. Opakujte později."));
+}
+
+void TOrderHeaderRules::AskBeforeItemUnit()
+{
+    m_rules->RefuseUsedDoklad();
+    m_rules->AskBeforeItemUnit();
+}
+
+void TOrderHeaderRules::TakeNumber()
+{
+    m_rules->TakeProposedNumber();
+}
+
+void TOrderHeaderRules::SaveInItemUnit(bool recount)
+{
+    if (recount)
+        Recalc();
+    if (IsEditing(m_header))
+        m_rules->SaveAfterItems();
+}
+
+void TOrderHeaderRules::TellNumberAfterSave()
+{
+    m_rules->TellNumberAfterSave();
 }
 
 TdmLsys &TOrderHeaderRules::lsys() const
@@ -257,15 +213,30 @@ TdmLsys &TOrderHeaderRules::lsys() const
     return *lsys;
 }
 
-// Inside the header's unit: its stored items take its designation and cancellation mark, its reservations
-// follow, and the series' next number moves past a new order's. A failure undoes the unit with the header.
-void TOrderHeaderRules::followersInUnit()
+// Inside the save's or delete's unit, before the header's write: what follows the header. A failure of
+// any undoes the whole unit, and the user is told once it is undone; the header stays in edit.
+void TOrderHeaderRules::updateRelated(bool deleting, QString &context)
 {
-    if (m_header.State() != dsEdit && m_header.State() != dsInsert)
-        return; // a delete: its items and reservations went in beforeDelete
+    if (deleting) {
+        deleteRelated(context);
+        return;
+    }
+    // the texts' keys are written with the header
+    if (Texts) {
+        context = m_header.DisplayLabel;
+        WriteInvoiceTexts(lsys(), m_header, *Texts);
+    }
+    followItems(context);
+}
+
+// The stored items take the order's designation and cancellation mark, its reservations follow, and the
+// series' next number moves past a new order's.
+void TOrderHeaderRules::followItems(QString &context)
+{
     const QString rada = str("DoklSRada"), cislo = str("DoklSCislo");
-    const QString items = GetSqlTableName(*m_dm.taObjP);
     if (m_header.State() == dsEdit) {
+        context = OrderItemCaption();
+        const QString items = GetSqlTableName(*m_dm.taObjP);
         if (m_itemsRada != rada || m_itemsCislo != cislo)
             m_dm.dbS()->ExecSQL(
                 QStringLiteral("UPDATE %1 SET DoklSRada = ?, DoklSCislo = ? WHERE DoklSRada = ? AND DoklSCislo = ?")
@@ -277,43 +248,42 @@ void TOrderHeaderRules::followersInUnit()
                 QStringLiteral("UPDATE %1 SET Stornovano = ? WHERE DoklSRada = ? AND DoklSCislo = ?").arg(items),
                 {storno, rada, cislo});
         if (inPeriod())
-            reservationsInUnit();
+            reservations(context);
     }
-    if (m_header.State() == dsInsert && !rada.isEmpty() && !IncPristiCislo(m_dm.dmL(), rada, cislo))
-        Abort();
-    m_itemsRada = rada;
-    m_itemsCislo = cislo;
+    if (m_header.State() == dsInsert && !rada.isEmpty()) {
+        context = QStringLiteral("Dokladové řady");
+        if (!IncPristiCislo(m_dm.dmL(), rada, cislo))
+            Abort();
+    }
 }
 
 // The reservations of an order follow its designation and date; they go when it stops reserving or is
-// fulfilled and come back when it reserves again or is fulfilled no more.
-void TOrderHeaderRules::reservationsInUnit()
+// fulfilled and come back when it reserves again or is fulfilled no more. A failure throws: the box is
+// shown once the unit is undone.
+void TOrderHeaderRules::reservations(QString &context)
 {
+    context = QStringLiteral("Rezervace");
     const QString rada = str("DoklSRada"), cislo = str("DoklSCislo");
     const bool rezervovat = f("Rezervovat")->AsBoolean(), bylo = OldValue("Rezervovat").toBool();
     const QString stav = str("Stav"), staryStav = OldValue("Stav").toString();
     QString error;
-    const auto failed = [&](const QString &text) {
-        ShowErrorMsg(OrderCaption(), text);
-        Abort();
-    };
     const auto drop = [&] {
         if (!DeleteOrderReservations(m_dm, rada, cislo, 0, error))
-            failed(QStringLiteral("Nepodařilo se smazat rezervaci operace z důvodu:\n%1.\nOpakujte operaci později").arg(error));
+            throw Exception(QStringLiteral("Nepodařilo se smazat rezervaci operace z důvodu:\n%1.").arg(error));
     };
     const auto reserve = [&] {
         if (!ReserveOrderItems(m_dm, rada, cislo, error))
-            failed(error);
+            throw Exception(error);
     };
     const bool reserving = rezervovat && stav != kDodana;
     if (reserving && (m_itemsRada != rada || m_itemsCislo != cislo) &&
         !UpdateRezervaceDoklad(m_dm, QStringLiteral("O"), m_itemsRada, m_itemsCislo, rada, cislo, error))
-        failed(error);
+        throw Exception(error);
     const QDate datum = f("Datum")->AsDateTime().date();
     const QDate staryDatum = OldValue("Datum").toDate();
     if (reserving && staryDatum.isValid() && staryDatum != datum &&
         !UpdateRezervaceDatum(m_dm, QStringLiteral("O"), rada, cislo, datum, error))
-        failed(error);
+        throw Exception(error);
     if (stav != kDodana && bylo && !rezervovat)
         drop();
     else if (stav != kDodana && !bylo && rezervovat)
@@ -326,28 +296,27 @@ void TOrderHeaderRules::reservationsInUnit()
     }
 }
 
-void TOrderHeaderRules::beforeDelete()
+// After the header's write (after its commit, or in its item's unit): its items carry its designation.
+void TOrderHeaderRules::afterWrite()
 {
-    if (WindowOpen)
-        m_dm.Company().RequireFull(kEntityObjednavky);
-    if (CheckUnsavedLists(m_dm.dmL()) || CheckUnsavedLists(m_dm))
-        Abort();
-    if (!inPeriod()) {
-        ShowInfoMsg(OrderCaption(), QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
-        Abort();
-    }
+    m_itemsRada = str("DoklSRada");
+    m_itemsCislo = str("DoklSCislo");
+}
+
+// In the delete's unit: the reservations, the items (none of the item rules runs for them) and the texts
+// go with the order.
+void TOrderHeaderRules::deleteRelated(QString &context)
+{
     const QString rada = str("DoklSRada"), cislo = str("DoklSCislo");
-    m_header.BeginUnit();
     QString error;
-    if (f("Rezervovat")->AsBoolean() && !DeleteOrderReservations(m_dm, rada, cislo, 0, error)) {
-        m_header.RollbackUnit();
-        ShowErrorMsg(OrderCaption(),
-                     QStringLiteral("Nepodařilo se smazat rezervaci operace z důvodu:\n%1.\nOpakujte operaci později").arg(error));
-        Abort();
-    }
+    context = QStringLiteral("Rezervace");
+    if (f("Rezervovat")->AsBoolean() && !DeleteOrderReservations(m_dm, rada, cislo, 0, error))
+        throw Exception(QStringLiteral("Nepodařilo se smazat rezervaci operace z důvodu:\n%1.").arg(error));
+    context = OrderItemCaption();
     m_dm.dbS()->ExecSQL(
         QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(GetSqlTableName(*m_dm.taObjP)),
         {rada, cislo});
+    context = m_header.DisplayLabel;
     DeleteInvoiceTexts(lsys(), m_header);
 }
 

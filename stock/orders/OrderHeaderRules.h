@@ -5,11 +5,9 @@
 
 #include "stock/invoices/InvoiceTexts.h"
 
-#include "ledger/SeriesProposal.h"
+#include "ledger/DocumentRules.h"
 
-#include "lib/datasets/FDBTable.h"
-#include "platform/db/DbErrors.h"
-
+#include <memory>
 #include <optional>
 
 class TdmLsys;
@@ -17,12 +15,13 @@ class TdmS;
 class TFTable;
 struct TOrderTotalsRules;
 
-// The headers of orders (SOBJH): a new order's defaults, the guards, the checks and what a save or delete
-// does beside the header. A save writes the header, its items' new designation and cancellation mark, the
-// reservations that follow the order (designation, date, reserving or fulfilled) and the series' next
-// number in one unit of work, with the texts above and below the items; a delete removes the header, its
-// items, their reservations and its texts in one unit.
-// A failure leaves all of it as stored.
+// The headers of orders (SOBJH) on the shared document save (TDocumentRules): the agenda, a new order's
+// defaults, the checks and what a save or delete does beside the header. A save writes the header, its
+// texts above and below the items, its items' new designation and cancellation mark, the reservations that
+// follow the order (designation, date, reserving or fulfilled) and the series' next number in one unit of
+// work; a delete removes the header, its items, their reservations and its texts in one unit. A failure
+// leaves all of it as stored and is told once the unit is undone. Where the order's save differs from the
+// books' documents is its profile (OrderHeaderRules.cpp).
 class TOrderHeaderRules
 {
 public:
@@ -35,7 +34,7 @@ public:
     bool ShowMessages = true;
     // Whether the orders window is open: the rights, the series guard and the designation check follow it.
     bool WindowOpen = false;
-    // Set while the header takes the totals of its items: its save shows no check window.
+    // Set while the header takes the totals of its items: the reactions that would count again stay quiet.
     bool Recalculating = false;
     // The texts typed for the order being edited, written by its save; none when they were not touched.
     std::optional<TInvoiceTexts> Texts;
@@ -48,7 +47,7 @@ public:
 
     // What the totals and the item VAT read of the current header.
     TOrderTotalsRules TotalsRules() const;
-    // The header's value of a field as it was at new record or edit; null when unknown.
+    // The header's value of a field as it was when its edit began; null for a new order.
     QVariant OldValue(const char *name) const;
     // The header's own-currency total from its currency total; false, with the warning shown, when the
     // currency cannot be converted.
@@ -58,23 +57,29 @@ public:
     QString ItemsRada() const { return m_itemsRada; }
     QString ItemsCislo() const { return m_itemsCislo; }
 
-    // After the commit of a save (an item's, when it saved a new order with it): the number a new order
-    // got, when another station took the one offered.
+    // Before an item's unit: a new order whose number the user typed and which is stored already is
+    // refused, offering the next number; the header's questions of the item's save.
+    void AskBeforeItemUnit();
+    // Inside the open unit of an item's save: a new order that keeps the designation proposed from its
+    // series takes the series' next free number; any other keeps its own.
+    void TakeNumber();
+    // The header's part of an item's save, inside the item's unit after the item's write: its totals from
+    // its stored items (Recount) and, when it is in edit, what follows it and its write.
+    void SaveInItemUnit(bool recount);
+    // After the commit of an item's save (when it saved a new order with it): the number a new order got,
+    // when another station took the one offered.
     void TellNumberAfterSave();
 
 private:
-    void bind();
-    void newRecord();
-    void beforeInsert();
-    void beforeEdit();
-    void beforePost();
-    void beforeDelete();
-    void followersInUnit();
-    void reservationsInUnit();
-    void refuseUsedNumber();
-    void postError(EDatabaseError &e, TDataAction &action);
-    void askRaiseNumber(const QString &caption);
-    bool runChecks();
+    TDocumentAgenda agenda();
+    void began(bool isNew);
+    void normalize();
+    void beforeUnit();
+    void updateRelated(bool deleting, QString &context);
+    void followItems(QString &context);
+    void reservations(QString &context);
+    void deleteRelated(QString &context);
+    void afterWrite();
     bool inPeriod() const;
     TField *f(const char *name) const;
     TdmLsys &lsys() const;
@@ -82,10 +87,8 @@ private:
 
     TdmS &m_dm;
     TFTable &m_header;
-    std::optional<QVariantList> m_old; // the header as it was at new record or edit
     QString m_itemsRada, m_itemsCislo;
-    // A new order that keeps the designation offered from its series takes its number inside its unit.
-    TSeriesProposal m_proposal{QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo"), QStringLiteral("DokladS")};
+    std::unique_ptr<TDocumentRules> m_rules;
 };
 
 // The caption of the orders' messages.

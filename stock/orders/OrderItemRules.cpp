@@ -26,8 +26,6 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 
-#include <QScopedValueRollback>
-
 QString OrderItemCaption()
 {
     return QStringLiteral("Položky objednávky");
@@ -210,7 +208,9 @@ void TOrderItemRules::beforePost()
     const bool inPeriod = m_dm.dmL().IsFieldInZpracObdobi(*headerField("Datum"));
     if (inPeriod && runChecks())
         Abort();
-    m_items.BeginUnit();
+    m_headerRules.AskBeforeItemUnit();
+    // the first item of a new order saves the order with it, under the number the order takes in this unit
+    m_headerWrite.BeginItemUnit([this] { m_headerRules.TakeNumber(); }, {"DoklSRada", "DoklSCislo"});
     if (inPeriod)
         reservationInUnit();
 }
@@ -297,13 +297,7 @@ void TOrderItemRules::saveHeader()
         OrderCaption(), TUpdateFailure::Refuse,
         [this, recount](QString &table) {
             table = m_header.DisplayLabel;
-            m_headerWrite.Save([this, recount] {
-                const QScopedValueRollback recalc(m_headerRules.Recalculating, true);
-                if (recount)
-                    m_headerRules.Recalc();
-                if (IsEditing(m_header))
-                    PostWithoutConfirm(m_header);
-            });
+            m_headerWrite.Save([this, recount] { m_headerRules.SaveInItemUnit(recount); });
         },
         [this] {
             // the order's totals counted the item, which is gone with the unit

@@ -62,6 +62,8 @@ protected:
         addKind(QStringLiteral("VYN"), QStringLiteral("P"), QStringLiteral("311000"), QStringLiteral("602000"));
         addRada(QStringLiteral("FV"), QStringLiteral("PZ"), QStringLiteral("0001"));
         dm->taDoklRady->Refresh();
+        // every kind asks its questions before its unit and tells of a failure after it
+        messages->NoBoxInUnitOf(db());
     }
     void TearDown() override
     {
@@ -296,7 +298,8 @@ TEST_F(DocumentKinds, AFailedCommitAfterTheWriteLeavesTheRecordInEdit)
              dmC->taBanka->Post();
              locate(*dmC->taBanka, QStringLiteral("BU"), QStringLiteral("0002"));
              typeBankLine(QStringLiteral("0002"));
-         }},
+         },
+         "CBANKAP", "Castka", "CBANKA", "CelkemKredit"},
         {"an internal document", [this]() -> TFTable & { return *dmC->taIntDokl; }, [this] { typeInternalDocument(); }},
         {"a payment order", [this]() -> TFTable & { return *dmC->taPrevPrik; }, [this] { typePaymentOrder(); }},
         {"a receivable", [this]() -> TFTable & { return *dmC->taPZ; }, [this] { typeReceivable(); }},

@@ -1,3 +1,4 @@
+#include "tests/support/RefusedWrite.h"
 #include "tests/support/ShownDiscrepancies.h"
 #include "tests/support/StockProgram.h"
 
@@ -19,6 +20,8 @@
 #include "tests/support/ScriptedMessages.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -141,7 +144,7 @@ struct TakenNumberRow
     const char *rada;
     std::function<void(TFTable &)> fill;
     const char *otherStation; // the header row another station stores: DoklSRada, DoklSCislo, DokladS bound
-    const char *writeCaption = nullptr; // the caption of the question at the write; null: the program's title
+    const char *writeCaption = nullptr; // the caption of the question at the write
 };
 
 // Makes the commit of the table's next save fail after the record's own write (a part of the unit failed
@@ -400,8 +403,8 @@ TEST_F(StockKinds, ANumberTakenMeanwhileIsSavedUnderTheNextAndTheUserIsTold)
 }
 
 // The write itself finds the series and number taken (a program moved the stored document onto a used
-// number): the user is asked whether to take the next number, under the application's title, and the
-// failed save ends quietly with nothing stored.
+// number): the user is asked whether to take the next number, under the agenda's caption as before the
+// save, and the failed save ends quietly with nothing stored.
 TEST_F(StockKinds, ANumberTakenAtTheWriteOffersTheNextOne)
 {
     const TakenNumberRow rows[] = {
@@ -413,7 +416,8 @@ TEST_F(StockKinds, ANumberTakenAtTheWriteOffersTheNextOne)
          "Druh, SmerPlatby, ZpracovatDPH FROM SVFH WHERE DokladS = 'VF1'",
          "Vydané faktury"},
         {"a stock receipt", [](TdmS &dm) -> TFTable & { return *dm.taSklOperH; }, "QP", nullptr,
-         "INSERT INTO SKLOPERH (DoklSRada, DoklSCislo, DokladS, Agenda, KdyUskutUP) VALUES (?, ?, ?, 'SO', '2026-03-02')"},
+         "INSERT INTO SKLOPERH (DoklSRada, DoklSCislo, DokladS, Agenda, KdyUskutUP) VALUES (?, ?, ?, 'SO', '2026-03-02')",
+         "Skladové operace"},
     };
     inCompany("P", [&] {
         ShownDiscrepancies discrepancies;
@@ -438,7 +442,7 @@ TEST_F(StockKinds, ANumberTakenAtTheWriteOffersTheNextOne)
                 EXPECT_THROW(table.Post(), EAbort);
                 EXPECT_EQ(messages->Last().Text,
                           QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"));
-                EXPECT_EQ(messages->Last().Caption, CaptionOrAppTitle(QString::fromUtf8(row.writeCaption)));
+                EXPECT_EQ(messages->Last().Caption, QString::fromUtf8(row.writeCaption));
                 EXPECT_EQ(table.FieldByName(QStringLiteral("DoklSCislo"))->AsString(), QString::fromLatin1(expected));
                 table.Cancel();
                 EXPECT_EQ(dm.dbS()
@@ -525,14 +529,18 @@ TEST_F(StockKinds, AFailedCommitAfterTheWriteLeavesTheRecordInEdit)
 
 namespace {
 
-// A step of an invoice's save or delete that fails: the record begun, the failure made (it returns the
-// mend), whether the record is deleted, and the start of the box the user is shown (null: none).
-struct InvoiceStepFailureRow
+// A step of a stock document's save or delete that fails: the table, the record begun, the failure made
+// (it returns the mend), whether the record is deleted, the questions answered Yes before each attempt,
+// and the caption and start of the box the user is shown once the unit is undone (null: none).
+struct StepFailureRow
 {
     const char *name;
-    std::function<void(TFTable &)> begin;
+    std::function<TFTable &(TdmS &)> table;
+    std::function<void(TdmS &)> begin;
     std::function<std::function<void()>(TdmS &)> breakStep;
     bool deleting;
+    int questions;
+    const char *caption;
     const char *told;
 };
 
@@ -547,6 +555,16 @@ std::function<void()> failingSaveStep(TdmS &dm)
 std::function<void()> failingCommit(TdmS &dm)
 {
     return failCommitOf(*dm.taVydaneFaktH, dm);
+}
+
+// The engine refuses the kind of write to the table until the mend.
+std::function<std::function<void()>(TdmS &)> refusing(const char *table, RefusedWrite::Kind kind)
+{
+    return [table, kind](TdmS &dm) {
+        auto refused = std::make_shared<std::optional<RefusedWrite>>();
+        refused->emplace(*dm.dbS(), QString::fromLatin1(table), kind);
+        return std::function<void()>([refused] { refused->reset(); });
+    };
 }
 
 void newIssuedInvoice(TFTable &h, const char *cislo)
@@ -564,29 +582,102 @@ void newIssuedInvoice(TFTable &h, const char *cislo)
     skSet(h, "Celkem", 500.0);
 }
 
+// A stored stock receipt QP0001 with an item of flour, current, put into edit with a new text.
+void editedReceipt(TdmS &dm)
+{
+    TFTable &h = *dm.taSklOperH;
+    if (!h.Locate(QStringLiteral("DokladS"), QStringLiteral("QP0001"))) {
+        h.Append();
+        skSet(h, "DoklSRada", QStringLiteral("QP"));
+        skSet(h, "DokladS", QStringLiteral("QP0001"));
+        skSet(h, "KdyUskutUP", QDateTime(QDate(2026, 3, 2), QTime()));
+        h.Post();
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("QP0001")));
+        skItem(*dm.taSklOperP, 3, 10);
+        dm.taSklOperP->Post();
+    }
+    h.Edit();
+    skSet(h, "Text", QStringLiteral("Storno nákupu"));
+}
+
+// The order OV0001, reserving, with a reserving item of flour, current, put into edit with a new text.
+void editedOrder(TdmS &dm)
+{
+    TFTable &h = *dm.taObjH;
+    ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("OV0001")));
+    if (!h.FieldByName(QStringLiteral("Rezervovat"))->AsBoolean()) {
+        h.Edit();
+        skSet(h, "Rezervovat", true);
+        h.Post();
+    }
+    if (dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SOBJP WHERE DoklSCislo = '0001'")).toInt() == 0) {
+        skItem(*dm.taObjP, 4, 10);
+        skSet(*dm.taObjP, "SazbaDPH", 21);
+        skSet(*dm.taObjP, "Rezervovat", true);
+        dm.taObjP->Post();
+    }
+    h.Edit();
+    skSet(h, "Text", QStringLiteral("Bez rezervace"));
+}
+
 } // namespace
 
-// An issued invoice saved or deleted through the shared document save: a failure at any of its steps
-// (a step that follows the header, the commit after its write) stores nothing of it, neither header nor
-// receivable nor the series' number, leaves no unit open and shows its one box after the unit is undone;
-// the same save once mended stores it all.
-TEST_F(StockKinds, AnInvoiceFailingAtAStepOfItsSaveOrDeleteStoresNothing)
+// A stock document saved or deleted through the shared document save: a failure at any of its steps (a
+// step that follows the header, the commit after its write) stores nothing of it, neither header nor
+// items, movements, reservations, receivable nor the series' number, leaves no unit open and shows its
+// one box after the unit is undone; the same save once mended stores it all.
+TEST_F(StockKinds, AStockDocumentFailingAtAStepOfItsSaveOrDeleteStoresNothing)
 {
-    const InvoiceStepFailureRow rows[] = {
-        {"a new invoice whose later save step fails", [](TFTable &h) { newIssuedInvoice(h, "0001"); },
-         failingSaveStep, false, "Nelze aktualizovat údaje v tabulce Rezervace. rezervace nejde zapsat"},
-        {"an edited invoice whose later save step fails",
-         [](TFTable &h) {
+    const auto issued = [](TdmS &dm) -> TFTable & { return *dm.taVydaneFaktH; };
+    const auto receipts = [](TdmS &dm) -> TFTable & { return *dm.taSklOperH; };
+    const auto orders = [](TdmS &dm) -> TFTable & { return *dm.taObjH; };
+    const StepFailureRow rows[] = {
+        {"a new invoice whose later save step fails", issued,
+         [](TdmS &dm) { newIssuedInvoice(*dm.taVydaneFaktH, "0001"); }, failingSaveStep, false, 0, "Vydané faktury",
+         "Nelze aktualizovat údaje v tabulce Rezervace. rezervace nejde zapsat"},
+        {"an edited invoice whose later save step fails", issued,
+         [](TdmS &dm) {
+             TFTable &h = *dm.taVydaneFaktH;
              ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("VF1")));
              h.Edit();
              skSet(h, "Text", QStringLiteral("Mouka"));
          },
-         failingSaveStep, false, "Nelze aktualizovat údaje v tabulce Rezervace. rezervace nejde zapsat"},
-        {"a new invoice whose commit fails after its write", [](TFTable &h) { newIssuedInvoice(h, "0002"); },
-         failingCommit, false, nullptr},
-        {"a deleted invoice whose later step fails",
-         [](TFTable &h) { ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("VF1"))); },
-         failingSaveStep, true, "Nelze aktualizovat údaje v tabulce Rezervace. rezervace nejde zapsat"},
+         failingSaveStep, false, 0, "Vydané faktury",
+         "Nelze aktualizovat údaje v tabulce Rezervace. rezervace nejde zapsat"},
+        {"a new invoice whose commit fails after its write", issued,
+         [](TdmS &dm) { newIssuedInvoice(*dm.taVydaneFaktH, "0002"); }, failingCommit, false, 0, nullptr, nullptr},
+        {"a deleted invoice whose later step fails", issued,
+         [](TdmS &dm) { ASSERT_TRUE(dm.taVydaneFaktH->Locate(QStringLiteral("DokladS"), QStringLiteral("VF1"))); },
+         failingSaveStep, true, 0, "Vydané faktury",
+         "Nelze aktualizovat údaje v tabulce Rezervace. rezervace nejde zapsat"},
+        {"a cancelled stock receipt whose movements cannot follow", receipts,
+         [](TdmS &dm) {
+             editedReceipt(dm);
+             skSet(*dm.taSklOperH, "Stornovano", true);
+         },
+         refusing("SPOHYBY", RefusedWrite::Kind::Update), false, 0, "Skladové operace",
+         "Nelze aktualizovat údaje v tabulce Položky skladových operací."},
+        {"a deleted stock receipt whose movement cannot go", receipts,
+         [](TdmS &dm) {
+             editedReceipt(dm);
+             dm.taSklOperH->Cancel();
+         },
+         refusing("SPOHYBY", RefusedWrite::Kind::Delete), true, 1, "Skladové operace",
+         "Nelze aktualizovat údaje v tabulce Skladové pohyby."},
+        {"an order that stops reserving whose reservations cannot go", orders,
+         [](TdmS &dm) {
+             editedOrder(dm);
+             skSet(*dm.taObjH, "Rezervovat", false);
+         },
+         refusing("SREZERV", RefusedWrite::Kind::Delete), false, 0, "Objednávky",
+         "Nelze aktualizovat údaje v tabulce Rezervace. Nepodařilo se smazat rezervaci operace"},
+        {"a deleted order whose reservations cannot go", orders,
+         [](TdmS &dm) {
+             editedOrder(dm);
+             dm.taObjH->Cancel();
+         },
+         refusing("SREZERV", RefusedWrite::Kind::Delete), true, 0, "Objednávky",
+         "Nelze aktualizovat údaje v tabulce Rezervace. Nepodařilo se smazat rezervaci operace"},
     };
     inCompany("P", [&] {
         ShownDiscrepancies discrepancies;
@@ -599,34 +690,43 @@ TEST_F(StockKinds, AnInvoiceFailingAtAStepOfItsSaveOrDeleteStoresNothing)
         const auto stored = [&dm] {
             QStringList rows = skStored(dm);
             for (const char *sql : {"SELECT COUNT(*) || '/' || COALESCE(SUM(Celkem), 0) FROM CPZ",
-                                    "SELECT PristiCislo FROM LDOKLADY WHERE Rada = 'VV'"})
+                                    "SELECT PristiCislo FROM LDOKLADY WHERE Rada = 'VV'",
+                                    "SELECT COUNT(*) FROM SKLOPERP WHERE Stornovano = 1",
+                                    "SELECT COUNT(*) FROM SPOHYBY WHERE Stornovano = 1"})
                 rows << dm.dbS()->SelectValue(QString::fromLatin1(sql)).toString();
             return rows;
         };
-        TFTable &h = *dm.taVydaneFaktH;
-        for (const InvoiceStepFailureRow &row : rows) {
+        for (const StepFailureRow &row : rows) {
             SCOPED_TRACE(row.name);
-            row.begin(h);
-            const TDataSetState typed = h.State();
+            TFTable &table = row.table(dm);
+            row.begin(dm);
+            const TDataSetState typed = table.State();
             const QStringList before = stored();
             const std::size_t asked = messages->Asked().size();
             const std::function<void()> mend = row.breakStep(dm);
-            EXPECT_ANY_THROW(row.deleting ? h.Delete() : h.Post());
+            for (int n = 0; n < row.questions; ++n)
+                messages->Answer(IDYES);
+            EXPECT_ANY_THROW(row.deleting ? table.Delete() : table.Post());
             EXPECT_FALSE(dm.dbS()->InTransaction());
             EXPECT_EQ(stored(), before);
-            EXPECT_EQ(h.State(), typed);
+            EXPECT_EQ(table.State(), typed);
             if (row.told) {
-                ASSERT_EQ(messages->Asked().size(), asked + 1);
-                EXPECT_EQ(messages->Last().Caption, QStringLiteral("Vydané faktury"));
+                ASSERT_EQ(messages->Asked().size(), asked + row.questions + 1);
+                EXPECT_EQ(messages->Last().Caption, QString::fromUtf8(row.caption));
                 EXPECT_TRUE(messages->Last().Text.startsWith(QString::fromUtf8(row.told)))
                     << messages->Last().Text.toStdString();
             }
             mend();
-            row.deleting ? h.Delete() : h.Post();
-            EXPECT_EQ(h.State(), dsBrowse);
+            for (int n = 0; n < row.questions; ++n)
+                messages->Answer(IDYES);
+            row.deleting ? table.Delete() : table.Post();
+            EXPECT_EQ(table.State(), dsBrowse);
             EXPECT_NE(stored(), before);
         }
         EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM CPZ WHERE DokladS LIKE 'VV%'")).toInt(), 2);
         EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SVFH WHERE DokladS = 'VF1'")).toInt(), 0);
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SKLOPERH")).toInt(), 0);
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SOBJH WHERE DokladS = 'OV0001'")).toInt(), 0);
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SREZERV")).toInt(), 0);
     });
 }

@@ -224,8 +224,9 @@ TEST_F(SklOperDocuments, AFailedSaveOrDeleteLeavesTheBooksAsTheyWere)
         const QStringList withoutSalt = sdSnapshot(dm);
         messages->Answer(IDYES); // the time order of the movements
         EXPECT_THROW(dm.taSklOperH->Delete(), EAbort);
-        EXPECT_EQ(messages->Last().Text, QStringLiteral("Nepodařilo se smazat záznam v pohybech nebo položkách dokladu.\n"
-                                                        "Mazání bude přerušeno. Opakujte operaci pozdeji."));
+        EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Nelze aktualizovat údaje v tabulce Skladové pohyby. "
+                                                                    "Nebyla nalezena ceníková položka číslo: SUL.")))
+            << messages->Last().Text.toStdString();
         EXPECT_EQ(sdSnapshot(dm), withoutSalt);
 
         // the same delete once the card is back removes header, items and movements, and the cards follow

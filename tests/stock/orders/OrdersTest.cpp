@@ -376,7 +376,9 @@ TEST_F(Orders, DeleteIsAllOrNothing)
         std::optional<RefusedWrite> refused;
         refused.emplace(*dm.dbS(), QStringLiteral("SREZERV"), RefusedWrite::Kind::Delete);
         EXPECT_THROW(dm.taObjH->Delete(), EAbort);
-        EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Nepodařilo se smazat rezervaci operace")));
+        EXPECT_TRUE(messages->Last().Text.startsWith(
+            QStringLiteral("Nelze aktualizovat údaje v tabulce Rezervace. Nepodařilo se smazat rezervaci operace")))
+            << messages->Last().Text.toStdString();
         EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJH")), 1);
         EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJP")), 2);
         EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SREZERV")), 2);
@@ -1157,8 +1159,8 @@ TEST_F(Orders, MaintenanceRecountOfOneOrder)
 }
 
 // The write itself finds the series and number taken (the check before the save saw them free, or an edit
-// moved the order onto them): the user is asked whether to take the next number, and the failed save ends
-// quietly with nothing stored.
+// moved the order onto them): the user is asked whether to take the next number, as before the save, and the
+// failed save ends quietly with nothing stored.
 TEST_F(Orders, ANumberTakenAtTheWriteOffersTheNextOne)
 {
     inCompany("P", [&] {
@@ -1178,7 +1180,7 @@ TEST_F(Orders, ANumberTakenAtTheWriteOffersTheNextOne)
             EXPECT_THROW(h.Post(), EAbort);
             EXPECT_EQ(messages->Last().Text,
                       QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"));
-            EXPECT_EQ(messages->Last().Caption, CaptionOrAppTitle(QString())) << "the engine's refusal, not the window's";
+            EXPECT_EQ(messages->Last().Caption, QStringLiteral("Objednávky"));
             EXPECT_EQ(h.FieldByName(QStringLiteral("DoklSCislo"))->AsString(), QString::fromLatin1(expected));
             h.Cancel();
             EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJH WHERE DoklSCislo IN ('0001', '0002')")), 2);
