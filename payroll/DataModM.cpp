@@ -412,7 +412,7 @@ void TdmM::OpenTables()
 
 void TdmM::CheckData(TUdrzbaItem &item)
 {
-    RunPayrollUpkeep(*this, item, *m_itemAmounts);
+    RunPayrollUpkeep(*this, item, *m_itemAmounts, m_calcInputs.get());
 }
 
 void TdmM::CheckKeyGenerators()
