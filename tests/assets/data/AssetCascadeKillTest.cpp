@@ -1,21 +1,19 @@
-#include "tests/assets/data/AssetsProgram.h"
+#include "tests/support/AssetsProgram.h"
 
 #include "assets/DataModJ.h"
 
-#include "app/FirmaSwitch.h"
-#include "app/StartUp.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TUnitOfWork.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QThread>
 
 #include <cstdio>
+#include <memory>
 #include <random>
 
 namespace {
@@ -76,47 +74,23 @@ QString incomplete(TDatabase &db, const QStringList &tables)
 // The killed station: opens the company and writes and deletes an asset with its details until killed.
 TEST(AssetCascadeKillChild, DISABLED_DeletesUntilKilled)
 {
-    const QString root = qEnvironmentVariable(kKillRoot);
-    const int firma = qEnvironmentVariableIntValue(kKillFirma);
-    // on a server, the data root's data are where the parent put them
-    if (const QString server = TDatabase::ServerOf(root); !server.isEmpty())
-        TDatabase::SetServer(root, server);
-    ScriptedMessages scripted;
-    // the station killed before this one left its crash mark: start without the data check
-    scripted.Answer(IDNO);
-    AssetsProgram::registerModules();
-    TStartUpHooks hooks;
-    hooks.BeforeMessageLoop = [&] {
-        QString error;
-        TdmJ *dm = TryOpenFirmaById(firma, error, false) ? AssetsModule() : nullptr;
-        if (!dm) {
-            std::printf("failed %s\n", error.toUtf8().constData());
-            std::fflush(stdout);
-            return false;
-        }
-        dm->SetConfirmUsr(false, false);
+    RunAssetPassesUntilKilled(qEnvironmentVariable(kKillRoot), qEnvironmentVariableIntValue(kKillFirma), [](TdmJ &dm) {
         // the deletes take the most of the child's time, so that most kills come inside one
-        int next = 0;
-        const auto writeBatch = [&] {
+        auto next = std::make_shared<int>(0);
+        const auto writeBatch = [&dm, next] {
             for (int i = 0; i < 20; ++i)
                 // the assets a station killed before this one left are not this one's
-                writeAssetWithNineRows(*dm, QStringLiteral("K%1-%2").arg(QCoreApplication::applicationPid()).arg(next++));
-            dm->taMajetek->Refresh();
-            dm->taMajetek->First();
+                writeAssetWithNineRows(dm, QStringLiteral("K%1-%2").arg(QCoreApplication::applicationPid()).arg((*next)++));
+            dm.taMajetek->Refresh();
+            dm.taMajetek->First();
         };
         writeBatch();
-        std::printf("running\n");
-        std::fflush(stdout);
-        for (;;) {
-            if (dm->taMajetek->IsEmpty())
+        return std::function<void()>([&dm, writeBatch] {
+            if (dm.taMajetek->IsEmpty())
                 writeBatch();
-            ChildProcess::passStarts();
-            dm->taMajetek->Delete();
-            ChildProcess::passEnds();
-        }
-        return false;
-    };
-    RunProgram(root, {QStringLiteral("tovrel"), root}, true, hooks);
+            dm.taMajetek->Delete();
+        });
+    });
 }
 
 // The delete of an asset killed at any moment leaves it with all its nine rows or without any of them.

@@ -1,4 +1,4 @@
-#include "tests/assets/data/AssetsProgram.h"
+#include "tests/support/AssetsProgram.h"
 
 #include "assets/DataModJ.h"
 #include "assets/data/AssetFormulas.h"

@@ -1,10 +1,9 @@
-#include "tests/assets/data/AssetsProgram.h"
+#include "tests/support/AssetsProgram.h"
 
 #include "assets/DataModJ.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
-#include "platform/db/TTable.h"
 #include "platform/sys/Exception.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedMessages.h"
@@ -22,20 +21,8 @@ const char *const kStationFolder = "TOVREL_ASSET_STATION_FOLDER";
 // The other station: Novák edits the asset M1 until told to quit.
 TEST(AssetStationChild, DISABLED_EditsTheAsset)
 {
-    const QString root = qEnvironmentVariable(kStationRoot);
-    if (const QString server = TDatabase::ServerOf(root); !server.isEmpty())
-        TDatabase::SetServer(root, server);
-    TDatabase db(qEnvironmentVariable(kStationFolder), TDatabase::OpenMode::Existing);
-    db.SetUserName(QStringLiteral("Novák"));
-    TTable assets(&db);
-    assets.SetTableName(QStringLiteral("JMAJETEK.DB"));
-    assets.Open();
-    assets.Locate(QStringLiteral("InvCislo"), QStringLiteral("M1"));
-    assets.Edit();
-    ChildProcess::serve([&](const QStringList &) {
-        assets.Cancel();
-        ChildProcess::reply("released");
-    });
+    ServeAssetEditingStation(qEnvironmentVariable(kStationRoot), qEnvironmentVariable(kStationFolder),
+                             QStringLiteral("JMAJETEK.DB"), QStringLiteral("M1"), QStringLiteral("Novák"));
 }
 
 // While another station edits an asset, no item, improvement or depreciation row of it can be added,

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class TdmJ;
 class TDataSet;
 class TField;
@@ -27,6 +29,17 @@ protected:
 
     static TdmJ &dmJ();
 };
+
+// The killed station of an asset kill test, run as a child test: the program on Root with company Firma
+// open and the confirmations off; Prepare readies what the passes need and answers one pass, which then
+// runs over and over, each a pass the parent may kill inside, until the child is killed. Tells the parent
+// "running" before the first pass, or "failed" with the reason when the company does not open.
+void RunAssetPassesUntilKilled(const QString &root, int firma, const std::function<std::function<void()>(TdmJ &)> &prepare);
+
+// The other station of an asset test, run as a child test: User edits the row InvCislo of Table in the
+// data Folder until told anything, then lets it go, answers "released" and waits to quit.
+void ServeAssetEditingStation(const QString &root, const QString &folder, const QString &table, const QString &invCislo,
+                              const QString &user);
 
 // A field of the row by its Latin-1 name.
 TField &f(TDataSet &t, const char *name);

@@ -1,4 +1,4 @@
-#include "tests/assets/data/AssetsProgram.h"
+#include "tests/support/AssetsProgram.h"
 
 #include "assets/DataModJ.h"
 #include "assets/RegisterAssets.h"
@@ -8,10 +8,17 @@
 
 #include "ledger/RegisterLedger.h"
 
+#include "app/FirmaSwitch.h"
+#include "app/StartUp.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TTable.h"
 #include "platform/sys/Exception.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <cstdio>
 
 void AssetsProgram::registerModules()
 {
@@ -82,4 +89,54 @@ void addAsset(TdmJ &dm, const QString &invCislo, const QString &typ)
     f(t, "DanovaVstupniCena").SetAsFloat(30000);
     f(t, "UcetniVstupniCena").SetAsFloat(30000);
     t.Post();
+}
+
+void RunAssetPassesUntilKilled(const QString &root, int firma, const std::function<std::function<void()>(TdmJ &)> &prepare)
+{
+    // on a server, the data root's data are where the parent put them
+    if (const QString server = TDatabase::ServerOf(root); !server.isEmpty())
+        TDatabase::SetServer(root, server);
+    ScriptedMessages scripted;
+    // the station killed before this one left its crash mark: start without the data check
+    scripted.Answer(IDNO);
+    AssetsProgram::registerModules();
+    TStartUpHooks hooks;
+    hooks.BeforeMessageLoop = [&] {
+        QString error;
+        TdmJ *dm = TryOpenFirmaById(firma, error, false) ? AssetsModule() : nullptr;
+        if (!dm) {
+            std::printf("failed %s\n", error.toUtf8().constData());
+            std::fflush(stdout);
+            return false;
+        }
+        dm->SetConfirmUsr(false, false);
+        const std::function<void()> pass = prepare(*dm);
+        std::printf("running\n");
+        std::fflush(stdout);
+        for (;;) {
+            ChildProcess::passStarts();
+            pass();
+            ChildProcess::passEnds();
+        }
+        return false;
+    };
+    RunProgram(root, {QStringLiteral("tovrel"), root}, true, hooks);
+}
+
+void ServeAssetEditingStation(const QString &root, const QString &folder, const QString &table, const QString &invCislo,
+                              const QString &user)
+{
+    if (const QString server = TDatabase::ServerOf(root); !server.isEmpty())
+        TDatabase::SetServer(root, server);
+    TDatabase db(folder, TDatabase::OpenMode::Existing);
+    db.SetUserName(user);
+    TTable rows(&db);
+    rows.SetTableName(table);
+    rows.Open();
+    rows.Locate(QStringLiteral("InvCislo"), invCislo);
+    rows.Edit();
+    ChildProcess::serve([&](const QStringList &) {
+        rows.Cancel();
+        ChildProcess::reply("released");
+    });
 }
