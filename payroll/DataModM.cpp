@@ -3,6 +3,7 @@
 #include "payroll/PayrollCodeLists.h"
 #include "payroll/PayrollRoutines.h"
 #include "payroll/calc/PayrollCalcInputs.h"
+#include "payroll/codelists/PayrollListRules.h"
 #include "payroll/employees/ZamestRules.h"
 #include "payroll/upkeep/PayrollUpkeep.h"
 #include "payroll/wages/MzdyRules.h"
@@ -230,19 +231,16 @@ const TWageItemAmounts &TdmM::ItemAmounts() const
 
 void TdmM::SetAgendaForm(const TFTable &table, TForm *form)
 {
-    if (&table == taZamest)
-        m_zamestForm = form;
-    else if (&table == taMzdy)
-        m_mzdyForm = form;
+    if (form)
+        m_agendaForms[&table] = form;
+    else
+        m_agendaForms.erase(&table);
 }
 
 TForm *TdmM::AgendaForm(const TFTable &table) const
 {
-    if (&table == taZamest)
-        return m_zamestForm;
-    if (&table == taMzdy)
-        return m_mzdyForm;
-    return nullptr;
+    const auto found = m_agendaForms.find(&table);
+    return found == m_agendaForms.end() ? nullptr : found->second;
 }
 
 // The rules stand on the open tables: the wage's rules with the calculation's amounts and proposals, the
@@ -250,12 +248,15 @@ TForm *TdmM::AgendaForm(const TFTable &table) const
 void TdmM::createRules()
 {
     dropRules();
-    m_zamestRules = std::make_unique<TZamestRules>(*this, [this] { return m_zamestForm; });
-    m_mzdyRules = std::make_unique<TMzdyRules>(*this, *m_itemAmounts, m_calcInputs.get(), [this] { return m_mzdyForm; });
+    m_zamestRules = std::make_unique<TZamestRules>(*this, [this] { return AgendaForm(*taZamest); });
+    m_mzdyRules =
+        std::make_unique<TMzdyRules>(*this, *m_itemAmounts, m_calcInputs.get(), [this] { return AgendaForm(*taMzdy); });
+    m_listRules = std::make_unique<TPayrollListRules>(*this);
 }
 
 void TdmM::dropRules()
 {
+    m_listRules.reset();
     m_mzdyRules.reset();
     m_zamestRules.reset();
 }
@@ -412,7 +413,7 @@ void TdmM::OpenTables()
 
 void TdmM::CheckData(TUdrzbaItem &item)
 {
-    RunPayrollUpkeep(*this, item, *m_itemAmounts);
+    RunPayrollUpkeep(*this, item, *m_itemAmounts, m_calcInputs.get());
 }
 
 void TdmM::CheckKeyGenerators()

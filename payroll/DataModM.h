@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@ class TField;
 class TForm;
 class TMzdyRules;
 class TNotifyEvents;
+class TPayrollListRules;
 class TPayrollCalcInputs;
 class TPayrollItemAmounts;
 class TTable;
@@ -101,8 +103,8 @@ public:
     TMzdyRules *MzdyRules() const { return m_mzdyRules.get(); }
     // The item amounts of the wage calculation the wage totals count with.
     const TWageItemAmounts &ItemAmounts() const;
-    // The window of the agenda whose master table is Table (taZamest, taMzdy) while it is open, where a
-    // save's record checks show their list; null otherwise.
+    // The window of the agenda whose master table is Table (taZamest, taMzdy, a code list) while it is
+    // open, where a save's record checks show their list; null otherwise.
     void SetAgendaForm(const TFTable &table, TForm *form);
     TForm *AgendaForm(const TFTable &table) const;
     // Raises the generators of the tables keyed by `Klic` to their highest keys (a missing one is made).
@@ -158,8 +160,8 @@ private:
     std::unique_ptr<TPayrollCalcInputs> m_calcInputs;
     std::unique_ptr<TZamestRules> m_zamestRules;
     std::unique_ptr<TMzdyRules> m_mzdyRules;
-    TForm *m_zamestForm = nullptr;
-    TForm *m_mzdyForm = nullptr;
+    std::unique_ptr<TPayrollListRules> m_listRules;
+    std::map<const TFTable *, TForm *> m_agendaForms;
 };
 
 // The rights of the payroll agendas.

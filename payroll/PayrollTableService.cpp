@@ -29,10 +29,12 @@ QString exceptionText(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
+} // namespace
+
 // The statements of one change in one unit of work; a failure undoes them all and refuses with the
 // message and the engine's reason. The tables shown are read again after the change.
-void runInUnit(TdmM &dm, const QString &refusal, const std::function<void(TDatabase &)> &work,
-               const std::vector<TFTable *> &shown)
+void RunPayrollChange(TdmM &dm, const QString &refusal, const std::function<void(TDatabase &)> &work,
+                      const std::vector<TFTable *> &shown)
 {
     TDatabase &db = databaseOf(dm);
     try {
@@ -50,14 +52,12 @@ void runInUnit(TdmM &dm, const QString &refusal, const std::function<void(TDatab
             table->Refresh();
 }
 
-} // namespace
-
 void CascadePracChange(TdmM &dm, const QString &oldPrac, const QString &newPrac)
 {
     const std::vector<TFTable *> tables{dm.taZa2Deti,    dm.taZa2Dovol,   dm.taZa2OpSr,  dm.taZa2Prijm,
                                         dm.taZa2OpSloz,  dm.taZa2OpNezdC, dm.taZa2Nesch, dm.taZa2ArMz,
                                         dm.taMzdy,       dm.taMz2Nahr};
-    runInUnit(dm,
+    RunPayrollChange(dm,
               QStringLiteral("Kód pracovníka %1 nelze změnit na %2 ve všech záznamech mezd; nic nebylo změněno.")
                   .arg(oldPrac, newPrac),
               [&](TDatabase &db) {
@@ -70,7 +70,7 @@ void CascadePracChange(TdmM &dm, const QString &oldPrac, const QString &newPrac)
 
 void CascadeMzdaKeyToNahr(TdmM &dm, int klicMzdy, int rok, const QString &prac)
 {
-    runInUnit(dm, QStringLiteral("Náhrady měsíční mzdy nelze převést na pracovníka %1 a rok %2.").arg(prac).arg(rok),
+    RunPayrollChange(dm, QStringLiteral("Náhrady měsíční mzdy nelze převést na pracovníka %1 a rok %2.").arg(prac).arg(rok),
               [&](TDatabase &db) {
                   db.ExecSQL(QStringLiteral("UPDATE %1 SET Prac = ?, Rok = ? WHERE KlicMzdy = ?")
                                  .arg(GetSqlTableName(*dm.taMz2Nahr)),
@@ -81,7 +81,7 @@ void CascadeMzdaKeyToNahr(TdmM &dm, int klicMzdy, int rok, const QString &prac)
 
 void SetMzdaUkonceno(TdmM &dm, int klic, bool ukonceno)
 {
-    runInUnit(dm,
+    RunPayrollChange(dm,
               ukonceno ? QStringLiteral("Měsíční mzdu nelze zamknout.") : QStringLiteral("Měsíční mzdu nelze odemknout."),
               [&](TDatabase &db) {
                   db.ExecSQL(QStringLiteral("UPDATE %1 SET Ukonceno = ? WHERE Klic = ?").arg(GetSqlTableName(*dm.taMzdy)),
@@ -95,7 +95,7 @@ namespace {
 // Ukonceno of every wage whose period starts on the date's side given by the comparison.
 void setUkoncenoByDate(TdmM &dm, const QDate &date, const char *comparison, bool ukonceno, const QString &refusal)
 {
-    runInUnit(dm, refusal.arg(date.toString(QStringLiteral("d.M.yyyy"))),
+    RunPayrollChange(dm, refusal.arg(date.toString(QStringLiteral("d.M.yyyy"))),
               [&](TDatabase &db) {
                   db.ExecSQL(QStringLiteral("UPDATE %1 SET Ukonceno = ? WHERE MzOb %2 ?")
                                  .arg(GetSqlTableName(*dm.taMzdy), QLatin1String(comparison)),
@@ -121,7 +121,7 @@ void DeleteZamestChildren(TdmM &dm, const QString &prac)
 {
     const std::vector<TFTable *> tables{dm.taZa2Deti,  dm.taZa2Dovol,  dm.taZa2OpSr,   dm.taZa2Prijm,
                                         dm.taZa2OpSloz, dm.taZa2OpNezdC, dm.taZa2Nesch, dm.taZa2ArMz};
-    runInUnit(dm,
+    RunPayrollChange(dm,
               QStringLiteral("Záznamy pracovníka %1 (děti, dovolená, opakované položky, neschopnost, archiv mezd) "
                              "nelze smazat; pracovník nebyl smazán.")
                   .arg(prac),

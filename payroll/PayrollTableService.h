@@ -3,13 +3,24 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
+class TDatabase;
 class TdmM;
+class TFTable;
 
 // The changes that keep the payroll tables consistent with one another: an employee code carried into
 // every table that stores it, a wage's employee and year carried into its compensations, wages locked and
 // unlocked, and an employee's child rows removed with the card. Each runs in one unit of work (joining
 // the save that caused it): it is done everywhere or nowhere. A refusal shows a Czech message naming
 // what could not be changed and throws EAbort, with nothing changed.
+
+// The statements of one change in one unit of work (joining the caller's when one is open); a failure
+// undoes them all and refuses with the message and the engine's reason (EAbort). The tables shown are
+// read again after the change.
+void RunPayrollChange(TdmM &dm, const QString &refusal, const std::function<void(TDatabase &)> &work,
+                      const std::vector<TFTable *> &shown);
 
 void CascadePracChange(TdmM &dm, const QString &oldPrac, const QString &newPrac);
 void CascadeMzdaKeyToNahr(TdmM &dm, int klicMzdy, int rok, const QString &prac);

@@ -3,6 +3,7 @@
 #include "payroll/DataModM.h"
 #include "payroll/PayrollFieldLookups.h"
 #include "payroll/PayrollLookups.h"
+#include "payroll/PayrollTableService.h"
 #include "payroll/calc/PayrollTexts.h"
 #include "payroll/wages/HolidayAccount.h"
 #include "payroll/wages/MzdaSums.h"
@@ -31,41 +32,18 @@ namespace {
 
 using TRow = std::vector<std::pair<QString, QVariant>>;
 
-QString fillFailureText(const std::exception &e)
-{
-    if (const auto *own = dynamic_cast<const Exception *>(&e))
-        return own->Message();
-    return QString::fromLocal8Bit(e.what());
-}
-
-// One refill in one unit of work; a failure undoes it and refuses naming the wage. The wage's item tables
-// shown are read again afterwards either way.
+// One refill in one unit of work; a failure undoes it and refuses naming the wage.
 void refillInUnit(TdmM &dm, const QString &what, const QString &prac, int rok, int mesic,
                   const std::function<void(TDatabase &)> &work)
 {
-    TDatabase &db = *dm.dbS();
-    try {
-        TUnitOfWork unit(db);
-        work(db);
-        unit.Commit();
-    } catch (const EAbort &) {
-        throw;
-    } catch (const std::exception &e) {
-        for (TFTable *child : dm.MzdyChildren())
-            if (child->Active() && child->State() == dsBrowse)
-                child->Refresh();
-        ShowErrorMsg(QStringLiteral("Měsíční mzdy"),
+    RunPayrollChange(dm,
                      QStringLiteral("%1 mzdy %2/%3 pracovníka %4 nelze vytvořit podle personalistiky; nic nebylo "
-                                    "změněno.\n%5")
+                                    "změněno.")
                          .arg(what)
                          .arg(mesic)
                          .arg(rok)
-                         .arg(prac, fillFailureText(e)));
-        throw EAbort();
-    }
-    for (TFTable *child : dm.MzdyChildren())
-        if (child->Active() && child->State() == dsBrowse)
-            child->Refresh();
+                         .arg(prac),
+                     work, dm.MzdyChildren());
 }
 
 // Writes one new item of the wage with the table's next key and the user who made it.

@@ -706,3 +706,37 @@ TEST_F(PayrollData, ANewPeriodWarnsWhenItsAveragesAreNotComputed)
         EXPECT_FALSE(WarnPrumNemMissing(dm, 2006, 4)) << "a small organisation";
     });
 }
+
+// The lists' rules: an insurer's code the address book knows brings its address and bank data, a postcode its town, and a new
+// attendance row its key.
+TEST_F(PayrollData, AnInsurerFillsFromTheAddressBookAndAttendanceTakesItsKey)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+
+        auto *ledger = dynamic_cast<TdmL *>(dm.Company().Module(TCompanyModule::L));
+        ASSERT_TRUE(ledger);
+        ledger->dbS()->ExecSQL(QStringLiteral("INSERT INTO %1 (Firma, Nazev, Ulice, PSC, Misto, BaUcet, KodBanky) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, ?)")
+                                   .arg(GetSqlTableName(*ledger->taAdresy)),
+                               {QStringLiteral("VZP"), QStringLiteral("Všeobecná zdravotní pojišťovna"),
+                                QStringLiteral("Orlická 4"), QStringLiteral("13000"), QStringLiteral("Praha 3"),
+                                QStringLiteral("1114001"), QStringLiteral("0710")});
+        TFTable &pojist = *dm.taPojist;
+        pojist.Append();
+        pojist.FieldByName(QStringLiteral("Pojistovna"))->SetAsString(QStringLiteral("VZP"));
+        EXPECT_EQ(pojist.FieldByName(QStringLiteral("Nazev"))->AsString(), QStringLiteral("Všeobecná zdravotní pojišťovna"));
+        EXPECT_EQ(pojist.FieldByName(QStringLiteral("KodBanky"))->AsString(), QStringLiteral("0710"));
+        EXPECT_EQ(pojist.FieldByName(QStringLiteral("Misto"))->AsString(), QStringLiteral("Praha 3"));
+        pojist.FieldByName(QStringLiteral("PSC"))->SetAsString(QStringLiteral("50002"));
+        EXPECT_EQ(pojist.FieldByName(QStringLiteral("Misto"))->AsString(), QStringLiteral("Hradec Králové"));
+        pojist.Cancel();
+
+        TFTable &doch = *dm.taDoch;
+        doch.Append();
+        doch.FieldByName(QStringLiteral("Prac"))->SetAsString(QStringLiteral("P1"));
+        doch.Post();
+        EXPECT_GT(doch.FieldByName(QStringLiteral("Klic"))->AsInteger(), 0);
+    });
+}

@@ -37,7 +37,7 @@ protected:
     void Run() override
     {
         SetCheckState(usRunning);
-        RunPayrollUpkeep(m_dm, *this, m_amounts);
+        RunPayrollUpkeep(m_dm, *this, m_amounts, nullptr);
     }
     void PumpMessages() override {}
 
@@ -88,7 +88,8 @@ TEST_F(PayrollUpkeep, TheMaintenanceRecountsTheWagesAndTheHolidayAccounts)
         TPayrollItem item(dm, amounts);
         TUdrzbaOptions options;
         item.Execute(options);
-        EXPECT_EQ(item.Captions, (QStringList{"Přepočet měsíčních mezd", "Přepočet dovolené"}));
+        EXPECT_EQ(item.Captions, (QStringList{"Inicializace tabulek mezd", "Přepočet měsíčních mezd", "Přepočet dovolené",
+                                              "Ukončení údržby mezd"}));
         EXPECT_EQ(item.Protocol, QStringList());
 
         const QString klic1 = QStringLiteral("Klic = ?");
@@ -107,5 +108,38 @@ TEST_F(PayrollUpkeep, TheMaintenanceRecountsTheWagesAndTheHolidayAccounts)
         EXPECT_DOUBLE_EQ(value(dm, *dm.taZa2Dovol, QStringLiteral("Vybrana"), account, {"P1", 2023}).toDouble(), 0);
         EXPECT_DOUBLE_EQ(value(dm, *dm.taZa2Dovol, QStringLiteral("Vybrana"), account, {"P2", 2024}).toDouble(), 1);
         EXPECT_DOUBLE_EQ(value(dm, *dm.taZa2Dovol, QStringLiteral("Narok"), account, {"P2", 2024}).toDouble(), 20);
+    });
+}
+
+// The record checks label each line by its record: a detail's by its master's label, its number among the
+// master's rows and its table's caption.
+TEST_F(PayrollUpkeep, TheRecordChecksNameEachRecord)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        insert(dm, *dm.taZamest, QStringLiteral("Prac, Prijmeni, KrestniJmeno"),
+               {QStringLiteral("P1"), QStringLiteral("Malá"), QStringLiteral("Eva")});
+        insert(dm, *dm.taZa2Deti, QStringLiteral("Prac, Jmeno, RC, Narozeni"),
+               {QStringLiteral("P1"), QStringLiteral("Anna"), QStringLiteral("055101/1234"), QDate(2005, 1, 1)});
+        insert(dm, *dm.taZa2Deti, QStringLiteral("Prac, Jmeno"), {QStringLiteral("P1"), QStringLiteral("Bára")});
+        insert(dm, *dm.taZa2Deti, QStringLiteral("Prac, Jmeno, RC, Narozeni"),
+               {QStringLiteral("P1"), QStringLiteral("Cyril"), QStringLiteral("070101/1234"), QDate(2007, 1, 1)});
+        dm.taZamest->Refresh();
+
+        HoursTimesRate amounts;
+        TPayrollItem item(dm, amounts);
+        TUdrzbaOptions options;
+        options.CheckRecords = true;
+        item.Execute(options);
+        EXPECT_TRUE(item.Captions.contains(QStringLiteral("Zaměstnanci - kontrola chyb")));
+        EXPECT_TRUE(item.Captions.contains(QStringLiteral("Mzdy - kontrola chyb")));
+        EXPECT_EQ(item.Captions.last(), QStringLiteral("Ukončení údržby mezd"));
+        EXPECT_TRUE(item.Protocol.contains(QStringLiteral("Malá Eva(2) Děti: Rodné číslo by mělo být vyplněno")))
+            << item.Protocol.join(u'\n').toStdString();
+        EXPECT_TRUE(item.Protocol.contains(QStringLiteral("Malá Eva(2) Děti: Datum narození by mělo být vyplněno")));
+        for (const QString &line : item.Protocol) {
+            EXPECT_FALSE(line.startsWith(QStringLiteral("Malá Eva(1) Děti"))) << line.toStdString();
+            EXPECT_FALSE(line.startsWith(QStringLiteral("Malá Eva(3) Děti"))) << line.toStdString();
+        }
     });
 }
