@@ -333,3 +333,68 @@ TEST(LedgerListsRules, VatGroupReturnRows)
         EXPECT_EQ(QStringList(r.begin(), r.end()).join(u'|'), QLatin1String(c.rows));
     }
 }
+
+namespace {
+
+// A file of the sibling product through one converter over the company, outside any driver.
+bool convertVexoFile(TDatabase &company, const TVuvoTestFile &file, const TVuvoConverter &converter, TImportProtocol &protocol)
+{
+    QTemporaryDir dir;
+    file.Write(dir.filePath(QStringLiteral("DATA.DAT")));
+    TVuvoData reader(dir.path(), QStringLiteral("DATA.DAT"), true);
+    file.AddLayoutTo(reader);
+    reader.SetActive(true);
+    EXPECT_TRUE(reader.Active());
+    int errors = 0;
+    return RunVuvoConverter(reader, company, converter, 1, errors, {}, protocol);
+}
+
+} // namespace
+
+// The sibling product's posting kinds: the direction and VAT type from the cash journal's column, the
+// special code over the VAT type from the year 2000; an empty code refused and named.
+TEST_F(LedgerListsImport, SiblingPostingKindsAndActivities)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        TVuvoTestFile druhy({{QStringLiteral("Druh"), TVuvoKind::A, 5}, {QStringLiteral("NazevDruhu"), TVuvoKind::A, 30},
+                             {QStringLiteral("Sloupec"), TVuvoKind::A, 2}, {QStringLiteral("DPH"), TVuvoKind::B},
+                             {QStringLiteral("Spec"), TVuvoKind::A, 3}},
+                            true);
+        const struct
+        {
+            const char *druh, *sloupec;
+            bool dph;
+            const char *spec;
+        } source[] = {{"TR", "09", true, ""}, {"NA", "12", true, ""}, {"PP", "10", false, ""},
+                      {"RP", "14", true, "RDP"}, {"OS", "05", false, "SL"}, {"", "12", false, ""}};
+        for (const auto &r : source)
+            druhy.Append({{QStringLiteral("Druh"), QLatin1String(r.druh)}, {QStringLiteral("NazevDruhu"), QStringLiteral("Druh %1").arg(QLatin1String(r.druh))},
+                          {QStringLiteral("Sloupec"), QLatin1String(r.sloupec)}, {QStringLiteral("DPH"), r.dph},
+                          {QStringLiteral("Spec"), QLatin1String(r.spec)}});
+        TImportProtocol protocol;
+        EXPECT_TRUE(convertVexoFile(db, druhy, VexoDruhyConverter(db, 2001), protocol));
+        EXPECT_EQ(rows(db, "SELECT Druh, Sloupec, TypDPH, SmerPlatby, TypPrijmu FROM LDRUHY ORDER BY Druh"),
+                  (QStringList{"NA|12|P|V|P", "OS|05|UVS||P", "PP|10||P|P", "RP|14|PRDP|V|P", "TR|09|U|P|P"}));
+        EXPECT_EQ(protocol, (QStringList{"Import seznamu druhů účtování", " Druh",
+                                         "  chyba: Druh s nevyplněným označením se nepřevádí", "přeneseno záznamů: 5",
+                                         "nepřeneseno: 1"}));
+
+        // before the year 2000 the layout has no special code and none is read
+        db.ExecSQL(QStringLiteral("DELETE FROM LDRUHY"));
+        protocol.clear();
+        EXPECT_TRUE(convertVexoFile(db, druhy, VexoDruhyConverter(db, 1999), protocol));
+        EXPECT_EQ(rows(db, "SELECT Druh, TypDPH FROM LDRUHY WHERE Druh IN ('OS', 'RP') ORDER BY Druh"),
+                  (QStringList{"OS|", "RP|P"}));
+
+        TVuvoTestFile vykony({{QStringLiteral("Vykon"), TVuvoKind::A, 5}, {QStringLiteral("NazevVykonu"), TVuvoKind::A, 30}}, true);
+        vykony.Append({{QStringLiteral("Vykon"), QStringLiteral("MON")}, {QStringLiteral("NazevVykonu"), QStringLiteral("Montáž")}});
+        vykony.Append({{QStringLiteral("Vykon"), QStringLiteral("   ")}, {QStringLiteral("NazevVykonu"), QStringLiteral("Prázdný")}});
+        protocol.clear();
+        EXPECT_TRUE(convertVexoFile(db, vykony, VexoVykonyConverter(db), protocol));
+        EXPECT_EQ(rows(db, "SELECT Vykon, Nazev FROM LVYKONY"), QStringList{"MON|Montáž"});
+        EXPECT_EQ(protocol, (QStringList{"Import seznamu výkonů", " Prázdný",
+                                         "  chyba: Výkon s nevyplněným označením se nepřevádí", "přeneseno záznamů: 1",
+                                         "nepřeneseno: 1"}));
+    });
+}
