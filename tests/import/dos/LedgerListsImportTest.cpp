@@ -45,7 +45,8 @@ struct LedgerDosFirm
         return QDir::toNativeSeparators(old.Path(QStringLiteral("BETA.05/%1.000").arg(name)));
     }
     // The files through the hook as the progress window hands them; false when it was stopped.
-    bool convert(TDatabase &company, const QList<TVuvoHookFile> &hookFiles, TImportProtocol &protocol)
+    bool convert(TDatabase &company, const QList<TVuvoHookFile> &hookFiles, TImportProtocol &protocol,
+                 const TVuvoRecordProgress &records = {})
     {
         old.Write();
         TTovrel5xCatalog catalog(old.Root(), m_version);
@@ -59,6 +60,7 @@ struct LedgerDosFirm
         run.Layouts = &old.Layouts;
         run.Protocol = &protocol;
         run.Company = &company;
+        run.Args.DetailProgress = records;
         return RunVuvoHookFiles(run, hookFiles, LedgerVuvoConverters(run));
     }
     // The one file of that name through its converter of the hook.
@@ -396,5 +398,25 @@ TEST_F(LedgerListsImport, SiblingPostingKindsAndActivities)
         EXPECT_EQ(protocol, (QStringList{"Import seznamu výkonů", " Prázdný",
                                          "  chyba: Výkon s nevyplněným označením se nepřevádí", "přeneseno záznamů: 1",
                                          "nepřeneseno: 1"}));
+    });
+}
+
+// Storno while a list's file is read leaves the company's list as it was, though the file had emptied it.
+TEST_F(LedgerListsImport, StornoLeavesTheListAsItWas)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        db.ExecSQL(QStringLiteral("INSERT INTO LSTRED (Stredisko, Nazev) VALUES ('STARE', 'Staré')"));
+        const QStringList before = rows(db, "SELECT Stredisko, Nazev FROM LSTRED ORDER BY Stredisko");
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 10);
+        QList<std::pair<QString, QString>> centres;
+        for (int i = 1; i <= 20; ++i)
+            centres.append({QStringLiteral("S%1").arg(i), QStringLiteral("Středisko %1").arg(i)});
+        firm.add(QStringLiteral("GSTRED"), codeNameFile(QStringLiteral("Středisko"), 5, centres));
+        TImportProtocol protocol;
+        EXPECT_FALSE(firm.convert(db, {{QStringLiteral("GSTRED"), {}, QStringLiteral("ConvertDosStred")}}, protocol,
+                                  [](int n, int, const QString &) { return n < 10; }));
+        EXPECT_EQ(rows(db, "SELECT Stredisko, Nazev FROM LSTRED ORDER BY Stredisko"), before);
     });
 }
