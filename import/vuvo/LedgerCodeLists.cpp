@@ -5,7 +5,7 @@
 
 #include "platform/db/TDatabase.h"
 
-#include <memory>
+#include <QDir>
 
 QString VuvoTargetText(const TVuvoField &field, int size)
 {
@@ -19,7 +19,8 @@ const TVuvoField &VuvoSourceField(const TVuvoData &reader, const QString &name)
 {
     const TVuvoField *field = reader.FindField(name);
     if (!field)
-        throw EVuvoDataError(QStringLiteral("Nebyly nalezeny definice údajů pro %1").arg(reader.FileName()));
+        throw EVuvoDataError(
+            QStringLiteral("Nebyly nalezeny definice údajů pro %1").arg(QDir::toNativeSeparators(reader.FileName())));
     return *field;
 }
 
