@@ -204,7 +204,7 @@ void TfmPrgsImport::callHook(int bit)
     }
     switch (bit) {
     case Seznamy:
-        RunVuvoHookFiles(run, run.Vexo ? LedgerVexoFiles() : LedgerTovrelDosFiles(m_version), LedgerVuvoConverters());
+        RunVuvoHookFiles(run, run.Vexo ? LedgerVexoFiles() : LedgerTovrelDosFiles(m_version), LedgerVuvoConverters(run));
         return;
     case Ucetnictvi:
         RunVuvoHookFiles(run, run.Vexo ? AccountingVexoFiles(m_options) : AccountingTovrelDosFiles(m_options),

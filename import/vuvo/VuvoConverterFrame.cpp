@@ -21,13 +21,14 @@ bool RunVuvoConverter(TVuvoData &reader, TDatabase &database, const TVuvoConvert
     TImportCounts counts;
     int failed = 0;
     const int count = reader.GetRecordCount();
-    for (reader.First(); !reader.Eof(); reader.Next()) {
+    // one record in a part of its own: undone alone when it fails
+    const auto write = [&](const std::function<TVuvoRecordOutcome(QString &, QString &)> &record) {
         QString key, name;
         try {
-            TUnitOfWork record(database, TUnitOfWork::Savepoint);
-            const TVuvoRecordOutcome outcome = converter.Record(reader, key, name);
+            TUnitOfWork part(database, TUnitOfWork::Savepoint);
+            const TVuvoRecordOutcome outcome = record(key, name);
             if (outcome.Posted) {
-                record.Commit();
+                part.Commit();
                 ++counts.Preneseno;
             } else {
                 ++counts.Nepreneseno;
@@ -41,10 +42,15 @@ bool RunVuvoConverter(TVuvoData &reader, TDatabase &database, const TVuvoConvert
             if (converter.NameFailures)
                 protocol << QStringLiteral("%1 %2").arg(key, name) << QStringLiteral("  chyba: %1").arg(e.Message());
         }
+    };
+    for (reader.First(); !reader.Eof(); reader.Next()) {
+        write([&](QString &key, QString &name) { return converter.Record(reader, key, name); });
         const int position = reader.RecNo() + 1;
         if (progress && step > 0 && position % step == 0 && !progress(position, count, reader.FileName()))
             return false;
     }
+    for (const auto &record : converter.Closing)
+        write(record);
     counts.Chyb = converter.ShowErrors ? failed : 0;
     protocol << FormatImportCounts(counts);
     return true;

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class TDatabase;
 class TVuvoData;
@@ -31,6 +32,8 @@ struct TVuvoConverter
     std::function<void()> Empty;     // empties the targets; none leaves them
     // Writes the current record; Key and Name describe it in the protocol. Throws when it cannot be written.
     std::function<TVuvoRecordOutcome(TVuvoData &reader, QString &key, QString &name)> Record;
+    // Records the converter adds after the file's last (not after a stop), each counted like a record.
+    std::vector<std::function<TVuvoRecordOutcome(QString &key, QString &name)>> Closing;
     bool NameFailures = true;        // a line per failed record
     bool ShowErrors = true;          // "chyb" counts the failed records; else it shows none
 };

@@ -1,6 +1,9 @@
 #include "import/vuvo/VuvoModuleHooks.h"
 
 #include "import/stock/StockImportRuns.h"
+#include "import/vuvo/LedgerCodeLists.h"
+#include "import/vuvo/LedgerPostingKinds.h"
+#include "import/vuvo/VuvoCatalog.h"
 #include "import/vuvo/VuvoData.h"
 
 namespace {
@@ -74,6 +77,20 @@ TStockFileRunner stockRunner(TWatchedVuvoRun &watched, int &fileNo)
     return [&watched, &fileNo](const QString &table, bool layoutOnly, const TStockFileConverter &convert) {
         watched.Import(table, QString(), stockRoutine(convert), ++fileNo, 3, layoutOnly);
         return !watched.Stopped();
+    };
+}
+
+// A converter of the frame over the run's company, built for the catalogue's version or year.
+TVuvoFileImportRoutine frameRoutine(const TVuvoImportRun &run,
+                                    const std::function<TVuvoConverter(TDatabase &, int version)> &make)
+{
+    TDatabase *company = run.Company;
+    TImportProtocol *protocol = run.Protocol;
+    return [company, protocol, make](TVuvoData &reader, TVuvoCatalog &catalog, quint8, int step, int &errors,
+                                     const TVuvoRecordProgress &progress, quint16) {
+        if (!company || !protocol)
+            throw EVuvoDataError(QStringLiteral("Není otevřena žádná firma."));
+        return RunVuvoConverter(reader, *company, make(*company, catalog.Version()), step, errors, progress, *protocol);
     };
 }
 
@@ -159,10 +176,22 @@ bool RunVuvoHookFiles(const TVuvoImportRun &run, const QList<TVuvoHookFile> &fil
     return !watched.Stopped();
 }
 
-const TVuvoConverters &LedgerVuvoConverters()
+TVuvoConverters LedgerVuvoConverters(const TVuvoImportRun &run)
 {
-    static const TVuvoConverters none;
-    return none;
+    const auto plain = [](TVuvoConverter (*make)(TDatabase &)) {
+        return [make](TDatabase &company, int) { return make(company); };
+    };
+    TVuvoConverters c;
+    c.insert(QStringLiteral("ConvertDosMeny"), frameRoutine(run, DosMenyConverter));
+    c.insert(QStringLiteral("ConvertDosStred"), frameRoutine(run, plain(DosStredConverter)));
+    c.insert(QStringLiteral("ConvertDosVykony"), frameRoutine(run, plain(DosVykonyConverter)));
+    c.insert(QStringLiteral("ConvertDosZakazky"), frameRoutine(run, plain(DosZakazkyConverter)));
+    c.insert(QStringLiteral("ConvertDosTexty"), frameRoutine(run, plain(DosTextyConverter)));
+    c.insert(QStringLiteral("ConvertVexoVykony"), frameRoutine(run, plain(VexoVykonyConverter)));
+    c.insert(QStringLiteral("ConvertDosDruhy"), frameRoutine(run, plain(DosDruhyConverter)));
+    c.insert(QStringLiteral("ConvertDosSDph"), frameRoutine(run, DosSDphConverter));
+    c.insert(QStringLiteral("ConvertVexoDruhy"), frameRoutine(run, VexoDruhyConverter));
+    return c;
 }
 
 const TVuvoConverters &AccountingVuvoConverters()
@@ -196,7 +225,7 @@ int VuvoModulesWithConverters(bool vexo)
     const QList<TVuvoHookFile> ledger = vexo ? LedgerVexoFiles() : LedgerTovrelDosFiles(13);
     const QList<TVuvoHookFile> accounting = vexo ? AccountingVexoFiles(0) : AccountingTovrelDosFiles(0);
     for (const TVuvoHookFile &file : ledger)
-        if (LedgerVuvoConverters().contains(file.Converter))
+        if (LedgerVuvoConverters(TVuvoImportRun{}).contains(file.Converter))
             mask |= 2;
     for (const TVuvoHookFile &file : accounting)
         if (AccountingVuvoConverters().contains(file.Converter))

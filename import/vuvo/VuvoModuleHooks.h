@@ -34,8 +34,9 @@ QList<TVuvoHookFile> AccountingVexoFiles(quint16 options);
 // fails does not stop the next; false when the user stopped the import.
 bool RunVuvoHookFiles(const TVuvoImportRun &run, const QList<TVuvoHookFile> &files, const TVuvoConverters &converters);
 
-// The converters the program has for the ledger code lists and the accounting files (none yet).
-const TVuvoConverters &LedgerVuvoConverters();
+// The converters the program has for the ledger code lists, writing into the run's company, and for the
+// accounting files (none yet).
+TVuvoConverters LedgerVuvoConverters(const TVuvoImportRun &run);
 const TVuvoConverters &AccountingVuvoConverters();
 
 // The stock module's hooks: SCISPOH, SCISSKL and the price list of every warehouse of the DOS generation;

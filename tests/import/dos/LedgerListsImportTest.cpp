@@ -1,0 +1,422 @@
+#include "import/ImportCounts.h"
+#include "import/vuvo/LedgerCodeLists.h"
+#include "import/vuvo/LedgerPostingKinds.h"
+#include "import/vuvo/VuvoCatalog.h"
+#include "import/vuvo/VuvoConverterFrame.h"
+#include "import/vuvo/VuvoData.h"
+#include "import/vuvo/VuvoImport.h"
+#include "import/vuvo/VuvoLayouts.h"
+#include "import/vuvo/VuvoModuleHooks.h"
+
+#include "tests/support/OldDosInstallation.h"
+#include "tests/support/QueryRows.h"
+#include "tests/support/StockProgram.h"
+
+#include "stock/DataModS.h"
+
+#include "platform/db/TDatabase.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+using LedgerListsImport = StockProgram;
+
+// An old installation of one firm whose catalogue is of the given version; its files converted through
+// the ledger hook's own converters.
+struct LedgerDosFirm
+{
+    LedgerDosFirm(const QString &root, int version)
+        : old(root)
+        , m_version(version)
+    {
+        old.AddFirm(QStringLiteral("BETA"), QStringLiteral("05"), QStringLiteral("Beta účetní"));
+    }
+    void add(const QString &name, const TVuvoTestFile &file)
+    {
+        old.AddFile(name, QStringLiteral("BETA.05/%1.000").arg(name), file);
+        old.AddCatalogRow(name, QStringLiteral("20"), QStringLiteral("C:\\TOVREL\\BETA.05\\%1.000").arg(name));
+        // the layout tables hold the layouts by the old program's version
+        file.AddLayoutTo(old.Layouts, VuvoProgramCode(false, m_version), name);
+    }
+    QString path(const QString &name) const
+    {
+        return QDir::toNativeSeparators(old.Path(QStringLiteral("BETA.05/%1.000").arg(name)));
+    }
+    // The files through the hook as the progress window hands them; false when it was stopped.
+    bool convert(TDatabase &company, const QList<TVuvoHookFile> &hookFiles, TImportProtocol &protocol,
+                 const TVuvoRecordProgress &records = {})
+    {
+        old.Write();
+        TTovrel5xCatalog catalog(old.Root(), m_version);
+        catalog.SetActive(true);
+        EXPECT_TRUE(catalog.Active());
+        TVuvoImportRun run;
+        run.Args.Catalogue = &catalog;
+        run.Args.Number = m_version;
+        run.Args.Text1 = old.Root();
+        run.Args.Text2 = run.Args.Text3 = old.Path(QStringLiteral("BETA.05"));
+        run.Layouts = &old.Layouts;
+        run.Protocol = &protocol;
+        run.Company = &company;
+        run.Args.DetailProgress = records;
+        return RunVuvoHookFiles(run, hookFiles, LedgerVuvoConverters(run));
+    }
+    // The one file of that name through its converter of the hook.
+    bool convert(TDatabase &company, const QString &name, const QString &converter, TImportProtocol &protocol)
+    {
+        return convert(company, {{name, {}, converter}}, protocol);
+    }
+
+    OldDosInstallation old;
+
+private:
+    int m_version;
+};
+
+TVuvoTestFile codeNameFile(const QString &code, int size, const QList<std::pair<QString, QString>> &rows)
+{
+    TVuvoTestFile file({{code, TVuvoKind::A, size}, {QStringLiteral("Název"), TVuvoKind::A, 30}}, true);
+    for (const auto &[key, name] : rows)
+        file.Append({{code, key}, {QStringLiteral("Název"), name}});
+    return file;
+}
+
+QStringList rows(TDatabase &db, const char *sql)
+{
+    return QueryRows(db, QLatin1String(sql));
+}
+
+} // namespace
+
+// The centres, activities and orders come over as they were, an empty code too; the old lists of the
+// company are replaced.
+TEST_F(LedgerListsImport, CodeListsReplaceTheCompanysOwn)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        db.ExecSQL(QStringLiteral("INSERT INTO LSTRED (Stredisko, Nazev) VALUES ('STARE', 'Staré')"));
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 9);
+        firm.add(QStringLiteral("GSTRED"), codeNameFile(QStringLiteral("Středisko"), 5, {{"S1", "Dílna"}, {"", "Bez kódu"}}));
+        firm.add(QStringLiteral("GVYKONY"), codeNameFile(QStringLiteral("Výkon"), 5, {{"V1", "Montáž"}}));
+        firm.add(QStringLiteral("GZAKAZKY"), codeNameFile(QStringLiteral("Zakázka"), 12, {{"Z-2004/001", "Střecha Brno"}}));
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(db,
+                                 {{QStringLiteral("GSTRED"), {}, QStringLiteral("ConvertDosStred")},
+                                  {QStringLiteral("GVYKONY"), {}, QStringLiteral("ConvertDosVykony")},
+                                  {QStringLiteral("GZAKAZKY"), {}, QStringLiteral("ConvertDosZakazky")}},
+                                 protocol));
+        EXPECT_EQ(rows(db, "SELECT Stredisko, Nazev FROM LSTRED ORDER BY Stredisko"), (QStringList{"|Bez kódu", "S1|Dílna"}));
+        EXPECT_EQ(rows(db, "SELECT Vykon, Nazev FROM LVYKONY"), QStringList{"V1|Montáž"});
+        EXPECT_EQ(rows(db, "SELECT Zakazka, Nazev FROM LZAKAZKY"), QStringList{"Z-2004/001|Střecha Brno"});
+        EXPECT_EQ(protocol.mid(0, 3), (QStringList{QStringLiteral("Soubor %1").arg(firm.path(QStringLiteral("GSTRED"))),
+                                                   QStringLiteral("Import seznamu středisek"),
+                                                   QStringLiteral("přeneseno záznamů: 2")}));
+    });
+}
+
+// Currencies: the country fields belong to the layouts up to version 8; an empty code is not written; a
+// layout of version 8 without the country fields leaves the company's currencies as they were.
+TEST_F(LedgerListsImport, CurrenciesByVersion)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        const QStringList before = rows(db, "SELECT Mena FROM LMENY ORDER BY Mena");
+        const auto currencies = [](bool withCountry) {
+            std::vector<TVuvoTestField> layout{{QStringLiteral("Měna"), TVuvoKind::A, 3},
+                                               {QStringLiteral("Název"), TVuvoKind::A, 30},
+                                               {QStringLiteral("Kurz"), TVuvoKind::R},
+                                               {QStringLiteral("Množ"), TVuvoKind::R}};
+            if (withCountry)
+                layout.insert(layout.end(), {{QStringLiteral("Stát"), TVuvoKind::A, 4}, {QStringLiteral("NázevStátu"), TVuvoKind::A, 30}});
+            TVuvoTestFile file(layout, true);
+            file.Append({{QStringLiteral("Měna"), QStringLiteral("EUR")}, {QStringLiteral("Název"), QStringLiteral("euro")},
+                         {QStringLiteral("Kurz"), 31.5}, {QStringLiteral("Množ"), 1.0}, {QStringLiteral("Stát"), QStringLiteral("EU")},
+                         {QStringLiteral("NázevStátu"), QStringLiteral("Evropská unie")}});
+            file.Append({{QStringLiteral("Měna"), QStringLiteral("HUF")}, {QStringLiteral("Název"), QStringLiteral("forint")},
+                         {QStringLiteral("Kurz"), 12.75}, {QStringLiteral("Množ"), 100.0}});
+            file.Append({{QStringLiteral("Název"), QStringLiteral("bez kódu")}, {QStringLiteral("Kurz"), 1.0}});
+            return file;
+        };
+        {
+            QTemporaryDir dir;
+            LedgerDosFirm firm(dir.path(), 8);
+            firm.add(QStringLiteral("GMENY"), currencies(false));
+            TImportProtocol protocol;
+            EXPECT_TRUE(firm.convert(db, QStringLiteral("GMENY"), QStringLiteral("ConvertDosMeny"), protocol));
+            EXPECT_EQ(rows(db, "SELECT Mena FROM LMENY ORDER BY Mena"), before);
+            EXPECT_TRUE(protocol.contains(QStringLiteral("Nebyly nalezeny definice údajů pro %1").arg(firm.path(QStringLiteral("GMENY")))));
+        }
+        for (const auto &[version, withCountry, eur] :
+             {std::tuple{8, true, "EUR|euro|31.50|1.00|EU|Evropská unie"}, std::tuple{9, false, "EUR|euro|31.50|1.00||"}}) {
+            SCOPED_TRACE(version);
+            QTemporaryDir dir;
+            LedgerDosFirm firm(dir.path(), version);
+            firm.add(QStringLiteral("GMENY"), currencies(withCountry));
+            TImportProtocol protocol;
+            EXPECT_TRUE(firm.convert(db, QStringLiteral("GMENY"), QStringLiteral("ConvertDosMeny"), protocol));
+            const QStringList got = rows(db, "SELECT Mena, Nazev, Kurz, Mnozstvi, Stat, NazevStatu FROM LMENY ORDER BY Mena");
+            ASSERT_EQ(got.size(), 2);
+            EXPECT_EQ(got[0], QString::fromUtf8(eur));
+            EXPECT_TRUE(got[1].startsWith(QStringLiteral("HUF|forint|12.75|100.00|"))) << got[1].toStdString();
+            EXPECT_EQ(protocol.mid(2), (QStringList{"přeneseno záznamů: 2", "nepřeneseno: 1"}));
+        }
+    });
+}
+
+// The texts keep their positions of the old file: a text that cannot be read leaves its key unused.
+TEST_F(LedgerListsImport, TextsKeepTheirPositions)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 10);
+        TVuvoTestFile file({{QStringLiteral("Text"), TVuvoKind::T}}, true);
+        file.Append({{QStringLiteral("Text"), 4}});
+        file.Append({{QStringLiteral("Text"), 5000}});
+        file.Append({{QStringLiteral("Text"), 4}});
+        firm.add(QStringLiteral("GTEXTY"), file);
+        {
+            QFile memo(firm.old.Path(QStringLiteral("BETA.05/GTEXTY.T00")));
+            ASSERT_TRUE(memo.open(QIODevice::WriteOnly));
+            const QByteArray text = ToVuvoText(QStringLiteral("Za hotové."));
+            memo.write(QByteArray(4, '\0') + char(text.size()) + '\0' + text);
+        }
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(db, QStringLiteral("GTEXTY"), QStringLiteral("ConvertDosTexty"), protocol));
+        EXPECT_EQ(rows(db, "SELECT Klic, Text FROM LTEXTY ORDER BY Klic"), (QStringList{"1|Za hotové.", "3|Za hotové."}));
+        EXPECT_EQ(protocol.mid(2), (QStringList{"přeneseno záznamů: 2", "chyb: 1", "nepřeneseno: 1"}));
+    });
+}
+
+// The posting kinds of the DOS generation with their direction of payment: a financial account on either
+// side first, then the kind's code, then its VAT group's supply; the three kinds every company has follow,
+// and a kind "P" of the old file makes the fixed one fail as an error of its own.
+TEST_F(LedgerListsImport, PostingKindsWithTheirDirection)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LSDPH WHERE TypDPH IN ('XU', 'XP')"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LSDPH (TypDPH, Nazev, Plneni) VALUES ('XU', 'Uskutečněné', 'U'), ('XP', 'Přijaté', 'P')"));
+        db.ExecSQL(QStringLiteral("UPDATE LFIRMA SET UcetPocatecniRozvazny = '701000'"));
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 9);
+        TVuvoTestFile file({{QStringLiteral("Druh"), TVuvoKind::A, 5},
+                            {QStringLiteral("Název"), TVuvoKind::A, 30},
+                            {QStringLiteral("TypDPH"), TVuvoKind::A, 5},
+                            {QStringLiteral("ÚčetMD"), TVuvoKind::A, 6},
+                            {QStringLiteral("ÚčetD"), TVuvoKind::A, 6},
+                            {QStringLiteral("F"), TVuvoKind::B},
+                            {QStringLiteral("S"), TVuvoKind::B},
+                            {QStringLiteral("V"), TVuvoKind::B},
+                            {QStringLiteral("Z"), TVuvoKind::B}},
+                           true);
+        const struct
+        {
+            const char *druh, *nazev, *typDph, *md, *d;
+        } source[] = {{"BANK", "Z banky", "", "211000", "311000"}, {"VYB", "Výběr", "", "504000", "221000"},
+                      {"PZ", "Zápočet", "", "311000", "604000"},   {"DPH", "Daň", "", "343000", "349000"},
+                      {"TRZ", "Tržba", "XU", "311000", "602000"},  {"NAK", "Nákup", "XP", "501000", "321000"},
+                      {"INT", "Interní", "", "501000", "112000"},  {"", "Bez kódu", "", "", ""},
+                      {"P", "Starý příjem", "", "", ""}};
+        for (const auto &r : source)
+            file.Append({{QStringLiteral("Druh"), QString::fromUtf8(r.druh)}, {QStringLiteral("Název"), QString::fromUtf8(r.nazev)},
+                         {QStringLiteral("TypDPH"), QString::fromUtf8(r.typDph)}, {QStringLiteral("ÚčetMD"), QString::fromUtf8(r.md)},
+                         {QStringLiteral("ÚčetD"), QString::fromUtf8(r.d)}});
+        firm.add(QStringLiteral("GDRUHY"), file);
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(db, QStringLiteral("GDRUHY"), QStringLiteral("ConvertDosDruhy"), protocol));
+        EXPECT_EQ(rows(db, "SELECT Druh, TypDPH, UcetMD, UcetD, SmerPlatby, TypPrijmu FROM LDRUHY ORDER BY Druh"),
+                  (QStringList{"BANK||211000|311000|P|P", "DPH||343000|349000|V|P", "INT||501000|112000||P",
+                               "NAK|XP|501000|321000|V|P", "P|||||P", "PMO||701000|701000|P|P", "PZ||311000|604000|P|P",
+                               "TRZ|XU|311000|602000|P|P", "V|P|||V|P", "VYB||504000|221000|V|P"}));
+        EXPECT_EQ(rows(db, "SELECT Nazev FROM LDRUHY WHERE Druh IN ('P', 'V', 'PMO') ORDER BY Druh"),
+                  (QStringList{"Starý příjem", "Počáteční zůstatek", "Výdej"}));
+        EXPECT_EQ(protocol.mid(2), (QStringList{"přeneseno záznamů: 10", "chyb: 1", "nepřeneseno: 2"}));
+    });
+}
+
+// The VAT groups of the old file replace the company's groups of the same code and keep the others;
+// their rows of the return are derived from the supply, the foreign flag and the old row.
+TEST_F(LedgerListsImport, VatGroupsWithTheirReturnRows)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LSDPH WHERE TypDPH IN ('P7', 'U7', 'P8', 'UZ8', 'STAR')"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LSDPH (TypDPH, Nazev, Plneni) VALUES ('P7', 'Přepíše se', 'U'), ('STAR', 'Zůstane', 'P')"));
+        {
+            QTemporaryDir dir;
+            LedgerDosFirm firm(dir.path(), 7);
+            TVuvoTestFile file({{QStringLiteral("TypDPH"), TVuvoKind::A, 5}, {QStringLiteral("Název"), TVuvoKind::A, 30},
+                                {QStringLiteral("Plnění"), TVuvoKind::A, 1}, {QStringLiteral("Zahraniční"), TVuvoKind::B},
+                                {QStringLiteral("ÚčetDPHz"), TVuvoKind::A, 6}, {QStringLiteral("ÚčetDPHs"), TVuvoKind::A, 6},
+                                {QStringLiteral("Řádek"), TVuvoKind::R}, {QStringLiteral("Sk"), TVuvoKind::A, 2},
+                                {QStringLiteral("P18"), TVuvoKind::B}},
+                               true);
+            file.Append({{QStringLiteral("TypDPH"), QStringLiteral("P7")}, {QStringLiteral("Název"), QStringLiteral("Přijatá")},
+                         {QStringLiteral("ÚčetDPHz"), QStringLiteral("343100")}, {QStringLiteral("ÚčetDPHs"), QStringLiteral("343200")}});
+            file.Append({{QStringLiteral("TypDPH"), QStringLiteral("P18")}, {QStringLiteral("Název"), QStringLiteral("Bez řádků")},
+                         {QStringLiteral("P18"), true}});
+            file.Append({{QStringLiteral("TypDPH"), QStringLiteral("U7")}, {QStringLiteral("Název"), QStringLiteral("Vývoz")},
+                         {QStringLiteral("Plnění"), QStringLiteral("U")}, {QStringLiteral("Zahraniční"), true}});
+            file.Append({{QStringLiteral("TypDPH"), QStringLiteral("U9")}, {QStringLiteral("Název"), QStringLiteral("Tuzemské")},
+                         {QStringLiteral("Plnění"), QStringLiteral("U")}, {QStringLiteral("Řádek"), 40.0}});
+            file.Append({{QStringLiteral("Název"), QStringLiteral("Bez kódu")}});
+            firm.add(QStringLiteral("GSDPH"), file);
+            TImportProtocol protocol;
+            EXPECT_TRUE(firm.convert(db, QStringLiteral("GSDPH"), QStringLiteral("ConvertDosSDph"), protocol));
+            EXPECT_EQ(protocol.mid(1), (QStringList{"Import skupin DPH", "přeneseno záznamů: 4", "nepřeneseno: 1"}));
+        }
+        EXPECT_EQ(rows(db, "SELECT TypDPH, Nazev, Plneni, UcetDPHz, UcetDPHs, RadekZaklad0, RadekZakladS, RadekDanS, "
+                           "RadekZakladZ, RadekDanZ, RadekV11ZakladS, RadekV11DanS, RadekV11ZakladZ, RadekV11DanZ FROM LSDPH "
+                           "WHERE TypDPH IN ('P7', 'P18', 'U7', 'U9', 'STAR') ORDER BY TypDPH"),
+                  (QStringList{"P18|Bez řádků|P|||||||||||", "P7|Přijatá|P|343100|343200||14|18|15|19|304|304|305|305",
+                               "STAR|Zůstane|P|||||||||||", "U7|Vývoz|U|||0||||||||", "U9|Tuzemské|U|||40||||||||"}));
+    });
+}
+
+// A group of the file that cannot be written leaves the company's group of that code as it was.
+TEST_F(LedgerListsImport, AVatGroupThatFailsKeepsTheOldOne)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LSDPH WHERE TypDPH IN ('UZ', 'PT')"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LSDPH (TypDPH, Nazev, Plneni, UcetDPHz) VALUES ('UZ', 'Původní', 'U', '343999')"));
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 10);
+        // the account of the standard rate is a memo that lies outside its file: it fails when it is read
+        TVuvoTestFile file({{QStringLiteral("TypDPH"), TVuvoKind::A, 5}, {QStringLiteral("Název"), TVuvoKind::A, 30},
+                            {QStringLiteral("ÚčetDPHz"), TVuvoKind::T}, {QStringLiteral("ÚčetDPHs"), TVuvoKind::A, 6},
+                            {QStringLiteral("Sk"), TVuvoKind::A, 2}},
+                           true);
+        file.Append({{QStringLiteral("TypDPH"), QStringLiteral("UZ")}, {QStringLiteral("Název"), QStringLiteral("Nová")},
+                     {QStringLiteral("ÚčetDPHz"), 5000}, {QStringLiteral("Sk"), QStringLiteral("UZ")}});
+        file.Append({{QStringLiteral("TypDPH"), QStringLiteral("PT")}, {QStringLiteral("Název"), QStringLiteral("Tuzemská")},
+                     {QStringLiteral("Sk"), QStringLiteral("P")}});
+        firm.add(QStringLiteral("GSDPH"), file);
+        {
+            QFile memo(firm.old.Path(QStringLiteral("BETA.05/GSDPH.T00")));
+            ASSERT_TRUE(memo.open(QIODevice::WriteOnly));
+            memo.write(QByteArray(4, '\0'));
+        }
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(db, QStringLiteral("GSDPH"), QStringLiteral("ConvertDosSDph"), protocol)) << protocol.join(u'\n').toStdString();
+        EXPECT_EQ(rows(db, "SELECT TypDPH, Nazev, Plneni, Zahranicni, UcetDPHz, RadekZaklad0, RadekZakladS, RadekV11DanZ "
+                           "FROM LSDPH WHERE TypDPH IN ('UZ', 'PT') ORDER BY TypDPH"),
+                  (QStringList{"PT|Tuzemská|P|0|||14|305", "UZ|Původní|U||343999|||"}));
+        EXPECT_EQ(protocol.mid(2), (QStringList{"přeneseno záznamů: 1", "chyb: 1", "nepřeneseno: 1"}));
+    });
+}
+
+// The return rows of a VAT group by its supply, foreign flag and old row.
+TEST(LedgerListsRules, VatGroupReturnRows)
+{
+    const struct
+    {
+        const char *plneni;
+        bool foreign;
+        int radek;
+        bool bezRadku;
+        const char *rows;
+    } cases[] = {{"P", false, 0, false, "|14|18|15|19||304|304|305|305|"},
+                 {"P", false, 0, true, "||||||||||"},
+                 {"P", false, 7, false, "7||||||||||"},
+                 {"P", true, 0, false, "|12|16|13|17||302|302|303|303|"},
+                 {"P", true, 9, false, "9||||||||||"},
+                 {"U", true, 0, false, "0||||||||||"},
+                 {"U", false, 40, false, "40||||||||||"},
+                 {"U", false, 0, false, "|35|37|36|38||444|444|445|445|"},
+                 {"", false, 0, false, "|35|37|36|38||444|444|445|445|"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rows);
+        const TSDphRadky r = GetSDphRadky(QLatin1String(c.plneni), c.foreign, c.radek, c.bezRadku);
+        EXPECT_EQ(QStringList(r.begin(), r.end()).join(u'|'), QLatin1String(c.rows));
+    }
+}
+
+namespace {
+
+// A file of the sibling product through one converter over the company, outside any driver.
+bool convertVexoFile(TDatabase &company, const TVuvoTestFile &file, const TVuvoConverter &converter, TImportProtocol &protocol)
+{
+    QTemporaryDir dir;
+    file.Write(dir.filePath(QStringLiteral("DATA.DAT")));
+    TVuvoData reader(dir.path(), QStringLiteral("DATA.DAT"), true);
+    file.AddLayoutTo(reader);
+    reader.SetActive(true);
+    EXPECT_TRUE(reader.Active());
+    int errors = 0;
+    return RunVuvoConverter(reader, company, converter, 1, errors, {}, protocol);
+}
+
+} // namespace
+
+// The sibling product's posting kinds: the direction and VAT type from the cash journal's column, the
+// special code over the VAT type from the year 2000; an empty code refused and named.
+TEST_F(LedgerListsImport, SiblingPostingKindsAndActivities)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        TVuvoTestFile druhy({{QStringLiteral("Druh"), TVuvoKind::A, 5}, {QStringLiteral("NazevDruhu"), TVuvoKind::A, 30},
+                             {QStringLiteral("Sloupec"), TVuvoKind::A, 2}, {QStringLiteral("DPH"), TVuvoKind::B},
+                             {QStringLiteral("Spec"), TVuvoKind::A, 3}},
+                            true);
+        const struct
+        {
+            const char *druh, *sloupec;
+            bool dph;
+            const char *spec;
+        } source[] = {{"TR", "09", true, ""}, {"NA", "12", true, ""}, {"PP", "10", false, ""},
+                      {"RP", "14", true, "RDP"}, {"OS", "05", false, "SL"}, {"", "12", false, ""}};
+        for (const auto &r : source)
+            druhy.Append({{QStringLiteral("Druh"), QLatin1String(r.druh)}, {QStringLiteral("NazevDruhu"), QStringLiteral("Druh %1").arg(QLatin1String(r.druh))},
+                          {QStringLiteral("Sloupec"), QLatin1String(r.sloupec)}, {QStringLiteral("DPH"), r.dph},
+                          {QStringLiteral("Spec"), QLatin1String(r.spec)}});
+        TImportProtocol protocol;
+        EXPECT_TRUE(convertVexoFile(db, druhy, VexoDruhyConverter(db, 2001), protocol));
+        EXPECT_EQ(rows(db, "SELECT Druh, Sloupec, TypDPH, SmerPlatby, TypPrijmu FROM LDRUHY ORDER BY Druh"),
+                  (QStringList{"NA|12|P|V|P", "OS|05|UVS||P", "PP|10||P|P", "RP|14|PRDP|V|P", "TR|09|U|P|P"}));
+        EXPECT_EQ(protocol, (QStringList{"Import seznamu druhů účtování", " Druh",
+                                         "  chyba: Druh s nevyplněným označením se nepřevádí", "přeneseno záznamů: 5",
+                                         "nepřeneseno: 1"}));
+
+        // before the year 2000 the layout has no special code and none is read
+        db.ExecSQL(QStringLiteral("DELETE FROM LDRUHY"));
+        protocol.clear();
+        EXPECT_TRUE(convertVexoFile(db, druhy, VexoDruhyConverter(db, 1999), protocol));
+        EXPECT_EQ(rows(db, "SELECT Druh, TypDPH FROM LDRUHY WHERE Druh IN ('OS', 'RP') ORDER BY Druh"),
+                  (QStringList{"OS|", "RP|P"}));
+
+        TVuvoTestFile vykony({{QStringLiteral("Vykon"), TVuvoKind::A, 5}, {QStringLiteral("NazevVykonu"), TVuvoKind::A, 30}}, true);
+        vykony.Append({{QStringLiteral("Vykon"), QStringLiteral("MON")}, {QStringLiteral("NazevVykonu"), QStringLiteral("Montáž")}});
+        vykony.Append({{QStringLiteral("Vykon"), QStringLiteral("   ")}, {QStringLiteral("NazevVykonu"), QStringLiteral("Prázdný")}});
+        protocol.clear();
+        EXPECT_TRUE(convertVexoFile(db, vykony, VexoVykonyConverter(db), protocol));
+        EXPECT_EQ(rows(db, "SELECT Vykon, Nazev FROM LVYKONY"), QStringList{"MON|Montáž"});
+        EXPECT_EQ(protocol, (QStringList{"Import seznamu výkonů", " Prázdný",
+                                         "  chyba: Výkon s nevyplněným označením se nepřevádí", "přeneseno záznamů: 1",
+                                         "nepřeneseno: 1"}));
+    });
+}
+
+// Storno while a list's file is read leaves the company's list as it was, though the file had emptied it.
+TEST_F(LedgerListsImport, StornoLeavesTheListAsItWas)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        db.ExecSQL(QStringLiteral("INSERT INTO LSTRED (Stredisko, Nazev) VALUES ('STARE', 'Staré')"));
+        const QStringList before = rows(db, "SELECT Stredisko, Nazev FROM LSTRED ORDER BY Stredisko");
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 10);
+        QList<std::pair<QString, QString>> centres;
+        for (int i = 1; i <= 20; ++i)
+            centres.append({QStringLiteral("S%1").arg(i), QStringLiteral("Středisko %1").arg(i)});
+        firm.add(QStringLiteral("GSTRED"), codeNameFile(QStringLiteral("Středisko"), 5, centres));
+        TImportProtocol protocol;
+        EXPECT_FALSE(firm.convert(db, {{QStringLiteral("GSTRED"), {}, QStringLiteral("ConvertDosStred")}}, protocol,
+                                  [](int n, int, const QString &) { return n < 10; }));
+        EXPECT_EQ(rows(db, "SELECT Stredisko, Nazev FROM LSTRED ORDER BY Stredisko"), before);
+    });
+}
