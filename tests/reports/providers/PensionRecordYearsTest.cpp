@@ -1,0 +1,102 @@
+#include "tests/support/PayrollProgram.h"
+
+#include "payroll/DataModM.h"
+#include "payroll/reports/EldpPeriods.h"
+#include "reports/framework/ReportWorkTables.h"
+#include "reports/providers/payroll/PensionRecordYears.h"
+
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TTable.h"
+
+#include <QDate>
+#include <QDir>
+
+namespace {
+
+struct EldpDateCase
+{
+    const char *name;
+    QDate got, expected;
+};
+
+// The month's clipping of an employment, as the pension record counts it.
+TEST(EldpPeriods, ClipAnEmploymentToItsMonth)
+{
+    const EldpDateCase cases[] = {
+        {"StartWithoutADate", EldpDatumOd(2006, 3, QDate()), QDate(2006, 3, 1)},
+        {"StartInTheMonth", EldpDatumOd(2006, 3, QDate(2006, 3, 15)), QDate(2006, 3, 15)},
+        {"StartBeforeTheMonth", EldpDatumOd(2006, 3, QDate(2006, 1, 10)), QDate(2006, 3, 1)},
+        {"EndOfFebruary", EldpDatumDo(2006, 2, QDate()), QDate(2006, 2, 28)},
+        {"EndOfALeapFebruary", EldpDatumDo(2008, 2, QDate()), QDate(2008, 2, 29)},
+        {"EndInTheMonth", EldpDatumDo(2006, 3, QDate(2006, 3, 20)), QDate(2006, 3, 20)},
+        {"EndAfterTheMonth", EldpDatumDo(2006, 3, QDate(2006, 5, 20)), QDate(2006, 3, 31)},
+    };
+    for (const EldpDateCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.got, c.expected);
+    }
+    EXPECT_EQ(EldpPocetDnu(QDate(2006, 3, 1), QDate(2006, 3, 31)), 31);
+    EXPECT_EQ(EldpPocetDnu(QDate(2006, 3, 1), QDate(2006, 3, 1)), 1);
+    EXPECT_EQ(EldpPocetDnu(QDate(), QDate(2006, 3, 1)), 0);
+    EXPECT_EQ(EldpPocetDnu(QDate(2006, 3, 1), QDate()), 0);
+    EXPECT_EQ(EldpPocetDnu(QDate(2006, 3, 2), QDate(2006, 3, 1)), 0) << "a reversed period is not refused";
+    EXPECT_THROW(EldpDatumOd(2006, 13, QDate()), std::exception);
+}
+
+using PensionRecordYears = PayrollProgram;
+
+// Wages of January to June give one row of the year, with the calendar days of those months; a month the
+// planning calendar lacks adds no days but still counts as a wage; the condition selects the wages.
+TEST_F(PensionRecordYears, OneRowPerEmployeeAndYear)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        TDatabase &db = *dm.dbS();
+        const QString mzdy = GetSqlTableName(*dm.taMzdy), plankal = GetSqlTableName(*dm.taPlankal);
+        db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE Rok IN (2005, 2006)").arg(plankal));
+        for (int mesic = 1; mesic <= 6; ++mesic) {
+            db.ExecSQL(QStringLiteral("INSERT INTO %1 (Rok, Mesic, KalDny, PracDny) VALUES (2006, ?, ?, 21)").arg(plankal),
+                       {mesic, QDate(2006, mesic, 1).daysInMonth()});
+            db.ExecSQL(QStringLiteral("INSERT INTO %1 (Klic, Prac, Rok, Mesic, MzOb, ZaklSP, VylouceneDoby) "
+                                      "VALUES (?, 'NOV', 2006, ?, ?, 20000, ?)")
+                           .arg(mzdy),
+                       {800 + mesic, mesic, QDate(2006, mesic, 1), mesic == 3 ? 4 : 0});
+        }
+        // December 2005 is not in the planning calendar.
+        db.ExecSQL(QStringLiteral("INSERT INTO %1 (Klic, Prac, Rok, Mesic, MzOb, ZaklSP, VylouceneDoby) "
+                                  "VALUES (820, 'NOV', 2005, 12, ?, 18000, 0), (821, 'SVO', 2006, 2, ?, 9000, 0)")
+                       .arg(mzdy),
+                   {QDate(2005, 12, 1), QDate(2006, 2, 1)});
+
+        const QString work = root.filePath(QStringLiteral("eldp"));
+        ASSERT_TRUE(QDir().mkpath(work));
+        TReportWorkTables tables(db, work);
+        const TEldpSources sources{mzdy, plankal, GetSqlTableName(*dm.taZamest)};
+        TTable &years = PrepareEldpYearTable(tables, sources, {});
+        years.Open();
+        QStringList rows;
+        for (years.First(); !years.Eof(); years.Next()) {
+            QStringList row;
+            for (const char *field : {"Prac", "Rok", "KalDny", "VylouceneDoby", "VymerZakl", "MesOd", "MesDo", "PocetMezd"})
+                row << years.FieldByName(QLatin1String(field))->AsString();
+            rows << row.join(u' ');
+        }
+        years.Close();
+        EXPECT_EQ(rows, QStringList({QStringLiteral("NOV 2005 0 0 18000 12 12 1"),
+                                     QStringLiteral("NOV 2006 181 4 120000 1 6 6"),
+                                     QStringLiteral("SVO 2006 28 0 9000 2 2 1")}));
+
+        TSqlText onlyNov;
+        onlyNov.Sql = QStringLiteral("Prac = ");
+        onlyNov.append(SqlParam(QStringLiteral("SVO")));
+        TTable &one = PrepareEldpYearTable(tables, sources, onlyNov);
+        one.Open();
+        EXPECT_EQ(one.RecordCount(), 1);
+        EXPECT_EQ(one.FieldByName(QStringLiteral("Prac"))->AsString(), QStringLiteral("SVO"));
+        one.Close();
+    });
+}
+
+} // namespace
