@@ -7,6 +7,10 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
+#include "reports/framework/TReportRec.h"
+#include "reports/providers/ReportProviders.h"
+#include "tests/reports/providers/ProviderTestSupport.h"
+#include "tests/support/ScriptedMessages.h"
 
 namespace {
 
@@ -67,6 +71,72 @@ TEST_F(NewCompanyDenominations, AreTheCzechBanknotesAndCoins)
         EXPECT_EQ(druhy.count(QStringLiteral("bankovka")), 6);
         EXPECT_EQ(druhy.count(QStringLiteral("mince")), 6);
         EXPECT_FALSE(ChybaSeznamuPlatidel(castky).has_value());
+    });
+}
+
+// Three wages of March: one paid in cash in part, one wholly to the account, one wholly in cash. The
+// breakdown lists the two with cash, with the pieces of each denomination and their totals.
+TEST_F(NewCompanyDenominations, CashPartOfTheWagesOfMarch)
+{
+    RegisterReportTypes();
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        const struct
+        {
+            int Klic;
+            const char *Prac, *Prijmeni, *Jmeno;
+            double Dobirka, NaUcet;
+        } wages[] = {
+            {701, "NOV", "Nováková", "Jana", 15788, 12000},
+            {702, "SVO", "Svoboda", "Petr", 14000, 14000},
+            {703, "DVO", "Dvořák", "Karel", 9250.40, 0},
+        };
+        for (const auto &w : wages)
+            insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Prijmeni, KrestniJmeno, Rok, Mesic, MzOb, Dobirka, NaUcet"),
+                   {w.Klic, QString::fromUtf8(w.Prac), QString::fromUtf8(w.Prijmeni), QString::fromUtf8(w.Jmeno), 2006, 3,
+                    QDate(2006, 3, 1), w.Dobirka, w.NaUcet});
+        dm.taMzdy->Refresh();
+        TPreparedRun run;
+        TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/MesMzdy/Vyplaty"),
+                                              QStringLiteral("00100SS@Rozpis platidel výplat.txt"), run,
+                                              QDate(2006, 3, 1), QDate(2006, 3, 31));
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(run.Ok);
+        const QString text = PrintedText(run);
+        report->EndPrepare();
+        QStringList lines;
+        for (const QString &line : text.split(u'\n'))
+            lines << line.simplified();
+        EXPECT_TRUE(lines.contains(QStringLiteral("3.2006 Dvořák Karel (DVO) 9250,4 1 2 0 0 1 0 1 0 0 0 0 0"))) << text.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("3.2006 Nováková Jana (NOV) 3788 0 1 1 1 1 0 1 1 1 1 1 1"))) << text.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Záznamů: 2 13038,4 1 3 1 1 2 0 2 1 1 1 1 1"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Svoboda"))) << "a wage paid wholly to the account";
+    });
+}
+
+// A denomination below a crown would be divided by as 0: the breakdown is refused with the reason, and
+// nothing is printed; so is a list without denominations.
+TEST_F(NewCompanyDenominations, UnusableDenominationsPrintNothing)
+{
+    RegisterReportTypes();
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        const QString platidla = GetSqlTableName(*dm.taPlatidl);
+        for (const bool empty : {false, true}) {
+            SCOPED_TRACE(empty ? "empty" : "half a crown");
+            dm.dbS()->ExecSQL(empty ? QStringLiteral("DELETE FROM %1").arg(platidla)
+                                    : QStringLiteral("INSERT INTO %1 (Castka, Poznamka) VALUES (0.5, 'mince')").arg(platidla));
+            TPreparedRun run;
+            TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/MesMzdy/Vyplaty"),
+                                                  QStringLiteral("00100SS@Rozpis platidel výplat.txt"), run,
+                                                  QDate(2006, 3, 1), QDate(2006, 3, 31));
+            ASSERT_NE(report, nullptr);
+            EXPECT_FALSE(run.Ok);
+            report->EndPrepare();
+            ASSERT_FALSE(messages->Asked().empty());
+            EXPECT_EQ(messages->Last().Text, empty ? QStringLiteral("Seznam platidel je prázdný, rozpis platidel nelze připravit.")
+                                                   : QStringLiteral("Seznam platidel obsahuje platidlo menší než 1 Kč"));
+        }
     });
 }
 
