@@ -140,4 +140,30 @@ TEST_F(NewCompanyDenominations, UnusableDenominationsPrintNothing)
     });
 }
 
+// The usual advances of the cards: a card without one is not listed.
+TEST_F(NewCompanyDenominations, UsualAdvancesOfTheCards)
+{
+    RegisterReportTypes();
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        insert(dm, *dm.taZamest, QStringLiteral("Prac, Prijmeni, KrestniJmeno, Zaloha"),
+               {QStringLiteral("NOV"), QStringLiteral("Nováková"), QStringLiteral("Jana"), 3000.0});
+        insert(dm, *dm.taZamest, QStringLiteral("Prac, Prijmeni, KrestniJmeno, Zaloha"),
+               {QStringLiteral("SVO"), QStringLiteral("Svoboda"), QStringLiteral("Petr"), 0.0});
+        dm.taZamest->Refresh();
+        TPreparedRun run;
+        TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/Personalistika/Zalohy"),
+                                              QStringLiteral("00100SS@Rozpis platidel záloh.txt"), run, QDate(), QDate());
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(run.Ok);
+        const QString text = PrintedText(run);
+        report->EndPrepare();
+        QStringList lines;
+        for (const QString &line : text.split(u'\n'))
+            lines << line.simplified();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Nováková Jana (NOV) 3000 0 1 1 0 0 0 0 0 0 0 0 0"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Svoboda"))) << text.toStdString();
+    });
+}
+
 } // namespace

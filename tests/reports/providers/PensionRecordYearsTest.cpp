@@ -4,6 +4,9 @@
 #include "payroll/reports/EldpPeriods.h"
 #include "reports/framework/ReportWorkTables.h"
 #include "reports/providers/payroll/PensionRecordYears.h"
+#include "reports/framework/TReportRec.h"
+#include "reports/providers/ReportProviders.h"
+#include "tests/reports/providers/ProviderTestSupport.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
@@ -96,6 +99,33 @@ TEST_F(PensionRecordYears, OneRowPerEmployeeAndYear)
         EXPECT_EQ(one.RecordCount(), 1);
         EXPECT_EQ(one.FieldByName(QStringLiteral("Prac"))->AsString(), QStringLiteral("SVO"));
         one.Close();
+    });
+}
+
+// The report lists the wages of its period only.
+TEST_F(PensionRecordYears, TheReportListsThePeriodsWages)
+{
+    RegisterReportTypes();
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        for (const int mesic : {1, 2, 3})
+            insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic, MzOb, ZaklSP"),
+                   {830 + mesic, QStringLiteral("NOV"), 2006, mesic, QDate(2006, mesic, 1), 10000.0});
+        dm.taMzdy->Refresh();
+        TPreparedRun run;
+        TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/MesMzdy/ELDP"),
+                                              QStringLiteral("00100SS@Podklady ELDP po rocích.txt"), run,
+                                              QDate(2006, 1, 1), QDate(2006, 2, 28));
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(run.Ok);
+        const QString text = PrintedText(run);
+        report->EndPrepare();
+        QStringList lines;
+        for (const QString &line : text.split(u'\n'))
+            lines << line.simplified();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &line) {
+            return line.startsWith(QStringLiteral("NOV 2006 1 2 2 ")) && line.endsWith(QStringLiteral(" 20000"));
+        })) << text.toStdString();
     });
 }
 
