@@ -129,4 +129,31 @@ TEST_F(PensionRecordYears, TheReportListsThePeriodsWages)
     });
 }
 
+// The wage list of the first quarter totals the gross and net pay of its wages, and leaves out April.
+TEST_F(PensionRecordYears, TheWageListOfAQuarterTotalsItsWages)
+{
+    RegisterReportTypes();
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        for (const int mesic : {1, 2, 3, 4})
+            insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Prijmeni, Rok, Mesic, MzOb, HrubaMzda, CistaMzda"),
+                   {840 + mesic, QStringLiteral("NOV"), QStringLiteral("Nováková"), 2006, mesic, QDate(2006, mesic, 1),
+                    20000.0 + mesic, 15000.5});
+        dm.taMzdy->Refresh();
+        TPreparedRun run;
+        TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/MesMzdy/SeznamMezd"), QStringLiteral("00100SS@Seznam mezd.txt"),
+                                              run, QDate(2006, 1, 1), QDate(2006, 3, 31));
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(run.Ok);
+        const QString text = PrintedText(run);
+        report->EndPrepare();
+        QStringList lines;
+        for (const QString &line : text.split(u'\n'))
+            lines << line.simplified();
+        EXPECT_TRUE(lines.contains(QStringLiteral("2006 3 NOV Nováková 20003 15000,5"))) << text.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Záznamů: 3 60006 45001,5"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("20004"))) << text.toStdString();
+    });
+}
+
 } // namespace
