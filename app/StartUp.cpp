@@ -105,9 +105,9 @@ bool handlePreviousCrash(bool isSoleInstance)
         return true;
     const int answer = ShowWarningMsg(
         title(),
-        QStringLiteral("Program byl nestandardne ukoncen.\nDatum posledního spuštení: %1\nDoporucujeme provést "
+        QStringLiteral("Program byl nestandardně ukončen.\nDatum posledního spuštění: %1\nDoporučujeme provést "
                        "kontrolu dat.\nChcete spustit program na kontrolu a opravu dat?\n\nAno - spustí program na "
-                       "kontrolu a opravu dat\nNe - spustí program bez kontroly dat\nStorno - ukoncí se")
+                       "kontrolu a opravu dat\nNe - spustí program bez kontroly dat\nStorno - ukončí se")
             .arg(PrgParam().GetAppStarted()),
         MB_YESNOCANCEL);
     if (answer == IDNO)

@@ -65,9 +65,11 @@ endfunction()
 # The test executables that run on a PostgreSQL server too: the data layer's suite and the posting of
 # documents into a company, killed halfway and reopened, the stock data of older programs converted
 # into one, the companies of an older Windows installation converted module by module, each module
-# one unit of work, and the asset registers with their totals and deletes, also killed halfway
+# one unit of work, the asset registers with their totals and deletes, also killed halfway, and the
+# asset events posted each with its document and mark, also failing or killed halfway
 # (TOVREL_TEST_ENGINE=postgresql runs them all there).
-set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_import_stock test_import_tovrel2005 test_assets_data)
+set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_import_stock test_import_tovrel2005 test_import_dos
+  test_assets_data test_assets_posting)
 # Cases of other executables that run on the server as well, by their test filter: what the engine changes.
 # Stations of the cash desk saving into one series at once, every document kind's save with a failed
 # commit, the record checks of the data maintenance over every accounting agenda, stations writing off
@@ -87,7 +89,7 @@ set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:Accounti
   "test_exchange_eshop=EShopReceive.*"
   "test_reports_providers=StockChecks.*:Cases/StockCheckRows.*:Cases/StockGapRows.*"
   "test_payroll_checks=ZamestChecks.*:MzdyChecks.ACheckLeavesEveryDataSetWhereItWas"
-  "test_payroll_wages=MzdaSums.*:MzdyRules.*:WageArchive.*:PayrollUpkeep.*"
+  "test_payroll_wages=MzdaSums.*:MzdyRules.*:MzdaFill.*:WageArchive.*:PayrollUpkeep.*"
   "test_payroll_employees=ZamestRules.*"
   "test_stock=SklOperStations.*:InvoiceStations.*:InvoiceClosing.*:InvoiceClosingPrice.*:StockUpkeep.*:InvoicePosting.*:InvoicePostingInvariant.*:InvoiceSaveFailure.*:InvoicePaymentState.*:InvoiceHeaderSave.*:UsedInvoiceNumber.*:InvoiceGeneration.*:InvoiceGenerationNumbers.*:InvoiceBatch.*:InvoiceBatchKeeps.*:InvoiceRebuild.*:SklOperDocuments.*:SklOperRegeneration.*:SklOperInStock.*:SklOperIntoInvoice.*:StockPostingA.*:Reservations.*:ReservationDeliveryState.*:Orders.*:NewInvoiceFromOrder.*:InvoiceItemOrder.*:InvoiceAdvances.*:InvoiceVatCorrection.*:StockYearEnd.*:Inventory.*:StockState.*:SerialNumbers.*:PriceListCopy.*:StockReaders.*:StockReportFunctions.*:IntrastatStatement.*:WhereUsedInStock.*")
 # The shares the server cases of an executable run in, where one process of them would take long.

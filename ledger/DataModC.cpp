@@ -261,6 +261,15 @@ void TdmC::checkItemKeys()
     }
 }
 
+bool TdmC::ConnectData(const QString &localRoot, const QString &sharedRoot, QString &msg, bool noOpen)
+{
+    // A company switch connects the next company without disconnecting this one first; the engine's prepared
+    // statements must not outlive the connection the switch closes.
+    if (m_posting)
+        m_posting->Disconnected();
+    return TdmAbsS::ConnectData(localRoot, sharedRoot, msg, noOpen);
+}
+
 void TdmC::Disconnect()
 {
     // The rules leave the tables while their fields still exist.

@@ -69,6 +69,8 @@ public:
 
     // --- overrides of the base
     void OpenTables() override;
+    // Another company's connection replaces this one's: the posting engine goes with the old connection.
+    bool ConnectData(const QString &localRoot, const QString &sharedRoot, QString &msg, bool noOpen) override;
     void Disconnect() override;
     void FirmaChanged() override;
     void FirmaSettingsChanged() override;

@@ -2,7 +2,10 @@
 
 #include "payroll/PayrollCodeLists.h"
 #include "payroll/PayrollRoutines.h"
+#include "payroll/calc/PayrollCalcInputs.h"
+#include "payroll/employees/ZamestRules.h"
 #include "payroll/upkeep/PayrollUpkeep.h"
+#include "payroll/wages/MzdyRules.h"
 #include "payroll/wages/PayrollItemAmounts.h"
 
 #include "ledger/codelists/CalcFields.h"
@@ -146,6 +149,8 @@ QString GetParUctPopis(int id, int typPar)
 
 TdmM::TdmM(const TDataModuleContext &context)
     : TdmAbsS(QStringLiteral("TdmM"), QStringLiteral("TovrelMS"), context)
+    , m_itemAmounts(std::make_unique<TPayrollItemAmounts>())
+    , m_calcInputs(std::make_unique<TPayrollCalcInputs>())
 {
     taMParZpr = addTable(QStringLiteral("taMParZpr"), QStringLiteral("MPARZPR.DB"),
                          QStringLiteral("Parametry zpracování mezd"));
@@ -213,7 +218,47 @@ TdmM::TdmM(const TDataModuleContext &context)
     FinishCreate();
 }
 
-TdmM::~TdmM() = default;
+TdmM::~TdmM()
+{
+    dropRules();
+}
+
+const TWageItemAmounts &TdmM::ItemAmounts() const
+{
+    return *m_itemAmounts;
+}
+
+void TdmM::SetAgendaForm(const TFTable &table, TForm *form)
+{
+    if (&table == taZamest)
+        m_zamestForm = form;
+    else if (&table == taMzdy)
+        m_mzdyForm = form;
+}
+
+TForm *TdmM::AgendaForm(const TFTable &table) const
+{
+    if (&table == taZamest)
+        return m_zamestForm;
+    if (&table == taMzdy)
+        return m_mzdyForm;
+    return nullptr;
+}
+
+// The rules stand on the open tables: the wage's rules with the calculation's amounts and proposals, the
+// card's with its checks.
+void TdmM::createRules()
+{
+    dropRules();
+    m_zamestRules = std::make_unique<TZamestRules>(*this, [this] { return m_zamestForm; });
+    m_mzdyRules = std::make_unique<TMzdyRules>(*this, *m_itemAmounts, m_calcInputs.get(), [this] { return m_mzdyForm; });
+}
+
+void TdmM::dropRules()
+{
+    m_mzdyRules.reset();
+    m_zamestRules.reset();
+}
 
 TFTable *TdmM::addTable(const QString &component, const QString &tableName, const QString &caption)
 {
@@ -362,11 +407,12 @@ void TdmM::OpenTables()
     CheckKeyGenerators();
     EnsureOneMParZpr();
     NewMzda = 0;
+    createRules();
 }
 
 void TdmM::CheckData(TUdrzbaItem &item)
 {
-    RunPayrollUpkeep(*this, item, TPayrollItemAmounts());
+    RunPayrollUpkeep(*this, item, *m_itemAmounts);
 }
 
 void TdmM::CheckKeyGenerators()
@@ -386,6 +432,7 @@ void TdmM::CheckKeyGenerators()
 
 void TdmM::CloseMTables()
 {
+    dropRules();
     for (TFTable *child : MzdyChildren())
         child->Close();
     taMzdy->Close();

@@ -12,8 +12,14 @@
 
 class TDataSource;
 class TField;
+class TForm;
+class TMzdyRules;
 class TNotifyEvents;
+class TPayrollCalcInputs;
+class TPayrollItemAmounts;
 class TTable;
+class TWageItemAmounts;
+class TZamestRules;
 
 // The payroll data module of the open company: every table of its MDATA folder (the processing and
 // posting parameters, the code lists, the employee cards with their eight child tables linked by `Prac`,
@@ -88,6 +94,17 @@ public:
 
     // Closes every table but the processing parameters, details before their masters.
     void CloseMTables();
+
+    // The rules of the employee cards and of the monthly wages with their items, live while the company's
+    // tables are open (null while they are closed), whichever window or program changes the tables.
+    TZamestRules *ZamestRules() const { return m_zamestRules.get(); }
+    TMzdyRules *MzdyRules() const { return m_mzdyRules.get(); }
+    // The item amounts of the wage calculation the wage totals count with.
+    const TWageItemAmounts &ItemAmounts() const;
+    // The window of the agenda whose master table is Table (taZamest, taMzdy) while it is open, where a
+    // save's record checks show their list; null otherwise.
+    void SetAgendaForm(const TFTable &table, TForm *form);
+    TForm *AgendaForm(const TFTable &table) const;
     // Raises the generators of the tables keyed by `Klic` to their highest keys (a missing one is made).
     void CheckKeyGenerators();
     // The processing parameters are kept to one row: surplus rows go, an empty table gets one for the
@@ -131,10 +148,18 @@ private:
     void linkToZamest(TTable &child) const;
     void linkToMzdy(TTable &child) const;
     void guardRights();
+    void createRules();
+    void dropRules();
 
     std::vector<TTableEntry> m_entries;
     std::vector<std::unique_ptr<TDataSource>> m_sources;
     std::vector<std::unique_ptr<TNotifyEvents>> m_notifiers;
+    std::unique_ptr<TPayrollItemAmounts> m_itemAmounts;
+    std::unique_ptr<TPayrollCalcInputs> m_calcInputs;
+    std::unique_ptr<TZamestRules> m_zamestRules;
+    std::unique_ptr<TMzdyRules> m_mzdyRules;
+    TForm *m_zamestForm = nullptr;
+    TForm *m_mzdyForm = nullptr;
 };
 
 // The rights of the payroll agendas.

@@ -2,6 +2,7 @@
 
 #include "payroll/DataModM.h"
 #include "payroll/WhereUsedInPayroll.h"
+#include "payroll/forms/PayrollForms.h"
 #include "payroll/settings/TfmMFirmaUctMz.h"
 #include "payroll/settings/TfmMFirmaZprMz.h"
 
@@ -31,6 +32,7 @@ void RegisterPayroll()
     registerPage<TfmMFirmaUctMzSp>("TfmMFirmaUctMzSp");
     registerPage<TfmMFirmaUctPZ>("TfmMFirmaUctPZ");
     RegisterWhereUsedInPayroll();
+    RegisterPayrollForms();
 }
 
 void UnregisterPayroll()
@@ -39,4 +41,5 @@ void UnregisterPayroll()
     for (const char *page : Pages)
         FirmaPageFactories().Unregister(QString::fromLatin1(page));
     UnregisterWhereUsedInPayroll();
+    UnregisterPayrollForms();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
-// The payroll module's data module, its company settings pages and its answers where a ledger code is used.
+// The payroll module's data module, its company settings pages, its windows and its answers where a ledger code
+// is used.
 void RegisterPayroll();
 void UnregisterPayroll();

@@ -279,6 +279,11 @@ QWidget *TfmFirmaPruvA::CreatePagePrevzit()
     feDatumOtevKnih->SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     // Books are mostly opened at the start of the running year.
     feDatumOtevKnih->setText(QStringLiteral("1.1.%1").arg(QDate::currentDate().year()));
+    // The last field of its page: Enter goes to "Další >>", whose own Enter goes on.
+    feDatumOtevKnih->OnKeyEnterPress = [this](QWidget *, QWidget *&next) {
+        if (Layout.bibDalsi->isEnabled())
+            next = Layout.bibDalsi;
+    };
     laDatumOtevKnih->setBuddy(feDatumOtevKnih);
     column->addWidget(laDatumOtevKnih);
     column->addWidget(feDatumOtevKnih);

@@ -13,8 +13,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -68,31 +70,70 @@ void sendStatus(const TRepairCallbacks &callbacks, const QString &table, int pha
         throw ERepairStopped();
 }
 
-// A damaged definition keeps the engine from opening any table of the file, so it is dealt with before
-// the tables are verified one by one. A check names it; a repair copies the file aside as the damage left
-// it, then writes the mended definition or takes out the one that cannot be mended (its rows stay in the
-// copy). Answers the copy, empty when there was nothing to mend; throws when nothing else can be checked.
+// A damaged definition, a damaged page of the file's list of definitions or a file cut short keeps the
+// engine from opening any table of the file, so it is dealt with before the tables are verified one by
+// one. A check names it; a repair copies the file aside as the damage left it, then fills what was cut off
+// with empty pages (the tables that lay there are rescued below as damaged), empties the list's unreadable
+// pages, writes the mended definition or takes out the one that cannot be mended (its rows stay in the
+// copy). A definition that reads but names a column of the program's table a bit apart from its name is
+// mended too; it keeps nothing from opening. Answers the copy, empty when there was nothing to mend;
+// throws when nothing else can be checked.
 QString mendDefinitions(const QString &folder, const TRepairRequest &request, const TRepairCallbacks &callbacks)
 {
     const QString file = TDatabase::DataFileOf(folder);
-    const QList<TDamagedDefinition> damaged = FindDamagedDefinitions(file, programColumns);
-    if (damaged.isEmpty())
+    const QFileInfo info(file);
+    const QString fileTable = info.completeBaseName();
+    const QString fileExtension = QLatin1Char('.') + info.suffix();
+    const TListDamage list = FindListDamage(file);
+    QList<TDamagedDefinition> damaged = list.Any() ? QList<TDamagedDefinition>() : FindDamagedDefinitions(file, programColumns);
+    if (!list.Any() && damaged.isEmpty())
         return QString();
-    for (const TDamagedDefinition &d : damaged) {
-        sendStatus(callbacks, d.Table, rpVerify, rsStart);
-        const int code = d.Mended ? VerifyRepairable : VerifyUnrepairable;
-        sendStatus(callbacks, d.Table, rpVerify, rsEnd, code,
-               d.Index ? QStringLiteral("Definice indexu %1 je poškozena").arg(d.Name)
-                       : QStringLiteral("Definice tabulky je poškozena"));
+    if (list.MissingPages > 0)
+        sendStatus(callbacks, fileTable, rpVerify, rsEnd, VerifyRepairable,
+                   QStringLiteral("Soubor je zkrácen, chybí jeho posledních %1 stránek").arg(list.MissingPages), -1,
+                   fileExtension);
+    if (list.UnreadablePages > 0)
+        sendStatus(callbacks, fileTable, rpVerify, rsEnd, VerifyUnrepairable,
+                   QStringLiteral("Seznam tabulek souboru je poškozen, nečitelných stránek: %1").arg(list.UnreadablePages),
+                   -1, fileExtension);
+    const auto name = [&callbacks](const QList<TDamagedDefinition> &found) {
+        for (const TDamagedDefinition &d : found) {
+            sendStatus(callbacks, d.Table, rpVerify, rsStart);
+            const int code = d.Mended ? VerifyRepairable : VerifyUnrepairable;
+            sendStatus(callbacks, d.Table, rpVerify, rsEnd, code,
+                       d.Index ? QStringLiteral("Definice indexu %1 je poškozena").arg(d.Name)
+                               : QStringLiteral("Definice tabulky je poškozena"));
+        }
+    };
+    name(damaged);
+    const bool blocking = list.Any() || std::any_of(damaged.cbegin(), damaged.cend(), [](const TDamagedDefinition &d) {
+                              return !d.Readable;
+                          });
+    if (request.Mode == rmVerify) {
+        if (blocking)
+            throw Exception(QStringLiteral("Data složky %1 nelze otevřít, dokud nejsou poškozené definice opraveny.")
+                                .arg(QDir::toNativeSeparators(folder)));
+        return QString();
     }
-    if (request.Mode == rmVerify)
-        throw Exception(QStringLiteral("Data složky %1 nelze otevřít, dokud nejsou poškozené definice opraveny.")
-                            .arg(QDir::toNativeSeparators(folder)));
     const QString copies = request.CopyFolder.isEmpty() ? RepairCopyFolder(folder) : request.CopyFolder;
     const QString copy = JoinPath(copies, copyName(folder));
     if (!QDir().mkpath(copies) || !QFile::copy(file, copy))
         throw Exception(QStringLiteral("Data složky %1 nelze před opravou zkopírovat, oprava neproběhla.")
                             .arg(QDir::toNativeSeparators(folder)));
+    if (list.Any()) {
+        MendListDamage(file);
+        if (list.MissingPages > 0)
+            sendStatus(callbacks, fileTable, rpRebuild, rsEnd, 0,
+                       QStringLiteral("Chybějící konec souboru doplněn prázdnými stránkami"), -1, fileExtension);
+        if (list.UnreadablePages > 0)
+            sendStatus(callbacks, fileTable, rpRebuild, rsEnd, VerifyUnrepairable,
+                       QStringLiteral("Nečitelné stránky seznamu tabulek vyprázdněny, definice na nich chybí; záznamy "
+                                      "jejich tabulek zůstaly v souboru %1")
+                           .arg(QDir::toNativeSeparators(copy)),
+                       -1, fileExtension);
+        damaged = FindDamagedDefinitions(file, programColumns);
+        name(damaged);
+    }
     MendDamagedDefinitions(file, programColumns);
     for (const TDamagedDefinition &d : damaged) {
         sendStatus(callbacks, d.Table, rpRebuild, rsStart);

@@ -1,6 +1,9 @@
 #include "import/forms/TfmImportPruv.h"
 
 #include "import/forms/RememberedFolders.h"
+#include "import/forms/VuvoRuns.h"
+#include "import/vuvo/VuvoCatalog.h"
+#include "import/vuvo/VuvoLayouts.h"
 
 #include "office/forms/TfmKTiskopisy.h"
 
@@ -8,12 +11,15 @@
 #include "app/company/TfmFirmy.h"
 #include "app/QFMain.h"
 #include "app/dialogs/TfmShowRTF.h"
+#include "data/DataModG.h"
 #include "data/PrgParam.h"
 #include "data/SubjectNouns.h"
 #include "data/company/CompanyObjects.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/FileNames.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/SqlTables.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/EventPump.h"
@@ -105,6 +111,61 @@ TfmImportPruv::TfmImportPruv(QWidget *parent)
 }
 
 TfmImportPruv::~TfmImportPruv() = default;
+
+void TfmImportPruv::freeCatalogues()
+{
+    m_dosCatalog.reset();
+    m_vexoCatalog.reset();
+    m_layouts.reset();
+}
+
+// The catalogue of the installation and the layouts of the old files; false, after saying why, when either
+// cannot be opened.
+bool TfmImportPruv::openOldFormat()
+{
+    freeCatalogues();
+    TVuvoCatalog *catalog = nullptr;
+    if (m_kind == TOldInstallation::TovrelDos) {
+        m_dosCatalog = std::make_unique<TTovrel5xCatalog>(m_root, 13);
+        catalog = m_dosCatalog.get();
+    } else {
+        for (int year = 1998; year <= 2006 && !m_vexoCatalog; ++year)
+            if (IsVexoYearDir(m_root, year))
+                m_vexoCatalog = std::make_unique<TVexoCatalog>(m_root, year);
+        catalog = m_vexoCatalog.get();
+    }
+    if (catalog)
+        catalog->SetActive(true);
+    if (!catalog || !catalog->Active()) {
+        ShowErrorMsg(BaseCaption(), QStringLiteral("Nelze otevřít %1.")
+                                        .arg(QDir::toNativeSeparators(catalog ? catalog->FileName() : m_root)));
+        freeCatalogues();
+        return false;
+    }
+    // the layout tables are opened only for this: their rows are read whole and they are closed again
+    m_layouts = std::make_unique<TVuvoLayouts>();
+    TFTable &tables = *dmG().taIeTables, &fields = *dmG().taIeFields;
+    bool read = false;
+    try {
+        const bool tablesOpen = tables.Active(), fieldsOpen = fields.Active();
+        tables.Open();
+        fields.Open();
+        read = tables.Database() &&
+               TVuvoLayouts::OpenIeTables(*tables.Database(), GetSqlTableName(tables), GetSqlTableName(fields), *m_layouts);
+        if (!tablesOpen)
+            tables.Close();
+        if (!fieldsOpen)
+            fields.Close();
+    } catch (const Exception &) {
+        read = false;
+    }
+    if (!read) {
+        ShowErrorMsg(BaseCaption(), QStringLiteral("Nelze otevřít tabulky s popisem struktur."));
+        freeCatalogues();
+        return false;
+    }
+    return true;
+}
 
 QString TfmImportPruv::GetSourceLabel(TOldInstallation kind)
 {
@@ -407,14 +468,18 @@ bool TfmImportPruv::setUpFirmsPage()
     fckUdrzba->setVisible(tovrel2005);
     fckJenNeuhrazenePZ->setVisible(!tovrel2005);
     fckDosPrgOdstranitLomitka->setVisible(!tovrel2005);
+    if (m_kind == TOldInstallation::TovrelDos)
+        fckDosPrgOdstranitLomitka->setChecked(false);
     paProgress->hide();
     m_keys.clear();
     m_names.clear();
     m_syncing = true;
     clbFirmy->clear();
     m_syncing = false;
-    if (!tovrel2005)
+    if (m_kind == TOldInstallation::Tovrel2000)
         return true;
+    if (!tovrel2005)
+        return fillFirms();
     if (IsTovrel2005InUse(m_root)) {
         ShowErrorMsg(BaseCaption(), QStringLiteral("Import nelze provést.\n\nK datům %1 přistupuje ještě jiný program.\n"
                                                "Ukončete nejprve ostatní programy.")
@@ -430,13 +495,34 @@ bool TfmImportPruv::setUpFirmsPage()
         ShowErrorMsg(BaseCaption(), e.Message());
         return false;
     }
-    if (m_keys.isEmpty()) {
+    return fillFirms();
+}
+
+bool TfmImportPruv::fillFirms()
+{
+    QStringList display = m_keys;
+    if (m_kind != TOldInstallation::Tovrel2005) {
+        try {
+            const QList<TVuvoFirm> firms = m_kind == TOldInstallation::TovrelDos
+                                               ? ReadTovrelDosFirms(m_root)
+                                               : ReadVexoFirms(m_vexoCatalog->Version(), m_root);
+            for (const TVuvoFirm &firm : firms) {
+                m_keys << firm.Key;
+                display << firm.Display;
+                m_names << firm.Name;
+            }
+        } catch (const Exception &e) {
+            ShowErrorMsg(BaseCaption(), e.Message());
+            return false;
+        }
+    }
+    if (m_keys.isEmpty() && m_kind != TOldInstallation::Vexo) {
         ShowInfoMsg(BaseCaption(), QStringLiteral("Instalace neobsahuje žádnou evidovanou firmu."));
         return false;
     }
     m_syncing = true;
     for (int i = 0; i < m_keys.size(); ++i) {
-        auto *item = new QTreeWidgetItem(clbFirmy, {m_keys[i], m_names[i]});
+        auto *item = new QTreeWidgetItem(clbFirmy, {display[i], m_names[i]});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
         item->setData(0, Qt::UserRole, 1);
@@ -457,13 +543,12 @@ void TfmImportPruv::NextPage()
     Layout.bibZpet->setEnabled(false);
     m_root = AddBackslash(cbDirLRoot->currentText().trimmed());
     SetRootDir(m_root);
-    if (m_kind != TOldInstallation::Tovrel2005) {
-        ShowInfoMsg(BaseCaption(), QStringLiteral("Převod dat z programu %1 zatím není k dispozici.").arg(GetSourceLabel(m_kind)));
+    if ((m_kind == TOldInstallation::TovrelDos || m_kind == TOldInstallation::Vexo) && !openOldFormat())
         return;
-    }
     m_page = 1;
     if (!setUpFirmsPage()) {
         m_page = 0;
+        freeCatalogues();
         setUpFolderPage();
     }
 }
@@ -473,6 +558,7 @@ void TfmImportPruv::PrevPage()
     if (m_running)
         return;
     m_page = 0;
+    freeCatalogues();
     setUpFolderPage();
 }
 
@@ -530,10 +616,12 @@ void TfmImportPruv::endRun()
 
 void TfmImportPruv::finish()
 {
-    QStringList keys;
+    QStringList keys, names;
     for (int i = 0; i < clbFirmy->topLevelItemCount(); ++i)
-        if (clbFirmy->topLevelItem(i)->checkState(0) == Qt::Checked)
+        if (clbFirmy->topLevelItem(i)->checkState(0) == Qt::Checked) {
             keys << m_keys.value(i);
+            names << m_names.value(i);
+        }
     const bool hadNone = DbFirmy().GetFirmaList(true, true, false, PrgParam().GetIdStanice()).isEmpty();
     CloseFirma();
     beginRun();
@@ -543,8 +631,15 @@ void TfmImportPruv::finish()
     {
         HourglassScope hourglass;
         try {
-            id = RunTovrel2005(m_root, keys, {fckUdrzba->isChecked(), fckNastaveniProgramu->isChecked()}, *this,
-                               protocol);
+            const TVuvoRunOptions options{
+                VuvoOptionWord(fckJenNeuhrazenePZ->isChecked(), fckDosPrgOdstranitLomitka->isChecked())};
+            if (m_kind == TOldInstallation::TovrelDos && m_dosCatalog && m_layouts)
+                id = RunTovrelDos(*m_dosCatalog, *m_layouts, m_root, keys, names, options, *this, protocol);
+            else if (m_kind == TOldInstallation::Vexo && m_vexoCatalog && m_layouts)
+                id = RunVexo(*m_vexoCatalog, *m_layouts, m_root, keys, names, options, *this, protocol);
+            else if (m_kind == TOldInstallation::Tovrel2005)
+                id = RunTovrel2005(m_root, keys, {fckUdrzba->isChecked(), fckNastaveniProgramu->isChecked()}, *this,
+                                   protocol);
             returned = true;
         } catch (const Exception &e) {
             protocol << e.Message();

@@ -19,6 +19,9 @@ class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
 class TQParametrHist;
+class TTovrel5xCatalog;
+class TVexoCatalog;
+class TVuvoLayouts;
 
 // "Průvodce převodem dat": the companies of an older installation converted into new companies of this
 // program. Page 0 names the installation's folder (typed, browsed, searched or remembered), page 1 takes
@@ -95,6 +98,9 @@ private:
     void beginRun();
     void endRun();
     void processMessages();
+    bool openOldFormat();
+    void freeCatalogues();
+    bool fillFirms();
 
     TOldInstallation m_kind = TOldInstallation::Tovrel2005;
     QString m_root;
@@ -105,6 +111,10 @@ private:
     int m_stepCounter = 0;
     int m_steps = 1; // the steps the company in work announces
     std::unique_ptr<TQParametrHist> m_dirTovrel2005, m_dirTovrel2000, m_dirDos, m_dirVexo;
+    // the old format's catalogue and layouts, from leaving the folder page until going back to it
+    std::unique_ptr<TTovrel5xCatalog> m_dosCatalog;
+    std::unique_ptr<TVexoCatalog> m_vexoCatalog;
+    std::unique_ptr<TVuvoLayouts> m_layouts;
 };
 
 // The wizard of the kind, modal; false when a data window stays open or the wizard was cancelled.

@@ -1,5 +1,7 @@
 #include "import/forms/Tovrel2005Run.h"
 
+#include "import/forms/ImportedFirma.h"
+
 #include "import/tovrel2005/Tovrel2005Firm.h"
 #include "import/tovrel2005/Tovrel2005Installation.h"
 #include "import/tovrel2005/Tovrel2005ProgramData.h"
@@ -30,9 +32,6 @@
 #include <QDir>
 
 namespace {
-
-const QString kPrevedena = QStringLiteral("Data byla převedena.");
-const QString kNeprevedena = QStringLiteral("Data nebyla převedena.");
 
 // The window's progress for the copies, their notes into the company's protocol entry.
 class TFirmRun : public TImportRunControl
@@ -79,47 +78,15 @@ const QVariantMap *registerRow(const std::vector<QVariantMap> &rows, const QStri
     return nullptr;
 }
 
-QString designationFor(const QString &key, TTovrel2005RunWindow &window)
-{
-    TBoFirmy list(&DbFirmy(), &DbFirma());
-    list.LoadForStation();
-    const QString proposal = list.MakeUniqueOznaceni(key.trimmed());
-    if (proposal == key.trimmed())
-        return proposal;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const QString answer = window.AskDesignation(proposal, list.GetOznaceniList()).trimmed();
-        if (!answer.isEmpty())
-            return answer;
-    }
-    throw Exception(QStringLiteral("Uživatel nezadal označení."));
-}
-
 // The new company of one old company, filled; its id. A failure leaves the new company for the caller to
 // remove (its id in Created).
 int convertFirm(const QString &root, const QString &key, const QVariantMap &row, const TTovrel2005RunOptions &options,
                 TTovrel2005RunWindow &window, TImportProtocol &protocol, int &created)
 {
     const QString oldFirm = Tovrel2005FirmFolder(root, key);
-    const QString oznaceni = designationFor(key, window);
     const QString typ = row.value(QStringLiteral("TypOrganizace")).toString().trimmed();
     const QString nazev = row.value(QStringLiteral("Nazev")).toString().trimmed();
-    TBoFirmy list(&DbFirmy(), &DbFirma());
-    QString error;
-    const int id = list.CreateFirma(oznaceni, nazev, true, RemoveDiacritics(EscapeFileNameChars(oznaceni)),
-                                    typ.isEmpty() ? QStringLiteral("P") : typ, QDate::currentDate(), false, false,
-                                    error, [&window](int step, int position, const QString &text, int total) {
-                                        return window.CreateProgress(step, position, text, total);
-                                    });
-    if (id < 1) {
-        if (window.AbortRequest() == 1)
-            throw EAbortPrevodCurrent(QStringLiteral("Uživatel přerušil přípravu dat."));
-        if (window.AbortRequest() == 2)
-            throw EAbortPrevodAll(QStringLiteral("Uživatel přerušil převod všech dat."));
-        throw Exception(error);
-    }
-    created = id;
-    if (!TryOpenFirmaById(id, error, true))
-        throw EAbortPrevodCurrent(error);
+    CreateImportedFirma(key, nazev, typ.isEmpty() ? QStringLiteral("P") : typ, window, created);
     TBoFirma &firma = *CurrentFirma();
     CopyTovrel2005FirmRecord(row, firma);
     {
@@ -128,13 +95,13 @@ int convertFirm(const QString &root, const QString &key, const QVariantMap &row,
         ImportTovrel2005Firm(openModules(), oldFirm, firma.GetFirmaVzoryDir(), run);
     }
     if (firma.Save() < 0)
-        throw Exception(QStringLiteral("Údaje firmy %1 nelze uložit.").arg(oznaceni));
+        throw Exception(QStringLiteral("Údaje firmy %1 nelze uložit.").arg(key));
     if (options.Udrzba)
         firma.RunUdrzba(true, -1, -1);
     else
         protocol << QStringLiteral("Nebyla provedena údržba dat. Spusťte v každé převedené firmě údržbu dat.");
     CloseFirma();
-    return id;
+    return created;
 }
 
 void convertProgramData(const QString &root, TTovrel2005RunWindow &window, TImportProtocol &protocol)
@@ -156,9 +123,9 @@ void convertProgramData(const QString &root, TTovrel2005RunWindow &window, TImpo
             }
         }
         window.Step(QString(), false);
-        protocol << kPrevedena << QString();
+        protocol << QStringLiteral("Data byla převedena.") << QString();
     } catch (const Exception &e) {
-        protocol << e.Message() << kNeprevedena << QString();
+        protocol << e.Message() << QStringLiteral("Data nebyla převedena.") << QString();
     }
 }
 
@@ -167,37 +134,20 @@ void convertProgramData(const QString &root, TTovrel2005RunWindow &window, TImpo
 int RunTovrel2005(const QString &root, const QStringList &keys, const TTovrel2005RunOptions &options,
                   TTovrel2005RunWindow &window, TImportProtocol &protocol)
 {
-    int result = -1;
-    bool stoppedAll = false;
     std::vector<QVariantMap> rows;
-    for (int i = 0; i < keys.size() && !stoppedAll; ++i) {
-        const QString &key = keys[i];
-        int created = 0;
-        try {
-            window.StartFirm(i, int(keys.size()), QStringLiteral("Probíhá příprava dat, prosím vyčkejte."), key,
-                             Tovrel2005FirmStepCount());
-            protocol << key;
+    bool stoppedAll = false;
+    const int result = RunImportedFirms(
+        keys, window, protocol, Tovrel2005FirmStepCount(),
+        [&](int i, int &created) {
+            const QString &key = keys[i];
             if (rows.empty())
                 rows = ReadTovrel2005Register(root);
             const QVariantMap *row = registerRow(rows, key);
             if (!row)
                 throw Exception(QStringLiteral("Firma %1 není v seznamu firem instalace.").arg(key));
-            result = convertFirm(root, key, *row, options, window, protocol, created);
-            protocol << kPrevedena << QString();
-        } catch (const Exception &e) {
-            stoppedAll = dynamic_cast<const EAbortPrevodAll *>(&e) != nullptr;
-            CloseFirma();
-            if (created > 0) {
-                TBoFirmy list(&DbFirmy(), &DbFirma());
-                list.RemoveUnfinishedFirma(created);
-            }
-            if (const auto *failed = dynamic_cast<const ETableCopyFailed *>(&e); failed && !failed->Shown())
-                ShowErrorMsg(QString(), failed->Message());
-            protocol << e.Message() << kNeprevedena << QString();
-            if (!stoppedAll)
-                window.ResetAbort();
-        }
-    }
+            return convertFirm(root, key, *row, options, window, protocol, created);
+        },
+        stoppedAll);
     if (!stoppedAll && options.ProgramData)
         convertProgramData(root, window, protocol);
     return result;

@@ -64,7 +64,8 @@ bool writeImportRow(TDatabase &db, const QString &table, const TImportRow &row, 
                     TImportCounts &counts, TImportProtocol &protocol)
 {
     try {
-        TUnitOfWork unit(db);
+        // a part of the file's unit: a record that fails is undone alone
+        TUnitOfWork unit(db, TUnitOfWork::Savepoint);
         insertImportRow(db, table, row);
         unit.Commit();
         ++counts.Preneseno;
@@ -134,7 +135,7 @@ void openingStockReceipt(TdmS &dm, const QString &text, const QString &sklad, TI
 {
     TDatabase &db = *dm.dbS();
     try {
-        TUnitOfWork unit(db);
+        TUnitOfWork unit(db, TUnitOfWork::Savepoint);
         QString rada;
         if (GetRadaSkladovychOperaci(dm, QStringLiteral("N"), rada) == 0)
             throw Exception(QStringLiteral("Není zadána žádná řada skladových příjemek."));

@@ -85,7 +85,7 @@ double VuvoReal48(const char *bytes)
 // --- a field
 
 TVuvoField::TVuvoField(const TVuvoData &owner, QString name, int offset, TVuvoKind kind, int size, int digits,
-                       int decimals)
+                       int decimals, bool coded)
     : m_owner(owner)
     , m_name(std::move(name))
     , m_offset(offset)
@@ -93,6 +93,7 @@ TVuvoField::TVuvoField(const TVuvoData &owner, QString name, int offset, TVuvoKi
     , m_size(size)
     , m_digits(digits)
     , m_decimals(decimals)
+    , m_coded(coded)
 {
 }
 
@@ -172,7 +173,7 @@ QString TVuvoField::AsString() const
 {
     switch (m_kind) {
     case TVuvoKind::A: {
-        QByteArray b = bytes();
+        QByteArray b = m_coded ? m_owner.decoded(bytes()) : bytes();
         const int end = b.indexOf('\0');
         if (end >= 0)
             b.truncate(end);
@@ -192,7 +193,7 @@ QString TVuvoField::AsString() const
     case TVuvoKind::B:
         return AsFloat() != 0 ? QStringLiteral("True") : QStringLiteral("False");
     case TVuvoKind::T:
-        return m_owner.readMemo(static_cast<qint32>(AsFloat()));
+        return m_owner.readMemo(static_cast<qint32>(AsFloat()), m_coded);
     }
     return {};
 }
@@ -223,15 +224,16 @@ TVuvoData::~TVuvoData()
     close();
 }
 
-TVuvoField &TVuvoData::add(const QString &name, int offset, TVuvoKind kind, int size, int digits, int decimals)
+TVuvoField &TVuvoData::add(const QString &name, int offset, TVuvoKind kind, int size, int digits, int decimals,
+                           bool coded)
 {
-    m_fields.push_back(std::make_unique<TVuvoField>(*this, name, offset, kind, size, digits, decimals));
+    m_fields.push_back(std::make_unique<TVuvoField>(*this, name, offset, kind, size, digits, decimals, coded));
     return *m_fields.back();
 }
 
-TVuvoField &TVuvoData::AddA(const QString &name, int offset, int size)
+TVuvoField &TVuvoData::AddA(const QString &name, int offset, int size, bool coded)
 {
-    return add(name, offset, TVuvoKind::A, size, 0, 0);
+    return add(name, offset, TVuvoKind::A, size, 0, 0, coded);
 }
 
 TVuvoField &TVuvoData::AddN(const QString &name, int offset, int digits)
@@ -262,9 +264,29 @@ TVuvoField &TVuvoData::AddB(const QString &name, int offset)
     return add(name, offset, TVuvoKind::B, 1, 0, 0);
 }
 
-TVuvoField &TVuvoData::AddT(const QString &name, int offset)
+TVuvoField &TVuvoData::AddT(const QString &name, int offset, bool coded)
 {
-    return add(name, offset, TVuvoKind::T, 4, 0, 0);
+    return add(name, offset, TVuvoKind::T, 4, 0, 0, coded);
+}
+
+QByteArray TVuvoData::decoded(QByteArray bytes) const
+{
+    if (!m_codeKey)
+        throw EVuvoDataError(QStringLiteral("Kódované údaje nelze číst"));
+    for (char &c : bytes)
+        c = static_cast<char>(static_cast<quint8>(c) ^ *m_codeKey);
+    return bytes;
+}
+
+int TVuvoData::HeaderRecordSize(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray header = file.read(6);
+    if (header.size() != 6)
+        return -1;
+    return static_cast<quint8>(header.at(4)) | static_cast<quint8>(header.at(5)) << 8;
 }
 
 int TVuvoData::GetRecordSize() const
@@ -379,7 +401,7 @@ bool TVuvoData::Eof() const
     return m_recNo == -1 || m_recNo >= m_count;
 }
 
-QString TVuvoData::readMemo(qint32 position) const
+QString TVuvoData::readMemo(qint32 position, bool coded) const
 {
     if (position == 0)
         return {};
@@ -409,5 +431,5 @@ QString TVuvoData::readMemo(qint32 position) const
         if (!m_memo.seek(vuvoLe32(link.constData())))
             fail();
     }
-    return ConvertVuvoText(text);
+    return ConvertVuvoText(coded ? decoded(text) : text);
 }

@@ -11,7 +11,6 @@
 #include "ledger/PrevPrikZPZ.h"
 #include "ledger/WaitCursor.h"
 #include "ledger/forms/AccountingForms.h"
-#include "ledger/forms/GridDetailColumns.h"
 #include "ledger/InvoiceServices.h"
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/forms/SeriesChoice.h"
@@ -41,57 +40,8 @@ TfmCPZ::TfmCPZ(TdmC &dm, QWidget *parent)
     setObjectName(QStringLiteral("fmCPZ"));
     SetCaption(dm.dmL().TextPZ);
     AddDataSource(dm.DataSourceOf(dm.taPZ));
-    SetGridDetailColumns(*this, MainDataSource(),
-                         {{"DokladS", "Doklad", 80},
-                          {"KdyVystaveno", "Vystaveno", 75},
-                          {"KdyUcPripad", "Uskutečnění", 75},
-                          {"DatumSpl", "Splatnost", 75},
-                          {"VarSym", "Var.sym.", 80},
-                          {"ParZnak", "Pár. zn.", 80},
-                          {"SouvisejiciDoklad", "Související doklad", 80},
-                          {"TypDokladu", "Typ dokladu", 40},
-                          {"Druh", "Druh", 50},
-                          {"SmerPlatby", "Směr", 35},
-                          {"Text", "Text", 180},
-                          {"Firma", "Firma", 70},
-                          {"FirmaNazev", "Název firmy", 150},
-                          {"BaUcet", "B.účet", 100},
-                          {"KodBanky", "Kód banky", 45},
-                          {"SpecSym", "Spec.sym.", 70},
-                          {"KonSym", "Konst.sym.", 45},
-                          {"Mena", "Měna", 40},
-                          {"Kurz", "Kurz", 60},
-                          {"KurzMn", "Množství", 45},
-                          {"Celkem", "Částka", 90},
-                          {"CelkemVlastni", "Částka v Kč", 90},
-                          {"Zalohy", "Zálohy", 80},
-                          {"Uhrazeno", "Uhrazeno", 90},
-                          {"UhrazVlastni", "Uhrazeno v Kč", 90},
-                          {"DatumPoslUhrady", "Posl. úhrada", 75},
-                          {"UhrazenoVse", "Nastaveno jako uhrazené", 40, true},
-                          {"Stornovano", "Stornováno", 40, true},
-                          {"StavUhrad", "Stav úhrad", 40},
-                          {"DatumDPH", "Datum DPH", 75},
-                          {"TypDPH", "Typ DPH", 50},
-                          {"ZaklDPHz", "Základ zákl.", 80},
-                          {"DPHz", "DPH zákl.", 70},
-                          {"ZaklDPHs", "Základ sníž.", 80},
-                          {"DPHs", "DPH sníž.", 70},
-                          {"BezDane", "Bez daně", 70},
-                          {"ZpracovatDPH", "Zahrnout do zpracování", 40, true},
-                          {"UcetMD", "Má dáti", 60},
-                          {"UcetD", "Dal", 60},
-                          {"ZpusobUctovani", "Způsob", 35},
-                          {"Uctovano", "Účtováno", 35},
-                          {"Stredisko", "Středisko", 50},
-                          {"Vykon", "Výkon", 50},
-                          {"Zakazka", "Zakázka", 70}},
-                         [this](TField &field) {
-                             QVariant value;
-                             m_dm.PZ().GetPZDefaultValue(field, value);
-                             if (value != field.Value())
-                                 field.SetValue(value);
-                         });
+    buildGridColumns();
+    buildDetail();
     bindKeyEnterFlow();
     PrepareNavigRady(*this, dm.dmL());
     BindNavigRady(*this);

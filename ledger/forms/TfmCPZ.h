@@ -4,6 +4,10 @@
 
 class TdmC;
 class TfmZauctovani;
+class QGroupBox;
+class QLabel;
+class TTabSet;
+class TField;
 
 // The receivables and payables on the database form: the records of CPZ under the series of their
 // agendas, kept by the accounting module's rules, with the payment state of the current record in the
@@ -51,6 +55,8 @@ public:
     // On the bank account where the money goes to the partner: his accounts; on the related document:
     // his other records.
     bool ExecFieldAssist() override;
+    // The VAT tab ("DP&H") or the currency tab ("M&ěna") of the detail.
+    void ShowMenaPanel(bool mena);
 
 protected:
     void InitAccessEntity() override;
@@ -67,6 +73,11 @@ protected:
 
 private:
     void showStav();
+    void buildGridColumns();
+    void buildDetail();
+    void buildHouseholdDetail();
+    void applyDefaultValue(TField &field);
+    void applyFirmaLayout();
     void zuctovatZalohu(bool sDph);
     QAction *function(const char *name, const QString &caption, std::function<void()> run,
                       const QKeySequence &shortcut = {});
@@ -82,6 +93,12 @@ private:
     void reloadZauctovani();
 
     TdmC &m_dm;
+    QWidget *m_paStandard = nullptr;
+    QWidget *m_scrollBoxDU = nullptr;
+    QGroupBox *m_laCelkem = nullptr;
+    QLabel *m_laVlastniMena = nullptr;
+    QLabel *m_laVlastniMenaH = nullptr;
+    TTabSet *m_tabSetDPHCizi = nullptr;
     TfmZauctovani *m_page = nullptr;
     bool m_switchingTab = false;
     bool m_dbFormCreated = false;

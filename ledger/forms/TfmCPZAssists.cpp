@@ -79,37 +79,46 @@ void TfmCPZ::chooseSouvisejiciDoklad()
 
 void TfmCPZ::bindKeyEnterFlow()
 {
-    const auto edit = [this](const char *field) {
-        return findChild<TFDBEdit *>(QStringLiteral("ed") + QLatin1String(field));
-    };
+    const auto edit = [this](const char *name) { return findChild<TFDBEdit *>(QString::fromLatin1(name)); };
     const auto canFocus = [this](QWidget *w) {
         return w && w->isVisibleTo(this) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
     };
     const auto text = [this](const char *field) { return m_dm.taPZ->FieldByName(QLatin1String(field))->AsString(); };
+    const auto known = [this, text] {
+        const QString code = text("Firma");
+        return !code.isEmpty() && RecExists(*m_dm.dmL().taAdresy, QStringLiteral("Firma"), code);
+    };
     // A partner of the address book has his name and address: on to the VAT date (the rate where the
     // VAT panel is not shown), else to his name.
-    if (TFDBEdit *firma = edit("Firma"))
-        firma->OnKeyEnterPress = [this, edit, canFocus, text](QWidget *, QWidget *&next) {
-            const QString code = text("Firma");
-            if (code.isEmpty() || !RecExists(*m_dm.dmL().taAdresy, QStringLiteral("Firma"), code))
+    if (TFDBEdit *firma = edit("fedFirma"))
+        firma->OnKeyEnterPress = [edit, canFocus, known](QWidget *, QWidget *&next) {
+            if (!known())
                 return;
-            for (const char *target : {"DatumDPH", "Kurz", "FirmaNazev"})
+            for (const char *target : {"fedDatumDPH", "fedKurz", "fedFirmaNazev"})
                 if (QWidget *w = edit(target); canFocus(w)) {
                     next = w;
                     return;
                 }
         };
     // Without a VAT date the VAT amounts are passed over.
-    if (TFDBEdit *datumDph = edit("DatumDPH"))
+    if (TFDBEdit *datumDph = edit("fedDatumDPH"))
         datumDph->OnKeyEnterPress = [edit, text](QWidget *, QWidget *&next) {
             if (text("DatumDPH").isEmpty())
-                if (QWidget *w = edit("CelkemVlastni"))
+                if (QWidget *w = edit("fedCastkaVlastni"))
                     next = w;
         };
-    if (TFDBEdit *druh = edit("Druh"))
-        druh->OnKeyEnterPress = [edit, text](QWidget *, QWidget *&next) {
-            if (!text("Druh").isEmpty())
-                if (QWidget *w = edit("Text"))
+    for (const auto &[from, to] : {std::pair{"fedDruh", "fedText"}, std::pair{"fedDruhH", "fedTextH"}})
+        if (TFDBEdit *druh = edit(from))
+            druh->OnKeyEnterPress = [edit, text, to](QWidget *, QWidget *&next) {
+                if (!text("Druh").isEmpty())
+                    if (QWidget *w = edit(to))
+                        next = w;
+            };
+    // The household's partner of the address book is followed by the amount.
+    if (TFDBEdit *firmaH = edit("fedFirmaH"))
+        firmaH->OnKeyEnterPress = [edit, known](QWidget *, QWidget *&next) {
+            if (known())
+                if (QWidget *w = edit("fedCastkaVlastniH"))
                     next = w;
         };
 }

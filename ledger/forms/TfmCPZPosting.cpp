@@ -61,6 +61,7 @@ void TfmCPZ::createZauctovaniPage()
 void TfmCPZ::OnDbFormCreate()
 {
     TfmAbsDbNvg::OnDbFormCreate();
+    applyFirmaLayout();
     m_dbFormCreated = true;
     joinPageSource();
 }
@@ -132,6 +133,7 @@ void TfmCPZ::ApplyFormAccess()
 void TfmCPZ::OnFirmaChanged()
 {
     TfmAbsDbNvg::OnFirmaChanged();
+    applyFirmaLayout();
     // a company that keeps double-entry books may follow one that does not
     createZauctovaniPage();
     UpdateZauctovaniTab();

@@ -518,7 +518,7 @@ bool TfmDPHPruv::lockPeriod()
     const TVatPeriod p = Period();
     m_lock = TObdobiDPHLockHold::Acquire(m_dmL, p.Od, p.Do);
     if (!m_lock) {
-        ShowErrorMsg(Caption(), QStringLiteral("Chyba při zamykání období pro zpracování DPH."));
+        ShowErrorMsg(QString(), QStringLiteral("Chyba při zamykání období pro zpracování DPH."));
         return false;
     }
     return true;
@@ -538,7 +538,7 @@ bool TfmDPHPruv::NextPage()
     case StepObdobi: {
         QString info;
         if (m_dmL.GetObdobiDPHLockInfo(info)) {
-            if (ShowQuestionMsg(Caption(),
+            if (ShowQuestionMsg(QString(),
                                 QStringLiteral("Období zpracování DPH bylo již zamčeno uživatelem %1.\n\nObdobí DPH je "
                                                "nutno před zpracováním v průvodci DPH zamknout,\naby v jeho průběhu "
                                                "nemohlo dojít ke změně údajů o DPH.\nDoporučujeme nejprve zrušit "
@@ -691,7 +691,7 @@ void TfmDPHPruv::runChecks()
     try {
         WriteMsgDphTable(*m_dmC.dbS(), run.Messages());
     } catch (const Exception &e) {
-        ShowErrorMsg(Caption(), e.Message());
+        ShowErrorMsg(QString(), e.Message());
     }
     pbKontroly->setVisible(false);
     laVysledek->setText(result.Text());
@@ -771,7 +771,7 @@ void TfmDPHPruv::compute()
     try {
         whole = ComputeVatReturn(m_dmL, Period(), QDate::currentDate(), computed, progress);
     } catch (const Exception &e) {
-        ShowErrorMsg(Caption(), e.Message());
+        ShowErrorMsg(QString(), e.Message());
     }
     m_groups = std::move(computed.Groups);
     m_lines = std::move(computed.Lines);
@@ -865,7 +865,7 @@ void TfmDPHPruv::runGroup(bool preview)
     try {
         report.Podminka = g->GetPodminkaSql();
     } catch (const EGroupCondition &) {
-        ShowErrorMsg(Caption(),
+        ShowErrorMsg(QString(),
                      QStringLiteral("Chyba v podmínce '%1' pro výběr záznamů do\nskupiny záznamní povinnosti "
                                     "'%2'.")
                          .arg(g->GetPodminka(), g->GetTitle()));
@@ -905,7 +905,7 @@ void TfmDPHPruv::editGroupDefinitions()
 void TfmDPHPruv::printAll()
 {
     if (!ReportPrinting::HasPrinter()) {
-        ShowInfoMsg(Caption(), ReportPrinting::NoPrinterMessage);
+        ShowInfoMsg(QString(), ReportPrinting::NoPrinterMessage);
         return;
     }
     HourglassScope hourglass;
@@ -933,21 +933,21 @@ void TfmDPHPruv::printAll()
                 printer.setDocName(report.Title);
                 ReportPrinting::Print(*pages, printer);
             } catch (const EReportError &e) {
-                ShowErrorMsg(Caption(), e.Message());
+                ShowErrorMsg(QString(), e.Message());
                 ended = refused = true; // the printer refuses: the next group would fail the same way
             } catch (const Exception &e) {
-                ShowErrorMsg(Caption(), e.Message());
+                ShowErrorMsg(QString(), e.Message());
             }
         }
         pbTiskVse->setValue(pbTiskVse->value() + 1);
         dphPruvLetEventsRun();
-        if (m_stop && ShowQuestionMsg(Caption(), QStringLiteral("Opravdu chcete přerušit tisk?"), MB_YESNO) == IDYES)
+        if (m_stop && ShowQuestionMsg(QString(), QStringLiteral("Opravdu chcete přerušit tisk?"), MB_YESNO) == IDYES)
             ended = true;
         if (ended)
             break;
     }
     if (!m_stop && !refused)
-        ShowInfoMsg(Caption(), QStringLiteral("Tisk byl dokončen."));
+        ShowInfoMsg(QString(), QStringLiteral("Tisk byl dokončen."));
     m_running = false;
     m_stop = false;
     Layout.bibDalsi->setEnabled(true);
@@ -975,7 +975,7 @@ void TfmDPHPruv::createReturn()
 {
     const QListWidgetItem *vzor = lbVzory->currentItem();
     if (!vzor) {
-        ShowInfoMsg(Caption(),
+        ShowInfoMsg(QString(),
                     lbVzory->count() == 0
                         ? QStringLiteral("Pro zpracovávané období program nenabízí žádný vzor přiznání k DPH.")
                         : QStringLiteral("Vyberte vzor přiznání k DPH."));
@@ -1023,7 +1023,7 @@ bool OpenDPHPruv()
         for (TFTable *table : tables)
             if (table && (table->State() == dsEdit || table->State() == dsInsert || table->State() == dsSetKey)) {
                 form->ActivateForm();
-                ShowErrorMsg(form->Caption(), QStringLiteral("Agenda %1 obsahuje neuložený záznam\nUložte rozpracovaný "
+                ShowErrorMsg(QString(), QStringLiteral("Agenda %1 obsahuje neuložený záznam\nUložte rozpracovaný "
                                                              "záznam a potom spusťte průvodce zpracováním DPH")
                                                   .arg(form->Caption()));
                 return false;

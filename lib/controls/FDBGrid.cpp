@@ -705,7 +705,9 @@ bool TFDBGrid::handleKey(int key, Qt::KeyboardModifiers shift)
          }},
         {Qt::Key_Insert,
          [](Press &p) {
-             if (!p.ctrl) {
+             // Over a record Insert starts typing at the start of its cell; an empty list has no cell, and
+             // Insert makes its first record there.
+             if (!p.ctrl && !(p.ds.State() == dsBrowse && p.ds.IsEmpty())) {
                  p.grid.beginCellEdit(false);
                  return true;
              }

@@ -47,6 +47,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/NamedControls.h"
+#include "platform/ui/RtfText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,6 +71,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextDocument>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -77,6 +79,22 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The attachment and the notes are rich texts stored as RTF; a text stored plain (or by an older
+// release) is read as it is. An empty page stores nothing.
+QString richText(const QTextEdit &edit)
+{
+    return edit.document()->isEmpty() ? QString() : QString::fromLatin1(WriteRtf(*edit.document()));
+}
+
+void setRichText(QTextEdit &edit, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (IsRtfText(bytes))
+        ReadRtf(bytes, *edit.document());
+    else
+        edit.setPlainText(text);
+}
 
 constexpr int kTiskopisyEntityOfEditor = 6010;
 
@@ -293,7 +311,7 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     attachmentLabel->setWordWrap(true);
     rePrilohy = new QTextEdit(attachment);
     rePrilohy->setObjectName(QStringLiteral("rePrilohy"));
-    rePrilohy->setAcceptRichText(false);
+    rePrilohy->setAcceptRichText(true);
     attachmentLabel->setBuddy(rePrilohy);
     attachment->layout()->addWidget(attachmentLabel);
     attachment->layout()->addWidget(rePrilohy);
@@ -310,7 +328,7 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     notesLabel->setWordWrap(true);
     rePoznamky = new QTextEdit(notes);
     rePoznamky->setObjectName(QStringLiteral("rePoznamky"));
-    rePoznamky->setAcceptRichText(false);
+    rePoznamky->setAcceptRichText(true);
     notesLabel->setBuddy(rePoznamky);
     notes->layout()->addWidget(notesLabel);
     notes->layout()->addWidget(rePoznamky);
@@ -784,8 +802,8 @@ void TfmKAbsTskp::bodyToForm(const TTskpBody &body)
         }
     }
     fedPoznamka->setText(body.UsrPozn);
-    rePrilohy->setPlainText(body.Priloha);
-    rePoznamky->setPlainText(body.Poznamka);
+    setRichText(*rePrilohy, body.Priloha);
+    setRichText(*rePoznamky, body.Poznamka);
 }
 
 QString TfmKAbsTskp::GetOutputText(const TFEdit &box) const
@@ -829,8 +847,8 @@ TTskpBody TfmKAbsTskp::formToBody()
         ShowErrorMsg(Caption(), QStringLiteral("Chyba: Bylo uloženo pouze %1 z %2 údajů")
                                     .arg(body.Count())
                                     .arg(boxes.size() + allTicks.size()));
-    body.Priloha = rePrilohy->toPlainText();
-    body.Poznamka = rePoznamky->toPlainText();
+    body.Priloha = richText(*rePrilohy);
+    body.Poznamka = richText(*rePoznamky);
     body.UsrPozn = fedPoznamka->text();
     body.SysPozn = GetFilingKindText();
     body.AuxSubTskp = m_filingKind;
@@ -854,8 +872,8 @@ void TfmKAbsTskp::rememberSaved()
         box->SetSavedText();
     for (TFCheckBox *tick : ticks())
         tick->SetSavedChecked(tick->isChecked());
-    m_savedPrilohy = rePrilohy->toPlainText();
-    m_savedPoznamky = rePoznamky->toPlainText();
+    m_savedPrilohy = richText(*rePrilohy);
+    m_savedPoznamky = richText(*rePoznamky);
     m_savedPoznamka = fedPoznamka->text();
 }
 
@@ -867,7 +885,7 @@ bool TfmKAbsTskp::IsModified() const
     for (TFCheckBox *tick : ticks())
         if (tick->isChecked() != tick->SavedChecked())
             return true;
-    return rePrilohy->toPlainText() != m_savedPrilohy || rePoznamky->toPlainText() != m_savedPoznamky ||
+    return richText(*rePrilohy) != m_savedPrilohy || richText(*rePoznamky) != m_savedPoznamky ||
            fedPoznamka->text() != m_savedPoznamka;
 }
 

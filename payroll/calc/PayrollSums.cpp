@@ -215,16 +215,21 @@ TMzdaVstup ReadMzdaVstup(const TDataSet &mzda)
     return m;
 }
 
-TMzdaVypocet VypocetMzdyZaznamu(TdmM &dm, const TDataSet &mzda)
+TMzdaVypocet VypocetMzdyZaznamu(TdmM &dm, const TDataSet &mzda, TMzdaNavrhy &posledniNavrhy)
 {
     const TMzdaVstup m = ReadMzdaVstup(mzda);
     auto text = [&](const char *name) { return mzda.FieldByName(QLatin1String(name))->AsString(); };
     const TMzdaCiselniky c = LoadMzdaCiselniky(dm, text("Odvod"), text("Pojistovna"), text("Prac"), m.Rok, m.Mesic);
+    const bool edited = mzda.State() == dsInsert || mzda.State() == dsEdit;
+    return VypocetMzdy(m, c, LoadMzdyZakon(m.Rok, m.Mesic), edited, posledniNavrhy);
+}
+
+TMzdaVypocet VypocetMzdyZaznamu(TdmM &dm, const TDataSet &mzda)
+{
     // A record being inserted or edited computes as its edit would: the fields still empty take their
     // proposals, so that the later ones follow from them.
-    const bool edited = mzda.State() == dsInsert || mzda.State() == dsEdit;
     TMzdaNavrhy last;
-    return VypocetMzdy(m, c, LoadMzdyZakon(m.Rok, m.Mesic), edited, last);
+    return VypocetMzdyZaznamu(dm, mzda, last);
 }
 
 QString GetDrivejsiPrijmeni(TdmM &dm, const QString &prac)

@@ -68,3 +68,6 @@ TMzdaVstup ReadMzdaVstup(const TDataSet &mzda);
 // The record is only read; while it is inserted or edited, its fields still 0 are taken as following their
 // proposals, as the first change of a new wage makes them.
 TMzdaVypocet VypocetMzdyZaznamu(TdmM &dm, const TDataSet &mzda);
+// The same for the wage's own events: a record being edited or inserted has its overwritable fields follow
+// their proposals while they still hold PosledniNavrhy, which then become this run's proposals.
+TMzdaVypocet VypocetMzdyZaznamu(TdmM &dm, const TDataSet &mzda, TMzdaNavrhy &posledniNavrhy);

@@ -1,15 +1,19 @@
 #include "payroll/employees/ZamestRules.h"
 
 #include "payroll/DataModM.h"
+#include "payroll/PayrollDefaultValues.h"
 #include "payroll/PayrollLookups.h"
 #include "payroll/PayrollTableService.h"
 #include "payroll/checks/PayrollChecks.h"
 #include "payroll/employees/ZamestDefaults.h"
 
+#include "ledger/DataModL.h"
 #include "ledger/DocumentRowRules.h"
+#include "ledger/LedgerLookups.h"
 
 #include "data/Cascade.h"
 #include "data/CompanyContext.h"
+#include "data/DataModG.h"
 #include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
@@ -43,6 +47,9 @@ TZamestRules::~TZamestRules()
     TFTable &t = *m_dm.taZamest;
     t.BeforePost = nullptr;
     t.BeforeCommit = nullptr;
+    for (const char *name : {"Prac", "PSC"})
+        if (TField *field = t.FindField(QLatin1String(name)))
+            field->OnChange = nullptr;
     const TCompanyContext &company = m_dm.Company();
     GuardByRights(company, t, kEntityZamest);
     for (TFTable *child : m_dm.ZamestChildren()) {
@@ -62,6 +69,8 @@ void TZamestRules::bind()
     t.BeforePost = [this](TDataSet &) { beforePost(); };
     t.BeforeCommit = [this] { beforeCommit(); };
     t.BeforeDelete = [this](TDataSet &) { beforeDelete(); };
+    t.FieldByName(QStringLiteral("Prac"))->OnChange = [this](TField &) { pracChanged(); };
+    t.FieldByName(QStringLiteral("PSC"))->OnChange = [this](TField &) { pscChanged(); };
     for (TFTable *child : m_dm.ZamestChildren()) {
         const QString caption = m_dm.Caption(child);
         child->BeforePost = [this, child, caption](TDataSet &) { childBeforePost(*child, caption); };
@@ -140,6 +149,31 @@ void TZamestRules::beforeDelete()
         Abort();
     t.BeginUnit();
     DeleteZamestChildren(m_dm, prac);
+}
+
+void TZamestRules::pracChanged()
+{
+    TFTable &t = *m_dm.taZamest;
+    const TField *prac = t.FieldByName(QStringLiteral("Prac"));
+    auto *ledger = dynamic_cast<TdmL *>(m_dm.Company().Module(TCompanyModule::L));
+    if (prac->IsNull() || !ledger || (t.State() != dsEdit && t.State() != dsInsert))
+        return;
+    const QString firma = prac->AsString();
+    if (GetAdresyField(*ledger, firma, QStringLiteral("Firma")).isEmpty())
+        return;
+    for (const char *name : {"Titul", "KrestniJmeno", "Prijmeni", "ZaPrijmenim", "Telefon", "Mobil", "Email", "BaUcet",
+                             "KodBanky", "SpecSym", "Ulice", "PSC", "Misto"})
+        t.FieldByName(QLatin1String(name))->SetAsString(GetAdresyField(*ledger, firma, QLatin1String(name)));
+}
+
+void TZamestRules::pscChanged()
+{
+    TFTable &t = *m_dm.taZamest;
+    if (t.FieldByName(QStringLiteral("PSC"))->AsString().trimmed().isEmpty() ||
+        (t.State() != dsEdit && t.State() != dsInsert))
+        return;
+    TField &misto = *t.FieldByName(QStringLiteral("Misto"));
+    misto.SetValue(GetZamestDefaultValue(m_dm, misto));
 }
 
 void TZamestRules::childBeforePost(TFTable &child, const QString &caption)

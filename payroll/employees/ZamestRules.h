@@ -29,6 +29,10 @@ private:
     void beforeCommit();
     void beforeDelete();
     void childBeforePost(TFTable &child, const QString &caption);
+    // A code typed that the address book knows brings the person's names, contacts, bank data and
+    // address from it; a postcode typed brings its town.
+    void pracChanged();
+    void pscChanged();
     // The record checks of the table's current record; true when the save stops.
     bool refusedByChecks(const TFTable &table, const QString &caption);
 

@@ -3,13 +3,18 @@
 #include "payroll/DataModM.h"
 
 #include "data/CompanyContext.h"
+#include "data/RecordErrors.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/TableFiles.h"
+#include "lib/util/DatabaseInUse.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
 #include "platform/sys/Exception.h"
+
+#include <memory>
 
 namespace {
 
@@ -24,9 +29,37 @@ TNahrDays daysOf(const QString &prac, int rok, const QString &typSkladby, double
     return days;
 }
 
+// An account row another station holds in its edit is not changed under it: the change is refused
+// naming the user, before anything is written.
+void requireAccountFree(TdmM &dm, const TNahrDays &days)
+{
+    std::unique_ptr<TTable> clone = CreateTableClone(*dm.taZa2Dovol);
+    clone->SetIndexName(QString());
+    clone->SetIndexFieldNames(QString());
+    clone->Open();
+    if (!clone->FindKey({days.Prac, days.Rok})) {
+        clone->Close();
+        return;
+    }
+    try {
+        clone->Edit();
+        clone->Cancel();
+    } catch (const EDBEngineError &e) {
+        if (clone->State() == dsEdit)
+            clone->Cancel();
+        QString user;
+        if (IsLockConflict(e, user))
+            throw ERecordLocked(QStringLiteral("Záznam uzamčen uživatelem %1.").arg(user));
+        throw;
+    }
+    clone->Close();
+}
+
 // Adds Sign × the days to the account; false when there is no account row.
 bool addToAccount(TdmM &dm, const TNahrDays &days, int sign)
 {
+    if (days.Vybrana != 0 || days.Proplacena != 0)
+        requireAccountFree(dm, days);
     return dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Vybrana = COALESCE(Vybrana, 0) + ?, "
                                             "Proplacena = COALESCE(Proplacena, 0) + ? WHERE Prac = ? AND Rok = ?")
                                  .arg(GetSqlTableName(*dm.taZa2Dovol)),

@@ -3,6 +3,7 @@
 #include "payroll/DataModM.h"
 #include "payroll/PayrollFieldLookups.h"
 #include "payroll/checks/PayrollChecks.h"
+#include "payroll/checks/WageCalcInputs.h"
 #include "payroll/wages/HolidayAccount.h"
 #include "payroll/wages/MzdaRules.h"
 #include "payroll/wages/MzdyRules.h"
@@ -77,6 +78,7 @@ void TMzdaItemRules::BeforeInsert()
 
 void TMzdaItemRules::NewRecord()
 {
+    m_lastNeodprProposal = 0;
     TFTable &mzdy = *m_dm.taMzdy;
     m_items.FieldByName(QStringLiteral("Klic"))->SetAsInteger(NextItemKey(*m_dm.dbS(), m_items, m_dm.Company().Lsys()));
     m_items.FieldByName(QStringLiteral("KlicMzdy"))->SetValue(mzdy.FieldByName(QStringLiteral("Klic"))->Value());
@@ -98,6 +100,33 @@ void TMzdaItemRules::BeforeEdit()
     m_nahrBefore.reset();
     if (isNahr())
         m_nahrBefore = NahrDaysOf(m_items);
+    if (isNeodpr())
+        m_lastNeodprProposal = neodprProposal();
+}
+
+bool TMzdaItemRules::isNeodpr() const
+{
+    return &m_items == m_dm.taMz2Neodpr;
+}
+
+double TMzdaItemRules::neodprProposal() const
+{
+    const TWageCalcInputs *calc = m_header.CalcInputs();
+    if (!calc || m_dm.taMParZpr->FieldByName(QStringLiteral("MalaOrg"))->AsBoolean())
+        return m_items.FieldByName(QStringLiteral("Castka"))->AsFloat();
+    return calc->NeodprCastkaPr(m_dm);
+}
+
+// A small organisation computes no benefit: the amount entered stands.
+void TMzdaItemRules::followNeodprProposal()
+{
+    if (m_dm.taMParZpr->FieldByName(QStringLiteral("MalaOrg"))->AsBoolean())
+        return;
+    TField *castka = m_items.FieldByName(QStringLiteral("Castka"));
+    const double proposal = neodprProposal();
+    if ((castka->IsNull() ? 0.0 : castka->AsFloat()) == m_lastNeodprProposal)
+        castka->SetAsFloat(proposal);
+    m_lastNeodprProposal = proposal;
 }
 
 bool TMzdaItemRules::isNahr() const
@@ -138,6 +167,8 @@ void TMzdaItemRules::BeforePost()
         m_items.FieldByName(QStringLiteral("Prac"))->SetValue(mzdy.FieldByName(QStringLiteral("Prac"))->Value());
         m_items.FieldByName(QStringLiteral("Rok"))->SetValue(mzdy.FieldByName(QStringLiteral("Rok"))->Value());
     }
+    if (isNeodpr())
+        followNeodprProposal();
     TCheckLists lists;
     (m_checks.*m_errors)(lists.Errors, nullptr);
     (m_checks.*m_warnings)(lists.Warnings, nullptr);

@@ -45,6 +45,10 @@ private:
     void restoreAfterFailure();
     bool isNahr() const;
     void moveHolidayAccount(bool deleting);
+    bool isNeodpr() const;
+    // An absence's amount follows its sickness-benefit proposal while it still holds the last one.
+    void followNeodprProposal();
+    double neodprProposal() const;
 
     TdmM &m_dm;
     TMzdyRules &m_header;
@@ -56,4 +60,6 @@ private:
     TItemHeaderWrite m_headerWrite;
     // The holiday days of the compensation being changed as it was stored; none for a new one.
     std::optional<TNahrDays> m_nahrBefore;
+    // The absence's benefit proposal when its edit began (0 for a new absence).
+    double m_lastNeodprProposal = 0;
 };

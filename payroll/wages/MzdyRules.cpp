@@ -1,17 +1,23 @@
 #include "payroll/wages/MzdyRules.h"
 
 #include "payroll/DataModM.h"
+#include "payroll/PayrollLookups.h"
+#include "payroll/PayrollTableService.h"
+#include "payroll/calc/PayrollSums.h"
 #include "payroll/checks/PayrollChecks.h"
 #include "payroll/wages/HolidayAccount.h"
 #include "payroll/wages/MzdaItemRules.h"
 #include "payroll/wages/MzdaRules.h"
+#include "payroll/wages/MzdaFill.h"
 #include "payroll/wages/MzdaSums.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DocumentRules.h"
 
+#include "data/Cascade.h"
 #include "data/CompanyContext.h"
 #include "data/DataModG.h"
+#include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
@@ -21,10 +27,12 @@
 #include "platform/ui/MessageService.h"
 
 #include <QDate>
+#include <QScopeGuard>
 
 namespace {
 
 const QString kMzdyAgendaCaption = QStringLiteral("Mzdy");
+const QString kMzdyWageCaption = QStringLiteral("Měsíční mzdy");
 
 TdmL &ledgerOf(TdmM &dm)
 {
@@ -57,6 +65,7 @@ TMzdyRules::TMzdyRules(TdmM &dm, const TWageItemAmounts &amounts, const TWageCal
     , m_calc(calc)
     , m_form(std::move(form))
     , m_checks(std::make_unique<TPayrollChecks>(dm, calc))
+    , m_posledniNavrhy(std::make_unique<TMzdaNavrhy>())
 {
     TDocumentAgenda agenda;
     agenda.Entity = kEntityMzdy;
@@ -99,6 +108,10 @@ TMzdyRules::~TMzdyRules()
 {
     m_items.clear();
     m_rules.reset();
+    TFTable &t = *m_dm.taMzdy;
+    for (const char *name : {"Prac", "Rok", "Mesic"})
+        if (TField *field = t.FindField(QLatin1String(name)))
+            field->OnChange = nullptr;
     // the tables keep the rights of their agenda
     const TCompanyContext &company = m_dm.Company();
     GuardByRights(company, *m_dm.taMzdy, kEntityMzdy);
@@ -113,8 +126,28 @@ void TMzdyRules::bind()
     t.BeforeEdit = [this](TDataSet &mzdy) {
         RefuseLockedMzda(mzdy);
         m_rules->BeforeEdit();
+        m_puvodniPrac = mzdy.FieldByName(QStringLiteral("Prac"))->AsString();
+        rememberProposals();
+    };
+    t.BeforePost = [this, shared = t.BeforePost](TDataSet &mzdy) {
+        Calculate();
+        refuseMissingLaw();
+        shared(mzdy);
     };
     t.BeforeDelete = [this](TDataSet &) { beforeDelete(); };
+    t.BeforeInsert = [this, shared = t.BeforeInsert](TDataSet &mzdy) {
+        shared(mzdy);
+        m_puvodniPrac.clear();
+        rememberProposals();
+    };
+    t.BeforeCancel = [this, shared = t.BeforeCancel](TDataSet &mzdy) {
+        beforeCancel();
+        if (shared)
+            shared(mzdy);
+    };
+    t.FieldByName(QStringLiteral("Prac"))->OnChange = [this](TField &) { pracChanged(); };
+    t.FieldByName(QStringLiteral("Rok"))->OnChange = [this](TField &) { periodChanged(true); };
+    t.FieldByName(QStringLiteral("Mesic"))->OnChange = [this](TField &) { periodChanged(false); };
     // the period a new wage left in the processing parameters shows once it is stored
     t.AfterPost = [this, shared = t.AfterPost](TDataSet &mzdy) {
         if (shared)
@@ -140,6 +173,115 @@ void TMzdyRules::newRecord()
     t.FieldByName(QStringLiteral("Rok"))->SetAsInteger(period.Rok);
     t.FieldByName(QStringLiteral("Mesic"))->SetAsInteger(period.Mesic);
     t.FieldByName(QStringLiteral("Ukonceno"))->SetAsBoolean(false);
+    m_puvodniPrac.clear();
+    m_dm.NewMzda = 1;
+}
+
+// A new wage cancelled takes along the items its employee's standing items made for it.
+void TMzdyRules::beforeCancel()
+{
+    TFTable &t = *m_dm.taMzdy;
+    const bool inserting = t.State() == dsInsert;
+    m_dm.NewMzda = 0;
+    if (!inserting)
+        return;
+    const int klic = t.FieldByName(QStringLiteral("Klic"))->AsInteger();
+    if (klic == 0 || !m_dm.dbS()->SelectValue(QStringLiteral("SELECT Klic FROM %1 WHERE Klic = ?")
+                                                   .arg(GetSqlTableName(t)),
+                                               {klic})
+                          .isNull())
+        return;
+    DeleteMzdaItems(m_dm, klic);
+}
+
+void TMzdyRules::loadName()
+{
+    TFTable &t = *m_dm.taMzdy;
+    if (t.State() != dsEdit && t.State() != dsInsert)
+        return;
+    TZamestJmeno jmeno;
+    GetZamestJmeno(m_dm, t.FieldByName(QStringLiteral("Prac"))->AsString(), jmeno);
+    t.FieldByName(QStringLiteral("KrestniJmeno"))->SetAsString(jmeno.KrestniJmeno);
+    t.FieldByName(QStringLiteral("Prijmeni"))->SetAsString(jmeno.Prijmeni);
+    t.FieldByName(QStringLiteral("Titul"))->SetAsString(jmeno.Titul);
+}
+
+void TMzdyRules::pracChanged()
+{
+    if (m_restoringPrac)
+        return;
+    TFTable &t = *m_dm.taMzdy;
+    TField &pracField = *t.FieldByName(QStringLiteral("Prac"));
+    const QString prac = pracField.AsString();
+    const auto restore = [&] {
+        m_restoringPrac = true;
+        const auto done = qScopeGuard([this] { m_restoringPrac = false; });
+        pracField.SetAsString(m_puvodniPrac);
+    };
+    const auto asked = [&](const QString &question) {
+        return !m_dm.Interactive ||
+               ShowWarningMsg(kMzdyWageCaption, question, MB_YESNO | MB_DEFBUTTON2) == IDYES;
+    };
+    if (prac != m_puvodniPrac) {
+        if (t.State() == dsEdit) {
+            if (asked(QStringLiteral("Chcete změnit pracovníka")))
+                m_puvodniPrac = prac;
+            else
+                restore();
+        } else if (t.State() == dsInsert && m_dm.NewMzda && !prac.trimmed().isEmpty()) {
+            if (m_puvodniPrac.isEmpty() ||
+                asked(QStringLiteral("Chcete změnit zkratku pracovníka a vytvořit novou mzdu podle údajů v "
+                                     "personalistice"))) {
+                try {
+                    refillFromZamest(prac);
+                } catch (const EAbort &) {
+                    restore();
+                    loadName();
+                    throw;
+                }
+                m_puvodniPrac = prac;
+            } else {
+                restore();
+            }
+        }
+    }
+    loadName();
+}
+
+// The card's values and the standing items into the new wage; its earlier items go.
+void TMzdyRules::refillFromZamest(const QString &prac)
+{
+    TFTable &t = *m_dm.taMzdy;
+    m_dm.NewMzda = 0;
+    const auto again = qScopeGuard([this] { m_dm.NewMzda = 1; });
+    FillMzdaDetails(m_dm, prac, t.FieldByName(QStringLiteral("Rok"))->AsInteger(),
+                    t.FieldByName(QStringLiteral("Mesic"))->AsInteger(), t.FieldByName(QStringLiteral("Klic"))->AsInteger(),
+                    m_amounts);
+    FillMzdaFromZamest(m_dm, prac);
+}
+
+void TMzdyRules::periodChanged(bool rokChanged)
+{
+    TFTable &t = *m_dm.taMzdy;
+    const int rok = t.FieldByName(QStringLiteral("Rok"))->AsInteger();
+    const int mesic = t.FieldByName(QStringLiteral("Mesic"))->AsInteger();
+    if (m_dm.Interactive) {
+        WarnPrumNemMissing(m_dm, rok, mesic);
+        WarnPrumVydMissing(m_dm, rok, mesic);
+    }
+    // a stored wage's compensations follow its year with its save; a new wage a program fills with its
+    // own values (NewMzda cleared) keeps its items
+    if (t.State() != dsInsert || !m_dm.NewMzda)
+        return;
+    const QString prac = t.FieldByName(QStringLiteral("Prac"))->AsString();
+    const int klic = t.FieldByName(QStringLiteral("Klic"))->AsInteger();
+    if (prac.trimmed().isEmpty())
+        return;
+    if (rokChanged) {
+        SyncNahrRok(m_dm, klic, prac, rok);
+        RefillNezdC(m_dm, prac, rok, klic, m_amounts);
+    }
+    RefillSrazky(m_dm, prac, rok, mesic, klic, m_amounts);
 }
 
 // A wage goes with all its items, after the question when the user asks for it.
@@ -171,16 +313,18 @@ void TMzdyRules::updateRelated(bool deleting, QString &context)
     TDatabase &db = *m_dm.dbS();
     const int klic = t.FieldByName(QStringLiteral("Klic"))->AsInteger();
     if (deleting) {
-        context = m_dm.Caption(m_dm.taZa2Dovol);
-        ReturnWageHolidays(m_dm, klic);
-        for (TFTable *child : m_dm.MzdyChildren()) {
-            context = m_dm.Caption(child);
-            db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE KlicMzdy = ?").arg(GetSqlTableName(*child)), {klic});
-        }
+        context = QStringLiteral("Položky mzdy a dovolená");
+        DeleteMzdaItems(m_dm, klic);
         return;
+    }
+    if (t.State() == dsEdit) {
+        context = m_dm.Caption(m_dm.taMz2Nahr);
+        SyncNahrRok(m_dm, klic, t.FieldByName(QStringLiteral("Prac"))->AsString(),
+                    t.FieldByName(QStringLiteral("Rok"))->AsInteger());
     }
     context = m_dm.Caption(&t);
     WriteMzdaSums(t, ReadMzdaSums(m_dm, klic, t.FieldByName(QStringLiteral("Rok"))->AsInteger(), m_amounts), true);
+    Calculate();
     if (t.State() == dsInsert) {
         context = m_dm.Caption(m_dm.taMParZpr);
         db.ExecSQL(
@@ -194,5 +338,73 @@ void TMzdyRules::SaveHeaderFromItems()
     TFTable &t = *m_dm.taMzdy;
     const int klic = t.FieldByName(QStringLiteral("Klic"))->AsInteger();
     WriteMzdaSums(t, ReadMzdaSums(m_dm, klic, t.FieldByName(QStringLiteral("Rok"))->AsInteger(), m_amounts), false);
+    Calculate();
     m_rules->SaveAfterItems();
+}
+
+void TMzdyRules::rememberProposals()
+{
+    *m_posledniNavrhy = VypocetMzdyZaznamu(m_dm, *m_dm.taMzdy).Navrhy;
+}
+
+TMzdaVypocet TMzdyRules::Calculate()
+{
+    TFTable &t = *m_dm.taMzdy;
+    if (m_calculating)
+        return {};
+    m_calculating = true;
+    const auto done = qScopeGuard([this] { m_calculating = false; });
+    const TMzdaVypocet v = VypocetMzdyZaznamu(m_dm, t, *m_posledniNavrhy);
+    if (t.State() != dsEdit && t.State() != dsInsert)
+        return v;
+    const auto set = [&](const char *name, double value) {
+        TField *field = t.FieldByName(QLatin1String(name));
+        if (field->IsNull() || field->AsFloat() != value)
+            field->SetAsFloat(value);
+    };
+    const TMzdaNavrhy &s = v.Ulozene;
+    set("OdpracovaneD", s.OdpracovaneD);
+    set("OdpracovaneH", s.OdpracovaneH);
+    set("HodinovaMzdaH", s.HodinovaMzdaH);
+    set("MesicniMzdaH", s.MesicniMzdaH);
+    set("ZaklZP", s.ZaklZP);
+    set("NVZa", s.NVZa);
+    set("ZPZa", s.ZPZa);
+    set("ZaklSP", s.ZaklSP);
+    set("SPZa", s.SPZa);
+    set("Dan", s.Dan);
+    if (t.FieldByName(QStringLiteral("TypDan"))->AsString() != s.TypDan)
+        t.FieldByName(QStringLiteral("TypDan"))->SetAsString(s.TypDan);
+    const int rok = t.FieldByName(QStringLiteral("Rok"))->AsInteger();
+    const int mesic = t.FieldByName(QStringLiteral("Mesic"))->AsInteger();
+    const TMzdaSouhrny souhrny = UpdateMzdaSouhrny(v, rok, mesic);
+    set("HrubaMzda", souhrny.HrubaMzda);
+    set("CistaMzda", souhrny.CistaMzda);
+    set("FillDbl1", souhrny.FillDbl1);
+    set("FillDbl2", souhrny.FillDbl2);
+    set("Dluh", souhrny.Dluh);
+    set("Dobirka", souhrny.Dobirka);
+    set("ZaklDanSn", souhrny.ZaklDanSn);
+    TField *mzOb = t.FieldByName(QStringLiteral("MzOb"));
+    if (souhrny.MzOb.isValid())
+        mzOb->SetAsDateTime(QDateTime(souhrny.MzOb, QTime()));
+    else
+        mzOb->Clear();
+    return v;
+}
+
+void TMzdyRules::refuseMissingLaw()
+{
+    TFTable &t = *m_dm.taMzdy;
+    const bool checksShown = (m_form && m_form()) || TUnattendedChecks::Current();
+    if (checksShown || !IsCascadeIdle())
+        return;
+    const QStringList missing = VypocetMzdyZaznamu(m_dm, t).ChybiParametry;
+    if (missing.isEmpty())
+        return;
+    ShowErrorMsg(kMzdyWageCaption, QStringLiteral("Pro %1/%2 chybí v programu zákonné parametry mezd (%3)")
+                                       .arg(t.FieldByName(QStringLiteral("Mesic"))->AsInteger())
+                                       .arg(t.FieldByName(QStringLiteral("Rok"))->AsInteger())
+                                       .arg(missing.join(QStringLiteral(", "))));
+    Abort();
 }

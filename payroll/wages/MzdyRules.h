@@ -2,6 +2,8 @@
 
 #include "ledger/DocumentModule.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +15,8 @@ class TMzdaItemRules;
 class TPayrollChecks;
 class TWageCalcInputs;
 class TWageItemAmounts;
+struct TMzdaNavrhy;
+struct TMzdaVypocet;
 
 // The payroll module's documents on the shared save: its ledger module, its unsaved employee records,
 // no posting of its own (the wages are posted by the transfer to the accounting).
@@ -37,12 +41,31 @@ public:
     // The wage's totals from its stored items followed into the wage in edit, and its part of an item's
     // save (inside the item's unit).
     void SaveHeaderFromItems();
+    // The wage calculation of the current wage. While the wage is edited or inserted, its overwritable
+    // fields that still hold their last proposals take the new ones, and its summary fields follow;
+    // otherwise nothing changes. A window shows the result.
+    TMzdaVypocet Calculate();
+    // The calculation's part of the rules, for the item rules (an absence's benefit proposal).
+    const TWageCalcInputs *CalcInputs() const { return m_calc; }
 
 private:
     void bind();
     void newRecord();
     void beforeDelete();
+    void beforeCancel();
     void updateRelated(bool deleting, QString &context);
+    // The employee of the wage chosen or changed: a new wage is filled from the card and the standing
+    // items; the change of a stored wage's employee, or a second one of a new wage, is asked first.
+    void pracChanged();
+    // The period changed: its warnings, and a new wage's items made again for it.
+    void periodChanged(bool rokChanged);
+    void refillFromZamest(const QString &prac);
+    void loadName();
+    // The proposals of the wage as it stands, which its fields follow during the edit that begins.
+    void rememberProposals();
+    // A wage of a month whose legal figures the program lacks is not stored: no tax or insurance stands
+    // in for them. The record checks report it where they are shown; elsewhere the refusal does.
+    void refuseMissingLaw();
 
     TdmM &m_dm;
     const TWageItemAmounts &m_amounts;
@@ -51,4 +74,10 @@ private:
     std::unique_ptr<TPayrollChecks> m_checks;
     std::unique_ptr<TDocumentRules> m_rules;
     std::vector<std::unique_ptr<TMzdaItemRules>> m_items;
+    // The employee last confirmed for the wage being edited or inserted.
+    QString m_puvodniPrac;
+    // Set while the rules themselves change the wage's employee back.
+    bool m_restoringPrac = false;
+    std::unique_ptr<TMzdaNavrhy> m_posledniNavrhy;
+    bool m_calculating = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -70,6 +71,9 @@ TDataFilePages::TDataFilePages(const QString &file)
     m_pageSize = pageSize;
     m_usable = pageSize - reserved;
     m_pageCount = quint32(m_file.size() / pageSize);
+    // the engine trusts the header's count while the change counter it was written at is the file's
+    if (filepages::be(header, 92, 4) == filepages::be(header, 24, 4))
+        m_declaredPages = filepages::be(header, 28, 4);
     m_firstFreeTrunk = filepages::be(header, 32, 4);
 }
 
@@ -126,6 +130,50 @@ QList<quint32> TDataFilePages::TreeLeaves(quint32 root, QSet<quint32> &reached, 
         }
     }
     return leaves;
+}
+
+QList<quint32> TDataFilePages::UnreadableTreePages(quint32 root)
+{
+    QList<quint32> unreadable;
+    QSet<quint32> reached;
+    QList<quint32> pending{root};
+    while (!pending.isEmpty()) {
+        const quint32 number = pending.takeLast();
+        if (reached.contains(number))
+            continue;
+        reached.insert(number);
+        const QByteArray bytes = validPage(number) ? page(number) : QByteArray();
+        const int h = headerAt(number);
+        const char type = bytes.isEmpty() ? char(0) : bytes.at(h);
+        if (type == filepages::TableLeaf) {
+            int lost = 0;
+            Rows(number, &lost);
+            if (lost > 0)
+                unreadable << number;
+            continue;
+        }
+        if (type == filepages::IndexLeaf)
+            continue;
+        const int cells = bytes.isEmpty() ? 0 : int(filepages::be(bytes, h + 3, 2));
+        if ((type != filepages::TableInterior && type != filepages::IndexInterior) || h + 12 + 2 * cells > m_usable) {
+            unreadable << number;
+            continue;
+        }
+        QList<quint32> children{filepages::be(bytes, h + 8, 4)};
+        for (int i = 0; i < cells; ++i) {
+            const int at = int(filepages::be(bytes, h + 12 + 2 * i, 2));
+            if (at < h + 12 + 2 * cells || at + 4 > m_usable)
+                break;
+            children << filepages::be(bytes, at, 4);
+        }
+        if (children.size() != cells + 1 || !std::all_of(children.cbegin(), children.cend(), [this](quint32 child) {
+                return child >= 1 && child <= qMax(m_pageCount, m_declaredPages);
+            }))
+            unreadable << number; // the page points where no page is
+        else
+            pending << children;
+    }
+    return unreadable;
 }
 
 QSet<quint32> TDataFilePages::FreePages()

@@ -26,11 +26,19 @@ public:
     explicit TDataFilePages(const QString &file);
 
     bool Valid() const { return m_pageSize > 0; }
+    int PageSize() const { return m_pageSize; }
+    int UsableSize() const { return m_usable; }
+    // The pages the file's header counts beyond its end: a file cut short.
+    quint32 MissingPages() const { return m_declaredPages > m_pageCount ? m_declaredPages - m_pageCount : 0; }
 
     // Every page a tree reaches from its root, as far as sound pages lead, added to `reached`; answers
     // the leaves of a table's tree among them. `damaged` counts the pages on the way that are no pages
     // of a tree.
     QList<quint32> TreeLeaves(quint32 root, QSet<quint32> &reached, int *damaged = nullptr);
+    // The pages of a tree that cannot be read: those its sound pages point to that are no pages of a tree
+    // (or lie outside the file), an inner page whose cells run off it, and the leaves of a table's tree
+    // holding a row that does not decode.
+    QList<quint32> UnreadableTreePages(quint32 root);
     // The pages that are free, as the file's list of free pages names them.
     QSet<quint32> FreePages();
     // Every page of the file that is a sound leaf of a table.
@@ -52,5 +60,6 @@ private:
     int m_pageSize = 0;
     int m_usable = 0;
     quint32 m_pageCount = 0;
+    quint32 m_declaredPages = 0; // as the header counts them, where the engine trusts that count
     quint32 m_firstFreeTrunk = 0;
 };

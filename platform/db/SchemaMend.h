@@ -12,11 +12,33 @@ struct TDamagedDefinition
     QString Name;  // the table's or index's name as the file's list of tables stores it
     QString Table; // the table it belongs to (the table itself for a table)
     bool Mended = false; // one sound definition differs from the damaged text by a single bit
+    // The text reads, but names a column the program's table does not have where one it has is missing,
+    // the two a bit apart: a flip inside a name. The file opens, with the column under the other name.
+    bool Readable = false;
+};
+
+// What keeps the engine from reading a local data file's list of definitions at all.
+struct TListDamage
+{
+    quint32 MissingPages = 0; // the file ends before the pages its header counts: it was cut short
+    int UnreadablePages = 0;  // pages of the list of definitions that cannot be read
+    bool Any() const { return MissingPages > 0 || UnreadablePages > 0; }
 };
 
 // The columns the program defines for a table (any order, compared without case); empty when the
 // program does not know the table.
 using TKnownColumns = std::function<QStringList(const QString &table)>;
+
+// Finds a file cut short and the pages of its list of definitions that cannot be read; nothing for a
+// sound file or one that is not a local data file. Changes nothing.
+TListDamage FindListDamage(const QString &file);
+
+// Fills a file cut short with empty pages up to the length its header gives, so that the engine opens it
+// and the tables whose pages were lost show as damaged; empties the unreadable pages of the list of
+// definitions, writing back every definition that still reads on them. The definitions lost with the
+// pages are missing from the list afterwards; their tables' pages stay unused until the file is
+// compacted. Throws EDatabaseError when the file cannot be written.
+void MendListDamage(const QString &file);
 
 // A local data file whose list of table definitions holds a damaged text cannot be opened at all: the
 // engine refuses every table for the one it cannot read. This finds those definitions, reading the

@@ -14,6 +14,7 @@
 #include <poll.h>
 
 #include <cerrno>
+#include <utility>
 
 QString ServerArrayLiteral(const QStringList &values)
 {
@@ -303,8 +304,11 @@ std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<i
     unwaited.swap(m_pending);
     if (unwaited.empty() && !underSavepoint && commands.size() == 1) {
         // One command on its own: as PQexec would run it, the last of its results.
+        const bool inside = inTransaction(); // told before the command makes the connection busy
         if (!commands.front()())
             return {PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR)};
+        if (reads && (resultBound.rows > 0 || resultBound.bytes > 0) && PQsetSingleRowMode(m_conn))
+            return {boundedResult(inside)};
         if (watch)
             waitWatched();
         PGresult *last = nullptr;
@@ -369,6 +373,66 @@ std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<i
         results.front() = savepoint.release();
     }
     return results;
+}
+
+pg_result *ServerConnection::boundedResult(bool inTransaction)
+{
+    resultBound.cutOff = false;
+    PGresult *whole = nullptr; // the rows received so far
+    PGresult *last = nullptr;  // the command's own end
+    qint64 rows = 0;
+    qint64 bytes = 0;
+    bool cancelled = false;
+    for (;;) {
+        if (watch)
+            waitWatched();
+        PGresult *r = PQgetResult(m_conn);
+        if (!r)
+            break;
+        if (PQresultStatus(r) != PGRES_SINGLE_TUPLE) {
+            if (last)
+                PQclear(last);
+            last = r;
+            continue;
+        }
+        if (!resultBound.cutOff) {
+            if (!whole)
+                whole = PQcopyResult(r, PG_COPYRES_ATTRS);
+            for (int f = 0; f < PQnfields(r); ++f) {
+                const bool null = PQgetisnull(r, 0, f);
+                bytes += PQgetlength(r, 0, f);
+                PQsetvalue(whole, int(rows), f, null ? nullptr : PQgetvalue(r, 0, f), null ? -1 : PQgetlength(r, 0, f));
+            }
+            ++rows;
+            if ((resultBound.rows > 0 && rows > resultBound.rows) || (resultBound.bytes > 0 && bytes > resultBound.bytes)) {
+                resultBound.cutOff = true;
+                PQclear(std::exchange(whole, nullptr));
+            }
+        }
+        PQclear(r);
+        // The rest is not wanted: outside a transaction the server stops sending it; inside one a cancel
+        // would end the transaction, so the rest is received and dropped.
+        if (resultBound.cutOff && !cancelled && !inTransaction) {
+            cancelled = true;
+            if (PGcancel *cancel = PQgetCancel(m_conn)) {
+                char error[256];
+                PQcancel(cancel, error, sizeof error);
+                PQfreeCancel(cancel);
+            }
+        }
+    }
+    if (resultBound.cutOff) {
+        if (last)
+            PQclear(last);
+        return PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR);
+    }
+    if (whole && last && PQresultStatus(last) == PGRES_TUPLES_OK) {
+        PQclear(last);
+        return whole;
+    }
+    if (whole)
+        PQclear(whole);
+    return last ? last : PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR);
 }
 
 void ServerConnection::waitWatched()

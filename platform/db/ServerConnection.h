@@ -68,6 +68,15 @@ public:
     // While set, a statement waiting for the server calls it about every tenth of a second; an answer of
     // true cancels the statement on the server, which then fails.
     std::function<bool()> watch;
+    // While set (rows or bytes above 0), a read run on its own receives its rows one by one and stops
+    // receiving beyond either bound: the read then fails with CutOff set, before its rows take the memory.
+    // Bytes count the values as the server sends them.
+    struct ResultBound
+    {
+        qint64 rows = 0;
+        qint64 bytes = 0;
+        bool cutOff = false;
+    } resultBound;
     // The schemas whose names the translation needs to know.
     void setSchemas(const QStringList &searchPath);
     const QStringList &schemas() const { return m_schemas; }
@@ -159,6 +168,8 @@ public:
     pg_result *execPlain(const char *sql);
     // Waits for the answer of the command sent, asking the watch meanwhile.
     void waitWatched();
+    // The rows of a read run in single-row mode, as far as resultBound lets them come.
+    pg_result *boundedResult(bool inTransaction);
     // The round trips to the server so far, and the prepares it refused (tests and benchmarks count them).
     quint64 roundTrips() const { return m_roundTrips; }
     quint64 refusedPrepares() const { return m_refusedPrepares; }

@@ -1,15 +1,20 @@
 #include "platform/db/StatementWatch.h"
 
+#include "platform/db/DbErrors.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/ServerConnection.h"
 #include "platform/db/TDatabase.h"
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace {
 // The engine's steps between two looks at the clock: a small fraction of a millisecond.
 constexpr int kStepsPerLook = 10000;
 constexpr qint64 kTickMs = 100;
+// The watch of the work this thread runs.
+thread_local TStatementWatch *currentWatch = nullptr;
 } // namespace
 
 TStatementWatch::TStatementWatch(TDatabase &db, std::function<bool()> tick, int maxValueBytes)
@@ -17,6 +22,7 @@ TStatementWatch::TStatementWatch(TDatabase &db, std::function<bool()> tick, int 
     , m_tick(std::move(tick))
 {
     m_clock.start();
+    m_outer = std::exchange(currentWatch, this);
     if (ServerConnection *server = TDatabaseEngine::serverOf(db)) {
         server->watch = [this] { return this->tick(); };
         return;
@@ -28,6 +34,7 @@ TStatementWatch::TStatementWatch(TDatabase &db, std::function<bool()> tick, int 
 
 TStatementWatch::~TStatementWatch()
 {
+    currentWatch = m_outer;
     if (ServerConnection *server = TDatabaseEngine::serverOf(m_db)) {
         server->watch = nullptr;
         return;
@@ -44,6 +51,15 @@ int TStatementWatch::onProgress(void *self)
     if (watch->m_clock.elapsed() - watch->m_lastTick < kTickMs)
         return 0;
     return watch->tick() ? 1 : 0;
+}
+
+void TStatementWatch::Tick()
+{
+    TStatementWatch *watch = currentWatch;
+    if (!watch || watch->m_clock.elapsed() - watch->m_lastTick < kTickMs)
+        return;
+    if (watch->tick())
+        throw EDatabaseError(QStringLiteral("Práce byla přerušena"));
 }
 
 bool TStatementWatch::tick()

@@ -22,6 +22,11 @@ public:
     // Whether a Tick asked to stop.
     bool Interrupted() const { return m_interrupted; }
 
+    // Long work of the watched program outside any statement (reading a filter of many values) calls it
+    // now and then: the watch of this thread ticks as during a statement, and a Tick that asks to stop
+    // throws EDatabaseError as the interrupted statement would fail. Nothing without a watch.
+    static void Tick();
+
 private:
     static int onProgress(void *self);
     bool tick();
@@ -32,4 +37,5 @@ private:
     qint64 m_lastTick = 0;
     int m_oldLength = -1;
     bool m_interrupted = false;
+    TStatementWatch *m_outer = nullptr; // the watch of this thread before this one
 };

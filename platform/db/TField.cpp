@@ -410,13 +410,20 @@ QString TFloatField::formatText(const QVariant &value, bool display) const
     const double v = value.toDouble();
     const QString &format = DisplayFormat();
     if (display && !format.isEmpty()) {
-        // Only the number of decimals and the thousands grouping of the format are honoured.
+        // Only the number of decimals and the thousands grouping of the format are honoured: a "0" after
+        // the point is a decimal always shown, a "#" one shown where it is not a trailing zero.
         const int dot = format.indexOf(QLatin1Char('.'));
         const int decimals = dot < 0 ? 0 : int(format.size() - dot - 1);
+        const int shownAlways = dot < 0 ? 0 : int(format.mid(dot + 1).count(QLatin1Char('0')));
         QLocale locale = czech();
         if (!format.contains(QLatin1Char(',')))
             locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        return locale.toString(v, 'f', decimals);
+        QString text = locale.toString(v, 'f', decimals);
+        for (int optional = decimals - shownAlways; optional > 0 && text.endsWith(QLatin1Char('0')); --optional)
+            text.chop(1);
+        if (shownAlways == 0 && decimals > 0 && text.endsWith(locale.decimalPoint()))
+            text.chop(locale.decimalPoint().size());
+        return text;
     }
     QLocale locale = czech();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);

@@ -2,6 +2,7 @@
 
 #include "platform/db/CzechCollation.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/StatementWatch.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -254,6 +255,7 @@ std::vector<FilterToken> tokenizeFilter(const QString &s)
             syntaxError(s, QStringLiteral("neočekávaný znak '%1'").arg(c), t.pos);
         }
         tokens.push_back(t);
+        TStatementWatch::Tick(); // a filter of many values takes seconds to read
     }
     FilterToken end;
     end.pos = int(n + 1);
@@ -320,6 +322,7 @@ private:
         while (peek().kind == joiner) {
             take();
             node->operands.push_back((this->*operand)());
+            TStatementWatch::Tick();
         }
         return node;
     }

@@ -1,6 +1,7 @@
 #include "platform/db/TQuery.h"
 
 #include "platform/db/EngineAccess.h"
+#include "platform/db/ServerConnection.h"
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 
@@ -183,7 +184,31 @@ void TQuery::run(bool keepRows)
         describeColumns(st);
     const bool writes = !st.readOnly();
     qint64 bytes = 0;
-    while (st.step()) {
+    // On a server the rows come from the server whole before the first step: the connection itself
+    // stops receiving them at the bounds.
+    ServerConnection *server = keepRows && (m_maxRows > 0 || m_maxBytes > 0) ? TDatabaseEngine::serverOf(*m_database)
+                                                                             : nullptr;
+    struct BoundWhileRunning
+    {
+        ServerConnection *server;
+        ~BoundWhileRunning()
+        {
+            if (server)
+                server->resultBound = {};
+        }
+    } bound{server};
+    if (server)
+        server->resultBound = {m_maxRows, m_maxBytes, false};
+    const auto step = [&st, server] {
+        try {
+            return st.step();
+        } catch (const EDatabaseError &) {
+            if (server && server->resultBound.cutOff)
+                throw EQueryResultTooLarge(QStringLiteral("Výsledek dotazu je příliš velký"));
+            throw;
+        }
+    };
+    while (step()) {
         if (!keepRows)
             continue;
         QVariantList row;
@@ -203,13 +228,20 @@ void TQuery::run(bool keepRows)
     m_rowsAffected = writes ? st.changes() : 0;
     if (m_rowsAffected > 0 || (!keepRows && !m_plainWrite))
         m_database->TablesWrittenBy(st);
-    // A column of an expression has no declared type: judge it by its first value.
+    // A column of an expression has no declared type: judge it by its first value that is not null (a
+    // sum over no rows, or a code list's empty budget, says nothing of the column).
     if (keepRows && !m_rows.empty()) {
         TFieldDefs defs;
         for (int c = 0; c < FieldDefs().Count(); ++c) {
             TFieldDef def = FieldDefs().Items(c);
             if (st.columnDeclType(c).isEmpty()) {
-                switch (m_rows.front().value(c).typeId()) {
+                QVariant first;
+                for (const QVariantList &row : m_rows)
+                    if (!row.value(c).isNull()) {
+                        first = row.value(c);
+                        break;
+                    }
+                switch (first.typeId()) {
                 case QMetaType::LongLong:
                     def.DataType = ftInteger;
                     break;

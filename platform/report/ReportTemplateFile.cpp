@@ -467,6 +467,8 @@ QByteArray Write(const TReport &report)
     if (report.Page.Columns != 1) {
         page["columns"] = report.Page.Columns;
         page["columnSpace"] = report.Page.ColumnSpace;
+        if (report.Page.ColumnsAcross)
+            page["columnOrder"] = QStringLiteral("across");
     }
     QJsonArray bands;
     for (const auto &b : report.Bands)
@@ -512,6 +514,12 @@ TReport Read(const QByteArray &text, const QString &name)
             report.Page.Orientation = p.choice("orientation", orientations, report.Page.Orientation);
             report.Page.Columns = int(p.number("columns", 1));
             report.Page.ColumnSpace = p.number("columnSpace", 0);
+            if (p.has("columnOrder")) {
+                const QString order = p.text("columnOrder");
+                if (order != u"across" && order != u"down")
+                    throw BadValue{p.at("columnOrder")};
+                report.Page.ColumnsAcross = order == u"across";
+            }
             const QJsonArray m = p.array("margins");
             if (p.has("margins")) {
                 if (m.size() != 4 || !m[0].isDouble() || !m[1].isDouble() || !m[2].isDouble() || !m[3].isDouble())

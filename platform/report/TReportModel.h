@@ -175,6 +175,9 @@ struct TReportPage
     QMarginsF Margins{10, 10, 10, 10};
     int Columns = 1;
     double ColumnSpace = 0;
+    // Details fill a row of columns left to right before the next row, as on a sheet of labels;
+    // otherwise each column top to bottom before the next.
+    bool ColumnsAcross = false;
 
     bool operator==(const TReportPage &) const = default;
     QSizeF sizeMm() const; // the sheet as printed, orientation applied

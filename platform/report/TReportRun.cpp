@@ -553,12 +553,16 @@ void TReportRun::printBand(Band &band)
     m_bandKind = def.Kind == TBandKind::Child ? previousKind : def.Kind;
     const int columns = m_report.Page.Columns;
     const bool inColumns = band.detailLevel && columns > 1 && !m_inPageFooter;
+    const bool across = inColumns && m_report.Page.ColumnsAcross;
     if (def.ForceNewPage && !m_pageFresh && !m_inPageFooter)
         newPage();
     if (!inColumns && columns > 1 && !m_inPageFooter && m_column > 0) {
         m_y = std::max(m_y, m_columnBottom);
         m_column = 0;
     }
+    // a new row of columns starts where the lowest band of the row before ended
+    if (across && m_column == 0)
+        m_columnTop = m_columnBottom = m_y;
     const double columnWidth = (m_contentWidth - (columns - 1) * m_report.Page.ColumnSpace) / columns;
     const double width = inColumns ? columnWidth : m_contentWidth;
     double height = 0;
@@ -566,7 +570,7 @@ void TReportRun::printBand(Band &band)
     std::vector<Laid> laid = layout(band, width, height, splittable);
 
     auto advance = [&] {
-        if (!(inColumns && nextColumn()))
+        if (across || !(inColumns && nextColumn()))
             newPage();
     };
     const bool split = splittable && !def.KeepTogether;
@@ -639,6 +643,15 @@ void TReportRun::printBand(Band &band)
         m_pageFresh = false;
         if (inColumns)
             m_columnBottom = std::max(m_columnBottom, m_y);
+        if (across) {
+            if (m_column + 1 < columns) {
+                ++m_column;
+                m_y = m_columnTop;
+            } else {
+                m_column = 0;
+                m_y = m_columnBottom;
+            }
+        }
     }
     resetAfterPrint(band);
     if (band.child)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageService.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -78,6 +79,9 @@ TfmPageSetup::TfmPageSetup(const TReportPage &page, QWidget *parent)
     m_columnSpace = millimetres(page.ColumnSpace, 500, columnBox);
     columnForm->addRow(QStringLiteral("Počet &sloupců"), m_columns);
     columnForm->addRow(QStringLiteral("&Mezera mezi sloupci"), m_columnSpace);
+    m_columnsAcross = new QCheckBox(QStringLiteral("Plnit po řá&dcích (zleva doprava)"), columnBox);
+    m_columnsAcross->setChecked(page.ColumnsAcross);
+    columnForm->addRow(QString(), m_columnsAcross);
     layout->addWidget(columnBox);
 
     auto *buttons = new QDialogButtonBox(this);
@@ -114,6 +118,7 @@ TReportPage TfmPageSetup::Page() const
         QMarginsF(m_margins[0]->value(), m_margins[1]->value(), m_margins[2]->value(), m_margins[3]->value());
     page.Columns = m_columns->value();
     page.ColumnSpace = m_columnSpace->value();
+    page.ColumnsAcross = m_columnsAcross->isChecked();
     return page;
 }
 

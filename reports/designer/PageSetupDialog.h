@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QRadioButton;
@@ -35,4 +36,5 @@ private:
     QDoubleSpinBox *m_margins[4] = {};
     QSpinBox *m_columns = nullptr;
     QDoubleSpinBox *m_columnSpace = nullptr;
+    QCheckBox *m_columnsAcross = nullptr;
 };

@@ -229,9 +229,8 @@ void TInvoiceItemRules::BeforePost()
     }
     m_headerRules.RefuseUsedNumber();
     beginUnit();
-    if (m_side == TInvoiceSide::Issued && m_headerRules.InPeriod() &&
-        !RezervujPolozkuVydaneFaktury(m_dm, OldValue("Odepsat").toBool()))
-        beginUnit(); // the item alone, its reservation left to data maintenance
+    if (m_side == TInvoiceSide::Issued && m_headerRules.InPeriod())
+        RezervujPolozkuVydaneFaktury(m_dm, OldValue("Odepsat").toBool());
 }
 
 void TInvoiceItemRules::beginUnit()

@@ -72,14 +72,14 @@ bool VydanaFakturaBlokuje(TdmS &dm)
     return !FindSklOperDoklad(dm, text(h, "DokladSkladu"), rada, cislo);
 }
 
-bool RezervujPolozkuVydaneFaktury(TdmS &dm, bool bylaSkladova)
+void RezervujPolozkuVydaneFaktury(TdmS &dm, bool bylaSkladova)
 {
     TTable &p = *dm.taVydaneFaktP;
     const bool skladova = p.FieldByName(QStringLiteral("Odepsat"))->AsBoolean();
     if ((!skladova && !bylaSkladova) || !VydanaFakturaBlokuje(dm))
-        return true;
-    return RunRelatedUpdates(
-        caption(), TUpdateFailure::AskSaveAlone,
+        return;
+    RunRelatedUpdates(
+        caption(), TUpdateFailure::Refuse,
         [&](QString &context) {
             context = QStringLiteral("Ceník");
             if (skladova)

@@ -19,10 +19,9 @@ TRezervacePolozky RezervaceVydanePolozky(TDataSet &header, TDataSet &item, int k
 bool VydanaFakturaBlokuje(TdmS &dm);
 
 // Before the current issued item's write, inside its unit: writes its reservation (a stock line) or removes
-// it (a line that was one). A card that cannot be updated asks the save path's question: Yes undoes the
-// unit and answers false (the caller saves the item alone, in a fresh unit; data maintenance writes the
-// reservation later); No aborts.
-bool RezervujPolozkuVydaneFaktury(TdmS &dm, bool bylaSkladova);
+// it (a line that was one). A card that cannot be updated refuses the item's save: the unit is undone and
+// the item stays in its edit, so that a stock line is never stored without its blocking.
+void RezervujPolozkuVydaneFaktury(TdmS &dm, bool bylaSkladova);
 
 // Before the current issued item's delete, inside its unit: removes its reservation; a failure undoes the
 // unit and refuses the delete with its reason.

@@ -166,7 +166,7 @@ TEST_F(StartUpTest, CrashMarkerQuestion)
         ASSERT_FALSE(messages->Asked().empty());
         const MessageRequest &question = messages->Asked().front();
         EXPECT_EQ(question.Caption, QStringLiteral("Tovrel 2006"));
-        EXPECT_NE(question.Text.indexOf(QStringLiteral("Datum posledního spuštení: 1.2.2024 8:00:00")), -1);
+        EXPECT_NE(question.Text.indexOf(QStringLiteral("Datum posledního spuštění: 1.2.2024 8:00:00")), -1);
         if (c.report) {
             ASSERT_EQ(messages->Asked().size(), 2u);
             EXPECT_EQ(messages->Last().Caption, QStringLiteral("Kontrola dat"));
@@ -684,7 +684,7 @@ TEST_F(StartUpTest, AStartAfterAnAbnormalEndOpensTheCompanyThatWasOpen)
         QString open;
         ASSERT_EQ(run([&open] { open = IsFirmaOpen() ? CurrentFirma()->Oznaceni : QString(); }, caseRoot.path()), 0);
         ASSERT_FALSE(messages->Asked().empty());
-        EXPECT_NE(messages->Asked().front().Text.indexOf(QStringLiteral("nestandardne ukoncen")), -1);
+        EXPECT_NE(messages->Asked().front().Text.indexOf(QStringLiteral("nestandardně ukončen")), -1);
         EXPECT_EQ(open, QStringLiteral("Pekárna"));
     }
 }

@@ -285,7 +285,7 @@ class RestartedStationMessages : public ScriptedMessages
 public:
     int Show(const MessageRequest &request) override
     {
-        if (request.Text.startsWith(QStringLiteral("Program byl nestandardne ukoncen")))
+        if (request.Text.startsWith(QStringLiteral("Program byl nestandardně ukončen")))
             return IDNO;
         return ScriptedMessages::Show(request);
     }

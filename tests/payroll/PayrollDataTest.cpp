@@ -246,12 +246,15 @@ TEST_F(PayrollData, TheGuardNamesEveryUnsavedTableOfItsGroup)
         EXPECT_EQ(messages->Asked().size(), shown + 1);
         EXPECT_NE(dm.taMzdy->State(), dsInsert);
         EXPECT_FALSE(dm.CheckUnsavedMzdyTables());
+        for (TFTable *table : {dm.taZa2Prijm, dm.taZa2Deti, dm.taZamest})
+            table->Cancel();
+        // an item being edited holds its wage in edit
         dm.taMz2Srazky->Edit();
         QString names;
         EXPECT_TRUE(dm.HasUnsavedMzdyTables(names));
-        EXPECT_EQ(names, QStringLiteral("Měsíční srážky"));
-        for (TFTable *table : {dm.taMz2Srazky, dm.taZa2Prijm, dm.taZa2Deti, dm.taZamest})
-            table->Cancel();
+        EXPECT_EQ(names, QStringLiteral("Mzdy, Měsíční srážky"));
+        dm.taMz2Srazky->Cancel();
+        EXPECT_FALSE(dm.HasUnsavedMzdyTables(names)) << "the wage's edit ends with its item's";
     });
 }
 

@@ -50,6 +50,16 @@ int makePayrollCompany(const char *typ)
 
 } // namespace
 
+void PayrollProgram::registerModules()
+{
+    registerPayrollModules();
+}
+
+void PayrollProgram::unregisterModules()
+{
+    unregisterPayrollModules();
+}
+
 TdmM &PayrollProgram::dmM()
 {
     TdmM *dm = PayrollModule();

@@ -34,6 +34,9 @@ protected:
     void reopenCompany();
 
     static TdmM &dmM();
+    // The modules the program runs with here, for a run of the program of the test's own.
+    static void registerModules();
+    static void unregisterModules();
     // Writes a row straight into a payroll table (Columns "A, B", their values bound), past its rules.
     static void insert(TdmM &dm, TFTable &table, const QString &columns, const QVariantList &values);
 

@@ -120,6 +120,45 @@ void TVuvoTestFile::AddLayoutTo(TVuvoData &data) const
     }
 }
 
+void TVuvoTestFile::AddLayoutTo(TVuvoLayouts &layouts, const QString &program, const QString &table) const
+{
+    layouts.AddTable(program, table, m_indexed);
+    for (std::size_t i = 0; i < m_layout.size(); ++i) {
+        const TVuvoTestField &f = m_layout[i];
+        TVuvoLayoutField field;
+        field.Offset = m_offsets[i];
+        field.Field = f.Name;
+        switch (f.Kind) {
+        case TVuvoKind::A:
+            field.Typ = QStringLiteral("A");
+            field.Size = f.Size;
+            break;
+        case TVuvoKind::N:
+            field.Typ = QStringLiteral("N");
+            field.L1 = f.Size;
+            break;
+        case TVuvoKind::F:
+            field.Typ = QStringLiteral("F");
+            field.L1 = f.Size;
+            field.L2 = f.Decimals;
+            break;
+        case TVuvoKind::R:
+            field.Typ = QStringLiteral("R");
+            break;
+        case TVuvoKind::D:
+            field.Typ = QStringLiteral("D");
+            break;
+        case TVuvoKind::B:
+            field.Typ = QStringLiteral("B");
+            break;
+        case TVuvoKind::T:
+            field.Typ = QStringLiteral("M");
+            break;
+        }
+        layouts.AddField(program, table, field);
+    }
+}
+
 void TVuvoTestFile::Append(const QVariantMap &values, bool deleted)
 {
     QByteArray record(m_size, '\0');

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/vuvo/VuvoData.h"
+#include "import/vuvo/VuvoLayouts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,6 +27,9 @@ public:
     TVuvoTestFile(std::vector<TVuvoTestField> layout, bool indexed = false);
 
     void AddLayoutTo(TVuvoData &data) const;
+    // The same layout as the program's layout tables hold it (memo fields as "M", dates as "D").
+    void AddLayoutTo(TVuvoLayouts &layouts, const QString &program, const QString &table) const;
+    bool Indexed() const { return m_indexed; }
     int RecordSize() const { return m_size; }
 
     // Unnamed fields stay zero bytes.

@@ -1,5 +1,8 @@
 #include "reports/providers/ledger/JournalAnalyses.h"
 
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "platform/db/TQuery.h"
@@ -167,6 +170,19 @@ struct TGrouped
     }
 };
 
+// The column's type and name come from the journal's column list, which is not among the report's
+// tables: their widths are those of the list's fields, not of a text of any length.
+void columnWidths(TDataSet &query)
+{
+    TFTable *sloupce = AccountingModule().dmL().taSloupce;
+    if (!sloupce)
+        return;
+    for (const auto &[field, from] : {std::pair{"Typ", "Typ"}, std::pair{"NazevSloupce", "Nazev"}})
+        if (TField *own = query.FindField(QLatin1String(field)))
+            if (const TField *source = sloupce->FindField(QLatin1String(from)))
+                own->SetDisplayWidth(source->DisplayWidth());
+}
+
 // The single list of the summaries, lines and sums by day and column.
 bool prepareList(TrppInfo &info, const TAnalysis &a)
 {
@@ -218,6 +234,7 @@ bool prepareList(TrppInfo &info, const TAnalysis &a)
     sql.append(QStringLiteral(" ORDER BY ") + order);
     if (!OpenReportQuery(info, *query, sql))
         return false;
+    columnWidths(*query);
     SetStdReportLoaded(info);
     return true;
 }

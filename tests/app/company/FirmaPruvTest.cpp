@@ -11,7 +11,9 @@
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -58,6 +60,28 @@ TEST_F(FirmaPruvTest, EnterGoesOnToTheNextPage)
         FormPtr<TestWizard> w = startWizard(false);
         EXPECT_TRUE(w->Layout.bibDalsi->isDefault());
         EXPECT_FALSE(w->Layout.bibStorno->isDefault());
+    });
+}
+
+// Enter in the opening date of the books, the last field of its page, goes to "Další >>", as Enter in any
+// field goes to the next; the next Enter goes on to the next page.
+TEST_F(FirmaPruvTest, EnterInTheOpeningDateGoesOn)
+{
+    inProgram([&] {
+        FormPtr<TestWizard> w = startWizard(false);
+        w->NextClick();
+        fillNazev(*w, QStringLiteral("Stavby"), QStringLiteral("P"));
+        w->NextClick();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->feDatumOtevKnih->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), w->feDatumOtevKnih);
+        QTest::keyClick(w->feDatumOtevKnih, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w->Layout.bibDalsi)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(w->Page(), 2);
     });
 }
 

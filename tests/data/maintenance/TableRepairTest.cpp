@@ -1,6 +1,7 @@
 #include "data/maintenance/TableRepair.h"
 
 #include "data/schema/TableDefs.h"
+#include "platform/db/DataFilePages.h"
 #include "platform/db/DatabaseSnapshot.h"
 #include "platform/db/SqlQuoting.h"
 #include "tests/support/TestServer.h"
@@ -441,6 +442,7 @@ struct DefinitionRow
     int bit;
     const char *ending; // what the repair says of the definition
     qint64 rowsAfter;   // of the damaged definition's table; -1 when it is left out
+    bool opens = false; // the text still reads: the file opens, with a column under another name
 };
 
 class DamagedDefinition : public testing::TestWithParam<DefinitionRow>
@@ -503,12 +505,15 @@ TEST_P(DamagedDefinition, IsMendedOrLeftOutAndTheOtherTablesKeepTheirRows)
 
     // A check names the definition and changes nothing.
     request.Mode = rmVerify;
-    EXPECT_THROW(RepairTables(folder(), request, callbacks), Exception);
+    if (row.opens)
+        EXPECT_NO_THROW(RepairTables(folder(), request, callbacks));
+    else
+        EXPECT_THROW(RepairTables(folder(), request, callbacks), Exception);
     ASSERT_FALSE(said.isEmpty());
     EXPECT_TRUE(said.first().startsWith(QStringLiteral("0 %1 ").arg(QLatin1String(row.table))))
         << said.first().toStdString();
     EXPECT_FALSE(QDir(copies()).exists());
-    EXPECT_NE(CheckDatabaseFile(dataFile()), QString());
+    EXPECT_EQ(CheckDatabaseFile(dataFile()).isEmpty(), row.opens);
 
     said.clear();
     request.Mode = rmRebuildDamaged;
@@ -529,13 +534,15 @@ TEST_P(DamagedDefinition, IsMendedOrLeftOutAndTheOtherTablesKeepTheirRows)
                   expected)
             << table;
     }
+    // every column under the program's name again
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(Zkratka) + count(*) FROM GBANKY")).toLongLong(), 500);
     if (row.rowsAfter >= 0 && qstrcmp(row.table, "ADRESY") == 0)
         EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT Nazev FROM ADRESY WHERE Kod = 77")).toString(),
                   QStringLiteral("Položka 77"));
     // The copy made before holds the file as the damage left it.
     const QStringList copied = QDir(copies()).entryList(QDir::Files);
     ASSERT_EQ(copied.size(), 1);
-    EXPECT_NE(CheckDatabaseFile(QDir(copies()).filePath(copied.first())), QString());
+    EXPECT_EQ(CheckDatabaseFile(QDir(copies()).filePath(copied.first())).isEmpty(), row.opens);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -550,7 +557,160 @@ INSTANTIATE_TEST_SUITE_P(
         DefinitionRow{"aQuoteInTheProgramsTable", "GBANKY", "CREATE TABLE GBANKY", "\"", 0,
                       "0 Definice tabulky opravena", 500},
         DefinitionRow{"anIndex", "ADRESY", "CREATE UNIQUE INDEX", "(", 0,
-                      "0 Definice indexu ADRESY$primary opravena", 500}),
+                      "0 Definice indexu ADRESY$primary opravena", 500},
+        // "Zkratka" read as "Zjratka": the text reads, the program's table lacks the one and has the other
+        DefinitionRow{"aQuotedColumnNameOfTheProgramsTable", "GBANKY", "CREATE TABLE GBANKY", "kratka", 0,
+                      "0 Definice tabulky opravena", 500, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Damage the engine meets before any definition: a page of the file's list of definitions overwritten, or
+// the file cut short. Either refuses every table of the file. A check names it; a repair keeps every
+// table whose definition still reads with every row that still reads, each as it was stored, and leaves
+// a sound file.
+struct ListDamageRow
+{
+    const char *name;
+    void (*damage)(const QString &file);
+    const char *found;    // what the check says of the file
+    bool tablesLost;      // some definitions are lost with the list's page
+};
+
+constexpr int ListTables = 40;
+constexpr int ListRows = 60;
+
+class ListDamage : public testing::TestWithParam<ListDamageRow>
+{
+protected:
+    void SetUp() override
+    {
+        if (TestServer::Active())
+            GTEST_SKIP() << "damages a local file";
+        QDir().mkpath(folder());
+        TDatabase db(folder());
+        // long definitions, so that the list runs over several pages
+        QStringList columns;
+        for (int i = 1; i <= 12; ++i)
+            columns << QStringLiteral("PopisPolozkySkladuCislo%1 VARCHAR(40)").arg(i);
+        for (int t = 0; t < ListTables; ++t) {
+            db.ExecSQL(QStringLiteral("CREATE TABLE T%1 (Kod INTEGER, Nazev VARCHAR(30), %2)")
+                           .arg(t, 2, 10, QLatin1Char('0'))
+                           .arg(columns.join(QStringLiteral(", "))));
+            db.ExecSQL(QStringLiteral("CREATE UNIQUE INDEX \"T%1$primary\" ON T%1 (Kod)").arg(t, 2, 10, QLatin1Char('0')));
+        }
+        db.StartTransaction();
+        for (int t = 0; t < ListTables; ++t)
+            for (int i = 1; i <= ListRows; ++i)
+                db.ExecSQL(QStringLiteral("INSERT INTO T%1 (Kod, Nazev, PopisPolozkySkladuCislo1) VALUES (?, ?, ?)")
+                               .arg(t, 2, 10, QLatin1Char('0')),
+                           {i, QStringLiteral("Položka %1").arg(i), QString(300, QLatin1Char('x'))});
+        db.Commit();
+    }
+
+    QString folder() const { return root.filePath(QStringLiteral("LDATA/S")); }
+    QString dataFile() const { return QDir(folder()).filePath(TDatabase::fileName()); }
+    QString copies() const { return root.filePath(QStringLiteral("copies")); }
+
+    QTemporaryDir root;
+};
+
+// A leaf of the list in its middle, overwritten.
+void overwriteAPageOfTheList(const QString &file)
+{
+    QList<quint32> leaves;
+    {
+        TDataFilePages pages(file);
+        QSet<quint32> reached;
+        leaves = pages.TreeLeaves(1, reached);
+    }
+    ASSERT_GE(leaves.size(), 3);
+    std::sort(leaves.begin(), leaves.end());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 pageSize = 4096;
+    f.seek((leaves.at(leaves.size() / 2) - 1) * pageSize);
+    f.write(QByteArray(pageSize, '\xFF'));
+}
+
+// Cut to 60 % of its pages.
+void cutShort(const QString &file)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(f.size() / 4096 * 6 / 10 * 4096));
+}
+
+TEST_P(ListDamage, KeepsWhatStillReadsAndLeavesASoundFile)
+{
+    const ListDamageRow &row = GetParam();
+    row.damage(dataFile());
+    QStringList said;
+    TRepairCallbacks callbacks;
+    callbacks.Status = [&](const TCallbackRecord &r) {
+        if (r.State == rsEnd || (r.State == rsMessage && r.Phase == rpRebuild))
+            said << QStringLiteral("%1 %2 %3 %4").arg(r.Phase).arg(r.TableName).arg(r.Code).arg(r.Text);
+        return RepairContinue;
+    };
+    TRepairRequest request;
+    request.CopyFolder = copies();
+
+    request.Mode = rmVerify;
+    EXPECT_THROW(RepairTables(folder(), request, callbacks), Exception);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.first().startsWith(QStringLiteral("0 tables ") + QString::fromUtf8(row.found)))
+        << said.join(u'\n').toStdString();
+    EXPECT_FALSE(QDir(copies()).exists());
+
+    said.clear();
+    request.Mode = rmRebuildDamaged;
+    try {
+        RepairTables(folder(), request, callbacks);
+    } catch (const Exception &e) {
+        FAIL() << e.Message().toStdString() << "\n" << said.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(CheckDatabaseFile(dataFile()), QString()) << said.join(u'\n').toStdString();
+    TDatabase db(folder());
+    int tables = 0;
+    qint64 kept = 0;
+    for (int t = 0; t < ListTables; ++t) {
+        const QString table = QStringLiteral("T%1").arg(t, 2, 10, QLatin1Char('0'));
+        if (!db.TableExists(QStringLiteral("main"), table))
+            continue;
+        ++tables;
+        const qint64 rows = db.SelectValue(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+        // nothing kept that was altered
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(*) FROM %1 WHERE Nazev = 'Položka ' || Kod AND "
+                                                "length(PopisPolozkySkladuCislo1) = 300")
+                                     .arg(table))
+                      .toLongLong(),
+                  rows)
+            << table.toStdString();
+        if (row.tablesLost)
+            EXPECT_EQ(rows, ListRows) << table.toStdString(); // the rows' own pages are sound
+        kept += rows;
+    }
+    if (row.tablesLost) {
+        EXPECT_LT(tables, ListTables);
+        EXPECT_GT(tables, ListTables / 2);
+    } else {
+        EXPECT_EQ(tables, ListTables);
+        EXPECT_GT(kept, ListTables * ListRows / 3);
+        EXPECT_LT(kept, ListTables * ListRows);
+    }
+    // The copy made before holds the file as the damage left it.
+    const QStringList copied = QDir(copies()).entryList(QDir::Files);
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_NE(CheckDatabaseFile(QDir(copies()).filePath(copied.first())), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ListDamage,
+    testing::Values(ListDamageRow{"aPageOfTheList", overwriteAPageOfTheList, "200 Seznam tabulek souboru je poškozen",
+                                  true},
+                    ListDamageRow{"cutShort", cutShort, "100 Soubor je zkrácen", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -425,20 +425,29 @@ TEST_F(StockImport, TheVexoRunInItsOrder)
             vyrobky.Append(vexoCard("3", "Chléb", 1, 5, "05", "S"));
             zbozi.Write(dir.filePath(QStringLiteral("ZBOZI")));
             vyrobky.Write(dir.filePath(QStringLiteral("VYROBKY")));
-            const TVuvoOpener open = [&](const QString &table) -> std::unique_ptr<TVuvoData> {
-                auto data = std::make_unique<TVuvoData>(dir.path(), table, true);
-                vexoFile().AddLayoutTo(*data);
-                data->SetActive(true);
-                return data;
-            };
-            TImportProtocol protocol;
             QStringList files;
-            const bool done = ImportSkladuVexo(dm, open,
-                                               [&](int, int, const QString &file) {
-                                                   files << QFileInfo(file).fileName();
-                                                   return !stop;
-                                               },
-                                               protocol);
+            TImportProtocol protocol;
+            // opens each file with the layout and tells the first record of each, as the driver does
+            const TStockFileRunner run = [&](const QString &table, bool, const TStockFileConverter &convert) {
+                TVuvoData data(dir.path(), table, true);
+                vexoFile().AddLayoutTo(data);
+                data.SetActive(true);
+                if (!data.Active()) {
+                    protocol << QStringLiteral("Soubor %1 nelze otevřít.").arg(table);
+                    return true;
+                }
+                bool goOn = true;
+                TImportCounts counts;
+                convert(data,
+                        [&](int, int, const QString &file) {
+                            files << QFileInfo(file).fileName();
+                            goOn = !stop;
+                            return goOn;
+                        },
+                        1, counts);
+                return goOn;
+            };
+            const bool done = ImportSkladuVexo(dm, run, protocol);
             EXPECT_EQ(done, !stop);
             EXPECT_EQ(files, stop ? QStringList{"ZBOZI"} : (QStringList{"ZBOZI", "VYROBKY"}));
             EXPECT_EQ(importRows(dm, QStringLiteral("SELECT Sklad FROM SSKLADY ORDER BY Sklad")),

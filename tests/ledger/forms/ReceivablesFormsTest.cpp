@@ -396,7 +396,7 @@ TEST_F(ReceivablesForms, EnterGoesWhereTheRecordNeedsTheUserNext)
     ASSERT_TRUE(form);
     TFTable &pz = *dmC->taPZ;
     const auto edit = [form](const char *field) {
-        return form->findChild<QWidget *>(QStringLiteral("ed") + QLatin1String(field));
+        return form->findChild<QWidget *>(QStringLiteral("fed") + QLatin1String(field));
     };
     const struct
     {
@@ -404,7 +404,7 @@ TEST_F(ReceivablesForms, EnterGoesWhereTheRecordNeedsTheUserNext)
     } rows[] = {
         {"a partner of the address book", "Firma", "MLYN", "DatumDPH"},
         {"an unknown partner", "Firma", "NIKDO", ""},
-        {"an empty VAT date", "DatumDPH", "", "CelkemVlastni"},
+        {"an empty VAT date", "DatumDPH", "", "CastkaVlastni"},
         {"a kind", "Druh", "ZBOZI", "Text"},
     };
     for (const auto &row : rows) {

@@ -267,6 +267,73 @@ TEST_F(WindowLayout, AHouseholdsCashDeskShowsItsOwnHeader)
     EXPECT_EQ(form->findChild<TFDBEdit *>(QStringLiteral("fedUcetH"))->DataField(), QStringLiteral("Sloupec"));
 }
 
+// The receivables window shows a company's record in its designed detail and a household's plan in its
+// own simple one; the VAT and currency tabs come with other currencies, and the focus leaves the panel
+// that goes.
+TEST_F(WindowLayout, TheReceivablesDetailFollowsTheKindOfBooksAndTheCurrencies)
+{
+    auto *form = qobject_cast<TfmAbsDb *>(open("TfmCPZ"));
+    ASSERT_TRUE(form);
+    const auto shown = [form](const char *name) {
+        auto *widget = form->findChild<QWidget *>(QString::fromLatin1(name));
+        return widget && widget->isVisibleTo(form);
+    };
+    const auto fieldOf = [form](const char *name) {
+        auto *edit = form->findChild<TFDBEdit *>(QString::fromLatin1(name));
+        return edit ? edit->DataField() : QStringLiteral("(none)");
+    };
+    for (const char *kind : {"H", "P", "J"}) {
+        SCOPED_TRACE(kind);
+        changeFirma(*form, kind);
+        const bool household = std::string_view(kind) == "H";
+        EXPECT_EQ(shown("ScrollBoxDU"), household);
+        EXPECT_EQ(shown("paStandard"), !household);
+        EXPECT_EQ(shown("paPU"), std::string_view(kind) == "P");
+        EXPECT_EQ(shown("paParZnak"), std::string_view(kind) == "P");
+        // no currency tabs or panels without other currencies
+        EXPECT_FALSE(shown("TabSetDPHCizi"));
+        EXPECT_FALSE(shown("paMena2"));
+        EXPECT_FALSE(shown("paCiziMeny"));
+        EXPECT_EQ(shown("paDPH"), !household);
+        expectDetailWhole(*form);
+        expectNothingCut(*form);
+    }
+    QStringList captions;
+    for (QLabel *label : form->findChild<QWidget *>(QStringLiteral("ScrollBoxDU"))->findChildren<QLabel *>())
+        if (!label->text().trimmed().isEmpty())
+            captions << label->text();
+    for (const char *caption : {"Dok&lad", "Var.sym.", "Da&tum zápisu", "Datum splatnosti", "D&ruh", "Te&xt",
+                                "&Firma", "Místo", "Činnost", "Osoba", "Č&ástka ", "Uhrazeno"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << caption;
+    EXPECT_EQ(fieldOf("fedDokladH"), QStringLiteral("DokladS"));
+    EXPECT_EQ(fieldOf("fedStrediskoH"), QStringLiteral("Stredisko"));
+    EXPECT_EQ(fieldOf("fedUhrazVlastniH"), QStringLiteral("UhrazVlastni"));
+    EXPECT_EQ(fieldOf("fedCastkaVlastni"), QStringLiteral("CelkemVlastni"));
+    EXPECT_EQ(fieldOf("fedSouvisejiciDoklad"), QStringLiteral("SouvisejiciDoklad"));
+
+    dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET PouzitCiziMeny = 1"));
+    dm->taFirma->Refresh();
+    form->OnFirmaChanged();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown("TabSetDPHCizi"));
+    EXPECT_TRUE(shown("paDPH"));
+    EXPECT_FALSE(shown("paCiziMeny"));
+    auto *tabs = form->findChild<TTabSet *>(QStringLiteral("TabSetDPHCizi"));
+    ASSERT_TRUE(tabs);
+    form->activateWindow();
+    form->findChild<QWidget *>(QStringLiteral("fedDPHz"))->setFocus();
+    tabs->setCurrentIndex(1);
+    EXPECT_TRUE(shown("paCiziMeny"));
+    EXPECT_FALSE(shown("paDPH"));
+    EXPECT_EQ(QApplication::focusWidget(), form->findChild<QWidget *>(QStringLiteral("fedKurz")));
+    EXPECT_EQ(fieldOf("fedCastka"), QStringLiteral("Celkem"));
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(QApplication::focusWidget(), form->findChild<QWidget *>(QStringLiteral("fedDatumDPH")));
+    expectNothingCut(*form);
+    changeFirma(*form, "H");
+    EXPECT_TRUE(shown("paMena2"));
+}
+
 // Enter moves through the household's header as the household enters a voucher.
 TEST_F(WindowLayout, EnterInTheHouseholdHeaderGoesOnWithTheVoucher)
 {

@@ -146,6 +146,8 @@ TEST_F(DPHPruv, APeriodLockedAlreadyIsKeptWhenTheUserSaysNo)
         EXPECT_EQ(w->Page(), 0);
         EXPECT_TRUE(
             messages->Last().Text.startsWith(QStringLiteral("Období zpracování DPH bylo již zamčeno uživatelem")));
+        // the wizard's boxes carry the program's title, as every box whose caption is not named
+        EXPECT_EQ(messages->Last().Caption, QGuiApplication::applicationDisplayName());
         EXPECT_TRUE(locked());
         w->Close();
         QCoreApplication::processEvents();
@@ -291,6 +293,7 @@ TEST_F(DPHPruv, TheOlderLayoutsOfferTheFormsOfTheirYear)
             EXPECT_EQ(createdTskp, 0);
             EXPECT_EQ(messages->Last().Text,
                       QStringLiteral("Pro zpracovávané období program nenabízí žádný vzor přiznání k DPH."));
+            EXPECT_EQ(messages->Last().Caption, QGuiApplication::applicationDisplayName());
             w.Close();
             QCoreApplication::processEvents();
         }

@@ -222,6 +222,21 @@ INSTANTIATE_TEST_SUITE_P(
                     TypingCase{"RecordInEdit_ReplacesTheCell", 0, true, "211", dsEdit}),
     [](const testing::TestParamInfo<TypingCase> &info) { return std::string(info.param.name); });
 
+// An empty list has no cell to type into: Insert makes its first record, as Ctrl+Insert does, and the grid
+// shows it.
+TEST_F(GridTest, InsertOnAnEmptyListMakesItsFirstRecord)
+{
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        SCOPED_TRACE(int(modifiers));
+        open(0);
+        ASSERT_TRUE(table->IsEmpty());
+        key(Qt::Key_Insert, modifiers);
+        EXPECT_EQ(table->State(), dsInsert);
+        EXPECT_EQ(grid->model()->rowCount(), 1);
+        table->Cancel();
+    }
+}
+
 TEST_F(GridTest, CtrlInsertAppendsAtTheEndAndF2SwitchesTheAppendModeBack)
 {
     open();

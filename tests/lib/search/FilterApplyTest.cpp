@@ -3,7 +3,13 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/search/FilterBox.h"
 #include "platform/db/TDatabase.h"
+#include "platform/ui/TProgressWindow.h"
 #include "tests/support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QTemporaryDir>
 
@@ -98,6 +104,42 @@ TEST_F(FilterApplyTest, AnExpressionTheTableCannotTakeShowsAnErrorAndKeepsTheFil
     ASSERT_EQ(messages.Asked().size(), 1u);
     EXPECT_EQ(table->Filter(), QStringLiteral("[Kod] = '1'"));
     EXPECT_EQ(table->FilterOptions(), TFilterOptions());
+}
+
+// A selection whose reading takes more than a second shows its progress window, "Výběr záznamů", with how
+// long it runs; the window's stop button ends the reading, the previous filter stays in force and the
+// user is told.
+TEST_F(FilterApplyTest, ALongSelectionShowsItsWindowWhoseStopKeepsThePreviousFilter)
+{
+    ASSERT_TRUE(ApplyExprFilter(*table, QStringLiteral("[Kod] = '1'"), {}));
+    QStringList terms;
+    for (int i = 0; i < 1000000; ++i) // seconds of reading on any machine
+        terms << QStringLiteral("Nazev = 'Nikdo %1'").arg(i);
+    QString caption;
+    QString shown;
+    QTimer press;
+    press.setInterval(100);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<TProgressWindow *>(w); window && window->isVisible() && caption.isEmpty()) {
+                for (const QLabel *label : window->findChildren<QLabel *>())
+                    shown += label->text();
+                if (shown.isEmpty())
+                    continue; // told at its next step
+                caption = window->windowTitle();
+                window->StopButton()->click();
+            }
+    });
+    press.start();
+    EXPECT_FALSE(ApplyExprFilter(*table, terms.join(QStringLiteral(" or ")), foCaseInsensitive));
+    press.stop();
+    EXPECT_EQ(caption, QStringLiteral("Výběr záznamů"));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Probíhá výběr záznamů ("))) << shown.toStdString();
+    EXPECT_EQ(table->Filter(), QStringLiteral("[Kod] = '1'"));
+    EXPECT_EQ(table->FilterOptions(), TFilterOptions());
+    EXPECT_EQ(filteredCount(), 1);
+    ASSERT_EQ(messages.Asked().size(), 1u);
+    EXPECT_EQ(messages.Asked().front().Text, QStringLiteral("Výběr záznamů byl přerušen."));
 }
 
 } // namespace

@@ -25,6 +25,10 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 
+#include "platform/ui/RtfText.h"
+
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -170,14 +174,54 @@ TEST_F(TaxFormEditor, ASaveWritesItemsColumnsAndTextsAndReadsBackTheSame)
     EXPECT_TRUE(column(7, "Body").toString().contains(QStringLiteral("FU=1;0;Brno II;Brno II;")));
     // numbers are stored with a decimal comma
     EXPECT_TRUE(column(7, "Body").toString().contains(QStringLiteral("Obrat=1;0;1200,5;")));
-    EXPECT_EQ(memo(7, "PoznamkaKlic"), QString::fromUtf8("Poslat do konce měsíce"));
-    EXPECT_EQ(memo(7, "PoznKlic"), QString::fromUtf8("Příloha žádosti"));
+    // the attachment and the notes are stored as the rich edits keep them, in RTF
+    const auto storedText = [this](const char *memoField) {
+        const QByteArray rtf = memo(7, memoField).toUtf8();
+        EXPECT_TRUE(IsRtfText(rtf)) << memoField;
+        QTextDocument document;
+        ReadRtf(rtf, document);
+        return document.toPlainText();
+    };
+    EXPECT_EQ(storedText("PoznamkaKlic"), QString::fromUtf8("Poslat do konce měsíce"));
+    EXPECT_EQ(storedText("PoznKlic"), QString::fromUtf8("Příloha žádosti"));
     editor.reset();
     open(7);
     EXPECT_EQ(editor->FU->text(), QStringLiteral("Brno II"));
     EXPECT_TRUE(editor->ckDodatecne->isChecked());
     EXPECT_EQ(editor->rePoznamky->toPlainText(), QString::fromUtf8("Poslat do konce měsíce"));
     EXPECT_FALSE(editor->HasUnsavedChanges());
+}
+
+// The attachment keeps its letters' formats: a bold word comes back bold, and the page counts as
+// changed only when its text or a format changes.
+TEST_F(TaxFormEditor, TheAttachmentKeepsItsFormatsAcrossASave)
+{
+    open(7);
+    QTextCursor cursor(editor->rePrilohy->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.insertText(QStringLiteral(" Důležité"), bold);
+    ASSERT_TRUE(editor->HasUnsavedChanges());
+    editor->sbtSave->click();
+    EXPECT_FALSE(editor->HasUnsavedChanges());
+    editor.reset();
+    open(7);
+    EXPECT_EQ(editor->rePrilohy->toPlainText(), QString::fromUtf8("Příloha žádosti Důležité"));
+    QTextCursor read(editor->rePrilohy->document());
+    read.movePosition(QTextCursor::End);
+    EXPECT_EQ(read.charFormat().fontWeight(), QFont::Bold);
+    read.movePosition(QTextCursor::Start);
+    read.movePosition(QTextCursor::NextCharacter);
+    EXPECT_NE(read.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_FALSE(editor->HasUnsavedChanges());
+    // a format alone is a change
+    QTextCursor all(editor->rePrilohy->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat italic;
+    italic.setFontItalic(true);
+    all.mergeCharFormat(italic);
+    EXPECT_TRUE(editor->HasUnsavedChanges());
 }
 
 TEST_F(TaxFormEditor, TheCheckedFilingKindStaysCheckedAndTheOthersStruckOut)

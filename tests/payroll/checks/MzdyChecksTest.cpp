@@ -230,6 +230,7 @@ TEST_F(MzdyChecks, AnErrorHidesTheWarningsOfTheCombinedCheckOnly)
         calc.Proposals = proposals();
         const TPayrollChecks checks(dm, &calc);
         dm.taMzdy->Insert();
+        dm.NewMzda = 0;
         setValues(*dm.taMzdy, kWage);
         dm.taMzdy->FieldByName(QStringLiteral("Rok"))->SetValue(0);
         dm.taMzdy->FieldByName(QStringLiteral("Odvod"))->SetValue(QStringLiteral("RUC"));

@@ -12,6 +12,10 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 
+#include <QScopeGuard>
+
+#include <utility>
+
 QString TestWageCalc::ChybaDruhuMzdy(TdmM &dm, const QString &skladba) const
 {
     const QString druh = GetSkladbyDruhSkladby(dm, skladba);
@@ -128,12 +132,17 @@ void PayrollChecksFixture::runCases(TdmM &dm, TFTable &table, TCheckPart errors,
                                     const TValues &valid, const std::vector<TCheckCase> &cases)
 {
     const TPayrollChecks checks(dm, &calc);
+    // a program sets the case's values: nobody is asked about a changed employee
+    const bool interactive = std::exchange(dm.Interactive, false);
+    const auto restore = qScopeGuard([&dm, interactive] { dm.Interactive = interactive; });
     for (const TCheckCase &one : cases) {
         SCOPED_TRACE(one.Name);
         if (one.EditStored)
             table.Edit();
         else
             table.Insert();
+        // the values of the case, not those of the employee's card and standing items
+        dm.NewMzda = 0;
         setValues(table, valid);
         setValues(table, one.Values);
         TField *field = one.Field ? table.FieldByName(QLatin1String(one.Field)) : nullptr;

@@ -1,8 +1,11 @@
 #include "tests/support/PayrollProgram.h"
 
 #include "payroll/DataModM.h"
-#include "payroll/employees/ZamestRules.h"
 
+#include "ledger/DataModL.h"
+
+#include "data/CompanyContext.h"
+#include "data/DataModG.h"
 #include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
@@ -57,7 +60,6 @@ TEST_F(ZamestRules, AnEmployeeWithAWageIsNotDeleted)
         TdmM &dm = dmM();
         card(dm, QStringLiteral("P1"));
         insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic"), {1, QStringLiteral("P1"), 2019, 6});
-        TZamestRules rules(dm);
         dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("P1"));
         EXPECT_THROW(dm.taZamest->Delete(), EAbort);
         EXPECT_EQ(messages->Last().Text,
@@ -72,7 +74,6 @@ TEST_F(ZamestRules, ADeletedEmployeeTakesTheRowsOfTheCardAlong)
     inCompany("P", [&] {
         TdmM &dm = dmM();
         card(dm, QStringLiteral("P1"));
-        TZamestRules rules(dm);
         dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("P1"));
         messages->Answer(IDNO);
         EXPECT_THROW(dm.taZamest->Delete(), EAbort);
@@ -93,7 +94,6 @@ TEST_F(ZamestRules, AChangedCodeMovesTheEmployeesRowsWithTheCard)
         card(dm, QStringLiteral("7"));
         insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic"), {1, QStringLiteral("7"), 2024, 3});
         insert(dm, *dm.taMz2Nahr, QStringLiteral("Klic, KlicMzdy, Prac, Rok"), {5, 1, QStringLiteral("7"), 2024});
-        TZamestRules rules(dm);
         dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("7"));
         dm.taZamest->Edit();
         dm.taZamest->FieldByName(QStringLiteral("Prac"))->SetAsString(QStringLiteral("17"));
@@ -108,7 +108,6 @@ TEST_F(ZamestRules, TheChecksRefuseACardBeforeAnythingIsWritten)
     inCompany("P", [&] {
         TdmM &dm = dmM();
         card(dm, QStringLiteral("7"));
-        TZamestRules rules(dm);
         TUnattendedChecks unattended;
         dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("7"));
         dm.taZamest->Edit();
@@ -129,7 +128,6 @@ TEST_F(ZamestRules, ANewCardTakesItsStandingItemsWithItsSave)
     inCompany("P", [&] {
         TdmM &dm = dmM();
         dm.SetConfirmUsr(false, false);
-        TZamestRules rules(dm);
         const auto newCard = [&](const char *prac, bool prohlaseni, int answer) {
             messages->Answer(answer);
             dm.taZamest->Append();
@@ -165,5 +163,45 @@ TEST_F(ZamestRules, ANewCardTakesItsStandingItemsWithItsSave)
         dm.taZamest->FieldByName(QStringLiteral("Poznamka"))->SetAsString(QStringLiteral("x"));
         dm.taZamest->Post();
         EXPECT_EQ(messages->Asked().size(), asked) << "a stored card is not asked again";
+    });
+}
+
+// A code the address book knows brings the person's names, contacts, bank data and address; the town
+// stays the book's even where the postcode belongs elsewhere. A postcode typed on a card whose code the
+// book does not know brings its municipality.
+TEST_F(ZamestRules, ACodeFromTheAddressBookFillsTheCard)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+        auto *ledger = dynamic_cast<TdmL *>(dm.Company().Module(TCompanyModule::L));
+        ASSERT_TRUE(ledger);
+        ledger->dbS()->ExecSQL(
+            QStringLiteral("INSERT INTO %1 (Firma, Nazev, Titul, KrestniJmeno, Prijmeni, Telefon, Email, BaUcet, "
+                           "KodBanky, Ulice, PSC, Misto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(GetSqlTableName(*ledger->taAdresy)),
+            {QStringLiteral("NOVA"), QStringLiteral("Nováková Jana"), QStringLiteral("Ing."), QStringLiteral("Jana"),
+             QStringLiteral("Nováková"), QStringLiteral("602111222"), QStringLiteral("jana@example.cz"),
+             QStringLiteral("19-2000145399"), QStringLiteral("0800"), QStringLiteral("Lidická 5"),
+             QStringLiteral("11000"), QStringLiteral("Brno")});
+        TFTable &t = *dm.taZamest;
+        t.Append();
+        t.FieldByName(QStringLiteral("Prac"))->SetAsString(QStringLiteral("NOVA"));
+        const std::pair<const char *, const char *> copied[] = {
+            {"Titul", "Ing."},         {"KrestniJmeno", "Jana"},   {"Prijmeni", "Nováková"},
+            {"Telefon", "602111222"},  {"Email", "jana@example.cz"}, {"BaUcet", "19-2000145399"},
+            {"KodBanky", "0800"},      {"Ulice", "Lidická 5"},     {"PSC", "11000"},
+            {"Misto", "Brno"},
+        };
+        for (const auto &[field, value] : copied)
+            EXPECT_EQ(t.FieldByName(QLatin1String(field))->AsString(), QString::fromUtf8(value)) << field;
+        t.Cancel();
+
+        t.Append();
+        t.FieldByName(QStringLiteral("Prac"))->SetAsString(QStringLiteral("X1"));
+        EXPECT_EQ(t.FieldByName(QStringLiteral("Prijmeni"))->AsString(), QString()) << "not in the address book";
+        t.FieldByName(QStringLiteral("PSC"))->SetAsString(QStringLiteral("50002"));
+        EXPECT_EQ(t.FieldByName(QStringLiteral("Misto"))->AsString(), QStringLiteral("Hradec Králové"));
+        t.Cancel();
     });
 }

@@ -2,14 +2,13 @@
 
 #include "payroll/DataModM.h"
 #include "payroll/PayrollTableService.h"
-#include "payroll/checks/WageCalcInputs.h"
 #include "payroll/wages/MzdaSums.h"
-#include "payroll/wages/MzdyRules.h"
 
 #include "app/FirmaSwitch.h"
 #include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/sys/Exception.h"
@@ -29,21 +28,6 @@ namespace {
 const QString kLocked = QStringLiteral("Mzda je uzamčena a nelze ji měnit. Pokud chcete provést změnu v měsíční mzdě, "
                                        "použijte funkci F10/ Odemknout.");
 
-// The calculation's part as these cases need it: nothing to compare, a supplement is hours × rate.
-struct NeutralCalc : TWageCalcInputs, TWageItemAmounts
-{
-    TMzdaProposals MzdaProposals(TdmM &) const override { return {}; }
-    double NeodprCastkaPr(TdmM &) const override { return 0; }
-    QString ChybaDruhuMzdy(TdmM &, const QString &) const override { return {}; }
-    QString NezdCTypNazev(const QString &) const override { return {}; }
-    double MesicniNezdCastka(TdmM &, const QString &, int) const override { return 0; }
-    double SlozkaCastka(const QString &, double, double) const override { return 0; }
-    double SumDovolenaDoMesice(TdmM &, const QString &, int, int) const override { return 0; }
-    double PuvodniNahradaDny(TdmM &) const override { return 0; }
-    double PriplatekCastka(const QString &, double hod, double sazba, double) const override { return hod * sazba; }
-    double NeodprPracDny(TdmM &, int) const override { return 0; }
-};
-
 class MzdyRules : public PayrollProgram
 {
 protected:
@@ -54,7 +38,7 @@ protected:
                 .arg(GetSqlTableName(*dm.taZamest)),
             {QStringLiteral("P1"), QStringLiteral("Malá"), QStringLiteral("Eva"), 180.0});
         dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Rok = ?, Mesic = ?").arg(GetSqlTableName(*dm.taMParZpr)),
-                          {2024, 4});
+                          {2006, 4});
         dm.taZamest->Refresh();
         dm.taMParZpr->Refresh();
         // the user's confirmation of each save is a window's question, not these rules'
@@ -98,8 +82,6 @@ protected:
         mzdy.Post();
         return mzdy.FieldByName(QStringLiteral("Klic"))->AsInteger();
     }
-
-    NeutralCalc calc;
 };
 
 const char kWagesRoot[] = "TOVREL_PAYROLL_WAGES_ROOT";
@@ -133,21 +115,11 @@ QStringList wagesOffTheirItems(TDatabase &db)
 // Adds, changes and removes deductions and benefits of two wages through the rules until it is killed.
 TEST(MzdyRulesChild, DISABLED_EditsItemsUntilKilled)
 {
-    struct Station
-    {
-        explicit Station(TdmM &dm)
-            : rules(dm, calc, &calc)
-        {}
-        NeutralCalc calc;
-        TMzdyRules rules;
-        std::mt19937 random{static_cast<unsigned>(QCoreApplication::applicationPid())};
-    };
-    std::unique_ptr<Station> station;
+    std::mt19937 random{static_cast<unsigned>(QCoreApplication::applicationPid())};
     RunPayrollPassesUntilKilled(
         qEnvironmentVariable(kWagesRoot), qEnvironmentVariableIntValue(kWagesFirma), [&](TdmM &dm) {
             dm.SetConfirmUsr(false, false);
-            station = std::make_unique<Station>(dm);
-            return [&dm, &random = station->random] {
+            return [&dm, &random] {
                 dm.taMzdy->Locate(QStringLiteral("Klic"), static_cast<int>(random() % 2 + 1));
                 TFTable &items = random() % 2 ? *dm.taMz2Srazky : *dm.taMz2Davky;
                 if (items.IsEmpty() || random() % 3 == 0) {
@@ -175,7 +147,6 @@ TEST_F(MzdyRules, AKilledItemSaveLeavesEveryWageEqualToItsItems)
     inCompany("P", [&] {
         TdmM &dm = dmM();
         seed(dm);
-        TMzdyRules rules(dm, calc, &calc);
         EXPECT_EQ(newWage(dm), 1);
         EXPECT_EQ(newWage(dm), 2);
         folder = dm.dbS()->Folder();
@@ -204,10 +175,9 @@ TEST_F(MzdyRules, AWagesTotalsFollowItsItemsThroughItsLife)
     inCompany("P", [&] {
         TdmM &dm = dmM();
         seed(dm);
-        TMzdyRules rules(dm, calc, &calc);
         TFTable &mzdy = *dm.taMzdy;
         const int klic = newWage(dm);
-        EXPECT_EQ(mzdy.FieldByName(QStringLiteral("Rok"))->AsInteger(), 2024);
+        EXPECT_EQ(mzdy.FieldByName(QStringLiteral("Rok"))->AsInteger(), 2006);
         EXPECT_EQ(mzdy.FieldByName(QStringLiteral("Mesic"))->AsInteger(), 4);
         EXPECT_EQ(mzdy.FieldByName(QStringLiteral("Ukonceno"))->AsBoolean(), false);
 
@@ -275,7 +245,6 @@ TEST_F(MzdyRules, TheChecksRefuseASaveBeforeAnythingIsWritten)
     inCompany("P", [&] {
         TdmM &dm = dmM();
         seed(dm);
-        TMzdyRules rules(dm, calc, &calc);
         TFTable &mzdy = *dm.taMzdy;
         const int klic = newWage(dm);
         TUnattendedChecks unattended;
@@ -290,7 +259,7 @@ TEST_F(MzdyRules, TheChecksRefuseASaveBeforeAnythingIsWritten)
             dm.dbS()
                 ->SelectValue(QStringLiteral("SELECT Rok * 100 + Mesic FROM %1").arg(GetSqlTableName(*dm.taMParZpr)))
                 .toInt(),
-            202404);
+            200604);
 
         mzdy.Locate(QStringLiteral("Klic"), klic);
         dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET MalaOrg = ?").arg(GetSqlTableName(*dm.taMParZpr)), {true});
@@ -316,11 +285,10 @@ TEST_F(MzdyRules, AHolidayCompensationKeepsTheHolidayAccount)
     inCompany("P", [&] {
         TdmM &dm = dmM();
         seed(dm);
-        TMzdyRules rules(dm, calc, &calc);
         const auto account = [&](const char *field) {
             return dm.dbS()->SelectValue(QStringLiteral("SELECT %1 FROM %2 WHERE Prac = ? AND Rok = ?")
                                              .arg(QLatin1String(field), GetSqlTableName(*dm.taZa2Dovol)),
-                                         {QStringLiteral("P1"), 2024});
+                                         {QStringLiteral("P1"), 2006});
         };
         const int klic = newWage(dm);
         TFTable &nahr = *dm.taMz2Nahr;
@@ -352,7 +320,6 @@ TEST_F(MzdyRules, ACompensationWhoseAccountFailsIsSavedAloneOnlyWhenTheUserSaysS
     inCompany("P", [&] {
         TdmM &dm = dmM();
         seed(dm);
-        TMzdyRules rules(dm, calc, &calc);
         const int klic = newWage(dm);
         TFTable &nahr = *dm.taMz2Nahr;
         add(nahr, {{"TypSkladby", "D"}, {"Dny", 3.0}, {"Celkem", 2400.0}});
@@ -377,7 +344,6 @@ TEST_F(MzdyRules, TheFirstItemOfANewWageStoresTheWageWithIt)
     inCompany("P", [&] {
         TdmM &dm = dmM();
         seed(dm);
-        TMzdyRules rules(dm, calc, &calc);
         TFTable &mzdy = *dm.taMzdy;
         mzdy.Append();
         mzdy.FieldByName(QStringLiteral("Prac"))->SetAsString(QStringLiteral("P1"));
@@ -391,5 +357,49 @@ TEST_F(MzdyRules, TheFirstItemOfANewWageStoresTheWageWithIt)
         mzdy.Append();
         EXPECT_EQ(mzdy.FieldByName(QStringLiteral("Mesic"))->AsInteger(), 5);
         mzdy.Cancel();
+    });
+}
+
+// A holiday account row another station holds in its edit is found before anything is written: the user
+// is asked whether to save the compensation alone; No changes nothing, Yes saves it without the account.
+TEST_F(MzdyRules, AnAccountHeldByAnotherStationIsAskedAboutBeforeTheUpdate)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        seed(dm);
+        const auto account = [&] {
+            return dm.dbS()
+                ->SelectValue(QStringLiteral("SELECT Vybrana FROM %1 WHERE Prac = ? AND Rok = ?")
+                                  .arg(GetSqlTableName(*dm.taZa2Dovol)),
+                              {QStringLiteral("P1"), 2006})
+                .toDouble();
+        };
+        const int klic = newWage(dm);
+        TFTable &nahr = *dm.taMz2Nahr;
+        add(nahr, {{"TypSkladby", "D"}, {"Dny", 3.0}, {"Celkem", 2400.0}});
+        ASSERT_DOUBLE_EQ(account(), 3);
+
+        const TLockHooks own = dm.dbS()->LockHooks();
+        TLockHooks held = own;
+        held.LockRecord = [own](const QString &folder, const QString &table, const QString &key) {
+            if (table.contains(QLatin1String("MDOVOL"), Qt::CaseInsensitive))
+                throw EDBEngineError::recordLocked(table, QStringLiteral("Novák"));
+            if (own.LockRecord)
+                own.LockRecord(folder, table, key);
+        };
+        dm.dbS()->SetLockHooks(held);
+        messages->Answer(IDNO);
+        nahr.Edit();
+        nahr.FieldByName(QStringLiteral("Dny"))->SetAsFloat(2);
+        EXPECT_THROW(nahr.Post(), EAbort);
+        EXPECT_TRUE(messages->Last().Text.contains(QStringLiteral("Záznam uzamčen uživatelem Novák.")))
+            << messages->Last().Text.toStdString();
+        EXPECT_DOUBLE_EQ(account(), 3);
+        EXPECT_DOUBLE_EQ(stored(dm, "DovolenaD", klic), 3);
+        messages->Answer(IDYES);
+        nahr.Post();
+        EXPECT_DOUBLE_EQ(account(), 3) << "the account waits for the maintenance's recount";
+        EXPECT_DOUBLE_EQ(stored(dm, "DovolenaD", klic), 2);
+        dm.dbS()->SetLockHooks(own);
     });
 }

@@ -487,6 +487,21 @@ TEST_F(Table, QueryWithNamedParametersAndRowsAffected)
     EXPECT_DOUBLE_EQ(sum.FieldByName("Celkem")->AsFloat(), 153);
 }
 
+// A column of an expression takes its type from its values: a group whose average is null (no budget in
+// it) does not make the column text, so that its sums add up.
+TEST_F(Table, AnExpressionColumnIsJudgedByItsFirstValueThatIsNotNull)
+{
+    auto t = people();
+    TQuery q(db.get());
+    q.SetSQL("SELECT Mesto, AVG(CASE WHEN Mesto <> 'Brno' THEN Castka END) AS Rozpocet FROM OSOBY GROUP BY Mesto "
+             "ORDER BY Mesto");
+    q.Open();
+    ASSERT_TRUE(q.FieldByName("Rozpocet")->IsNull()); // Brno first, without a value
+    EXPECT_EQ(q.FieldByName("Rozpocet")->DataType(), ftFloat);
+    q.Next();
+    EXPECT_DOUBLE_EQ(q.FieldByName("Rozpocet")->AsFloat(), 40);
+}
+
 TEST_F(Table, PreparedQueryRunsAgainWithNewValues)
 {
     auto t = people();

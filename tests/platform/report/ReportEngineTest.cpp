@@ -87,6 +87,47 @@ INSTANTIATE_TEST_SUITE_P(Report, PageBreaks,
                              PageBreakRow{"EmptyTable", 17, 5, 10, 0, TOrientation::Portrait, 10, 10, 1, 1, 0, 0}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Columns filled down fill the first column before the second; filled across, as on a sheet of labels,
+// each row of columns is full before the next, and a row that does not fit starts the next page.
+TEST(Report, ColumnsFillDownOrAcross)
+{
+    struct Row
+    {
+        const char *name;
+        bool across;
+        std::vector<std::pair<int, int>> cells; // (column, row) of records 1 to 5 on the first page
+    };
+    const Row rows[] = {
+        {"down", false, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}}},
+        {"across", true, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TReport report = Report();
+        report.Page.Columns = 3;
+        report.Page.ColumnsAcross = row.across;
+        report.Bands.push_back(Band(TBandKind::Detail, 40));
+        report.Bands.back().KeepTogether = true;
+        report.Bands.back().Controls.push_back(Field(QStringLiteral("Nazev")));
+        auto items = Items(23);
+        TReportEngine engine;
+        engine.SetDataSet(QStringLiteral("dsAux"), items.get());
+        auto prepared = engine.Prepare(report);
+        // 277 mm hold six rows of 40 mm: three columns of six labels on a page
+        ASSERT_EQ(prepared->PageCount(), 2);
+        EXPECT_EQ(int(detailRecords(*prepared, 0).size()), 18);
+        const double columnWidth = 190.0 / 3;
+        for (const TPageText &t : prepared->Page(0).Texts) {
+            if (t.Band != TBandKind::Detail || t.Record < 1 || t.Record > 5)
+                continue;
+            const auto [column, line] = row.cells.at(t.Record - 1);
+            EXPECT_NEAR(t.Rect.left(), 10 + column * columnWidth, 0.5) << t.Record;
+            EXPECT_NEAR(t.Rect.top(), 10 + line * 40, 0.5) << t.Record;
+        }
+        EXPECT_EQ(detailRecords(*prepared, 1), (std::set<int>{19, 20, 21, 22, 23}));
+    }
+}
+
 TEST(Report, GroupFooterSumsRestartPerGroupAndNest)
 {
     // The outer group turns at record 6, which also closes and reopens the inner group there.

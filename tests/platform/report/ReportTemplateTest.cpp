@@ -24,6 +24,7 @@ TReport sample()
     r.Page.Margins = QMarginsF(15, 10, 12.5, 8);
     r.Page.Columns = 2;
     r.Page.ColumnSpace = 4;
+    r.Page.ColumnsAcross = true;
     r.PrintIfEmpty = false;
     TReportBand header = Band(TBandKind::PageHeader, 12, QStringLiteral("ZahlaviStrany"));
     TReportControl page = Expression(QStringLiteral("'Strana '+PAGENUMBER"), QStringLiteral("CisloStrany"), 150, 40);

@@ -279,6 +279,26 @@ TEST_F(JournalAnalyses, TheShippedCentreSummaryPrintsItsTotals)
     });
 }
 
+// The kinds with their budgets, as shipped: each column type's group totals its kinds' budgets, also
+// when its first kind has none (the opening balance's), and the report reads in its own font size.
+TEST_F(JournalAnalyses, TheShippedKindsWithBudgetTotalTheBudgetsOfEachGroup)
+{
+    inCompany("P", [&] {
+        writeBooks();
+        dmS().dbS()->ExecSQL(QStringLiteral("UPDATE LDRUHY SET Rozpocet = NULL WHERE Druh = 'PS'"));
+        TPreparedRun run;
+        TReportRec *report =
+            prepareDefinition("Ucetnictvi/Druhy", QString::fromUtf8("01000SS@Přehled podle druhů s rozpočtem.txt"), run);
+        ASSERT_NE(report, nullptr);
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        ASSERT_TRUE(run.Ok);
+        ExpectGolden(QStringLiteral("tests/reports/providers/golden/prehled-druhy-rozpocet.txt"),
+                     PrintedText(run)
+                         .replace(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("<dnes>"))
+                         .toUtf8());
+    });
+}
+
 // Income against expense without VAT by cost centre, as shipped: two lists in one report, each with its
 // heading and its own total; the opening balance and the column of type X are left out of the
 // single-entry books.

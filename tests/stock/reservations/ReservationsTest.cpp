@@ -301,9 +301,9 @@ TEST_F(Reservations, ARenumberedOrRedatedInvoiceKeepsItsReservations)
     });
 }
 
-// A card that cannot be updated asks the save path's one question: No keeps the item in edit with nothing
-// stored, Yes stores the item alone and leaves its reservation to data maintenance.
-TEST_F(Reservations, ACardThatCannotBeUpdatedAsksWhetherToSaveTheItemAlone)
+// A card that cannot be updated refuses the stock line's save: the error names the price list, the item
+// stays in its edit with nothing stored, and once the card can be written the same save stores both.
+TEST_F(Reservations, ACardThatCannotBeUpdatedRefusesTheStockLinesSave)
 {
     inCompany("P", [&] {
         ShownDiscrepancies discrepancies;
@@ -317,17 +317,18 @@ TEST_F(Reservations, ACardThatCannotBeUpdatedAsksWhetherToSaveTheItemAlone)
         TFTable &items = *dm.taVydaneFaktP;
         items.Append();
         rzSetItem(items, "A", 2, 12, true);
-        messages->Answer(IDNO);
         EXPECT_THROW(items.Post(), EAbort);
-        EXPECT_TRUE(messages->Last().Text.contains(QStringLiteral("Chcete přesto uložit záznam?")));
+        EXPECT_TRUE(messages->Last().Text.contains(QStringLiteral("Nelze aktualizovat údaje v tabulce Ceník")))
+            << messages->Last().Text.toStdString();
+        EXPECT_FALSE(messages->Last().Text.contains(QStringLiteral("Chcete přesto uložit záznam?")));
         EXPECT_EQ(items.State(), dsInsert);
         EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SVFP")).toInt(), 0);
+        EXPECT_EQ(rzRows(dm), 0);
 
-        messages->Answer(IDYES);
+        refused.reset();
         items.Post();
         EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SVFP")).toInt(), 1);
-        EXPECT_EQ(rzRows(dm), 0);
-        EXPECT_DOUBLE_EQ(rzFigure(dm, "A", "Blokace"), 0);
-        refused.reset();
+        EXPECT_EQ(rzRows(dm), 1);
+        EXPECT_DOUBLE_EQ(rzFigure(dm, "A", "Blokace"), 24);
     });
 }

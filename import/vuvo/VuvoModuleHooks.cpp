@@ -1,0 +1,205 @@
+#include "import/vuvo/VuvoModuleHooks.h"
+
+#include "import/stock/StockImportRuns.h"
+#include "import/vuvo/VuvoData.h"
+
+namespace {
+
+// The run with its progress watched: once the user stops, every later call answers false and the hook
+// knows to leave its remaining work.
+class TWatchedVuvoRun
+{
+public:
+    explicit TWatchedVuvoRun(const TVuvoImportRun &run)
+        : m_run(run)
+    {
+        const TVuvoFileProgress files = run.FileProgress();
+        const TVuvoRecordProgress records = run.RecordProgress();
+        if (files)
+            m_run.Args.OverallProgress = [this, files](int n, int count, const QString &name) {
+                return note(files(n, count, name));
+            };
+        if (records)
+            m_run.Args.DetailProgress = [this, records](int n, int count, const QString &name) {
+                return note(records(n, count, name));
+            };
+        if (!m_run.Protocol)
+            m_run.Protocol = &m_ownProtocol;
+    }
+    TWatchedVuvoRun(const TWatchedVuvoRun &) = delete;
+    TWatchedVuvoRun &operator=(const TWatchedVuvoRun &) = delete;
+
+    const TVuvoImportRun &Run() const { return m_run; }
+    bool Stopped() const { return m_stopped; }
+    // The file count announced; false when the user stopped.
+    bool Announce(int count)
+    {
+        const TVuvoFileProgress files = m_run.FileProgress();
+        return !files || files(0, count, QString());
+    }
+    bool Import(const QString &row, const QString &readFrom, const TVuvoFileImportRoutine &routine, int fileNo,
+                int fileCount, bool layoutOnly = false)
+    {
+        if (m_run.Vexo)
+            return ImportVexoVuvoFile(m_run, row, routine, fileNo, fileCount);
+        return ImportTovrel5xVuvoFile(m_run, row, routine, fileNo, fileCount, readFrom, layoutOnly);
+    }
+
+private:
+    bool note(bool goOn)
+    {
+        m_stopped = m_stopped || !goOn;
+        return !m_stopped;
+    }
+
+    TVuvoImportRun m_run;
+    TImportProtocol m_ownProtocol;
+    bool m_stopped = false;
+};
+
+TVuvoFileImportRoutine stockRoutine(const TStockFileConverter &convert)
+{
+    return [convert](TVuvoData &reader, TVuvoCatalog &, quint8, int step, int &errors,
+                     const TVuvoRecordProgress &progress, quint16) {
+        TImportCounts counts;
+        const bool done = convert(reader, progress, step, counts);
+        errors += counts.Chyb;
+        return done;
+    };
+}
+
+// The stock hooks' files through the driver, numbered as they come out of three.
+TStockFileRunner stockRunner(TWatchedVuvoRun &watched, int &fileNo)
+{
+    return [&watched, &fileNo](const QString &table, bool layoutOnly, const TStockFileConverter &convert) {
+        watched.Import(table, QString(), stockRoutine(convert), ++fileNo, 3, layoutOnly);
+        return !watched.Stopped();
+    };
+}
+
+} // namespace
+
+QList<TVuvoHookFile> LedgerTovrelDosFiles(int version)
+{
+    QList<TVuvoHookFile> files;
+    if (version < 8)
+        files.append({QStringLiteral("GUCTTR"), {}, QStringLiteral("ConvertDosTridy")});
+    files.append({QStringLiteral("GSHRPAR"), {}, QStringLiteral("ConvertDosFirma")});
+    files.append({QStringLiteral("GROZVRH"), {}, QStringLiteral("ConvertDosRozvrh")});
+    if (version < 10) {
+        files.append({QStringLiteral("UVYKR"), {}, QStringLiteral("ConvertDosRozvahaOld")});
+        files.append({QStringLiteral("UVYKV"), {}, QStringLiteral("ConvertDosVzzOld")});
+        files.append({QStringLiteral("UVYKC"), {}, QStringLiteral("ConvertDosCashFlow")});
+        files.append({QStringLiteral("UVYKD"), {}, QStringLiteral("ConvertDosDanPrijmu")});
+    } else {
+        const std::pair<const char *, const char *> statements[] = {{"UVYKR", "ConvertDosRozvaha"},
+                                                                    {"UVYKV", "ConvertDosVzz"},
+                                                                    {"UVYKC", "ConvertDosCashFlow"},
+                                                                    {"UVYKD", "ConvertDosDanPrijmu"}};
+        for (const auto &[row, converter] : statements) {
+            const QString name = QLatin1String(row);
+            files.append({name, name + QStringLiteral(".000"), QLatin1String(converter)});
+            files.append({name, name + QStringLiteral("AUD.000"), QLatin1String(converter)});
+        }
+    }
+    const std::pair<const char *, const char *> lists[] = {
+        {"GADRESY", "ConvertDosAdresy"}, {"GADRUCT", "ConvertDosAdrUct"}, {"GDOKLADY", "ConvertDosDoklRady"},
+        {"GSTRED", "ConvertDosStred"},   {"GVYKONY", "ConvertDosVykony"}, {"GZAKAZKY", "ConvertDosZakazky"},
+        {"GTEXTY", "ConvertDosTexty"},   {"GDRUHY", "ConvertDosDruhy"},   {"GSDPH", "ConvertDosSDph"},
+        {"GMENY", "ConvertDosMeny"}};
+    for (const auto &[row, converter] : lists)
+        files.append({QLatin1String(row), {}, QLatin1String(converter)});
+    return files;
+}
+
+QList<TVuvoHookFile> LedgerVexoFiles()
+{
+    return {{QStringLiteral("ADRESY"), {}, QStringLiteral("ConvertVexoAdresy")},
+            {QStringLiteral("CISDRUH"), {}, QStringLiteral("ConvertVexoDruhy")},
+            {QStringLiteral("CISDOKL"), {}, QStringLiteral("ConvertVexoDoklRady")},
+            {QStringLiteral("CISVYKON"), {}, QStringLiteral("ConvertVexoVykony")}};
+}
+
+QList<TVuvoHookFile> AccountingTovrelDosFiles(quint16 options)
+{
+    const bool onlyUnpaid = (options & 0xFF) != 0;
+    QList<TVuvoHookFile> files{{QStringLiteral("UPOHZAV"), {}, QStringLiteral("ImportOldPohZav")},
+                               {QStringLiteral("UPOHZAV"), QStringLiteral("UPOHZAVA.000"), QStringLiteral("ImportOldPohZav")}};
+    if (!onlyUnpaid)
+        files.append({{QStringLiteral("UDENIK"), {}, QStringLiteral("ImportOldDenik")},
+                      {QStringLiteral("UDENIK1"), {}, QStringLiteral("ImportOldRozuctovani")},
+                      {QStringLiteral("UDENIK"), QStringLiteral("UDENIKa.000"), QStringLiteral("ImportOldDenik")},
+                      {QStringLiteral("UDENIK1"), QStringLiteral("UDENIK1a.000"), QStringLiteral("ImportOldRozuctovani")},
+                      {QStringLiteral("UDENIK"), QStringLiteral("UDENIKm.000"), QStringLiteral("InitOldArchivPlatby")}});
+    files.append({QStringLiteral("USALDOp"), {}, QStringLiteral("ImportOldPSSaldo")});
+    return files;
+}
+
+QList<TVuvoHookFile> AccountingVexoFiles(quint16 options)
+{
+    QList<TVuvoHookFile> files{{QStringLiteral("POHLZAV"), {}, QStringLiteral("ImportVexoPohZav")}};
+    if ((options & 0xFF) == 0)
+        files.append({{QStringLiteral("DENIK"), {}, QStringLiteral("ImportVexoDenik")},
+                      {QStringLiteral("UZAV"), {}, QStringLiteral("ImportVexoUzavOp")}});
+    return files;
+}
+
+bool RunVuvoHookFiles(const TVuvoImportRun &run, const QList<TVuvoHookFile> &files, const TVuvoConverters &converters)
+{
+    QList<TVuvoHookFile> present;
+    for (const TVuvoHookFile &file : files)
+        if (converters.contains(file.Converter))
+            present.append(file);
+    TWatchedVuvoRun watched(run);
+    if (!watched.Announce(int(present.size())))
+        return false;
+    for (int i = 0; i < present.size() && !watched.Stopped(); ++i)
+        watched.Import(present[i].Row, present[i].ReadFrom, converters.value(present[i].Converter), i + 1,
+                       int(present.size()));
+    return !watched.Stopped();
+}
+
+const TVuvoConverters &LedgerVuvoConverters()
+{
+    static const TVuvoConverters none;
+    return none;
+}
+
+const TVuvoConverters &AccountingVuvoConverters()
+{
+    static const TVuvoConverters none;
+    return none;
+}
+
+void ImportStockFromTovrelDos(TdmS &dm, const TVuvoImportRun &run)
+{
+    TWatchedVuvoRun watched(run);
+    if (!watched.Announce(3))
+        return;
+    int fileNo = 0;
+    ImportSkladuTovrel5x(dm, stockRunner(watched, fileNo), run.Args.Number, run.Args.Options, run.Args.Text3,
+                         *watched.Run().Protocol);
+}
+
+void ImportStockFromVexo(TdmS &dm, const TVuvoImportRun &run)
+{
+    TWatchedVuvoRun watched(run);
+    if (!watched.Announce(3))
+        return;
+    int fileNo = 0;
+    ImportSkladuVexo(dm, stockRunner(watched, fileNo), *watched.Run().Protocol);
+}
+
+int VuvoModulesWithConverters(bool vexo)
+{
+    int mask = 16; // stock
+    const QList<TVuvoHookFile> ledger = vexo ? LedgerVexoFiles() : LedgerTovrelDosFiles(13);
+    const QList<TVuvoHookFile> accounting = vexo ? AccountingVexoFiles(0) : AccountingTovrelDosFiles(0);
+    for (const TVuvoHookFile &file : ledger)
+        if (LedgerVuvoConverters().contains(file.Converter))
+            mask |= 2;
+    for (const TVuvoHookFile &file : accounting)
+        if (AccountingVuvoConverters().contains(file.Converter))
+            mask |= 4;
+    return mask;
+}

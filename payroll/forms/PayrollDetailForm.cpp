@@ -1,0 +1,320 @@
+#include "payroll/forms/PayrollDetailForm.h"
+
+#include "payroll/DataModM.h"
+#include "payroll/forms/PayrollForms.h"
+#include "payroll/forms/PayrollLinks.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/EditRoutines.h"
+
+#include "data/CompanyContext.h"
+#include "data/PostingRoutines.h"
+#include "data/company/CompanyObjects.h"
+#include "lib/controls/FDBEdit.h"
+#include "lib/controls/FLabel.h"
+#include "lib/controls/FDBGrid.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TDataSource.h"
+#include "platform/ui/TGridColumns.h"
+#include "platform/ui/TTabSet.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+bool payrollEditing(const TDataSet &dataSet)
+{
+    return dataSet.Active() && (dataSet.State() == dsEdit || dataSet.State() == dsInsert);
+}
+
+// Stores a record being edited; true when nothing is left unsaved.
+bool payrollPostIfEditing(TDataSet &dataSet)
+{
+    return !payrollEditing(dataSet) || TryPostDataSet(dataSet);
+}
+
+} // namespace
+
+void SetPayrollColumns(TFDBGrid &grid, const TFTable &table, std::initializer_list<TPayrollColumn> columns)
+{
+    grid.Columns().BeginUpdate();
+    for (const TPayrollColumn &column : columns)
+        if (!table.Active() || table.FindField(QLatin1String(column.Field)))
+            grid.Columns().Add(QString::fromLatin1(column.Field), QString::fromUtf8(column.Title), column.Width);
+    grid.Columns().EndUpdate();
+}
+
+TfmMDetailForm::TfmMDetailForm(TdmM &dm, TFTable &master, QWidget *parent)
+    : TfmAbsDb(parent)
+    , m_dm(dm)
+    , m_master(master)
+{
+    AddDataSource(dm.DataSourceOf(&master));
+    m_grids << FDBGrid1;
+    m_tables << &master;
+    m_pageBars << TabSet1;
+    // a save's record checks show their findings over this window
+    dm.SetAgendaForm(master, this);
+    TabSet1->show();
+    connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) {
+        if (m_switching || tab < 0 || IsLoadingOrDestroying())
+            return;
+        if (!TabChange(tab))
+            setTabQuietly(m_tab);
+    });
+}
+
+TfmMDetailForm::~TfmMDetailForm()
+{
+    // the data module may have gone before the window at the program's end
+    if (TdmM *dm = PayrollModule(); dm == &m_dm)
+        for (TFTable *table : {dm->taZamest, dm->taMzdy})
+            if (dm->AgendaForm(*table) == this)
+                dm->SetAgendaForm(*table, nullptr);
+}
+
+void TfmMDetailForm::SetListColumns(const QString &caption, std::initializer_list<TPayrollColumn> columns)
+{
+    SetPayrollColumns(*FDBGrid1, m_master, columns);
+    if (TabSet1->count() == 0)
+        TabSet1->addTab(caption);
+}
+
+TFDBGrid *TfmMDetailForm::AddDetailTab(const QString &caption, const char *gridName, TFTable &table,
+                                       std::initializer_list<TPayrollColumn> columns)
+{
+    TDataSource *source = m_dm.DataSourceOf(&table);
+    auto *grid = new TFDBGrid(paGrid);
+    grid->setObjectName(QString::fromLatin1(gridName));
+    grid->SetDataSource(source);
+    grid->hide();
+    if (auto *layout = qobject_cast<QVBoxLayout *>(paGrid->layout()))
+        layout->insertWidget(layout->indexOf(TabSet1), grid);
+    SetPayrollColumns(*grid, table, columns);
+    AddDataSource(source);
+    grid->installEventFilter(this);
+    m_grids << grid;
+    m_tables << &table;
+    TabSet1->addTab(caption);
+    return grid;
+}
+
+void TfmMDetailForm::setTabQuietly(int tab)
+{
+    m_switching = true;
+    TabSet1->setCurrentIndex(tab);
+    m_switching = false;
+}
+
+int TfmMDetailForm::TabOfTable(const TDataSet *table) const
+{
+    for (int i = 0; i < m_tables.size(); ++i)
+        if (m_tables[i] == table)
+            return i;
+    return -1;
+}
+
+bool TfmMDetailForm::TabChange(int tab)
+{
+    if (tab < 0 || tab >= m_grids.size())
+        return false;
+    if (tab != m_tab) {
+        if (TFTable *left = TableLeftByTab(m_tab); left && !payrollPostIfEditing(*left))
+            return false;
+    }
+    m_tab = tab;
+    setTabQuietly(tab);
+    ShowTab(tab);
+    return true;
+}
+
+void TfmMDetailForm::ShowTab(int tab)
+{
+    for (int i = 0; i < m_grids.size(); ++i)
+        m_grids[i]->setVisible(i == tab);
+    if (isVisible())
+        m_grids[tab]->setFocus();
+}
+
+bool TfmMDetailForm::TabHasRows(int tab) const
+{
+    const TFTable *table = TableOfTab(tab);
+    return table && table->Active() && !table->IsEmpty();
+}
+
+int TfmMDetailForm::GetTabImageIndex(int tab) const
+{
+    if (tab <= 0 || tab >= m_tables.size() || !m_master.Active() || m_master.IsEmpty())
+        return -1;
+    return TabHasRows(tab) ? kImageFilled : kImageEmpty;
+}
+
+TDataSource *TfmMDetailForm::GetActiveDataSource() const
+{
+    const TFDBGrid *grid = m_grids.value(m_tab);
+    return grid && grid->DataSource() ? grid->DataSource() : MainDataSource();
+}
+
+// Entering a child's grid stores the main record first; the focus stays with it when that fails.
+bool TfmMDetailForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && watched != FDBGrid1) {
+        auto *grid = qobject_cast<TFDBGrid *>(watched);
+        if (grid && m_grids.contains(grid) && !payrollPostIfEditing(m_master)) {
+            if (QWidget *card = CardFocus())
+                card->setFocus();
+            grid->update();
+            return true;
+        }
+        if (grid)
+            grid->update();
+    }
+    return TfmAbsDb::eventFilter(watched, event);
+}
+
+void TfmMDetailForm::setCardEnabled(bool enabled)
+{
+    if (DetailPanel()->isEnabled() != enabled)
+        DetailPanel()->setEnabled(enabled);
+}
+
+void TfmMDetailForm::NotifyStateChange(TDataSource &sender)
+{
+    TfmAbsDb::NotifyStateChange(sender);
+    if (sender.DataSet() == &m_master || !CardFollowsChildren())
+        return;
+    bool childEdited = false;
+    for (int i = 1; i < m_tables.size(); ++i)
+        childEdited = childEdited || payrollEditing(*m_tables[i]);
+    setCardEnabled(!childEdited);
+}
+
+void TfmMDetailForm::NotifyAfterScroll(TDataSet &dataSet)
+{
+    TfmAbsDb::NotifyAfterScroll(dataSet);
+    TabSet1->update();
+}
+
+void TfmMDetailForm::FocusGridField(const TField *field)
+{
+    const int tab = field ? TabOfTable(field->DataSet()) : -1;
+    if (tab < 0) {
+        TfmAbsDb::FocusGridField(field);
+        return;
+    }
+    if (!TabChange(tab))
+        return;
+    TFDBGrid *grid = m_grids[tab];
+    const int column = grid->Columns().IndexOf(field->FieldName());
+    if (column >= 0 && grid->currentIndex().isValid())
+        grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), column));
+    grid->setFocus();
+}
+
+TForm *TfmMDetailForm::OpenAgendaForm(const QString &className, bool &wasOpen, bool &known, bool open)
+{
+    return OpenMzdyFormByClassName(className, wasOpen, open, known);
+}
+
+bool TfmMDetailForm::PickDeductionAccount(TFTable &table, TFDBGrid &grid, const QString &refusalCaption)
+{
+    if (table.ReadOnly()) {
+        ShowNavigatorRefused(refusalCaption);
+        return true;
+    }
+    if (ActiveControl() != &grid || !grid.SelectedField() || grid.SelectedField()->FieldName() != u"BaUcet" ||
+        !table.CanModify())
+        return false;
+    QVariantList chosen;
+    if (!PickFirmBankAccount(m_dm, table.FieldByName(QStringLiteral("Firma"))->AsString(), chosen))
+        return true;
+    if (table.State() == dsBrowse)
+        table.Edit();
+    table.FieldByName(QStringLiteral("BaUcet"))->SetValue(chosen.value(0));
+    table.FieldByName(QStringLiteral("KodBanky"))->SetValue(chosen.value(1));
+    table.FieldByName(QStringLiteral("SpecSym"))->SetValue(chosen.value(2));
+    return true;
+}
+
+bool TfmMDetailForm::pageOfKey(const QKeyEvent &key, QTabBar *&bar, int &tab) const
+{
+    if (key.modifiers() != Qt::AltModifier || key.key() < Qt::Key_Space || key.key() > Qt::Key_ydiaeresis)
+        return false;
+    const QKeySequence pressed(QKeyCombination(key.modifiers(), Qt::Key(key.key())));
+    for (QTabBar *candidate : m_pageBars) {
+        if (!candidate->isVisible())
+            continue;
+        for (int i = 0; i < candidate->count(); ++i)
+            if (candidate->isTabEnabled(i) && QKeySequence::mnemonic(candidate->tabText(i)) == pressed) {
+                bar = candidate;
+                tab = i;
+                return true;
+            }
+    }
+    return false;
+}
+
+// The key of a tab reaches the window as a key press instead of going to the shortcut that shares it.
+bool TfmMDetailForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        QWidget *focus = QApplication::focusWidget();
+        QTabBar *bar = nullptr;
+        int tab = -1;
+        if (focus && isAncestorOf(focus) && pageOfKey(*key, bar, tab)) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                bar->setCurrentIndex(tab);
+            return true;
+        }
+    }
+    return TfmAbsDb::event(event);
+}
+
+void TfmMDetailForm::FollowCompanyBreakdown()
+{
+    if (m_dm.taZamest->Active() && m_dm.taZamest->State() == dsBrowse)
+        m_dm.taZamest->Refresh();
+    if (!IsFirmaOpen())
+        return;
+    auto *ledger = dynamic_cast<TdmL *>(m_dm.Company().Module(TCompanyModule::L));
+    if (!ledger)
+        return;
+    const TFTable &settings = *ledger->taFirma;
+    for (const auto &[edit, flag] : {std::pair{"feStredisko", "Strediska"}, std::pair{"feVykon", "Vykony"},
+                                     std::pair{"feZakazka", "Zakazky"}})
+        if (auto *widget = findChild<TFDBEdit *>(QString::fromLatin1(edit)))
+            SetEditEnabled(*widget, settings.Active() && !settings.IsEmpty() &&
+                                        settings.FieldByName(QString::fromLatin1(flag))->AsBoolean());
+}
+
+void TfmMDetailForm::HideRowsWithoutFields()
+{
+    for (TFLabel *label : DetailPanel()->findChildren<TFLabel *>()) {
+        auto *grid = label->buddy() || !label->parentWidget()
+                         ? nullptr
+                         : qobject_cast<QGridLayout *>(label->parentWidget()->layout());
+        const int index = grid ? grid->indexOf(label) : -1;
+        if (index < 0)
+            continue;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        if (column != 0)
+            continue;
+        QLayoutItem *item = grid->itemAtPosition(row, 1);
+        QWidget *fields = item ? item->widget() : nullptr;
+        if (fields && (qobject_cast<QLabel *>(fields) || qobject_cast<TFDBEdit *>(fields) ||
+                       !fields->findChildren<QWidget *>().isEmpty()))
+            continue;
+        label->hide();
+        if (fields)
+            fields->hide();
+    }
+}

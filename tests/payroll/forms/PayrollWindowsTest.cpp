@@ -1,0 +1,701 @@
+#include "tests/support/PayrollProgram.h"
+#include "tests/support/RefusedWrite.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/ShownDiscrepancies.h"
+#include "tests/support/WhenShown.h"
+
+#include "payroll/DataModM.h"
+#include "payroll/forms/PayrollCodeListWindows.h"
+#include "payroll/forms/PayrollForms.h"
+#include "payroll/forms/PayrollLinks.h"
+#include "payroll/forms/PayrollTemplateFill.h"
+#include "payroll/forms/TfmMMzdy.h"
+#include "payroll/forms/TfmMZamest.h"
+#include "payroll/forms/ZamestMassCommands.h"
+
+#include "reports/framework/ReportsIni.h"
+
+#include "app/AgendaRegistry.h"
+#include "app/FirmaSwitch.h"
+#include "app/QFMain.h"
+#include "app/StartUp.h"
+#include "app/dialogs/TfmAskValue.h"
+#include "data/AgendaForms.h"
+#include "data/company/CompanyObjects.h"
+#include "lib/controls/FDBEdit.h"
+#include "lib/controls/FEdit.h"
+#include "lib/controls/FDBGrid.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/ExIniFile.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+#include "platform/ui/TTabSet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+using PayrollWindows = PayrollProgram;
+
+// The addresses the desktop was asked to open while it lives.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    OpenedUrls()
+    {
+        for (const char *scheme : {"http", "https", "mailto", "file", "javascript"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~OpenedUrls() override
+    {
+        for (const char *scheme : {"http", "https", "mailto", "file", "javascript"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> Urls;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { Urls << url; }
+};
+
+const struct
+{
+    const char *ClassName;
+    bool (*Open)();
+    const char *Caption;
+} kOpeners[] = {
+    {"TfmMZamest", OpenFormMZamest, "Personalistika"},
+    {"TfmMMzdy", OpenFormMMzdy, "Měsíční mzdy"},
+    {"TfmMDoch", OpenFormMDoch, "Docházka"},
+    {"TfmMPojist", OpenFormMPojist, "Pojištovny"},
+    {"TfmMOdvody", OpenFormMOdvody, "Kategorie pracovníků"},
+    {"TfmMSkladby", OpenFormMSkladby, "Skladby mzdy"},
+    {"TfmMPrace", OpenFormMPrace, "Číselník prací"},
+    {"TfmMStav", OpenFormMStav, "Rodinné stavy"},
+    {"TfmMPracov", OpenFormMPracov, "Pracoviště"},
+    {"TfmMFunkce", OpenFormMFunkce, "Funkce"},
+    {"TfmMVzdel", OpenFormMVzdel, "Číselník vzdělání"},
+    {"TfmMTridy", OpenFormMTridy, "Platové tarifní třídy"},
+    {"TfmMPlankal", OpenFormMPlankal, "Plánovací kalendář"},
+    {"TfmMPlatidl", OpenFormMPlatidl, "Platidla"},
+};
+
+int windowsOfClass(const char *className)
+{
+    int count = 0;
+    for (TfmAbs *form : MainForm()->ScreenForms())
+        if (QLatin1String(form->metaObject()->className()) == QLatin1String(className))
+            ++count;
+    return count;
+}
+
+QVariant pwValue(TdmM &dm, const QString &sql, const QVariantList &params = {})
+{
+    return dm.dbS()->SelectValue(sql, params);
+}
+
+int pwCount(TdmM &dm, TFTable &table, const QString &where = QStringLiteral("1 = 1"), const QVariantList &params = {})
+{
+    return pwValue(dm, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(GetSqlTableName(table), where), params)
+        .toInt();
+}
+
+} // namespace
+
+// Each opener makes its one window; a second call only brings it forward, restoring it when it was
+// minimised; a closed window opens anew.
+TEST_F(PayrollWindows, EachOpenerKeepsOneWindowOfItsClass)
+{
+    inCompany("P", [&] {
+        for (const auto &c : kOpeners) {
+            SCOPED_TRACE(c.ClassName);
+            EXPECT_FALSE(c.Open()) << "the first call creates the window";
+            TForm *form = FindMForm(QString::fromLatin1(c.ClassName));
+            ASSERT_TRUE(form);
+            EXPECT_EQ(QLatin1String(form->metaObject()->className()), QLatin1String(c.ClassName));
+            EXPECT_EQ(form->Caption().trimmed(), QString::fromUtf8(c.Caption));
+            ASSERT_TRUE(form->MdiWindow());
+            form->MdiWindow()->showMinimized();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(c.Open()) << "the second only brings it forward";
+            EXPECT_FALSE(form->MdiWindow()->isMinimized());
+            EXPECT_EQ(windowsOfClass(c.ClassName), 1);
+            form->Close();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(FindMForm(QString::fromLatin1(c.ClassName)), nullptr);
+            EXPECT_FALSE(c.Open()) << "a closed window opens anew";
+            EXPECT_EQ(windowsOfClass(c.ClassName), 1);
+        }
+    });
+}
+
+// The dispatcher knows the payroll windows by name in any letters' case; the attendance and any other
+// name go on to the accounting dispatcher, which answers for its own windows.
+TEST_F(PayrollWindows, TheDispatcherFindsTheWindowsByNameAndHandsOnTheRest)
+{
+    EXPECT_EQ(MzdyDispatcherOrder(),
+              (QStringList{"TfmMPojist", "TfmMFunkce", "TfmMOdvody", "TfmMPlankal", "TfmMPlatidl", "TfmMPrace",
+                           "TfmMSkladby", "TfmMPracov", "TfmMStav", "TfmMTridy", "TfmMVzdel", "TfmMZamest",
+                           "TfmMMzdy"}));
+    inCompany("P", [&] {
+        bool alreadyOpen = true;
+        bool known = false;
+        EXPECT_EQ(OpenMzdyFormByClassName(QStringLiteral("tfmmzamest"), alreadyOpen, false, known), nullptr);
+        EXPECT_TRUE(known);
+        EXPECT_FALSE(alreadyOpen);
+        TForm *card = OpenMzdyFormByClassName(QStringLiteral("TFMMZAMEST"), alreadyOpen, true, known);
+        ASSERT_TRUE(card);
+        EXPECT_FALSE(alreadyOpen);
+        EXPECT_EQ(OpenMzdyFormByClassName(QStringLiteral("tfmmzamest"), alreadyOpen, false, known), card);
+        EXPECT_FALSE(alreadyOpen) << "a look without opening does not count as bringing forward";
+        EXPECT_EQ(OpenMzdyFormByClassName(QStringLiteral("TfmMZamest"), alreadyOpen, true, known), card);
+        EXPECT_TRUE(alreadyOpen);
+
+        EXPECT_EQ(OpenMzdyFormByClassName(QStringLiteral("TfmMDoch"), alreadyOpen, true, known), nullptr);
+        EXPECT_FALSE(known) << "the attendance is not reached by name";
+        EXPECT_EQ(FindMForm(QStringLiteral("TfmMDoch")), nullptr);
+        EXPECT_EQ(OpenMzdyFormByClassName(QStringLiteral("TfmNicTakoveho"), alreadyOpen, false, known), nullptr);
+        EXPECT_FALSE(known);
+        OpenMzdyFormByClassName(QStringLiteral("TfmLDruhy"), alreadyOpen, false, known);
+        EXPECT_TRUE(known) << "the accounting dispatcher answers for its own window";
+
+        // The program-wide dispatcher asks payroll in its turn, and the payroll windows use it.
+        TForm *insurers = GetAgendaForm(QStringLiteral("tfmmpojist"), alreadyOpen, true, known);
+        ASSERT_TRUE(insurers);
+        EXPECT_EQ(insurers, FindMForm(QStringLiteral("TfmMPojist")));
+        auto *zamest = qobject_cast<TfmMZamest *>(card);
+        ASSERT_TRUE(zamest);
+        bool wasOpen = false;
+        EXPECT_EQ(zamest->OpenAgendaForm(QStringLiteral("TFMMPOJIST"), wasOpen, known, false), insurers);
+    });
+}
+
+// While a new wage is being typed the wages window does not open; an open one is only brought forward.
+TEST_F(PayrollWindows, TheWagesWindowDoesNotOpenOverANewWage)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        insert(dm, *dm.taZamest, QStringLiteral("Prac, Prijmeni"), {QStringLiteral("1"), QStringLiteral("Nová")});
+        dm.taZamest->Refresh();
+        dm.taMzdy->Append();
+        ASSERT_EQ(dm.taMzdy->State(), dsInsert);
+        EXPECT_FALSE(OpenFormMMzdy());
+        EXPECT_FALSE(IsFormMMzdyOpen());
+        ASSERT_FALSE(messages->Asked().empty());
+        EXPECT_EQ(messages->Last().Caption, QStringLiteral("Mzda"));
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Nelze otevřít formulář mezd, pokud pořizujete novou mzdu"));
+        dm.taMzdy->Cancel();
+        EXPECT_FALSE(OpenFormMMzdy());
+        EXPECT_TRUE(IsFormMMzdyOpen());
+        dm.taMzdy->Append();
+        EXPECT_TRUE(OpenFormMMzdy()) << "an open window is brought forward";
+        dm.taMzdy->Cancel();
+    });
+}
+
+// The payroll windows come back at start-up after the assets' and before the stock's, in their order; the
+// attendance never does, even when the user's settings name it.
+TEST_F(PayrollWindows, RecordedWindowsComeBackInTheirOrder)
+{
+    const QStringList order{"TfmMFunkce", "TfmMOdvody", "TfmMPlankal", "TfmMPlatidl", "TfmMPojist",
+                            "TfmMPracov", "TfmMStav",   "TfmMTridy",   "TfmMVzdel",   "TfmMPrace",
+                            "TfmMSkladby", "TfmMZamest", "TfmMMzdy"};
+    EXPECT_EQ(MzdyRestoreOrder(), order);
+    inCompany("P", [&] {
+        QStringList restored;
+        for (const TRestorableAgenda &agenda : RestorableAgendas())
+            if (agenda.ClassName.startsWith(u"TfmM") && !agenda.ClassName.startsWith(u"TfmMFirma"))
+                restored << agenda.ClassName;
+        EXPECT_EQ(restored, order);
+        for (const TRestorableAgenda &agenda : RestorableAgendas())
+            if (agenda.ClassName.startsWith(u"TfmS"))
+                EXPECT_GT(agenda.Place.Order, 197) << qPrintable(agenda.ClassName);
+
+        // The start-up's pass over the registry with the user's settings naming three windows.
+        TExIniFile ini(MainForm()->GetUserIniName());
+        for (const char *name : {"TfmMZamest", "TfmMPojist", "TfmMDoch"})
+            ini.WriteBool(QStringLiteral("StartUp"), QString::fromLatin1(name), true);
+        QStringList back;
+        for (const TRestorableAgenda &agenda : RestorableAgendas()) {
+            TForm *formRef = FindMForm(agenda.ClassName);
+            RestoreStartUpForm(
+                ini, agenda.ClassName,
+                [&agenda, &back]() -> TForm * {
+                    OpenAgenda(agenda.ClassName);
+                    back << agenda.ClassName;
+                    return FindMForm(agenda.ClassName);
+                },
+                formRef, agenda.Place.NeedsCompany);
+        }
+        EXPECT_EQ(back, (QStringList{"TfmMPojist", "TfmMZamest"}));
+        EXPECT_TRUE(FindMForm(QStringLiteral("TfmMPojist")) && FindMForm(QStringLiteral("TfmMZamest")));
+        EXPECT_EQ(FindMForm(QStringLiteral("TfmMDoch")), nullptr) << "the attendance never comes back";
+    });
+}
+
+// Filling the categories and the wage components from the template adds what the company lacks: a
+// deleted row comes back, a changed one keeps the user's values, and a second fill adds nothing.
+TEST_F(PayrollWindows, TheCodeListFillsAddOnlyWhatIsMissing)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+        const struct
+        {
+            const char *ClassName;
+            TFTable *Table;
+            const char *Key;
+            int (*Fill)(TForm &);
+        } lists[] = {
+            {"TfmMOdvody", dm.taOdvody, "Odvod", [](TForm &f) { return static_cast<TfmMOdvody &>(f).DoplnitChybejici(); }},
+            {"TfmMSkladby", dm.taSkladby, "Skladba",
+             [](TForm &f) { return static_cast<TfmMSkladby &>(f).DoplnitChybejici(); }},
+        };
+        for (const auto &list : lists) {
+            SCOPED_TRACE(list.ClassName);
+            TFTable &t = *list.Table;
+            const QString table = GetSqlTableName(t);
+            const int shipped = pwCount(dm, t);
+            ASSERT_GT(shipped, 1) << "a new company has the template's rows";
+            const QString first = pwValue(dm, QStringLiteral("SELECT MIN(%1) FROM %2").arg(QLatin1String(list.Key), table)).toString();
+            const QString second =
+                pwValue(dm, QStringLiteral("SELECT MAX(%1) FROM %2").arg(QLatin1String(list.Key), table)).toString();
+            dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, QLatin1String(list.Key)), {first});
+            dm.dbS()->ExecSQL(
+                QStringLiteral("UPDATE %1 SET Nazev = 'Můj název' WHERE %2 = ?").arg(table, QLatin1String(list.Key)),
+                {second});
+            t.Refresh();
+            bool opened = false;
+            bool known = false;
+            TForm *form = OpenMzdyFormByClassName(QString::fromLatin1(list.ClassName), opened, true, known);
+            ASSERT_TRUE(form);
+            messages->Answer(IDYES);
+            EXPECT_EQ(list.Fill(*form), 1);
+            EXPECT_EQ(pwCount(dm, t), shipped);
+            EXPECT_EQ(pwCount(dm, t, QStringLiteral("%1 = ?").arg(QLatin1String(list.Key)), {first}), 1);
+            EXPECT_EQ(pwValue(dm, QStringLiteral("SELECT Nazev FROM %1 WHERE %2 = ?").arg(table, QLatin1String(list.Key)),
+                              {second})
+                          .toString()
+                          .trimmed(),
+                      QStringLiteral("Můj název"));
+            messages->Answer(IDYES);
+            EXPECT_EQ(list.Fill(*form), 0) << "twice appends nothing";
+            EXPECT_EQ(pwCount(dm, t), shipped);
+            messages->Answer(IDNO);
+            EXPECT_EQ(list.Fill(*form), 0);
+        }
+    });
+}
+
+// The planning calendar's fill asks first, refuses an unsaved row and then adds the months of its year.
+TEST_F(PayrollWindows, ThePlanningCalendarFillsItsYearOnlyFromASavedRow)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        OpenFormMPlankal();
+        auto *form = qobject_cast<TfmMPlankal *>(FindMForm(QStringLiteral("TfmMPlankal")));
+        ASSERT_TRUE(form);
+        const QString year = QStringLiteral("Rok = ?");
+        dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE Rok = ?").arg(GetSqlTableName(*dm.taPlankal)), {2006});
+        dm.taPlankal->Refresh();
+        dm.taPlankal->Append();
+        messages->Answer(IDYES);
+        EXPECT_EQ(form->Doplnit(), 0);
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Před použitím funkce nejprve uložte záznam."));
+        EXPECT_EQ(pwCount(dm, *dm.taPlankal, year, {2006}), 0);
+        dm.taPlankal->Cancel();
+        messages->Answer(IDYES);
+        EXPECT_EQ(form->Doplnit(), 12);
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Do plánovacího kalendáře byly doplněny záznamy roku 2006"));
+        EXPECT_EQ(pwCount(dm, *dm.taPlankal, year, {2006}), 12);
+        messages->Answer(IDYES);
+        EXPECT_EQ(form->Doplnit(), 0);
+        EXPECT_EQ(pwCount(dm, *dm.taPlankal, year, {2006}), 12);
+    });
+}
+
+// The insurer's links open a web page or an e-mail through the desktop, and nothing else: a text that is
+// a file path or another scheme is refused with an error, not handed to the desktop as it stands.
+TEST(PayrollLinks, OnlyWebAddressesOfAHostAreWebPages)
+{
+    const struct
+    {
+        const char *Text;
+        const char *Url; // empty: refused
+    } cases[] = {
+        {"www.vzp.cz", "http://www.vzp.cz"},
+        {"http://www.zpmvcr.cz/kontakty", "http://www.zpmvcr.cz/kontakty"},
+        {"HTTPS://www.ozp.cz", "https://www.ozp.cz"},
+        {"  www.cpzp.cz  ", "http://www.cpzp.cz"},
+        {"/etc/passwd", ""},
+        {"file:///etc/passwd", ""},
+        {"C:\\Windows\\notepad.exe", ""},
+        {"javascript:alert(1)", ""},
+        {"ftp://soubory.cz", ""},
+        {"pojišťovna u nás", ""},
+        {"localhost", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        const QUrl url = PayrollWebUrl(QString::fromUtf8(c.Text));
+        if (*c.Url)
+            EXPECT_EQ(url, QUrl(QString::fromLatin1(c.Url)));
+        else
+            EXPECT_FALSE(url.isValid() && !url.isEmpty()) << url.toString().toStdString();
+    }
+}
+
+TEST_F(PayrollWindows, TheInsurersLinksRefuseATextThatIsNoAddress)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        insert(dm, *dm.taPojist, QStringLiteral("Pojistovna, Nazev, Email, WWW"),
+               {QStringLiteral("111"), QStringLiteral("VZP"), QStringLiteral("/home/uzivatel/.bashrc"),
+                QStringLiteral("/etc/passwd")});
+        insert(dm, *dm.taPojist, QStringLiteral("Pojistovna, Nazev, Email, WWW"),
+               {QStringLiteral("205"), QStringLiteral("ČPZP"), QStringLiteral("info@cpzp.cz"), QStringLiteral("www.cpzp.cz")});
+        insert(dm, *dm.taPojist, QStringLiteral("Pojistovna, Nazev"), {QStringLiteral("211"), QStringLiteral("ZPMV")});
+        dm.taPojist->Refresh();
+        OpenFormMPojist();
+        auto *form = qobject_cast<TfmMPojist *>(FindMForm(QStringLiteral("TfmMPojist")));
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->laEmail && form->laWWW);
+        OpenedUrls opened;
+
+        ASSERT_TRUE(dm.taPojist->Locate(QStringLiteral("Pojistovna"), QStringLiteral("111")));
+        EXPECT_FALSE(form->JitNaWWW());
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("\"/etc/passwd\" není adresa internetové stránky."));
+        EXPECT_FALSE(form->NapsatEmail());
+        EXPECT_TRUE(opened.Urls.isEmpty());
+
+        ASSERT_TRUE(dm.taPojist->Locate(QStringLiteral("Pojistovna"), QStringLiteral("205")));
+        Q_EMIT form->laWWW->linkActivated(QStringLiteral("#"));
+        Q_EMIT form->laEmail->linkActivated(QStringLiteral("#"));
+        EXPECT_EQ(opened.Urls, (QList<QUrl>{QUrl(QStringLiteral("http://www.cpzp.cz")),
+                                             QUrl(QStringLiteral("mailto:info@cpzp.cz"))}));
+
+        // Without an address the user is asked; Yes opens an empty message, No nothing.
+        opened.Urls.clear();
+        ASSERT_TRUE(dm.taPojist->Locate(QStringLiteral("Pojistovna"), QStringLiteral("211")));
+        messages->Answer(IDNO);
+        EXPECT_FALSE(form->NapsatEmail());
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("E-mailová adresa není zadána, chcete přesto psát e-mail?"));
+        messages->Answer(IDYES);
+        form->NapsatEmail();
+        EXPECT_EQ(opened.Urls, (QList<QUrl>{QUrl(QStringLiteral("mailto:"))}));
+    });
+}
+
+namespace {
+
+void pwEmployees(TdmM &dm, int count)
+{
+    for (int i = 1; i <= count; ++i)
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO %1 (Prac, Prijmeni, KrestniJmeno) VALUES (?, ?, ?)")
+                              .arg(GetSqlTableName(*dm.taZamest)),
+                          {QStringLiteral("P%1").arg(i), QStringLiteral("Novák%1").arg(i), QStringLiteral("Jan")});
+    dm.taZamest->Refresh();
+}
+
+} // namespace
+
+// A year change over the employees is one unit of work: when one employee's row is refused, no employee
+// gets the new year's vacation; run again without the refusal, every one does, and a second run adds none.
+TEST_F(PayrollWindows, AVacationYearIsCreatedForEveryEmployeeOrForNone)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        pwEmployees(dm, 3);
+        insert(dm, *dm.taZa2Dovol, QStringLiteral("Prac, Rok, Narok, Vybrana, Proplacena, ZMinRoku"),
+               {QStringLiteral("P1"), 2025, 25.0, 20.0, 0.0, 0.0});
+        OpenFormMZamest();
+        const TZamestMassTexts texts{QStringLiteral("všem %1?"), QStringLiteral("označeným %1?"),
+                                     QStringLiteral("Bylo vytvořeno %1 záznamů dovolené")};
+        {
+            RefusedWrite refused(*dm.dbS(), QStringLiteral("MDOVOL"), RefusedWrite::Kind::Insert,
+                                 QStringLiteral("Prac"), QStringLiteral("P3"));
+            messages->Answer(IDYES);
+            EXPECT_ANY_THROW(RunZamestMass(dm, dm.taZa2Dovol, texts, CreateDovolenaForYear(dm, 2026)));
+        }
+        EXPECT_EQ(pwCount(dm, *dm.taZa2Dovol, QStringLiteral("Rok = ?"), {2026}), 0) << "no half-done year change";
+        messages->Answer(IDYES);
+        EXPECT_EQ(RunZamestMass(dm, dm.taZa2Dovol, texts, CreateDovolenaForYear(dm, 2026)), 3);
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Bylo vytvořeno 3 záznamů dovolené"));
+        EXPECT_EQ(pwValue(dm, QStringLiteral("SELECT Narok FROM MDOVOL WHERE Prac = 'P1' AND Rok = 2026")).toDouble(), 25.0);
+        EXPECT_EQ(pwValue(dm, QStringLiteral("SELECT Narok FROM MDOVOL WHERE Prac = 'P2' AND Rok = 2026")).toDouble(), 20.0)
+            << "without last year's row the entitlement is 20 days";
+        messages->Answer(IDYES);
+        EXPECT_EQ(RunZamestMass(dm, dm.taZa2Dovol, texts, CreateDovolenaForYear(dm, 2026)), 0);
+        EXPECT_EQ(pwCount(dm, *dm.taZa2Dovol, QStringLiteral("Rok = ?"), {2026}), 3);
+
+        // The carried-over days: 5 left last year; a value of 0 is written, one of 3 only after Yes.
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE MDOVOL SET ZMinRoku = 3 WHERE Prac = 'P1' AND Rok = 2026"));
+        messages->Answer(IDYES).Answer(IDNO);
+        EXPECT_EQ(RunZamestMass(dm, dm.taZa2Dovol, texts, UpdateZMinRoku(dm, 2026)), 0);
+        EXPECT_EQ(pwValue(dm, QStringLiteral("SELECT ZMinRoku FROM MDOVOL WHERE Prac = 'P1' AND Rok = 2026")).toDouble(), 3.0);
+        messages->Answer(IDYES).Answer(IDYES);
+        EXPECT_EQ(RunZamestMass(dm, dm.taZa2Dovol, texts, UpdateZMinRoku(dm, 2026)), 1);
+        EXPECT_EQ(pwValue(dm, QStringLiteral("SELECT ZMinRoku FROM MDOVOL WHERE Prac = 'P1' AND Rok = 2026")).toDouble(), 5.0);
+    });
+}
+
+// A mass command refuses to start over an unsaved card, and a cancelled year prompt changes nothing.
+TEST_F(PayrollWindows, AMassCommandRefusesAnUnsavedCardAndACancelledYear)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        pwEmployees(dm, 1);
+        OpenFormMZamest();
+        dm.taZamest->Edit();
+        EXPECT_EQ(MassCreateDovolena(dm), -1);
+        EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Tabulkla ")));
+        EXPECT_TRUE(messages->Last().Text.contains(QStringLiteral("obsahuje neuložený záznam")));
+        dm.taZamest->Cancel();
+        WhenShown<TfmAskValue>([](TfmAskValue &f) { QTest::keyClick(f.Edits.first(), Qt::Key_Escape); });
+        EXPECT_EQ(MassCreateDovolena(dm), -1);
+        EXPECT_EQ(pwCount(dm, *dm.taZa2Dovol), 0);
+    });
+}
+
+// The card's tabs show the filled image for a list with rows of the current employee and the empty one
+// otherwise, and follow the employee; a new card proposes the next numeric code after a numeric one.
+TEST_F(PayrollWindows, TheCardsTabImagesFollowTheEmployee)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        pwEmployees(dm, 2);
+        insert(dm, *dm.taZa2Dovol, QStringLiteral("Prac, Rok, Narok"), {QStringLiteral("P1"), 2026, 20.0});
+        dm.taZa2Dovol->Refresh();
+        OpenFormMZamest();
+        auto *form = qobject_cast<TfmMZamest *>(FindMForm(QStringLiteral("TfmMZamest")));
+        ASSERT_TRUE(form);
+        const int dovolTab = form->TabOfTable(dm.taZa2Dovol);
+        ASSERT_GT(dovolTab, 0);
+        ASSERT_TRUE(dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("P1")));
+        EXPECT_EQ(form->GetTabImageIndex(dovolTab), TfmMDetailForm::kImageFilled);
+        EXPECT_EQ(form->GetTabImageIndex(form->TabOfTable(dm.taZa2Deti)), TfmMDetailForm::kImageEmpty);
+        EXPECT_EQ(form->GetTabImageIndex(0), -1);
+        ASSERT_TRUE(dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("P2")));
+        EXPECT_EQ(form->GetTabImageIndex(dovolTab), TfmMDetailForm::kImageEmpty);
+
+        ASSERT_TRUE(form->TabChange(dovolTab));
+        EXPECT_TRUE(form->dbgDovol->isVisibleTo(form));
+        EXPECT_FALSE(form->FDBGrid1->isVisibleTo(form));
+        ASSERT_TRUE(form->TabChange(0));
+
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE MZAMEST SET Prac = '41' WHERE Prac = 'P2'"));
+        dm.taZamest->Refresh();
+        TfmMZamest::LastZaPrac = QStringLiteral("41");
+        dm.taZamest->Append();
+        TField *prac = dm.taZamest->FieldByName(QStringLiteral("Prac"));
+        auto *edit = form->findChild<TFDBEdit *>(QStringLiteral("fePrac"));
+        ASSERT_TRUE(edit && edit->OnDefaultDBValue);
+        edit->OnDefaultDBValue(edit, *dm.taZamest, *prac);
+        EXPECT_EQ(prac->AsString(), QStringLiteral("42"));
+        TfmMZamest::LastZaPrac = QStringLiteral("A7");
+        prac->Clear();
+        edit->OnDefaultDBValue(edit, *dm.taZamest, *prac);
+        EXPECT_NE(prac->AsString(), QStringLiteral("42")) << "after a code with a letter the usual proposal";
+        dm.taZamest->Cancel();
+    });
+}
+
+// "Zamknout do data" locks the wages of the periods up to the date, remembers the date for the next run,
+// and the menu offers the lock of an open wage and the unlock of a locked one, never both.
+TEST_F(PayrollWindows, WagesAreLockedUpToADate)
+{
+    // the prompt shows and reads its date as a Czech user types it
+    const QLocale savedLocale;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    const auto restoreLocale = qScopeGuard([&savedLocale] { QLocale::setDefault(savedLocale); });
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        pwEmployees(dm, 1);
+        for (int mesic : {1, 2, 3})
+            insert(dm, *dm.taMzdy, QStringLiteral("Klic, Rok, Mesic, MzOb, Prac, Ukonceno"),
+                   {mesic, 2026, mesic, QDate(2026, mesic, 1), QStringLiteral("P1"), false});
+        dm.taMzdy->Refresh();
+        OpenFormMMzdy();
+        auto *form = qobject_cast<TfmMMzdy *>(FindMForm(QStringLiteral("TfmMMzdy")));
+        ASSERT_TRUE(form);
+        QString prompt;
+        WhenShown<TfmAskValue>([&prompt](TfmAskValue &f) {
+            prompt = f.Labels.first()->text();
+            f.Edits.first()->SetAsDate(QDate(2026, 2, 28));
+            QTest::keyClick(f.Edits.first(), Qt::Key_Return);
+        });
+        form->miZamknoutdodata->trigger();
+        EXPECT_EQ(prompt, QStringLiteral("Zadejte datum do kterého chcete zamknout měsíční mzdy"));
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Měsíční mzdy byly zamknuty"));
+        const auto locked = [&dm](int klic) {
+            return pwValue(dm, QStringLiteral("SELECT Ukonceno FROM MMZDY WHERE Klic = ?"), {klic}).toBool();
+        };
+        EXPECT_TRUE(locked(1));
+        EXPECT_TRUE(locked(2));
+        EXPECT_FALSE(locked(3));
+        EXPECT_EQ(TExIniFile(GetReportsIniPath()).ReadDate(QStringLiteral("AskDateLock"), QStringLiteral("Datum"), QDate()),
+                  QDate(2026, 2, 28));
+        QDate offered;
+        WhenShown<TfmAskValue>([&offered](TfmAskValue &f) {
+            offered = f.Edits.first()->GetAsDate();
+            QTest::keyClick(f.Edits.first(), Qt::Key_Escape);
+        });
+        form->miOdemknoutoddata->trigger();
+        EXPECT_EQ(offered, QDate(2026, 2, 28)) << "the next run proposes the same date";
+        EXPECT_TRUE(locked(2)) << "a cancelled prompt unlocks nothing";
+
+        for (const auto &[klic, zamknout] : {std::pair{1, false}, std::pair{3, true}}) {
+            ASSERT_TRUE(dm.taMzdy->Locate(QStringLiteral("Klic"), klic));
+            form->UpdateMenuItems();
+            EXPECT_EQ(form->miMZamknout->isVisible(), zamknout) << klic;
+            EXPECT_EQ(form->miMOdemnkout->isVisible(), !zamknout) << klic;
+        }
+        form->miMZamknout->trigger();
+        EXPECT_TRUE(locked(3));
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Měsíční mzda byla zamknuta"));
+    });
+}
+
+// The window's own tab letters win over the main window's menus while its focus is inside: Alt+K is the
+// deductions here, not the menu "Kancelář".
+TEST_F(PayrollWindows, TheWagePagesLettersDoNotGoToTheMainMenus)
+{
+    inCompany("P", [&] {
+        OpenFormMMzdy();
+        auto *form = qobject_cast<TfmMMzdy *>(FindMForm(QStringLiteral("TfmMMzdy")));
+        ASSERT_TRUE(form);
+        MainForm()->show();
+        form->ActivateForm();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm()));
+        form->FDBGrid1->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+        EXPECT_EQ(form->TabSet1->currentIndex(), form->TabOfTable(dmM().taMz2Srazky));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no main menu opened";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        EXPECT_EQ(form->TbSSloz->currentIndex(), 3) << "Alt+D is the tax page, not the menu \"Sklady\"";
+    });
+}
+
+namespace {
+
+// The stored wage without its key and the time and user of its save.
+QStringList pwStoredWage(TdmM &dm, int klic)
+{
+    TSqlStatement row(*dm.dbS(), QStringLiteral("SELECT * FROM %1 WHERE Klic = ?").arg(GetSqlTableName(*dm.taMzdy)));
+    row.bind(1, klic);
+    QStringList values;
+    if (!row.step())
+        return values;
+    for (int i = 0; i < row.columnCount(); ++i) {
+        const QString name = row.columnName(i);
+        if (name.compare(u"Klic", Qt::CaseInsensitive) != 0 && name.compare(u"Zmeneno", Qt::CaseInsensitive) != 0 &&
+            name.compare(u"UID", Qt::CaseInsensitive) != 0)
+            values << QString(name + QLatin1Char('=') + row.column(i).toString());
+    }
+    return values;
+}
+
+} // namespace
+
+// A wage typed into the window's edits is stored as the same row as a wage given to the rules with the
+// same values: the window adds nothing of its own to the wage.
+TEST_F(PayrollWindows, AWageEnteredInTheWindowIsTheWageOfTheRules)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+        insert(dm, *dm.taZamest,
+               QStringLiteral("Prac, Prijmeni, KrestniJmeno, HodTarif, MesTarif, TydUvazHod, TydUvazDnu, Odvod, "
+                              "Pojistovna, Prohlaseni"),
+               {QStringLiteral("7"), QStringLiteral("Malá"), QStringLiteral("Eva"), 0.0, 18000.0, 40.0, 5.0,
+                QStringLiteral("HPP"), QStringLiteral("111"), true});
+        insert(dm, *dm.taPojist, QStringLiteral("Pojistovna, Nazev"), {QStringLiteral("111"), QStringLiteral("VZP")});
+        dm.taZamest->Refresh();
+        dm.taPojist->Refresh();
+        const struct
+        {
+            const char *Edit;
+            const char *Field;
+            QString Text;
+            QVariant Value;
+        } typed[] = {
+            {"fePrac", "Prac", QStringLiteral("7"), QStringLiteral("7")},
+            {"feRok", "Rok", QStringLiteral("2006"), 2006},
+            {"feMesic", "Mesic", QStringLiteral("3"), 3},
+            {"feZaloha", "Zaloha", QStringLiteral("2000"), 2000.0},
+            {"feMesTarif", "MesTarif", QStringLiteral("18000"), 18000.0},
+            {"feDnyVMes", "DnyVMes", QStringLiteral("23"), 23.0},
+            {"feHodVMes", "HodVMes", QStringLiteral("184"), 184.0},
+            {"feOdpracovaneD", "OdpracovaneD", QStringLiteral("23"), 23.0},
+            {"feOdpracovaneH", "OdpracovaneH", QStringLiteral("184"), 184.0},
+            {"feMesicniMzdaH", "MesicniMzdaH", QStringLiteral("184"), 184.0},
+            {"feOdvod", "Odvod", QStringLiteral("HPP"), QStringLiteral("HPP")},
+            {"fePojistovna", "Pojistovna", QStringLiteral("111"), QStringLiteral("111")},
+        };
+        ShownDiscrepancies shown;
+        messages->Answer(IDYES).Answer(IDYES).Answer(IDYES);
+        OpenFormMMzdy();
+        auto *form = qobject_cast<TfmMMzdy *>(FindMForm(QStringLiteral("TfmMMzdy")));
+        ASSERT_TRUE(form);
+        form->show();
+        form->ActivateForm();
+        QCoreApplication::processEvents();
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        ASSERT_EQ(dm.taMzdy->State(), dsInsert);
+        for (const auto &t : typed) {
+            auto *edit = form->findChild<TFDBEdit *>(QString::fromLatin1(t.Edit));
+            ASSERT_TRUE(edit) << t.Edit;
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, t.Text);
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        form->MenuItem(QStringLiteral("miUlozitAAktualizovat"))->trigger();
+        ASSERT_EQ(dm.taMzdy->State(), dsBrowse) << "the wage was stored (its warnings shown and passed)";
+        const int fromWindow =
+            pwValue(dm, QStringLiteral("SELECT MAX(Klic) FROM %1").arg(GetSqlTableName(*dm.taMzdy))).toInt();
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Mesic = 2 WHERE Klic = ?").arg(GetSqlTableName(*dm.taMzdy)),
+                          {fromWindow});
+        dm.taMzdy->Refresh();
+
+        messages->Answer(IDYES).Answer(IDYES).Answer(IDYES);
+        dm.taMzdy->Append();
+        for (const auto &t : typed)
+            dm.taMzdy->FieldByName(QLatin1String(t.Field))->SetValue(t.Value);
+        dm.taMzdy->Post();
+        const int fromRules = dm.taMzdy->FieldByName(QStringLiteral("Klic"))->AsInteger();
+        ASSERT_NE(fromRules, fromWindow);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Mesic = 3 WHERE Klic = ?").arg(GetSqlTableName(*dm.taMzdy)),
+                          {fromWindow});
+        const QStringList window = pwStoredWage(dm, fromWindow);
+        const QStringList rules = pwStoredWage(dm, fromRules);
+        ASSERT_FALSE(window.isEmpty());
+        ASSERT_EQ(window.size(), rules.size());
+        // The insurance and tax fields follow their proposals while the wage is edited, so they depend on
+        // when the calculation ran between the entries; everything else is the same row.
+        const QStringList following{"ZaklZP", "ZPZa", "ZaklSP", "SPZa", "NVZa", "Dan", "TypDan", "CistaMzda",
+                                    "Dobirka", "ZaklDanSn", "Dluh", "FillDbl1", "FillDbl2"};
+        QStringList differing;
+        for (qsizetype i = 0; i < window.size(); ++i)
+            if (window[i] != rules[i] && !following.contains(window[i].section(u'=', 0, 0)))
+                differing << window[i] + QStringLiteral(" / ") + rules[i];
+        EXPECT_TRUE(differing.isEmpty()) << differing.join(u',').toStdString();
+        EXPECT_TRUE(window.contains(QStringLiteral("HrubaMzda=18000"))) << "the wage is computed as it is typed";
+    });
+}
+
+#include "PayrollWindowsTest.moc"
