@@ -104,9 +104,7 @@ TEST_F(NewCompanyDenominations, CashPartOfTheWagesOfMarch)
         ASSERT_TRUE(run.Ok);
         const QString text = PrintedText(run);
         report->EndPrepare();
-        QStringList lines;
-        for (const QString &line : text.split(u'\n'))
-            lines << line.simplified();
+        const QStringList lines = SimplifiedLines(text);
         EXPECT_TRUE(lines.contains(QStringLiteral("3.2006 Dvořák Karel (DVO) 9250,4 1 2 0 0 1 0 1 0 0 0 0 0"))) << text.toStdString();
         EXPECT_TRUE(lines.contains(QStringLiteral("3.2006 Nováková Jana (NOV) 3788 0 1 1 1 1 0 1 1 1 1 1 1"))) << text.toStdString();
         EXPECT_TRUE(lines.contains(QStringLiteral("Záznamů: 2 13038,4 1 3 1 1 2 0 2 1 1 1 1 1"))) << text.toStdString();
@@ -158,9 +156,7 @@ TEST_F(NewCompanyDenominations, UsualAdvancesOfTheCards)
         ASSERT_TRUE(run.Ok);
         const QString text = PrintedText(run);
         report->EndPrepare();
-        QStringList lines;
-        for (const QString &line : text.split(u'\n'))
-            lines << line.simplified();
+        const QStringList lines = SimplifiedLines(text);
         EXPECT_TRUE(lines.contains(QStringLiteral("Nováková Jana (NOV) 3000 0 1 1 0 0 0 0 0 0 0 0 0"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Svoboda"))) << text.toStdString();
     });

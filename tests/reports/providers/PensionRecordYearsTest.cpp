@@ -120,9 +120,7 @@ TEST_F(PensionRecordYears, TheReportListsThePeriodsWages)
         ASSERT_TRUE(run.Ok);
         const QString text = PrintedText(run);
         report->EndPrepare();
-        QStringList lines;
-        for (const QString &line : text.split(u'\n'))
-            lines << line.simplified();
+        const QStringList lines = SimplifiedLines(text);
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &line) {
             return line.startsWith(QStringLiteral("NOV 2006 1 2 2 ")) && line.endsWith(QStringLiteral(" 20000"));
         })) << text.toStdString();
@@ -147,9 +145,7 @@ TEST_F(PensionRecordYears, TheWageListOfAQuarterTotalsItsWages)
         ASSERT_TRUE(run.Ok);
         const QString text = PrintedText(run);
         report->EndPrepare();
-        QStringList lines;
-        for (const QString &line : text.split(u'\n'))
-            lines << line.simplified();
+        const QStringList lines = SimplifiedLines(text);
         EXPECT_TRUE(lines.contains(QStringLiteral("2006 3 NOV Nováková 20003 15000,5"))) << text.toStdString();
         EXPECT_TRUE(lines.contains(QStringLiteral("Záznamů: 3 60006 45001,5"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("20004"))) << text.toStdString();
