@@ -15,6 +15,10 @@
 #include "ledger/LedgerLookups.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/LocateEx.h"
+#include "payroll/DataModM.h"
+#include "payroll/reports/PayrollReportFunctions.h"
+#include "payroll/reports/PayrollReportSources.h"
+#include "payroll/reports/SicknessReportFunctions.h"
 #include "platform/report/ReportFormat.h"
 #include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportsIni.h"
@@ -236,7 +240,11 @@ void RegisterReportFunctions()
     };
     Sources::ProductTitle = [] { return PrgParam().GetProductTitle(); };
 
+    TPayrollReportSources::Module = [] { return PayrollModule(); };
+
     RegisterGeneralReportFunctions();
+    RegisterPayrollReportFunctions();
+    RegisterSicknessReportFunctions();
     RegisterStockReportFunctions();
     RegisterCompanyReportFunctions();
 }

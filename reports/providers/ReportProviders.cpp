@@ -14,6 +14,7 @@
 #include "reports/providers/ledger/JournalAnalyses.h"
 #include "reports/providers/ledger/JournalColumns.h"
 #include "reports/providers/office/TiskopisyList.h"
+#include "reports/providers/payroll/RegisterPayrollReports.h"
 #include "reports/providers/recordchecks/RegisterStockAndOfficeReports.h"
 #include "reports/providers/singleentry/AgendaChecks.h"
 #include "reports/providers/singleentry/BankReports.h"
@@ -78,5 +79,6 @@ void RegisterReportTypes()
     RegisterJournalColumns();
     RegisterFormulaUsage();
     RegisterOpenItemsReports();
+    RegisterPayrollReports();
     RegisterStockAndOfficeReports();
 }

@@ -1,6 +1,7 @@
 #include "reports/providers/stock/MovementReports.h"
 
 #include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
 #include "platform/db/TUnitOfWork.h"
 #include "reports/framework/ReportCallbacks.h"

@@ -67,6 +67,14 @@ TReportRec *PrepareForPeriod(const QString &group, const QString &fileName, TPre
     return report;
 }
 
+QStringList SimplifiedLines(const QString &text)
+{
+    QStringList lines;
+    for (const QString &line : text.split(u'\n'))
+        lines << line.simplified();
+    return lines;
+}
+
 QString PrintedText(const TPreparedRun &run)
 {
     TReportEngine engine;

@@ -26,6 +26,8 @@ TReportRec *PrepareForPeriod(const QString &group, const QString &fileName, TPre
 
 // The run printed to PDF and read back as text laid out as on the page (pdftotext -layout).
 QString PrintedText(const TPreparedRun &run);
+// The lines of a printed text with their runs of blanks made one and their ends trimmed.
+QStringList SimplifiedLines(const QString &text);
 // The place of a printed report's golden text among the report tests' golden files.
 QString ProviderGolden(const char *file);
 

@@ -1,0 +1,18 @@
+#include "reports/providers/payroll/RegisterPayrollReports.h"
+
+#include "reports/framework/ReportTypes.h"
+#include "reports/providers/payroll/PayoutDenominations.h"
+#include "reports/providers/payroll/PensionRecordYears.h"
+#include "reports/providers/payroll/WageLists.h"
+
+void RegisterPayrollReports()
+{
+    // the yearly insurance table of the pension record
+    ReportTypes().Register(4260, PrepareEldpYearList);
+    // the lists of monthly wages
+    for (int type : {4201, 4220, 4221})
+        ReportTypes().Register(type, [type](TrppInfo &info) { return PrepareWageList(info, type); });
+    // the banknotes and coins of the advances and of the cash part of the wages
+    for (int type : {4125, 4230, 4231})
+        ReportTypes().Register(type, [type](TrppInfo &info) { return PreparePayoutDenominations(info, type); });
+}
