@@ -23,24 +23,13 @@
 namespace payroll_report_functions {
 using Args = std::vector<TReportValue>;
 using namespace ReportArgs;
-using KindTest = bool (*)(const TReportValue &);
+using ReportArgs::KindTest;
 
 TdmM &dm()
 {
     return PayrollReportModule();
 }
 
-// The count matches and every argument has its kind.
-bool argsAre(const Args &a, std::initializer_list<KindTest> kinds)
-{
-    if (a.size() != kinds.size())
-        return false;
-    size_t i = 0;
-    for (KindTest test : kinds)
-        if (!test(a[i++]))
-            return false;
-    return true;
-}
 
 // A date text of an argument: the empty text is no date, a text that is no date throws. A time after the
 // date is allowed and dropped.
@@ -84,21 +73,21 @@ double halfAway(double x)
 // One text argument, a text result of a payroll look-up.
 TReportValue textByCode(const Args &a, QString (*lookup)(TdmM &, const QString &))
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return TReportValue::error();
     return TReportValue::text(lookup(dm(), a[0].Text));
 }
 
 TReportValue numberByCode(const Args &a, double (*lookup)(TdmM &, const QString &))
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return TReportValue::error();
     return TReportValue::number(lookup(dm(), a[0].Text));
 }
 
 TReportValue dateByCode(const Args &a, double (*lookup)(TdmM &, const QString &))
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return TReportValue::error();
     return dateResult(lookup(dm(), a[0].Text));
 }
@@ -106,21 +95,21 @@ TReportValue dateByCode(const Args &a, double (*lookup)(TdmM &, const QString &)
 // One text argument whose caption the code itself gives.
 TReportValue caption(const Args &a, QString (*name)(const QString &))
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return TReportValue::error();
     return TReportValue::text(name(a[0].Text));
 }
 
 TReportValue planKal(const Args &a, double (*lookup)(TdmM &, int, int))
 {
-    if (!argsAre(a, {IsWhole, IsWhole}))
+    if (!ReportArgs::Are(a, {IsWhole, IsWhole}))
         return TReportValue::error();
     return TReportValue::number(lookup(dm(), a[0].Int, a[1].Int));
 }
 
 TReportValue rate(const Args &a, double (*sazba)(int, int))
 {
-    if (!argsAre(a, {IsWhole, IsWhole}))
+    if (!ReportArgs::Are(a, {IsWhole, IsWhole}))
         return TReportValue::error();
     return TReportValue::number(sazba(a[0].Int, a[1].Int));
 }
@@ -167,7 +156,7 @@ double odhadCisteMzdy(TdmM &m, const QString &prac, int rok, int mesic)
 // own tables (users, rights), since a template can come from anywhere.
 PAYROLL_REPORT_FUNCTION(LookupRep)
 {
-    if (!argsAre(a, {IsText, IsText, IsText, IsText, IsText}))
+    if (!ReportArgs::Are(a, {IsText, IsText, IsText, IsText, IsText}))
         return TReportValue::error();
     const QVariant v = LookupInDataModule(dm().Company(), a[0].Text, a[1].Text, a[2].Text, a[3].Text, a[4].Text);
     return TReportValue::text(v.isNull() ? QString() : v.toString());
@@ -203,7 +192,7 @@ PAYROLL_REPORT_FUNCTION(DenVyplaty)
 
 PAYROLL_REPORT_FUNCTION(IsZena)
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return TReportValue::error();
     return TReportValue::boolean(IsZena(a[0].Text));
 }
@@ -217,7 +206,7 @@ PAYROLL_REPORT_FUNCTION(PojistovnaVarSym) { return textByCode(a, GetPojistVarSym
 
 PAYROLL_REPORT_FUNCTION(PlanKalNazev)
 {
-    if (!argsAre(a, {IsWhole, IsWhole}))
+    if (!ReportArgs::Are(a, {IsWhole, IsWhole}))
         return TReportValue::error();
     return TReportValue::text(GetPlankalNazev(dm(), a[0].Int, a[1].Int));
 }
@@ -228,21 +217,21 @@ PAYROLL_REPORT_FUNCTION(PlanKalSvatek) { return planKal(a, GetPlankalSvatek); }
 
 PAYROLL_REPORT_FUNCTION(MzOb)
 {
-    if (!argsAre(a, {IsWhole, IsWhole}))
+    if (!ReportArgs::Are(a, {IsWhole, IsWhole}))
         return TReportValue::error();
     return TReportValue::text(FormatMzOb(a[0].Int, a[1].Int, u'.'));
 }
 
 PAYROLL_REPORT_FUNCTION(PracovnikID)
 {
-    if (!argsAre(a, {IsText, IsText, IsText}))
+    if (!ReportArgs::Are(a, {IsText, IsText, IsText}))
         return TReportValue::error();
     return TReportValue::text(FormatPracovnikID(a[0].Text, a[1].Text, a[2].Text));
 }
 
 PAYROLL_REPORT_FUNCTION(UkolMzda)
 {
-    if (!argsAre(a, {IsFloat}))
+    if (!ReportArgs::Are(a, {IsFloat}))
         return TReportValue::error();
     return TReportValue::number(RoundUkolovaMzda(a[0].Float));
 }
@@ -250,56 +239,56 @@ PAYROLL_REPORT_FUNCTION(UkolMzda)
 // Tariff, hours worked, hours of the month.
 PAYROLL_REPORT_FUNCTION(MesMzda)
 {
-    if (!argsAre(a, {IsFloat, IsFloat, IsFloat}))
+    if (!ReportArgs::Are(a, {IsFloat, IsFloat, IsFloat}))
         return TReportValue::error();
     return TReportValue::number(CalcMesicniMzda(a[2].Float, a[0].Float, a[1].Float));
 }
 
 PAYROLL_REPORT_FUNCTION(HodMzda)
 {
-    if (!argsAre(a, {IsFloat, IsFloat}))
+    if (!ReportArgs::Are(a, {IsFloat, IsFloat}))
         return TReportValue::error();
     return TReportValue::number(CalcHodinovaMzda(a[0].Float, a[1].Float));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcMesPrumer)
 {
-    if (!argsAre(a, {IsFloat, IsFloat}))
+    if (!ReportArgs::Are(a, {IsFloat, IsFloat}))
         return TReportValue::error();
     return TReportValue::number(CalcMesicniPrumer(a[0].Float, a[1].Float));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcDobVHot)
 {
-    if (!argsAre(a, {IsFloat, IsFloat}))
+    if (!ReportArgs::Are(a, {IsFloat, IsFloat}))
         return TReportValue::error();
     return TReportValue::number(CalcDobirkaVHotovosti(a[0].Float, a[1].Float));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcMzAVGHrubaMzda)
 {
-    if (!argsAre(a, {IsText, IsText, IsText}))
+    if (!ReportArgs::Are(a, {IsText, IsText, IsText}))
         return TReportValue::error();
     return TReportValue::number(CalcMzAVGHrubaMzda(dm(), a[0].Text, dateOf(a[1]), dateOf(a[2])));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcMzAVGCistaMzda)
 {
-    if (!argsAre(a, {IsText, IsText, IsText}))
+    if (!ReportArgs::Are(a, {IsText, IsText, IsText}))
         return TReportValue::error();
     return TReportValue::number(CalcMzAVGCistaMzda(dm(), a[0].Text, dateOf(a[1]), dateOf(a[2])));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcPrumCistVydel)
 {
-    if (!argsAre(a, {IsText, IsWhole, IsWhole}))
+    if (!ReportArgs::Are(a, {IsText, IsWhole, IsWhole}))
         return TReportValue::error();
     return TReportValue::number(odhadCisteMzdy(dm(), a[0].Text, a[1].Int, a[2].Int));
 }
 
 PAYROLL_REPORT_FUNCTION(ZustatekDovolene)
 {
-    if (!argsAre(a, {IsText, IsWhole, IsWhole}))
+    if (!ReportArgs::Are(a, {IsText, IsWhole, IsWhole}))
         return TReportValue::error();
     TdmM &m = dm();
     const QString &prac = a[0].Text;
@@ -310,7 +299,7 @@ PAYROLL_REPORT_FUNCTION(ZustatekDovolene)
 
 PAYROLL_REPORT_FUNCTION(CalcELDPKalDny)
 {
-    if (!argsAre(a, {IsText, IsWhole, IsWhole, IsFloat}))
+    if (!ReportArgs::Are(a, {IsText, IsWhole, IsWhole, IsFloat}))
         return TReportValue::error();
     TdmM &m = dm();
     const auto date = [](double day) { return day == 0 ? QDate() : FromDayCount(day).date(); };
@@ -321,21 +310,21 @@ PAYROLL_REPORT_FUNCTION(CalcELDPKalDny)
 
 PAYROLL_REPORT_FUNCTION(CalcMzELPDDatumOd)
 {
-    if (!argsAre(a, {IsText, IsWhole, IsWhole}))
+    if (!ReportArgs::Are(a, {IsText, IsWhole, IsWhole}))
         return TReportValue::error();
     return dateResult(EldpDatumOd(a[1].Int, a[2].Int, dateOf(a[0])));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcMzELPDDatumDo)
 {
-    if (!argsAre(a, {IsText, IsWhole, IsWhole}))
+    if (!ReportArgs::Are(a, {IsText, IsWhole, IsWhole}))
         return TReportValue::error();
     return dateResult(EldpDatumDo(a[1].Int, a[2].Int, dateOf(a[0])));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcMzELPDDny)
 {
-    if (!argsAre(a, {IsText, IsText}))
+    if (!ReportArgs::Are(a, {IsText, IsText}))
         return TReportValue::error();
     return TReportValue::integer(EldpPocetDnu(dateOf(a[0]), dateOf(a[1])));
 }
@@ -348,7 +337,7 @@ PAYROLL_REPORT_FUNCTION(ParZPPrac) { return rate(a, GetSazbaZPPrac); }
 // The minimum health base's share for the days of unpaid leave among the month's working days.
 PAYROLL_REPORT_FUNCTION(NVZakl)
 {
-    if (!argsAre(a, {IsWhole, IsWhole, IsFloat}))
+    if (!ReportArgs::Are(a, {IsWhole, IsWhole, IsFloat}))
         return TReportValue::error();
     const int rok = a[0].Int, mesic = a[1].Int;
     const double dny = a[2].Float;
@@ -361,7 +350,7 @@ PAYROLL_REPORT_FUNCTION(NVZakl)
 
 PAYROLL_REPORT_FUNCTION(ZPPodnik)
 {
-    if (!argsAre(a, {IsWhole, IsWhole, IsFloat, IsFloat}))
+    if (!ReportArgs::Are(a, {IsWhole, IsWhole, IsFloat, IsFloat}))
         return TReportValue::error();
     const int rok = a[0].Int, mesic = a[1].Int;
     return TReportValue::number(
@@ -370,14 +359,14 @@ PAYROLL_REPORT_FUNCTION(ZPPodnik)
 
 PAYROLL_REPORT_FUNCTION(SPPodnik)
 {
-    if (!argsAre(a, {IsWhole, IsWhole, IsFloat}))
+    if (!ReportArgs::Are(a, {IsWhole, IsWhole, IsFloat}))
         return TReportValue::error();
     return TReportValue::number(CalcSPPodnik(a[2].Float, GetSazbaSPPod(a[0].Int, a[1].Int)));
 }
 
 PAYROLL_REPORT_FUNCTION(ZPCelkem)
 {
-    if (!argsAre(a, {IsWhole, IsWhole, IsFloat}))
+    if (!ReportArgs::Are(a, {IsWhole, IsWhole, IsFloat}))
         return TReportValue::error();
     const int rok = a[0].Int, mesic = a[1].Int;
     return TReportValue::number(CalcZPCelkem(a[2].Float, GetSazbaZPPrac(rok, mesic), GetSazbaZPPod(rok, mesic)));
@@ -385,7 +374,7 @@ PAYROLL_REPORT_FUNCTION(ZPCelkem)
 
 PAYROLL_REPORT_FUNCTION(CalcZPPocetPrac)
 {
-    if (!argsAre(a, {IsText, IsWhole, IsWhole}))
+    if (!ReportArgs::Are(a, {IsText, IsWhole, IsWhole}))
         return TReportValue::error();
     return TReportValue::integer(CountZPPracovnici(dm(), a[0].Text, a[1].Int, a[2].Int));
 }
@@ -409,7 +398,7 @@ PAYROLL_REPORT_FUNCTION(CalcZaklDaneRound)
 
 PAYROLL_REPORT_FUNCTION(CalcPocetPracDnu)
 {
-    if (!argsAre(a, {IsText, IsText}))
+    if (!ReportArgs::Are(a, {IsText, IsText}))
         return TReportValue::error();
     return TReportValue::integer(CountPracDny(dateOf(a[0]), dateOf(a[1])));
 }
@@ -417,21 +406,21 @@ PAYROLL_REPORT_FUNCTION(CalcPocetPracDnu)
 // Negative for a reversed period, as the pension record counts it.
 PAYROLL_REPORT_FUNCTION(CalcPocetKalDnu)
 {
-    if (!argsAre(a, {IsText, IsText}))
+    if (!ReportArgs::Are(a, {IsText, IsText}))
         return TReportValue::error();
     return TReportValue::integer(EldpPocetDnu(dateOf(a[0]), dateOf(a[1])));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcFullNamePrac)
 {
-    if (!argsAre(a, {IsText, IsText, IsText, IsText}))
+    if (!ReportArgs::Are(a, {IsText, IsText, IsText, IsText}))
         return TReportValue::error();
     return TReportValue::text(FormatPersonName(a[0].Text, a[1].Text, a[2].Text, QString(), a[3].Text));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcPrijJmTitHod)
 {
-    if (!argsAre(a, {IsText, IsText, IsText, IsText}))
+    if (!ReportArgs::Are(a, {IsText, IsText, IsText, IsText}))
         return TReportValue::error();
     return TReportValue::text(CalcPrijJmTitHod(a[0].Text, a[1].Text, a[2].Text, a[3].Text));
 }
@@ -466,21 +455,21 @@ PAYROLL_REPORT_FUNCTION(NazevPrace) { return textByCode(a, GetPraceNazev); }
 
 PAYROLL_REPORT_FUNCTION(CalcPriplatek)
 {
-    if (!argsAre(a, {IsText, IsFloat, IsFloat, IsFloat}))
+    if (!ReportArgs::Are(a, {IsText, IsFloat, IsFloat, IsFloat}))
         return TReportValue::error();
     return TReportValue::number(CalcPriplatekCastka(a[0].Text, a[1].Float, a[2].Float, a[3].Float));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcNahrada)
 {
-    if (!argsAre(a, {IsFloat, IsFloat}))
+    if (!ReportArgs::Are(a, {IsFloat, IsFloat}))
         return TReportValue::error();
     return TReportValue::number(CalcNahradaCastka(a[0].Float, a[1].Float));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcUkolPrace)
 {
-    if (!argsAre(a, {IsFloat, IsFloat}))
+    if (!ReportArgs::Are(a, {IsFloat, IsFloat}))
         return TReportValue::error();
     return TReportValue::number(a[0].Float * a[1].Float);
 }

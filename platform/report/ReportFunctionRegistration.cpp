@@ -12,6 +12,17 @@ QString ProgramFunctionVendor()
 }
 
 namespace ReportArgs {
+bool Are(const std::vector<TReportValue> &args, std::initializer_list<KindTest> kinds)
+{
+    if (args.size() != kinds.size())
+        return false;
+    size_t i = 0;
+    for (KindTest test : kinds)
+        if (!test(args[i++]))
+            return false;
+    return true;
+}
+
 double DayCount(const QDate &date)
 {
     return double(dayZero.daysTo(date));

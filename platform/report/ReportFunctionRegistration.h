@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <initializer_list>
+#include <vector>
+
 // The program's own report functions: one class per function, derived from TQREvElementFunction, each
 // checking its argument count and kinds itself (the argument-type code only drives the designer's wizard).
 
@@ -27,6 +30,11 @@ inline bool IsWhole(const TReportValue &v) { return v.Kind == TValueKind::Intege
 inline bool IsFloat(const TReportValue &v) { return v.Kind == TValueKind::Float; }
 inline bool IsText(const TReportValue &v) { return v.Kind == TValueKind::Text; }
 inline bool IsBool(const TReportValue &v) { return v.Kind == TValueKind::Boolean; }
+
+using KindTest = bool (*)(const TReportValue &);
+
+// The count matches and every argument has its kind.
+bool Are(const std::vector<TReportValue> &args, std::initializer_list<KindTest> kinds);
 
 // Dates held as numbers count days from 30 December 1899, the fraction being the time of day.
 double DayCount(const QDateTime &moment);

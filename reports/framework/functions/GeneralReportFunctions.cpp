@@ -32,19 +32,8 @@ using namespace ReportArgs;
     };                                                                                                             \
     TReportValue TQREv##Subject##Function::Calculate(const Args &a)
 
-using KindTest = bool (*)(const TReportValue &);
+using ReportArgs::KindTest;
 
-// The count matches and every argument has its kind.
-bool argsAre(const Args &a, std::initializer_list<KindTest> kinds)
-{
-    if (a.size() != kinds.size())
-        return false;
-    size_t i = 0;
-    for (KindTest test : kinds)
-        if (!test(a[i++]))
-            return false;
-    return true;
-}
 
 bool isNumber(const TReportValue &v)
 {
@@ -87,7 +76,7 @@ QDate dateArgument(const TReportValue &v)
 
 TReportValue lookup(const Args &a, TReportLookup what)
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return fail();
     return TReportValue::text(Sources::Lookup(what, a[0].Text));
 }
@@ -143,7 +132,7 @@ TReportValue companyFlag(bool TReportCompany::*flag)
 
 GENERAL_REPORT_FUNCTION(CalcPenale)
 {
-    if (!argsAre(a, {IsText, IsText, IsFloat, IsFloat}))
+    if (!ReportArgs::Are(a, {IsText, IsText, IsFloat, IsFloat}))
         return fail();
     if (a[0].Text.isEmpty())
         return TReportValue::number(0);
@@ -160,21 +149,21 @@ GENERAL_REPORT_FUNCTION(CalcPenale)
 
 GENERAL_REPORT_FUNCTION(ZbyvaPlatit)
 {
-    if (!argsAre(a, {IsFloat, IsFloat, IsFloat, IsFloat}))
+    if (!ReportArgs::Are(a, {IsFloat, IsFloat, IsFloat, IsFloat}))
         return fail();
     return TReportValue::number(a[0].Float - (a[1].Float + a[2].Float + a[3].Float));
 }
 
 GENERAL_REPORT_FUNCTION(VysledovkaRentabilita)
 {
-    if (!argsAre(a, {IsFloat, IsFloat}))
+    if (!ReportArgs::Are(a, {IsFloat, IsFloat}))
         return fail();
     return TReportValue::number(a[1].Float == 0 ? 0 : (a[0].Float - a[1].Float) * 100 / a[1].Float);
 }
 
 GENERAL_REPORT_FUNCTION(CalcJizdyNahrady)
 {
-    if (!argsAre(a, {IsBool, IsWhole, IsFloat, IsFloat, IsFloat, IsFloat}))
+    if (!ReportArgs::Are(a, {IsBool, IsWhole, IsFloat, IsFloat, IsFloat, IsFloat}))
         return fail();
     if (a[0].Bool)
         return TReportValue::number(0);
@@ -197,21 +186,21 @@ GENERAL_REPORT_FUNCTION(PrintDate)
 
 GENERAL_REPORT_FUNCTION(CalcFullBaUcet)
 {
-    if (!argsAre(a, {IsText, IsText}))
+    if (!ReportArgs::Are(a, {IsText, IsText}))
         return fail();
     return TReportValue::text(a[1].Text.isEmpty() ? a[0].Text : a[0].Text + u'/' + a[1].Text);
 }
 
 GENERAL_REPORT_FUNCTION(PSC6)
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return fail();
     return TReportValue::text(a[0].Text.left(3) + u' ' + a[0].Text.mid(3));
 }
 
 GENERAL_REPORT_FUNCTION(GetRecordCountEx)
 {
-    if (!argsAre(a, {IsText, IsText}))
+    if (!ReportArgs::Are(a, {IsText, IsText}))
         return fail();
     TDataSet *dataSet = Sources::FindDataSet(a[0].Text, QString());
     if (!dataSet)
@@ -222,7 +211,7 @@ GENERAL_REPORT_FUNCTION(GetRecordCountEx)
 
 GENERAL_REPORT_FUNCTION(QuotedStr)
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return fail();
     return TReportValue::text(u'\'' + a[0].Text + u'\'');
 }
@@ -240,7 +229,7 @@ GENERAL_REPORT_FUNCTION(DateTimeToStr)
 
 GENERAL_REPORT_FUNCTION(BoolToDisplayStr)
 {
-    if (!argsAre(a, {IsBool}))
+    if (!ReportArgs::Are(a, {IsBool}))
         return fail();
     return TReportValue::text(a[0].Bool ? QStringLiteral("ano") : QStringLiteral("ne"));
 }
@@ -291,7 +280,7 @@ GENERAL_REPORT_FUNCTION(RokFromINI)
 
 GENERAL_REPORT_FUNCTION(EncodeDate)
 {
-    if (!argsAre(a, {IsWhole, IsWhole, IsWhole}))
+    if (!ReportArgs::Are(a, {IsWhole, IsWhole, IsWhole}))
         return fail();
     const QDate d(a[0].Int, a[1].Int, a[2].Int);
     return d.isValid() ? TReportValue::number(DayCount(d)) : fail();
@@ -315,7 +304,7 @@ GENERAL_REPORT_FUNCTION(NazevTridy)
 
 GENERAL_REPORT_FUNCTION(TypUctuRVZ)
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return fail();
     return TReportValue::text(byCode(firstLetter(a[0].Text), {{"A", "R"}, {"P", "R"}, {"N", "V"}, {"V", "V"}}, "Z"));
 }
@@ -332,14 +321,14 @@ GENERAL_REPORT_FUNCTION(LongMonthNames)
 
 GENERAL_REPORT_FUNCTION(PrvniOrDruhy)
 {
-    if (!argsAre(a, {IsText, IsText}))
+    if (!ReportArgs::Are(a, {IsText, IsText}))
         return fail();
     return TReportValue::text(a[0].Text.isEmpty() ? a[1].Text : a[0].Text);
 }
 
 GENERAL_REPORT_FUNCTION(NormBaUcet)
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return fail();
     QString account = NormBaUcet(a[0].Text);
     const qsizetype dash = account.indexOf(u'-');
@@ -396,7 +385,7 @@ GENERAL_REPORT_FUNCTION(PADLEFTSTR)
 
 GENERAL_REPORT_FUNCTION(Storno)
 {
-    if (!argsAre(a, {IsBool, IsFloat}))
+    if (!ReportArgs::Are(a, {IsBool, IsFloat}))
         return fail();
     return a[0].Bool ? TReportValue::text(QStringLiteral("Stornováno")) : TReportValue::number(a[1].Float);
 }
@@ -410,28 +399,28 @@ GENERAL_REPORT_FUNCTION(AddDays)
 
 GENERAL_REPORT_FUNCTION(IncMonth)
 {
-    if (!argsAre(a, {IsText, IsWhole}))
+    if (!ReportArgs::Are(a, {IsText, IsWhole}))
         return fail();
     return dateText(AddMonths(a[1].Int, dateArgument(a[0])));
 }
 
 GENERAL_REPORT_FUNCTION(IncDay)
 {
-    if (!argsAre(a, {IsText, IsWhole}))
+    if (!ReportArgs::Are(a, {IsText, IsWhole}))
         return fail();
     return dateText(dateArgument(a[0]).addDays(a[1].Int));
 }
 
 GENERAL_REPORT_FUNCTION(IncYear)
 {
-    if (!argsAre(a, {IsText, IsWhole}))
+    if (!ReportArgs::Are(a, {IsText, IsWhole}))
         return fail();
     return dateText(AddYears(a[1].Int, dateArgument(a[0])));
 }
 
 TReportValue namePart(const Args &a, QString TCeleJmeno::*part)
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return fail();
     return TReportValue::text(SplitCeleJmeno(a[0].Text).*part);
 }
@@ -458,7 +447,7 @@ GENERAL_REPORT_FUNCTION(RemoveHodnost)
 
 GENERAL_REPORT_FUNCTION(OznDPH)
 {
-    if (!argsAre(a, {IsText, IsText}))
+    if (!ReportArgs::Are(a, {IsText, IsText}))
         return fail();
     if (a[0].Text.isEmpty())
         return TReportValue::text(QString());
@@ -477,7 +466,7 @@ GENERAL_REPORT_FUNCTION(OznDPH)
 
 GENERAL_REPORT_FUNCTION(OznDPHSaz)
 {
-    if (!argsAre(a, {IsFloat}))
+    if (!ReportArgs::Are(a, {IsFloat}))
         return fail();
     return TReportValue::text(FloatToStr(a[0].Float) + u'%');
 }
@@ -490,21 +479,21 @@ GENERAL_REPORT_FUNCTION(OznDPH0)
 
 GENERAL_REPORT_FUNCTION(UDZnamPredv)
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return fail();
     return TReportValue::number(a[0].Text == QLatin1String("P") || a[0].Text == QLatin1String("N") ? -1 : 1);
 }
 
 GENERAL_REPORT_FUNCTION(UDZnamOb)
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return fail();
     return TReportValue::number(a[0].Text == QLatin1String("P") || a[0].Text == QLatin1String("V") ? -1 : 1);
 }
 
 GENERAL_REPORT_FUNCTION(NazevTypuUzavOp)
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return fail();
     return TReportValue::text(byCode(a[0].Text,
                                      {{"P", "Příjmy"},
@@ -517,7 +506,7 @@ GENERAL_REPORT_FUNCTION(NazevTypuUzavOp)
 
 GENERAL_REPORT_FUNCTION(NazevTypuUctu)
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return fail();
     return TReportValue::text(byCode(
         a[0].Text, {{"R", "Rozvahové účty"}, {"V", "Výsledkové účty"}, {"Z", "Závěrkové účty"}}, "Ostatní účty"));
@@ -525,7 +514,7 @@ GENERAL_REPORT_FUNCTION(NazevTypuUctu)
 
 GENERAL_REPORT_FUNCTION(RozvrhNazevTypuUctu)
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return fail();
     return TReportValue::text(
         byCode(a[0].Text, {{"A", "Aktiva"}, {"P", "Pasiva"}, {"N", "Náklady"}, {"V", "Výnosy"}}, "Ostatní účty"));
@@ -538,7 +527,7 @@ GENERAL_REPORT_FUNCTION(RozvrhNazev)
 
 GENERAL_REPORT_FUNCTION(FloatAsString)
 {
-    if (!argsAre(a, {IsText, IsText}))
+    if (!ReportArgs::Are(a, {IsText, IsText}))
         return fail();
     TDataSet *dataSet = Sources::FindDataSet(a[0].Text, a[1].Text);
     if (!dataSet)
@@ -548,7 +537,7 @@ GENERAL_REPORT_FUNCTION(FloatAsString)
 
 GENERAL_REPORT_FUNCTION(IsInteger)
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return fail();
     return TReportValue::boolean(IsIntegerText(a[0].Text));
 }
@@ -561,14 +550,14 @@ GENERAL_REPORT_FUNCTION(DateSeparator)
 
 GENERAL_REPORT_FUNCTION(RoundAriEx)
 {
-    if (!argsAre(a, {IsFloat, isNumber}))
+    if (!ReportArgs::Are(a, {IsFloat, isNumber}))
         return wrongKind("ROUNDARIEX");
     return TReportValue::number(double(RoundEx(int(a[1].toNumber()), a[0].Float)));
 }
 
 GENERAL_REPORT_FUNCTION(RoundUpEx)
 {
-    if (!argsAre(a, {isNumber, isNumber}))
+    if (!ReportArgs::Are(a, {isNumber, isNumber}))
         return wrongKind("ROUNDUPEX");
     const int order = int(a[1].toNumber());
     if (order < -20 || order > 20)
@@ -579,7 +568,7 @@ GENERAL_REPORT_FUNCTION(RoundUpEx)
 // The row count of a table or query data set by its name; nothing for no such data set.
 std::optional<int> dataSetRows(const Args &a)
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return std::nullopt;
     TDataSet *dataSet = Sources::FindDataSet(a[0].Text, QString());
     if (!dataSet)
@@ -601,14 +590,14 @@ GENERAL_REPORT_FUNCTION(IsNotEmpty)
 
 GENERAL_REPORT_FUNCTION(DatSplatByDokl)
 {
-    if (!argsAre(a, {IsText, IsText, IsWhole}))
+    if (!ReportArgs::Are(a, {IsText, IsText, IsWhole}))
         return fail();
     return TReportValue::text(Sources::DokladDatumSpl(a[0].Text, a[1].Text, a[2].Int));
 }
 
 GENERAL_REPORT_FUNCTION(VarSymByDokl)
 {
-    if (!argsAre(a, {IsText, IsText, IsWhole}))
+    if (!ReportArgs::Are(a, {IsText, IsText, IsWhole}))
         return fail();
     return TReportValue::text(Sources::DokladVarSym(a[0].Text, a[1].Text, a[2].Int));
 }
@@ -653,7 +642,7 @@ GENERAL_REPORT_FUNCTION(CapZakazka)
 
 GENERAL_REPORT_FUNCTION(NazevTypuSloupce)
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return fail();
     return TReportValue::text(byCode(a[0].Text,
                                      {{"P", "Příjmy"},
@@ -681,7 +670,7 @@ GENERAL_REPORT_FUNCTION(GetVykonyNazev)
 
 GENERAL_REPORT_FUNCTION(MistoBanky)
 {
-    if (!argsAre(a, {IsText, IsText}))
+    if (!ReportArgs::Are(a, {IsText, IsText}))
         return fail();
     return TReportValue::text(Sources::MistoBanky(a[0].Text, a[1].Text));
 }
@@ -783,7 +772,7 @@ GENERAL_REPORT_FUNCTION(GetAdresyFax)
 
 GENERAL_REPORT_FUNCTION(GetAdresySplatnost)
 {
-    if (!argsAre(a, {IsText}))
+    if (!ReportArgs::Are(a, {IsText}))
         return fail();
     const std::optional<int> days = Sources::AdresaSplatnost(a[0].Text);
     return days ? TReportValue::integer(*days) : fail();
