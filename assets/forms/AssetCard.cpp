@@ -151,6 +151,6 @@ void TAssetCard::Finish()
 {
     m_left->addStretch(1);
     for (TFDBEdit *edit : m_form.DetailPanel()->findChildren<TFDBEdit *>())
-        if (edit->objectName().startsWith(QLatin1String("feCa")))
+        if (edit->Field() && edit->Field()->Calculated())
             MakeReadOnlyEdit(edit);
 }

@@ -142,7 +142,7 @@ TDataSource *TfmJRegisterForm::GetActiveDataSource() const
 // Entering a detail's grid stores the row first; the focus goes back to the card when that fails.
 bool TfmJRegisterForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && watched != FDBGrid1) {
+    if (event->type() == QEvent::FocusIn && watched != FDBGrid1 && !m_busy) {
         auto *grid = qobject_cast<TFDBGrid *>(watched);
         if (grid && m_grids.contains(grid) && m_master.Active() && ::IsEditing(m_master) && !TryPostDataSet(m_master)) {
             TrySetFocus(CardFocus());
@@ -220,9 +220,13 @@ void TfmJRegisterForm::CreatePages(QWidget *parent)
     m_pageTabs->setShape(QTabBar::RoundedSouth);
     m_pageStack = new QStackedWidget(parent);
     m_pageStack->setObjectName(QStringLiteral("paPravyPanel"));
+    // a page chosen by the user takes the focus to its first edit
     connect(m_pageTabs, &QTabBar::currentChanged, this, [this](int page) {
-        if (page >= 0 && !IsLoadingOrDestroying())
+        if (page >= 0 && !IsLoadingOrDestroying()) {
             ShowPage(page);
+            if (isVisible())
+                TrySetFocus(Edit(m_pageFocus.value(page).constData()));
+        }
     });
 }
 

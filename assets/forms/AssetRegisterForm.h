@@ -102,6 +102,9 @@ protected:
     virtual QWidget *CardFocus() const;
     // Wires the default values of the grids and edits; call once the card is built.
     void WireDefaults();
+    // While a command of the window holds the row under its lock (a run over its details), entering a
+    // detail's grid does not store the row.
+    void SetBusy(bool busy) { m_busy = busy; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -121,6 +124,7 @@ private:
     QStringList m_pageTitles;
     QList<QByteArray> m_pageFocus;
     bool m_switching = false;
+    bool m_busy = false;
     int m_tab = 0;
 };
 

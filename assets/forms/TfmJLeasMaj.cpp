@@ -88,6 +88,7 @@ TfmJLeasMaj::TfmJLeasMaj(TdmJ &dm, QWidget *parent)
     LinkDetails(false);
     FollowCompany(DoubleEntry());
     TabChange(TabSeznam);
+    ShowPage(0);
     resize(1000, 600);
 }
 
@@ -218,6 +219,7 @@ void TfmJLeasMaj::OpakovaniZaznamu()
 
     const TSplatKalVzor vzor = SplatKalVzorOf(s);
     m_generating = true;
+    SetBusy(true);
     UpdateMenuItems();
     const HourglassScope hourglass;
     TRepetitionKeys keys;
@@ -235,13 +237,17 @@ void TfmJLeasMaj::OpakovaniZaznamu()
             QCoreApplication::processEvents();
             return !keys.Preruseno();
         });
+    } catch (const EAbort &) {
     } catch (const Exception &e) {
         ShowErrorMsg(kRepeatCaption, e.Message());
+    } catch (const std::exception &e) {
+        ShowErrorMsg(kRepeatCaption, QString::fromLocal8Bit(e.what()));
     }
     ProgressBar1->hide();
     if (panel >= 0)
         StatusBar1->SetPanelText(panel, panelText);
     m_generating = false;
+    SetBusy(false);
     // the copies are marked, so that the user sees what was made
     for (int porCislo : copies.PorCisla)
         if (s.Locate(QStringLiteral("InvCislo;PorCislo"), QVariantList{vzor.InvCislo, porCislo}))
