@@ -15,6 +15,7 @@
 #include "app/AgendaRegistry.h"
 #include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
+#include "app/dialogs/TfmLOpakovani.h"
 #include "data/AgendaForms.h"
 #include "data/DataModG.h"
 #include "data/FieldCodeList.h"
@@ -24,6 +25,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/controls/FDBEdit.h"
+#include "lib/controls/FEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
@@ -33,9 +35,13 @@
 #include "platform/ui/TTabSet.h"
 #include "tests/support/RecordedUpkeepItem.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/ShownDiscrepancies.h"
+#include "tests/support/WhenShown.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -552,5 +558,151 @@ TEST_F(AssetWindows, TheRatesWindowAsksTheRightOfTheSharedLists)
         EXPECT_EQ(rates.State(), dsInsert) << "without the window the table's own rules hold";
         rates.Cancel();
         shared(true);
+    });
+}
+
+// The leased-asset window repeats the current instalment from its functions: refused while the row is
+// being edited, asked through the repetition dialog and the question, then made and marked, and refused
+// before anything is made when the dates pass the processed period.
+TEST_F(AssetWindows, TheLeasedAssetWindowRepeatsTheCurrentInstalment)
+{
+    // the dialog's dates are typed as the program's users type them
+    const QLocale savedLocale;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    const auto restoreLocale = qScopeGuard([&] { QLocale::setDefault(savedLocale); });
+    inCompany("P", [&] {
+        TdmJ &dm = dmJ();
+        dm.SetConfirmUsr(false, false);
+        OpenJLeasMaj();
+        auto *form = qobject_cast<TfmJLeasMaj *>(FindJForm(QStringLiteral("TfmJLeasMaj")));
+        ASSERT_TRUE(form);
+        const QString inv = QStringLiteral("L1");
+        addLeasedCar(dm, inv);
+        ASSERT_TRUE(form->TabChange(TfmJLeasMaj::TabSplatKal));
+        form->UpdateMenuItems();
+        EXPECT_TRUE(form->miOpakovaniZaznamu->isVisible());
+        addCarInstalment(dm, 1, QDate(2026, 1, 15));
+        const auto count = [&] { return rows(dm, *dm.taSplatKal, inv); };
+
+        dm.taSplatKal->Edit();
+        form->OpakovaniZaznamu();
+        EXPECT_EQ(messages->Last().Text,
+                  QStringLiteral("Opakovaný záznam lze vytvořit jen podle nějakého již zadaného a uloženého záznamu."));
+        dm.taSplatKal->Cancel();
+
+        const auto monthly = [](const char *times) {
+            WhenShown<TfmLOpakovani>([times](TfmLOpakovani &f) {
+                f.rbMesic->setChecked(true);
+                f.rbKonecXtyVyskyt->setChecked(true);
+                f.ebKonecXtyVyskyt->setText(QLatin1String(times));
+                f.btOK->click();
+            });
+        };
+        monthly("11");
+        messages->Answer(IDNO);
+        form->OpakovaniZaznamu();
+        EXPECT_EQ(messages->Last().Text,
+                  QStringLiteral("Vytvořit nové záznamy (11) podle aktuálního záznamu a zadaného opakovaní?"));
+        EXPECT_EQ(count(), 1) << "No makes nothing";
+
+        TdmL &ledger = *dm.Ledger();
+        ledger.SetPeriodCheck(true);
+        ledger.SetPeriod(QDateTime(QDate(2026, 1, 1), QTime()), QDateTime(QDate(2026, 6, 30), QTime()));
+        monthly("11");
+        messages->Answer(IDYES);
+        form->OpakovaniZaznamu();
+        EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Datum (okamžik) některého záznamu je mimo "
+                                                                    "zpracovávané období (1.1.2026 - 30.6.2026)")));
+        EXPECT_EQ(count(), 1) << "nothing is made before the refusal";
+        ledger.SetPeriodCheck(false);
+
+        monthly("11");
+        messages->Answer(IDYES);
+        form->OpakovaniZaznamu();
+        EXPECT_EQ(count(), 12);
+        EXPECT_EQ(stored(dm, *dm.taLeasing, inv, "PocRecSplatKal").toInt(), 12);
+        EXPECT_EQ(dm.taSplatKal->MarkedRows().Count(), 11) << "the copies are marked";
+        EXPECT_EQ(dm.taLeasing->State(), dsBrowse);
+        EXPECT_FALSE(form->Generating());
+
+        ASSERT_TRUE(form->TabChange(TfmJLeasMaj::TabSeznam));
+        form->UpdateMenuItems();
+        EXPECT_FALSE(form->miOpakovaniZaznamu->isVisible()) << "the repetition is the calendar's";
+    });
+}
+
+// The leased asset's posted total is a double-entry company's, and follows a switch of the open company.
+TEST_F(AssetWindows, TheLeasedAssetsPostedTotalFollowsTheKindOfBooks)
+{
+    inCompany("P", [&] {
+        const int jednoducha = newCompany(QStringLiteral("Obchod"), "J");
+        openCompany(firmaId);
+        OpenJLeasMaj();
+        auto *form = qobject_cast<TfmJLeasMaj *>(FindJForm(QStringLiteral("TfmJLeasMaj")));
+        ASSERT_TRUE(form && form->paZauctovano);
+        const auto shown = [form] { return form->paZauctovano->isVisibleTo(form->paZauctovano->parentWidget()); };
+        EXPECT_TRUE(shown());
+        openCompany(jednoducha);
+        EXPECT_FALSE(shown());
+        EXPECT_EQ(form->PageTitle(), QStringLiteral(" Zařazení "));
+        openCompany(firmaId);
+        EXPECT_TRUE(shown());
+    });
+}
+
+// A detail's grid is not entered while the asset being typed cannot be stored: the asset stays being typed.
+TEST_F(AssetWindows, ADetailIsNotEnteredWhileTheAssetCannotBeStored)
+{
+    inCompany("P", [&] {
+        TdmJ &dm = dmJ();
+        dm.SetConfirmUsr(false, false);
+        ShownDiscrepancies shown;
+        OpenJMajetek();
+        auto *form = qobject_cast<TfmJMajetek *>(FindJForm(QStringLiteral("TfmJMajetek")));
+        ASSERT_TRUE(form);
+        TFTable &m = *dm.taMajetek;
+        m.Append();
+        f(m, "Nazev").SetAsString(QStringLiteral("Bez čísla"));
+        EXPECT_FALSE(form->TabChange(TfmJMajetek::TabPolozky)) << "an asset without its number is refused";
+        EXPECT_EQ(m.State(), dsInsert);
+        EXPECT_EQ(form->CurrentTab(), int(TfmJMajetek::TabSeznam));
+        QFocusEvent entering(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(form->FDBGridPolozky, &entering);
+        EXPECT_EQ(m.State(), dsInsert) << "entering the grid stores nothing either";
+        EXPECT_FALSE(shown.Shown.empty()) << "the findings are shown";
+        m.Cancel();
+    });
+}
+
+// The reminder to make the plans again comes once each time an improvement's edit ends, stored or not.
+TEST_F(AssetWindows, AnEditedImprovementRemindsOfThePlans)
+{
+    inCompany("P", [&] {
+        TdmJ &dm = dmJ();
+        dm.SetConfirmUsr(false, false);
+        OpenJMajetek();
+        auto *form = qobject_cast<TfmJMajetek *>(FindJForm(QStringLiteral("TfmJMajetek")));
+        ASSERT_TRUE(form);
+        addAsset(dm, QStringLiteral("M1"));
+        ASSERT_TRUE(form->TabChange(TfmJMajetek::TabTechZhod));
+        const QString reminder = QStringLiteral("Pokud jste zadali nebo změnili technické zhodnocení vytvořte znovu "
+                                                "plány účetních a daňových odpisů.");
+        const auto reminders = [&] {
+            return std::count_if(messages->Asked().begin(), messages->Asked().end(),
+                                 [&](const auto &asked) { return asked.Text == reminder; });
+        };
+        TFTable &t = *dm.taTechZhod;
+        t.Append();
+        f(t, "Nazev").SetAsString(QStringLiteral("Tažné zařízení"));
+        setDay(t, "Datum", QDate(2026, 5, 4));
+        f(t, "Castka").SetAsFloat(15000);
+        t.Post();
+        EXPECT_EQ(reminders(), 1);
+        EXPECT_DOUBLE_EQ(stored(dm, *dm.taMajetek, QStringLiteral("M1"), "TechZhodnoceni").toDouble(), 15000);
+        t.Edit();
+        t.Cancel();
+        EXPECT_EQ(reminders(), 2) << "a cancelled edit reminds too";
+        form->TabChange(TfmJMajetek::TabSeznam);
+        EXPECT_EQ(reminders(), 2);
     });
 }
