@@ -354,3 +354,36 @@ void TfmJRegisterForm::WireDefaults()
     for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>())
         edit->OnDefaultDBValue = [this](QObject *, TDataSet &, TField &field) { applyDefault(field); };
 }
+
+// ---- CSV exchange of the details
+
+TCsvTableOptions TfmJRegisterForm::DetailCsvExport(const TDataSet &table, std::span<const TDetailCsv> details,
+                                                   const char *kind, bool ticked) const
+{
+    TCsvTableOptions options;
+    for (const TDetailCsv &detail : details)
+        if (&table == m_dm.*detail.Table) {
+            options.ShowOption = true;
+            options.OptionDefault = ticked;
+            options.OptionCaption = QString::fromUtf8(detail.Export);
+            options.OptionHint = QStringLiteral("Zaškrtnutím umožníte exportovat záznamy ze všech předmětů %1 majetku, "
+                                                "jinak pouze z aktuálního předmětu")
+                                     .arg(QString::fromUtf8(kind));
+        }
+    return options;
+}
+
+TCsvTableOptions TfmJRegisterForm::DetailCsvImport(const TDataSet &table, std::span<const TDetailCsv> details,
+                                                   bool linkedOnly) const
+{
+    TCsvTableOptions options;
+    for (const TDetailCsv &detail : details)
+        if (&table == m_dm.*detail.Table && (!linkedOnly || static_cast<const TFTable &>(table).MasterSource())) {
+            options.ShowOption = true;
+            options.OptionDefault = true;
+            options.OptionCaption = QString::fromUtf8(detail.Import);
+            options.OptionHint = QStringLiteral("Zaškrtnutím umožníte importovat záznamy pouze k aktuálnímu předmětu "
+                                                "majetku, jinak proběhne import do všech předmětů");
+        }
+    return options;
+}

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <span>
 
 class QStackedWidget;
 class QTabBar;
@@ -13,6 +14,14 @@ class TdmJ;
 class TFDBEdit;
 class TFDBGrid;
 class TFTable;
+
+// A detail table whose CSV export and import are offered for the current asset: the check boxes' texts.
+struct TDetailCsv
+{
+    TFTable *TdmJ::*Table;
+    const char *Export;
+    const char *Import;
+};
 
 // A grid column: field, title, width.
 struct TAssetColumn
@@ -100,6 +109,13 @@ protected:
     virtual void FollowCompany(bool doubleEntry) = 0;
     // The first card edit, which gets the focus when a new row starts and when the row cannot be stored.
     virtual QWidget *CardFocus() const;
+    // The CSV wizards' check box for a detail table of the list (none for another table): the export of every
+    // asset's rows (Kind names the register, "dlouhodobého" or "leasingového"), the import into the current
+    // asset only (offered only while the details are linked when LinkedOnly).
+    TCsvTableOptions DetailCsvExport(const TDataSet &table, std::span<const TDetailCsv> details,
+                                     const char *kind, bool ticked) const;
+    TCsvTableOptions DetailCsvImport(const TDataSet &table, std::span<const TDetailCsv> details,
+                                     bool linkedOnly) const;
     // Wires the default values of the grids and edits; call once the card is built.
     void WireDefaults();
     // While a command of the window holds the row under its lock (a run over its details), entering a

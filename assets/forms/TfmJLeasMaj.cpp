@@ -15,7 +15,6 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/datasets/MarkedRows.h"
-#include "lib/util/EditValueText.h"
 #include "platform/db/TDataSource.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
@@ -190,27 +189,10 @@ void TfmJLeasMaj::OpakovaniZaznamu()
         return;
     }
     TCheckList errors;
-    if (CheckSplatKalErrors(m_dm, errors, nullptr)) {
-        ShowErrorMsg(kRepeatCaption, QStringLiteral("Aktuální záznam obsahuje chyby, před vytvořením opakovaných "
-                                                    "záznamů je třeba chyby opravit.\r\n\r\nChyba: %1")
-                                         .arg(errors.front().Text));
-        return;
-    }
+    CheckSplatKalErrors(m_dm, errors, nullptr);
     const QDate sourceDate = s.FieldByName(QStringLiteral("Datum"))->AsDateTime().date();
-    QStringList texts;
-    if (!AskOpakovani(texts, sourceDate))
-        return;
     QList<QDate> dates;
-    for (const QString &text : texts) {
-        QDateTime value;
-        if (TryTextToDateTime(text, value))
-            dates << value.date();
-    }
-    if (dates.isEmpty() ||
-        ShowQuestionMsg(kRepeatCaption,
-                        QStringLiteral("Vytvořit nové záznamy (%1) podle aktuálního záznamu a zadaného opakovaní?")
-                            .arg(dates.size()),
-                        MB_YESNO) != IDYES)
+    if (!AskOpakovaniDates(kRepeatCaption, errors.isEmpty() ? QString() : errors.front().Text, sourceDate, dates))
         return;
     if (const QString refusal = CheckSplatKalRepeatDates(m_dm, dates, sourceDate); !refusal.isEmpty()) {
         ShowErrorMsg(kRepeatCaption, refusal);
@@ -264,12 +246,7 @@ void TfmJLeasMaj::OpakovaniZaznamu()
 
 namespace {
 
-const struct
-{
-    TFTable *TdmJ::*Table;
-    const char *Export;
-    const char *Import;
-} kLeasingCsv[] = {
+const TDetailCsv kLeasingCsv[] = {
     {&TdmJ::taSplatKal, "Splátkový kalendář leasingového majetku",
      "Splátkový kalendář k aktuálnímu předmětu leasingového majetku"},
     {&TdmJ::taDanNakl, "Daňové náklady leasingového majetku", "Daňové náklady k aktuálnímu předmětu lesingového majetku"},
@@ -279,28 +256,10 @@ const struct
 
 TCsvTableOptions TfmJLeasMaj::CsvExportOptions(const TDataSet &table) const
 {
-    TCsvTableOptions options;
-    for (const auto &entry : kLeasingCsv)
-        if (&table == m_dm.*entry.Table) {
-            options.ShowOption = true;
-            options.OptionDefault = true;
-            options.OptionCaption = QString::fromUtf8(entry.Export);
-            options.OptionHint = QStringLiteral("Zaškrtnutím umožníte exportovat záznamy ze všech předmětů leasingového "
-                                                "majetku, jinak pouze z aktuálního předmětu");
-        }
-    return options;
+    return DetailCsvExport(table, kLeasingCsv, "leasingového", true);
 }
 
 TCsvTableOptions TfmJLeasMaj::CsvImportOptions(const TDataSet &table) const
 {
-    TCsvTableOptions options;
-    for (const auto &entry : kLeasingCsv)
-        if (&table == m_dm.*entry.Table && static_cast<const TFTable &>(table).MasterSource()) {
-            options.ShowOption = true;
-            options.OptionDefault = true;
-            options.OptionCaption = QString::fromUtf8(entry.Import);
-            options.OptionHint = QStringLiteral("Zaškrtnutím umožníte importovat záznamy pouze k aktuálnímu předmětu "
-                                                "majetku, jinak proběhne import do všech předmětů");
-        }
-    return options;
+    return DetailCsvImport(table, kLeasingCsv, true);
 }

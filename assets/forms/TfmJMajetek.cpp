@@ -226,12 +226,7 @@ void TfmJMajetek::GenUcOdpisy()
 
 namespace {
 
-const struct
-{
-    TFTable *TdmJ::*Table;
-    const char *Export;
-    const char *Import;
-} kMajetekCsv[] = {
+const TDetailCsv kMajetekCsv[] = {
     {&TdmJ::taPolozkyMaj, "Položky dlouhodobého majetku", "Položky k aktuálnímu předmětu dlouhodobého majetku"},
     {&TdmJ::taTechZhod, "Technické zhodnocení dlouhodobého majetku",
      "Technické zhodnocení k aktuálnímu předmětu dlouhodobého majetku"},
@@ -243,27 +238,10 @@ const struct
 
 TCsvTableOptions TfmJMajetek::CsvExportOptions(const TDataSet &table) const
 {
-    TCsvTableOptions options;
-    for (const auto &entry : kMajetekCsv)
-        if (&table == m_dm.*entry.Table) {
-            options.ShowOption = true;
-            options.OptionCaption = QString::fromUtf8(entry.Export);
-            options.OptionHint = QStringLiteral("Zaškrtnutím umožníte exportovat záznamy ze všech předmětů dlouhodobého "
-                                                "majetku, jinak pouze z aktuálního předmětu");
-        }
-    return options;
+    return DetailCsvExport(table, kMajetekCsv, "dlouhodobého", false);
 }
 
 TCsvTableOptions TfmJMajetek::CsvImportOptions(const TDataSet &table) const
 {
-    TCsvTableOptions options;
-    for (const auto &entry : kMajetekCsv)
-        if (&table == m_dm.*entry.Table) {
-            options.ShowOption = true;
-            options.OptionDefault = true;
-            options.OptionCaption = QString::fromUtf8(entry.Import);
-            options.OptionHint = QStringLiteral("Zaškrtnutím umožníte importovat záznamy pouze k aktuálnímu předmětu "
-                                                "majetku, jinak proběhne import do všech předmětů");
-        }
-    return options;
+    return DetailCsvImport(table, kMajetekCsv, false);
 }
