@@ -334,6 +334,35 @@ TEST_F(Tovrel2005Import, PostingParametersThatTheCompanyHasAreKeptAndTheOtherUpg
     });
 }
 
+TEST_F(Tovrel2005Import, TheSettingsKeepTheTextsTheOldCompanyHadAndDropTheOthers)
+{
+    OldInstallation old(oldDir.path());
+    const QString nad = QStringLiteral("Fakturujeme Vám za dodané pečivo:");
+    old.AddTable(QStringLiteral("Data/ALFA/LDATA/s/LMEMO.DB"),
+                 {{QStringLiteral("Klic"), TPxFieldKind::Long}, {QStringLiteral("Poznamka"), TPxFieldKind::Memo, 30}},
+                 {{{"Klic", 7}, {"Poznamka", nad}}});
+    // the text under the items was lost in the old company: its key leads nowhere
+    old.AddTable(QStringLiteral("Data/ALFA/LDATA/s/LFIRMA.DB"),
+                 {{QStringLiteral("Mena"), TPxFieldKind::Alpha, 3}, {QStringLiteral("TextNadKlic"), TPxFieldKind::Long},
+                  {QStringLiteral("TextPodKlic"), TPxFieldKind::Long}},
+                 {{{"Mena", "CZK"}, {"TextNadKlic", 7}, {"TextPodKlic", 8}}});
+    inCompany("P", [&] {
+        CloseFirma();
+        ScriptedRunWindow window;
+        TImportProtocol protocol;
+        RunTovrel2005(old.Root(), {QStringLiteral("ALFA")}, {false, false}, window, protocol);
+        EXPECT_EQ(protocol.count(QStringLiteral("Data byla převedena.")), 1) << protocol.join(u'\n').toStdString();
+        openCompany(companies().at(QStringLiteral("ALFA")));
+        TDatabase &l = dbOf(TCompanyModule::L);
+        EXPECT_EQ(l.SelectValue(QStringLiteral("SELECT TextNadKlic FROM LFIRMA")).toInt(), 7);
+        EXPECT_EQ(l.SelectValue(QStringLiteral("SELECT TextPodKlic FROM LFIRMA")).toInt(), 0); // no text
+        EXPECT_EQ(dbOf(TCompanyModule::Lsys).SelectValue(QStringLiteral("SELECT Poznamka FROM LMEMO WHERE Klic = ?"), {7})
+                      .toString(),
+                  nad);
+        CloseFirma();
+    });
+}
+
 TEST_F(Tovrel2005Import, AKeyThatLeavesTheInstallationIsRefusedBeforeACompanyIsMade)
 {
     const OldInstallation old(oldDir.path());
