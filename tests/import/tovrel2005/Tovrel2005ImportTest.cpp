@@ -71,7 +71,11 @@ public:
             m_abort = 1;
         return m_abort == 0;
     }
-    QString AskDesignation(const QString &proposal, const QStringList &) override { return proposal; }
+    QStringList Designations; // the user's answers to the designation question, in turn; then the proposal
+    QString AskDesignation(const QString &proposal, const QStringList &) override
+    {
+        return Designations.isEmpty() ? proposal : Designations.takeFirst();
+    }
     int AbortRequest() const override { return m_abort; }
     void ResetAbort() override { m_abort = 0; }
 
@@ -360,6 +364,49 @@ TEST_F(Tovrel2005Import, TheSettingsKeepTheTextsTheOldCompanyHadAndDropTheOthers
                       .toString(),
                   nad);
         CloseFirma();
+    });
+}
+
+TEST_F(Tovrel2005Import, ADesignationAnotherCompanyHasIsNoAnswerToTheQuestion)
+{
+    const OldInstallation old(oldDir.path());
+    inCompany("P", [&] {
+        CloseFirma();
+        {
+            ScriptedRunWindow first;
+            TImportProtocol protocol;
+            RunTovrel2005(old.Root(), {QStringLiteral("ALFA"), QStringLiteral("BETA")}, {false, false}, first, protocol);
+        }
+        const auto before = companies();
+        ASSERT_TRUE(before.count(QStringLiteral("BETA")));
+        const struct
+        {
+            const char *Name;
+            QStringList Answers;
+            const char *Made;       // the designation of the company made, or none
+            const char *Protocol;   // a line of the company's entry
+        } cases[] = {
+            {"a taken designation in another case twice", {QStringLiteral("beta"), QStringLiteral("Beta")}, nullptr,
+             "Označení Beta je již použito."},
+            {"no answer twice", {QString(), QString()}, nullptr, "Uživatel nezadal označení."},
+            {"a taken one, then a free one", {QStringLiteral("BETA"), QStringLiteral("Alfa 2006")}, "Alfa 2006",
+             "Data byla převedena."},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Name);
+            ScriptedRunWindow window;
+            window.Designations = c.Answers;
+            TImportProtocol protocol;
+            RunTovrel2005(old.Root(), {QStringLiteral("ALFA")}, {false, false}, window, protocol);
+            EXPECT_TRUE(protocol.contains(QString::fromUtf8(c.Protocol))) << protocol.join(u'\n').toStdString();
+            auto expected = before;
+            const auto now = companies();
+            if (c.Made) {
+                ASSERT_TRUE(now.count(QString::fromUtf8(c.Made)));
+                expected[QString::fromUtf8(c.Made)] = now.at(QString::fromUtf8(c.Made));
+            }
+            EXPECT_EQ(now, expected);
+        }
     });
 }
 
