@@ -124,7 +124,7 @@ void ImportTovrel2005Firm(const TTovrel2005Modules &modules, const QString &oldF
     if (modules.M)
         ImportMzdyOldVersion(*modules.M, oldFirm, run);
     // The settings row came with the ledger lists and its texts with the texts table: a key whose text the
-    // old company did not keep would show nothing and be written over by the next text saved.
+    // old company did not keep would later show whatever text is given its number.
     if (modules.L && modules.Lsys)
         modules.L->CheckFirmaMemoKeys(*modules.Lsys);
     run.Step(QString(), false);
