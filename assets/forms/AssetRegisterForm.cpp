@@ -18,6 +18,7 @@
 #include "platform/ui/TTabSet.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -52,6 +53,13 @@ TfmJRegisterForm::TfmJRegisterForm(TdmJ &dm, TFTable &master, QWidget *parent)
 }
 
 TfmJRegisterForm::~TfmJRegisterForm() = default;
+
+QColor TfmJRegisterForm::GetDefaultColorForm() const
+{
+    if (screen() && screen()->depth() <= 8)
+        return palette().color(QPalette::Button);
+    return DesignColor();
+}
 
 bool TfmJRegisterForm::DoubleEntry()
 {

@@ -77,6 +77,10 @@ public:
     void FocusGridField(const TField *field) override;
     TForm *OpenAgendaForm(const QString &className, bool &wasOpen, bool &known, bool open) override;
     void OnFirmaChanged() override;
+    // The registers keep their own colour, not the users' root colours; a display of 256 colours or fewer
+    // gets the button face instead.
+    bool GetDefaultUseRootColors() const override { return false; }
+    QColor GetDefaultColorForm() const override;
 
 protected:
     friend class TAssetCard;
@@ -107,6 +111,8 @@ protected:
     virtual QVariant DefaultValue(const TField &field) = 0;
     // The window's parts of double-entry books: shown or hidden for the company open now.
     virtual void FollowCompany(bool doubleEntry) = 0;
+    // The window's own colour; by default the framework's.
+    virtual QColor DesignColor() const { return TfmAbsDb::GetDefaultColorForm(); }
     // The first card edit, which gets the focus when a new row starts and when the row cannot be stored.
     virtual QWidget *CardFocus() const;
     // The CSV wizards' check box for a detail table of the list (none for another table): the export of every

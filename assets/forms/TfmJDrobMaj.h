@@ -25,6 +25,7 @@ public:
     QString GetReportGroupName() const override { return QStringLiteral("Drobny"); }
 
 protected:
+    QColor DesignColor() const override { return QColor(232, 245, 208); } // pale yellow-green
     void InitAccessEntity() override;
     void LinkDetails(bool) override {}
     QVariant DefaultValue(const TField &field) override;

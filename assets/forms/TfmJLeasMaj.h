@@ -37,6 +37,7 @@ public:
     TCsvTableOptions CsvImportOptions(const TDataSet &table) const override;
 
 protected:
+    QColor DesignColor() const override { return QColor(216, 240, 216); } // pale green
     void InitAccessEntity() override;
     void LinkDetails(bool linked) override;
     QVariant DefaultValue(const TField &field) override;
