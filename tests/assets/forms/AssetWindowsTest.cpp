@@ -337,14 +337,35 @@ TEST_F(AssetWindows, TheSmallAssetCardFollowsTheKindOfBooks)
         }
         form->ShowPage(TfmJDrobMaj::PageVyrazeni);
 
+        // Enter at the end of a page goes on to the next page and its first edit
+        const auto enter = [form](const char *edit) -> QWidget * {
+            auto *control = form->findChild<TFDBEdit *>(QLatin1String(edit));
+            QWidget *next = nullptr;
+            if (control && control->OnKeyEnterPress)
+                control->OnKeyEnterPress(control, next);
+            return next;
+        };
+        form->ShowPage(TfmJDrobMaj::PageZarazeni);
+        EXPECT_EQ(enter("feZakazka"), nullptr) << "the posting panel follows the job in double-entry books";
+        EXPECT_EQ(form->CurrentPage(), int(TfmJDrobMaj::PageZarazeni));
+        QWidget *next = enter("feUcetDalZarazeni");
+        EXPECT_EQ(form->CurrentPage(), int(TfmJDrobMaj::PageOdpisy));
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->objectName(), QStringLiteral("feCastkaOdpisu"));
+        enter("feUcetDalOdpisu");
+        EXPECT_EQ(form->CurrentPage(), int(TfmJDrobMaj::PageVyrazeni));
+
         openCompany(jednoducha);
         ASSERT_EQ(FindJForm(QStringLiteral("TfmJDrobMaj")), form) << "the window stays open across the switch";
         EXPECT_EQ(shown(), (QStringList{"&Zařazení", "&Vyřazení"}));
         EXPECT_EQ(panels(), 0);
         EXPECT_EQ(form->CurrentPage(), int(TfmJDrobMaj::PageZarazeni));
         EXPECT_EQ(form->PageTitle(), QStringLiteral(" Zařazení "));
-        EXPECT_EQ(form->NextShownPage(TfmJDrobMaj::PageZarazeni), int(TfmJDrobMaj::PageVyrazeni))
-            << "Enter at the end of the placement goes to the disposal";
+        EXPECT_EQ(form->NextShownPage(TfmJDrobMaj::PageZarazeni), int(TfmJDrobMaj::PageVyrazeni));
+        next = enter("feZakazka");
+        EXPECT_EQ(form->CurrentPage(), int(TfmJDrobMaj::PageVyrazeni)) << "Enter in the job goes to the disposal";
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->objectName(), QStringLiteral("feZpusobVyrazeni"));
 
         openCompany(firmaId);
         EXPECT_EQ(shown(), (QStringList{"&Zařazení", "&Odpisy", "&Vyřazení"}));
