@@ -24,15 +24,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-void SetAssetColumns(TFDBGrid &grid, const TFTable &table, std::initializer_list<TAssetColumn> columns)
-{
-    grid.Columns().BeginUpdate();
-    for (const TAssetColumn &column : columns)
-        if (!table.Active() || table.FindField(QLatin1String(column.Field)))
-            grid.Columns().Add(QString::fromLatin1(column.Field), QString::fromUtf8(column.Title), column.Width);
-    grid.Columns().EndUpdate();
-}
-
 TfmJRegisterForm::TfmJRegisterForm(TdmJ &dm, TFTable &master, QWidget *parent)
     : TfmAbsDb(parent)
     , m_dm(dm)
@@ -68,7 +59,7 @@ bool TfmJRegisterForm::DoubleEntry()
 
 void TfmJRegisterForm::SetListColumns(std::initializer_list<TAssetColumn> columns)
 {
-    SetAssetColumns(*FDBGrid1, m_master, columns);
+    SetGridColumnDefs(*FDBGrid1, m_master, columns);
 }
 
 TFDBGrid *TfmJRegisterForm::AddDetailTab(const QString &caption, const char *gridName, TFTable &table,
@@ -81,7 +72,7 @@ TFDBGrid *TfmJRegisterForm::AddDetailTab(const QString &caption, const char *gri
     grid->hide();
     if (auto *layout = qobject_cast<QVBoxLayout *>(paGrid->layout()))
         layout->insertWidget(layout->indexOf(TabSet1), grid);
-    SetAssetColumns(*grid, table, columns);
+    SetGridColumnDefs(*grid, table, columns);
     AddDataSource(source);
     grid->installEventFilter(this);
     m_grids << grid;

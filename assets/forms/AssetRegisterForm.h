@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dataforms/GridColumnDefs.h"
 #include "app/dataforms/QFAbsDb.h"
 
 #include <QList>
@@ -23,13 +24,7 @@ struct TDetailCsv
     const char *Import;
 };
 
-// A grid column: field, title, width.
-struct TAssetColumn
-{
-    const char *Field;
-    const char *Title;
-    int Width;
-};
+using TAssetColumn = TGridColumnDef;
 
 // The frame the three asset registers share: the card of the current row above, below it the list of
 // rows and one grid per detail table on the tabs of TabSet1, and on the card's right a set of pages
@@ -150,5 +145,3 @@ private:
     int m_tab = 0;
 };
 
-// Columns of a grid: those whose field the table has (a field the module calculates comes with its rules).
-void SetAssetColumns(TFDBGrid &grid, const TFTable &table, std::initializer_list<TAssetColumn> columns);
