@@ -1,0 +1,184 @@
+#include "reports/providers/assetreports/AssetYearValues.h"
+
+#include "assets/DataModJ.h"
+#include "assets/data/AssetFormulas.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TQuery.h"
+#include "platform/db/TTable.h"
+#include "reports/framework/ReportLookups.h"
+#include "reports/framework/ReportPreparation.h"
+#include "reports/framework/ReportWorkTables.h"
+#include "reports/framework/TReportRec.h"
+#include "reports/providers/ProviderSteps.h"
+#include "reports/providers/accounting/AccountingSteps.h"
+#include "reports/providers/assetreports/AssetReportsContext.h"
+#include "reports/providers/singleentry/AgendaReportSteps.h"
+
+#include <vector>
+
+namespace {
+
+const char *const kValueColumns[] = {"TechZhod",   "DVstCenaZv", "DOdpis", "DSazba",     "DZustCena",
+                                     "UVstCenaZv", "UOdpis",     "USazba", "UZustCena",  "RVstCenaZv",
+                                     "ROdpis",     "RSazba",     "RZustCena"};
+
+// The prices of an asset as its card computes them.
+struct TAssetPrices
+{
+    QString InvCislo;
+    double DVstCenaZv = 0, DZustCena = 0, UVstCenaZv = 0, UZustCena = 0;
+};
+
+// One work row: what a source row adds in its year.
+struct TYearRow
+{
+    int Rok = 0;
+    double TechZhod = 0, DOdpis = 0, DSazba = 0, UOdpis = 0, USazba = 0;
+};
+
+std::vector<TAssetPrices> readAssets(TdmJ &dm)
+{
+    TQuery q(dm.dbS());
+    OpenSqlText(q, Sql(QStringLiteral("SELECT InvCislo, DanovaVstupniCena, UcetniVstupniCena, TechZhodnoceni, "
+                                      "DanoveOdepsano, UcetneOdepsano FROM ") +
+                       GetSqlTableName(*dm.taMajetek) + QStringLiteral(" ORDER BY InvCislo")));
+    std::vector<TAssetPrices> assets;
+    for (; !q.Eof(); q.Next()) {
+        const auto num = [&q](const char *name) { return q.FieldByName(QLatin1String(name))->AsFloat(); };
+        TAssetPrices a;
+        a.InvCislo = q.FieldByName(QStringLiteral("InvCislo"))->AsString();
+        a.DVstCenaZv = CalcMajetekDanovaVstupniCenaZvysena(num("DanovaVstupniCena"), num("TechZhodnoceni"));
+        a.UVstCenaZv = CalcMajetekUcetniVstupniCenaZvysena(num("UcetniVstupniCena"), num("TechZhodnoceni"));
+        a.DZustCena = CalcMajetekDanovaZustatkovaCena(a.DVstCenaZv, num("DanoveOdepsano"));
+        a.UZustCena = CalcMajetekUcetniZustatkovaCena(a.UVstCenaZv, num("UcetneOdepsano"));
+        assets.push_back(a);
+    }
+    return assets;
+}
+
+// The dated rows of the asset in `table`, in the order of their dates: the year and the amount, and
+// whether an improvement is included in the price.
+template <typename TAdd>
+void readRows(TdmJ &dm, TFTable &table, const QString &invCislo, bool improvements, TAdd add)
+{
+    TQuery q(dm.dbS());
+    TSqlText sql = Sql(QStringLiteral("SELECT Datum, Castka") +
+                       QString(improvements ? QStringLiteral(", ZahrnoutDoCeny") : QString()) + QStringLiteral(" FROM ") +
+                       GetSqlTableName(table) + QStringLiteral(" WHERE InvCislo = "));
+    sql.append(SqlParam(invCislo)).append(QStringLiteral(" ORDER BY Datum"));
+    OpenSqlText(q, sql);
+    for (; !q.Eof(); q.Next()) {
+        const TField *datum = q.FieldByName(QStringLiteral("Datum"));
+        const int rok = datum->IsNull() ? 0 : datum->AsDateTime().date().year();
+        const double castka = q.FieldByName(QStringLiteral("Castka"))->AsFloat();
+        const bool zahrnout = improvements && q.FieldByName(QStringLiteral("ZahrnoutDoCeny"))->AsBoolean();
+        add(rok, castka, zahrnout);
+    }
+}
+
+// The work rows of one asset: its tax depreciation, its accounting depreciation, its improvements.
+std::vector<TYearRow> yearRowsOf(TdmJ &dm, const TAssetPrices &a)
+{
+    std::vector<TYearRow> rows;
+    readRows(dm, *dm.taDanOdpisy, a.InvCislo, false, [&](int rok, double castka, bool) {
+        TYearRow r;
+        r.Rok = rok;
+        r.DOdpis = castka;
+        r.DSazba = CalcMajetekOdpisySazbaOdpisu(castka, a.DVstCenaZv);
+        rows.push_back(r);
+    });
+    readRows(dm, *dm.taUcOdpisy, a.InvCislo, false, [&](int rok, double castka, bool) {
+        TYearRow r;
+        r.Rok = rok;
+        r.UOdpis = castka;
+        r.USazba = CalcMajetekOdpisySazbaOdpisu(castka, a.DVstCenaZv);
+        rows.push_back(r);
+    });
+    readRows(dm, *dm.taTechZhod, a.InvCislo, true, [&](int rok, double castka, bool zahrnout) {
+        TYearRow r;
+        r.Rok = rok;
+        r.TechZhod = zahrnout ? castka : 0;
+        rows.push_back(r);
+    });
+    return rows;
+}
+
+TFieldDefs workColumns(TdmJ &dm)
+{
+    TFieldDefs fields;
+    fields.Add(ColumnLike(*dm.taMajetek, QStringLiteral("InvCislo")));
+    fields.Add(QStringLiteral("Rok"), ftInteger, 0);
+    for (const char *c : kValueColumns)
+        fields.Add(QLatin1String(c), ftFloat, 0);
+    return fields;
+}
+
+void writeRows(TQuery &writer, const QString &workRef, const TAssetPrices &a, const std::vector<TYearRow> &rows)
+{
+    for (const TYearRow &r : rows) {
+        const double dSazba = r.DSazba, uSazba = r.USazba;
+        const TSqlPairs pairs{
+            {QStringLiteral("InvCislo"), a.InvCislo},
+            {QStringLiteral("Rok"), r.Rok},
+            {QStringLiteral("TechZhod"), r.TechZhod},
+            {QStringLiteral("DVstCenaZv"), a.DVstCenaZv},
+            {QStringLiteral("DOdpis"), r.DOdpis},
+            {QStringLiteral("DSazba"), dSazba},
+            {QStringLiteral("DZustCena"), a.DZustCena},
+            {QStringLiteral("UVstCenaZv"), a.UVstCenaZv},
+            {QStringLiteral("UOdpis"), r.UOdpis},
+            {QStringLiteral("USazba"), uSazba},
+            {QStringLiteral("UZustCena"), a.UZustCena},
+            {QStringLiteral("RVstCenaZv"), a.DVstCenaZv - a.UVstCenaZv},
+            {QStringLiteral("ROdpis"), r.DOdpis - r.UOdpis},
+            {QStringLiteral("RSazba"), dSazba - uSazba},
+            {QStringLiteral("RZustCena"), a.DZustCena - a.UZustCena},
+        };
+        ExecSqlText(writer, BuildInsertSql(workRef, pairs));
+    }
+}
+
+} // namespace
+
+bool PrepareMajetekRocniHodnoty(TrppInfo &info, const TAssetReportsContext &context)
+{
+    TdmJ &dm = CheckedAssets(context);
+    TReportWorkTables &tables = info.Report->WorkTables();
+    const QString workRef = tables.SqlName(tables.Create(QStringLiteral("RocniHodnoty"), workColumns(dm)));
+    TQuery writer(&tables.Database());
+
+    // Every asset, whatever the list selects: the detail shows the listed ones through the link.
+    const std::vector<TAssetPrices> assets = readAssets(dm);
+    TReportPreparation preparation;
+    preparation.Total = int(assets.size());
+    RunReportPreparation(preparation, [&](int &count, int &) {
+        const TAssetPrices &a = assets[size_t(count)];
+        writeRows(writer, workRef, a, yearRowsOf(dm, a));
+        return true;
+    });
+
+    // The values of an asset's year: the amounts and rates of its rows add up, the prices are the card's.
+    const QString sums = QStringLiteral(
+        "SELECT InvCislo, Rok, SUM(TechZhod) AS TechZhod, AVG(DVstCenaZv) AS DVstCenaZv, SUM(DOdpis) AS DOdpis, "
+        "SUM(DSazba) AS DSazba, AVG(DZustCena) AS DZustCena, AVG(UVstCenaZv) AS UVstCenaZv, SUM(UOdpis) AS UOdpis, "
+        "SUM(USazba) AS USazba, AVG(UZustCena) AS UZustCena, AVG(RVstCenaZv) AS RVstCenaZv, SUM(ROdpis) AS ROdpis, "
+        "SUM(RSazba) AS RSazba, AVG(RZustCena) AS RZustCena FROM %1 t1 GROUP BY InvCislo, Rok")
+                             .arg(workRef);
+    TTable &years = tables.CreateFromQuery(QStringLiteral("RocniHodnotyRoky"), Sql(sums));
+
+    auto detail = std::make_unique<TTable>(&tables.Database());
+    detail->Name = QStringLiteral("dsAuxDetail");
+    detail->SetDatabaseName(years.DatabaseName());
+    detail->SetTableName(years.TableName());
+    detail->SetReadOnly(true);
+    detail->SetIndexFieldNames(QStringLiteral("InvCislo;Rok"));
+    detail->SetMasterSource(&info.Report->AddDataSource(*info.DataSet));
+    detail->SetMasterFields(QStringLiteral("InvCislo"));
+    TTable &opened = *detail;
+    info.Report->AddQuery(std::move(detail), QStringLiteral("dsAuxDetail"));
+    opened.Open();
+    info.Report->ApplyFieldFormats(opened);
+    info.DataSetNames->append(QStringLiteral("dsAuxDetail"));
+    return true;
+}
