@@ -180,5 +180,8 @@ bool PrepareMajetekRocniHodnoty(TrppInfo &info, const TAssetReportsContext &cont
     opened.Open();
     info.Report->ApplyFieldFormats(opened);
     info.DataSetNames->append(QStringLiteral("dsAuxDetail"));
+    // The plan of the card: every tax depreciation row of the asset, applied or planned, by its date.
+    AddDetailTable(info, *info.DataSet, *dm.taDanOdpisy, QStringLiteral("dsAuxOdpisy"), QStringLiteral("InvCislo"),
+                   QStringLiteral("InvCislo;Datum"));
     return true;
 }

@@ -10,6 +10,8 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/report/ReportFunctionRegistration.h"
+#include "platform/ui/TProgressWindow.h"
+#include "tests/support/ScriptedMessages.h"
 #include "platform/report/TReportExpression.h"
 #include "platform/report/TReportFunctionLibrary.h"
 #include "reports/framework/ReportsIni.h"
@@ -22,7 +24,9 @@
 #include "tests/support/GoldenFile.h"
 #include "tests/support/WhenShown.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -393,6 +397,37 @@ TEST_F(AssetReports, TheCheckListsEachMessageAndLeavesTheTablesAsTheyWere)
         EXPECT_EQ(m.RecordCount(), 2);
         EXPECT_EQ(dm.taDanOdpisy->MasterFields(), link);
         EXPECT_EQ(dm.taDanOdpisy->FieldByName(QStringLiteral("InvCislo"))->AsString(), QStringLiteral("DM004"));
+    });
+}
+
+// Storno in the check's walk keeps what was found so far, says so and prints it: walked by name, the
+// check stops when it comes to DM003, after DM001 and DM004.
+TEST_F(AssetReports, StornoInTheCheckKeepsTheFindingsSoFar)
+{
+    inAssetCompany([&] {
+        bindAssetReportSources();
+        TdmJ &dm = dmJ();
+        TFTable &m = *dm.taMajetek;
+        m.SetIndexFieldNames(QStringLiteral("Nazev"));
+        QTimer stopper;
+        stopper.setInterval(0);
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *progress = qobject_cast<TProgressWindow *>(w); progress && progress->isVisible() &&
+                                                                          m.FieldByName(QStringLiteral("InvCislo"))->AsString() == u"DM003")
+                    progress->Stop();
+        });
+        stopper.start();
+        TPreparedRun run;
+        TReportRec *report = PrepareForPeriod(QStringLiteral("Majetek/Dlouhodoby/Kontroly"),
+                                              QStringLiteral("00100SS@Kontrola dlouhodobého majetku.txt"), run, {}, {});
+        stopper.stop();
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(run.Ok);
+        EXPECT_EQ(columnOf(run, "dsAux", "InvCislo"), QStringList{QStringLiteral("DM004")});
+        ASSERT_FALSE(messages->Asked().empty());
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Byla přerušena příprava dat"));
+        report->EndPrepare();
     });
 }
 
