@@ -74,6 +74,11 @@ void writeAssetFixture(TdmJ &dm)
         {QStringLiteral("DR002"), QStringLiteral("Tiskárna"), QStringLiteral("H"), 8000.0, 2.0, QDate(2005, 5, 28),
          QDate(2005, 6, 1), QDate(2006, 8, 31), QStringLiteral("DOP")});
 
+    // a small asset of an unknown type without its acquisition date: an error and a warning of the check
+    put(dm, *dm.taDrobMaj, drobny,
+        {QStringLiteral("DR003"), QStringLiteral("Skříň"), QStringLiteral("X"), 3000.0, 1.0, kNone, QDate(2006, 7, 1),
+         kNone, QStringLiteral("VYR")});
+
     put(dm, *dm.taLeasing,
         QStringLiteral("InvCislo, Nazev, Typ, CenaCelkem, DatumZarazeni, PocMesicuLeasingu, SmlouvaVarSym"),
         {QStringLiteral("LE001"), QStringLiteral("Dodávka Iveco"), QStringLiteral("H"), 720000.0, QDate(2006, 1, 10), 36,
@@ -85,10 +90,15 @@ void writeAssetFixture(TdmJ &dm)
             {QStringLiteral("LE001"), m, QDate(2006, m, 15), QStringLiteral("Splátka %1").arg(m), 20000.0, 19.0, 3800.0,
              1000.0, 19.0, 190.0, m == 1 ? 5000.0 : 0.0});
     put(dm, *dm.taDanNakl, QStringLiteral("InvCislo, Datum, Castka"), {QStringLiteral("LE001"), QDate(2006, 12, 31), 240000.0});
+    // a leasing not yet placed, with a tax cost without its date: a warning and an error of the check
+    put(dm, *dm.taLeasing, QStringLiteral("InvCislo, Nazev, Typ, CenaCelkem"),
+        {QStringLiteral("LE002"), QStringLiteral("Traktor Zetor"), QStringLiteral("H"), 300000.0});
+    put(dm, *dm.taDanNakl, QStringLiteral("InvCislo, Datum, Castka"), {QStringLiteral("LE002"), kNone, 1000.0});
 
     for (const char *inv : {"DM001", "DM002", "DM003", "DM004"})
         RecalcMajetekTotals(dm, QLatin1String(inv));
     RecalcLeasingTotals(dm, QStringLiteral("LE001"));
+    RecalcLeasingTotals(dm, QStringLiteral("LE002"));
     unit.Commit();
 }
 

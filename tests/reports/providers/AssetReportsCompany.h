@@ -24,11 +24,12 @@ class TdmJ;
 //   DOP, deduction 10 % in 2005;
 // - DM004 "Kompresor": placed 1.5.2006, group 1, price 80 000, centre VYR, with a tax depreciation row of
 //   31.12.2005, before its placement;
-// - small assets DR001 "Notebook" (25 000 × 1, placed 1.3.2006) and DR002 "Tiskárna" (8 000 × 2, placed
-//   1.6.2005, disposed 31.8.2006);
+// - small assets DR001 "Notebook" (25 000 × 1, placed 1.3.2006, centre VYR), DR002 "Tiskárna" (8 000 × 2,
+//   placed 1.6.2005, disposed 31.8.2006, centre DOP) and DR003 "Skříň" (3 000, placed 1.7.2006, centre VYR)
+//   of the unknown type X and without its acquisition date;
 // - the leased asset LE001 "Dodávka Iveco" with three instalments of 20 000 + VAT 3 800 + financing 1 000
 //   + its VAT 190 on 15.1., 15.2. and 15.3.2006 (an advance of 5 000 on the first) and its tax cost of
-//   240 000 on 31.12.2006.
+//   240 000 on 31.12.2006; LE002 "Traktor Zetor", not placed, with a tax cost of 1 000 without its date.
 class AssetReportsProgram : public testing::Test
 {
 protected:

@@ -248,13 +248,13 @@ const AssetListCase kAssetListCases[] = {
     {"SmallAssetsInUseAtADay", "Majetek/Drobny/DRVsechen", "00800SS@Majetek v užívání k datu.txt", "30.06.2006", {}, {},
      "InvCislo", "DR001 DR002"},
     {"SmallAssetsInUseAtTheYearsEnd", "Majetek/Drobny/DRVsechen", "00800SS@Majetek v užívání k datu.txt", "31.12.2006",
-     {}, {}, "InvCislo", "DR001"},
+     {}, {}, "InvCislo", "DR001 DR003"},
     {"SmallAssetsDisposed", "Majetek/Drobny/DRVyrazen", "00100SS@Seznam drobného majetku.txt", nullptr, {}, {},
      "InvCislo", "DR002"},
     {"LeasingCalendar", "Majetek/Leasingovy", "00200SS@Splátkový kalendář.txt", nullptr, {}, {}, "Datum",
      "2006-01-15 2006-02-15 2006-03-15"},
-    {"LeasingTaxCostsWithTheLeasingsName", "Majetek/Leasingovy", "00500SS@Daňové náklady podle data.txt", nullptr, {}, {},
-     "Nazev", "Dodávka Iveco"},
+    {"LeasingTaxCostsWithTheLeasingsName", "Majetek/Leasingovy", "00400SS@Daňové náklady.txt", nullptr, {}, {}, "Nazev",
+     "Dodávka Iveco Traktor Zetor"},
 };
 
 TEST_F(AssetReports, ListsSelectAndOrderTheirRows)
@@ -308,8 +308,9 @@ TEST_F(AssetReports, ListsFollowTheWindowsOrder)
         dm.taMajetek->SetIndexFieldNames(QStringLiteral("Nazev"));
         EXPECT_EQ(listed("Majetek/Dlouhodoby/DMVsechen", "00100SS@Seznam majetku.txt"),
                   QStringLiteral("DM001 DM004 DM003 DM002"));
-        dm.taDrobMaj->SetIndexFieldNames(QStringLiteral("Stredisko"));
-        EXPECT_EQ(listed("Majetek/Drobny/DRVsechen", "00100SS@Seznam drobného majetku.txt"), QStringLiteral("DR002 DR001"));
+        dm.taDrobMaj->SetIndexFieldNames(QStringLiteral("Stredisko;InvCislo"));
+        EXPECT_EQ(listed("Majetek/Drobny/DRVsechen", "00100SS@Seznam drobného majetku.txt"),
+                  QStringLiteral("DR002 DR001 DR003"));
     });
 }
 
@@ -397,6 +398,51 @@ TEST_F(AssetReports, TheCheckListsEachMessageAndLeavesTheTablesAsTheyWere)
         EXPECT_EQ(m.RecordCount(), 2);
         EXPECT_EQ(dm.taDanOdpisy->MasterFields(), link);
         EXPECT_EQ(dm.taDanOdpisy->FieldByName(QStringLiteral("InvCislo"))->AsString(), QStringLiteral("DM004"));
+    });
+}
+
+struct AssetCheckCase
+{
+    const char *Name;
+    const char *Group;
+    const char *File;
+    // the rows' InvCislo, Klic, Datum, TblPolozek, TypChyby and Chyba, each column joined by " | "
+    const char *InvCislo, *Klic, *Datum, *TblPolozek, *TypChyby, *Chyba;
+};
+
+// A register's error and warning are two rows, "Ch" with the key -1 and "V" with 0; a detail's row names
+// its own table. The message column is as wide as in the other check reports.
+const AssetCheckCase kAssetCheckCases[] = {
+    {"SmallAssets", "Majetek/Drobny/Kontroly", "00100SS@Kontrola drobného majetku.txt", "DR003 | DR003", "-1 | 0", " | ",
+     "Drobný majetek | Drobný majetek", "Ch | V",
+     "Chybný nebo nezadaný typ majetku X (seznam možných hodnot zobrazíte klávesou F12). | Nezadaná hodnota údaje "
+     "Datum pořízení."},
+    {"LeasedAssets", "Majetek/Leasingovy/Kontroly", "00100SS@Kontrola leasingového majetku.txt", "LE002 | LE002", "0 | -1",
+     " | ", "Leasingový majetek | Daňové náklady", "V | Ch",
+     "Nezadaná hodnota údaje Datum zařazení. | Nezadaná hodnota údaje Datum nákladu. Údaj musí obsahovat nějakou "
+     "hodnotu, zadejte ji."},
+};
+
+TEST_F(AssetReports, ChecksOfTheOtherRegisters)
+{
+    inAssetCompany([&] {
+        bindAssetReportSources();
+        for (const AssetCheckCase &c : kAssetCheckCases) {
+            SCOPED_TRACE(c.Name);
+            TPreparedRun run;
+            TReportRec *report = PrepareForPeriod(QString::fromUtf8(c.Group), QString::fromUtf8(c.File), run, {}, {});
+            ASSERT_NE(report, nullptr);
+            ASSERT_TRUE(run.Ok);
+            const auto rows = [&run](const char *column) { return columnOf(run, "dsAux", column).join(QStringLiteral(" | ")); };
+            EXPECT_EQ(rows("InvCislo"), QString::fromUtf8(c.InvCislo));
+            EXPECT_EQ(rows("Klic"), QString::fromUtf8(c.Klic));
+            EXPECT_EQ(rows("Datum"), QString::fromUtf8(c.Datum));
+            EXPECT_EQ(rows("TblPolozek"), QString::fromUtf8(c.TblPolozek));
+            EXPECT_EQ(rows("TypChyby"), QString::fromUtf8(c.TypChyby));
+            EXPECT_EQ(rows("Chyba"), QString::fromUtf8(c.Chyba));
+            EXPECT_EQ(run.DataSets.at(QStringLiteral("dsAux"))->FieldByName(QStringLiteral("Chyba"))->Size(), 250);
+            report->EndPrepare();
+        }
     });
 }
 
