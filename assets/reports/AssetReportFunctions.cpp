@@ -17,19 +17,12 @@ namespace asset_report_functions {
 using Args = std::vector<TReportValue>;
 using namespace ReportArgs;
 
-// A date text of an argument: the empty text is no date, a text that is no date throws (the evaluation
-// then gives the error result). A time after the date is allowed and dropped.
+// A date text of an argument (see DateOf); another kind of value is no date text and throws.
 QDate dateOf(const TReportValue &v)
 {
     if (v.Kind != TValueKind::Text)
         throw Exception(QStringLiteral("Chybný datový typ"));
-    const QString text = v.Text.trimmed();
-    if (text.isEmpty())
-        return {};
-    const QDate d = ReportFormat::ParseDateText(text.section(u' ', 0, 0));
-    if (!d.isValid())
-        throw Exception(QStringLiteral("Chybné datum: %1").arg(text));
-    return d;
+    return DateOf(v);
 }
 
 // A date given as its day number (0 is no date) or as a date text.
