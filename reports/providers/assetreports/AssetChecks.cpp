@@ -48,7 +48,7 @@ struct TAssetCheckWalk
     std::vector<TAssetDetailCheck> Details;
 };
 
-TAssetCheckWalk walkOf(TdmJ &dm, TAssetCheckedRegister checked)
+TAssetCheckWalk assetCheckWalkOf(TdmJ &dm, TAssetCheckedRegister checked)
 {
     const auto bind = [&dm](bool (*check)(TdmJ &, TCheckList &, TField *)) -> TAssetCheckFn {
         return [&dm, check](TCheckList &list) { return check(dm, list, nullptr); };
@@ -74,7 +74,7 @@ TAssetCheckWalk walkOf(TdmJ &dm, TAssetCheckedRegister checked)
              {dm.taDanNakl, bind(CheckDanNaklErrors), nullptr, true}}};
 }
 
-TFieldDefs checkColumns(TdmJ &dm)
+TFieldDefs assetCheckColumns(TdmJ &dm)
 {
     TFieldDefs fields;
     fields.Add(ColumnLike(*dm.taMajetek, QStringLiteral("InvCislo")));
@@ -87,20 +87,20 @@ TFieldDefs checkColumns(TdmJ &dm)
     return fields;
 }
 
-QString labelOf(TFTable &table)
+QString checkedTableLabel(TFTable &table)
 {
     return table.DisplayLabel.isEmpty() ? TableDisplayLabel(table) : table.DisplayLabel;
 }
 
-TSqlPairs rowOf(TFTable &table, const QVariant &klic, const QVariant &datum)
+TSqlPairs checkRowOf(TFTable &table, const QVariant &klic, const QVariant &datum)
 {
     return {{QStringLiteral("InvCislo"), table.FieldByName(QStringLiteral("InvCislo"))->AsString()},
             {QStringLiteral("Klic"), klic},
             {QStringLiteral("Datum"), datum},
-            {QStringLiteral("TblPolozek"), labelOf(table)}};
+            {QStringLiteral("TblPolozek"), checkedTableLabel(table)}};
 }
 
-QVariant dateOf(TFTable &table)
+QVariant checkedRowDate(TFTable &table)
 {
     const TField *datum = table.FieldByName(QStringLiteral("Datum"));
     return datum->IsNull() ? QVariant() : QVariant(datum->AsDateTime().date());
@@ -123,7 +123,7 @@ bool runAssetCheckWalk(TdmJ &dm, const TAssetCheckWalk &walk, TCheckFindingWrite
     master.Refresh();
     master.First();
     TReportPreparation preparation;
-    preparation.Action = labelOf(master);
+    preparation.Action = checkedTableLabel(master);
     preparation.Total = master.RecordCount();
     return RunReportPreparation(preparation, [&](int &count, int &total) {
         if (master.Eof()) {
@@ -132,10 +132,10 @@ bool runAssetCheckWalk(TdmJ &dm, const TAssetCheckWalk &walk, TCheckFindingWrite
         }
         found.clear();
         if (walk.Errors(found))
-            writer.Write(rowOf(master, -1, QVariant()), found, QStringLiteral("Ch"));
+            writer.Write(checkRowOf(master, -1, QVariant()), found, QStringLiteral("Ch"));
         found.clear();
         if (walk.Warnings(found))
-            writer.Write(rowOf(master, 0, QVariant()), found, QStringLiteral("V"));
+            writer.Write(checkRowOf(master, 0, QVariant()), found, QStringLiteral("V"));
         for (const TAssetDetailCheck &d : walk.Details) {
             TFTable &t = *d.Table;
             for (t.First(); !t.Eof(); t.Next()) {
@@ -143,7 +143,7 @@ bool runAssetCheckWalk(TdmJ &dm, const TAssetCheckWalk &walk, TCheckFindingWrite
                 if (!d.Errors(found))
                     continue;
                 const QVariant klic = d.KeyField ? QVariant(t.FieldByName(QLatin1String(d.KeyField))->AsInteger()) : QVariant(-1);
-                writer.Write(rowOf(t, klic, d.Dated ? dateOf(t) : QVariant()), found, QStringLiteral("Ch"));
+                writer.Write(checkRowOf(t, klic, d.Dated ? checkedRowDate(t) : QVariant()), found, QStringLiteral("Ch"));
             }
         }
         master.Next();
@@ -152,7 +152,7 @@ bool runAssetCheckWalk(TdmJ &dm, const TAssetCheckWalk &walk, TCheckFindingWrite
 }
 
 // The check table's rows, each with the columns of its register row that the table lacks.
-QString findingsRows(const QString &foundRef, const TFieldDefs &columns, TFTable &master)
+QString assetFindingsRows(const QString &foundRef, const TFieldDefs &columns, TFTable &master)
 {
     QSet<QString> own;
     for (const TFieldDef &c : columns.list())
@@ -173,7 +173,7 @@ QString findingsRows(const QString &foundRef, const TFieldDefs &columns, TFTable
 bool PrepareAssetCheck(TrppInfo &info, const TAssetReportsContext &context, TAssetCheckedRegister checked)
 {
     TdmJ &dm = CheckedAssets(context);
-    const TAssetCheckWalk walk = walkOf(dm, checked);
+    const TAssetCheckWalk walk = assetCheckWalkOf(dm, checked);
     // Walking the records would store one left unsaved in a window: the check only reads.
     if (CheckUnsavedTable(*walk.Master))
         return false;
@@ -184,13 +184,13 @@ bool PrepareAssetCheck(TrppInfo &info, const TAssetReportsContext &context, TAss
     if (!query)
         return false;
     TReportWorkTables &tables = info.Report->WorkTables();
-    const TFieldDefs columns = checkColumns(dm);
+    const TFieldDefs columns = assetCheckColumns(dm);
     const QString foundRef = tables.SqlName(tables.Create(QStringLiteral("KontrolaMajetku"), columns));
     TCheckFindingWriter writer(tables.Database(), foundRef, columns);
     runAssetCheckWalk(dm, walk, writer);
 
     const TSqlText condition = ApplyReportParamFilter(info, query);
-    TSqlText sql = Sql(QStringLiteral("SELECT * FROM (") + findingsRows(foundRef, columns, *walk.Master) +
+    TSqlText sql = Sql(QStringLiteral("SELECT * FROM (") + assetFindingsRows(foundRef, columns, *walk.Master) +
                        QStringLiteral(") t1"));
     sql.append(WhereClause(condition)).append(QStringLiteral(" ORDER BY Poradi"));
     if (!OpenReportQuery(info, *query, sql))

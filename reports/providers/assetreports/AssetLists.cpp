@@ -54,83 +54,83 @@ struct TAssetListMember
     TAssetListPrompt Prompt;
 };
 
-using P = TAssetListPrompt;
-using B = TAssetBase;
-using C = TAssetCondition;
+using ALP = TAssetListPrompt;
+using ALB = TAssetBase;
+using ALC = TAssetCondition;
 
-const TAssetListMember kMembers[] = {
-    {5000, B::Majetek, C::None, "%i", P::None},
-    {5001, B::Majetek, C::InUse, "%i", P::None},
-    {5002, B::Majetek, C::Disposed, "%i", P::None},
-    {5003, B::Majetek, C::None, "Stredisko,InvCislo", P::None},
-    {5004, B::Majetek, C::InUse, "Stredisko,InvCislo", P::None},
-    {5005, B::Majetek, C::Disposed, "Stredisko,InvCislo", P::None},
-    {5006, B::Majetek, C::DeductionYear, "OdecetZCenyVRoce,InvCislo", P::Year},
-    {5007, B::Majetek, C::DeductionYearInUse, "OdecetZCenyVRoce,InvCislo", P::Year},
-    {5008, B::Majetek, C::DeductionYearDisposed, "OdecetZCenyVRoce,InvCislo", P::Year},
-    {5009, B::Majetek, C::None, "Typ,InvCislo", P::DepreciationYear},
-    {5010, B::Majetek, C::InUse, "Typ,InvCislo", P::DepreciationYear},
-    {5011, B::Majetek, C::Disposed, "Typ,InvCislo", P::DepreciationYear},
-    {5012, B::Majetek, C::None, "OdpisovaSkupina,InvCislo", P::DepreciationYear},
-    {5013, B::Majetek, C::InUse, "OdpisovaSkupina,InvCislo", P::DepreciationYear},
-    {5014, B::Majetek, C::Disposed, "OdpisovaSkupina,InvCislo", P::DepreciationYear},
-    {5015, B::Majetek, C::Placed, "UcetMDZarazeni,InvCislo", P::None},
-    {5016, B::Majetek, C::PlacedInUse, "UcetMDZarazeni,InvCislo", P::None},
-    {5017, B::Majetek, C::PlacedDisposed, "UcetMDZarazeni,InvCislo", P::None},
-    {5018, B::Majetek, C::None, "%i", P::None},
-    {5019, B::Majetek, C::InUse, "%i", P::None},
-    {5020, B::Majetek, C::Disposed, "%i", P::None},
-    {5021, B::Majetek, C::None, "%i", P::DepreciationYear},
-    {5022, B::Majetek, C::InUse, "%i", P::DepreciationYear},
-    {5023, B::Majetek, C::Disposed, "%i", P::DepreciationYear},
-    {5051, B::DanOdpisy, C::None, "Datum,InvCislo", P::None},
-    {5052, B::DanOdpisy, C::InUse, "Datum,InvCislo", P::None},
-    {5053, B::DanOdpisy, C::Disposed, "Datum,InvCislo", P::None},
-    {5061, B::UcOdpisy, C::None, "Datum,InvCislo", P::None},
-    {5062, B::UcOdpisy, C::InUse, "Datum,InvCislo", P::None},
-    {5063, B::UcOdpisy, C::Disposed, "Datum,InvCislo", P::None},
-    {5064, B::UcOdpisy, C::None, "InvCislo,Datum", P::None},
-    {5065, B::UcOdpisy, C::InUse, "InvCislo,Datum", P::None},
-    {5066, B::UcOdpisy, C::Disposed, "InvCislo,Datum", P::None},
-    {5100, B::DrobMaj, C::None, "%i", P::None},
-    {5101, B::DrobMaj, C::None, "Stredisko,%i", P::None},
-    {5102, B::DrobMaj, C::None, "Vykon,%i", P::None},
-    {5103, B::DrobMaj, C::None, "Zakazka,%i", P::None},
-    {5104, B::DrobMaj, C::None, "UcetMDZarazeni,%i", P::None},
-    {5105, B::DrobMaj, C::None, "Pracovnik,%i", P::None},
-    {5106, B::DrobMaj, C::None, "Pracoviste,%i", P::None},
-    {5110, B::DrobMaj, C::InUseAtDate, "%i", P::Date},
-    {5120, B::DrobMaj, C::InUse, "%i", P::None},
-    {5121, B::DrobMaj, C::InUse, "Stredisko,%i", P::None},
-    {5122, B::DrobMaj, C::InUse, "Vykon,%i", P::None},
-    {5123, B::DrobMaj, C::InUse, "Zakazka,%i", P::None},
-    {5124, B::DrobMaj, C::InUse, "UcetMDZarazeni,%i", P::None},
-    {5125, B::DrobMaj, C::InUse, "Pracovnik,%i", P::None},
-    {5126, B::DrobMaj, C::InUse, "Pracoviste,%i", P::None},
-    {5140, B::DrobMaj, C::Disposed, "%i", P::None},
-    {5141, B::DrobMaj, C::Disposed, "Stredisko,%i", P::None},
-    {5142, B::DrobMaj, C::Disposed, "Vykon,%i", P::None},
-    {5143, B::DrobMaj, C::Disposed, "Zakazka,%i", P::None},
-    {5144, B::DrobMaj, C::Disposed, "UcetMDZarazeni,%i", P::None},
-    {5145, B::DrobMaj, C::Disposed, "Pracovnik,%i", P::None},
-    {5146, B::DrobMaj, C::Disposed, "Pracoviste,%i", P::None},
-    {5200, B::Leasing, C::None, "%i", P::None},
-    {5210, B::SplatKal, C::None, "Datum,%i", P::None},
-    {5211, B::SplatKal, C::None, "Datum,%i", P::None},
-    {5220, B::DanNakl, C::None, "%i", P::None},
-    {5221, B::DanNakl, C::None, "Datum,%i", P::None},
+const TAssetListMember kAssetListMembers[] = {
+    {5000, ALB::Majetek, ALC::None, "%i", ALP::None},
+    {5001, ALB::Majetek, ALC::InUse, "%i", ALP::None},
+    {5002, ALB::Majetek, ALC::Disposed, "%i", ALP::None},
+    {5003, ALB::Majetek, ALC::None, "Stredisko,InvCislo", ALP::None},
+    {5004, ALB::Majetek, ALC::InUse, "Stredisko,InvCislo", ALP::None},
+    {5005, ALB::Majetek, ALC::Disposed, "Stredisko,InvCislo", ALP::None},
+    {5006, ALB::Majetek, ALC::DeductionYear, "OdecetZCenyVRoce,InvCislo", ALP::Year},
+    {5007, ALB::Majetek, ALC::DeductionYearInUse, "OdecetZCenyVRoce,InvCislo", ALP::Year},
+    {5008, ALB::Majetek, ALC::DeductionYearDisposed, "OdecetZCenyVRoce,InvCislo", ALP::Year},
+    {5009, ALB::Majetek, ALC::None, "Typ,InvCislo", ALP::DepreciationYear},
+    {5010, ALB::Majetek, ALC::InUse, "Typ,InvCislo", ALP::DepreciationYear},
+    {5011, ALB::Majetek, ALC::Disposed, "Typ,InvCislo", ALP::DepreciationYear},
+    {5012, ALB::Majetek, ALC::None, "OdpisovaSkupina,InvCislo", ALP::DepreciationYear},
+    {5013, ALB::Majetek, ALC::InUse, "OdpisovaSkupina,InvCislo", ALP::DepreciationYear},
+    {5014, ALB::Majetek, ALC::Disposed, "OdpisovaSkupina,InvCislo", ALP::DepreciationYear},
+    {5015, ALB::Majetek, ALC::Placed, "UcetMDZarazeni,InvCislo", ALP::None},
+    {5016, ALB::Majetek, ALC::PlacedInUse, "UcetMDZarazeni,InvCislo", ALP::None},
+    {5017, ALB::Majetek, ALC::PlacedDisposed, "UcetMDZarazeni,InvCislo", ALP::None},
+    {5018, ALB::Majetek, ALC::None, "%i", ALP::None},
+    {5019, ALB::Majetek, ALC::InUse, "%i", ALP::None},
+    {5020, ALB::Majetek, ALC::Disposed, "%i", ALP::None},
+    {5021, ALB::Majetek, ALC::None, "%i", ALP::DepreciationYear},
+    {5022, ALB::Majetek, ALC::InUse, "%i", ALP::DepreciationYear},
+    {5023, ALB::Majetek, ALC::Disposed, "%i", ALP::DepreciationYear},
+    {5051, ALB::DanOdpisy, ALC::None, "Datum,InvCislo", ALP::None},
+    {5052, ALB::DanOdpisy, ALC::InUse, "Datum,InvCislo", ALP::None},
+    {5053, ALB::DanOdpisy, ALC::Disposed, "Datum,InvCislo", ALP::None},
+    {5061, ALB::UcOdpisy, ALC::None, "Datum,InvCislo", ALP::None},
+    {5062, ALB::UcOdpisy, ALC::InUse, "Datum,InvCislo", ALP::None},
+    {5063, ALB::UcOdpisy, ALC::Disposed, "Datum,InvCislo", ALP::None},
+    {5064, ALB::UcOdpisy, ALC::None, "InvCislo,Datum", ALP::None},
+    {5065, ALB::UcOdpisy, ALC::InUse, "InvCislo,Datum", ALP::None},
+    {5066, ALB::UcOdpisy, ALC::Disposed, "InvCislo,Datum", ALP::None},
+    {5100, ALB::DrobMaj, ALC::None, "%i", ALP::None},
+    {5101, ALB::DrobMaj, ALC::None, "Stredisko,%i", ALP::None},
+    {5102, ALB::DrobMaj, ALC::None, "Vykon,%i", ALP::None},
+    {5103, ALB::DrobMaj, ALC::None, "Zakazka,%i", ALP::None},
+    {5104, ALB::DrobMaj, ALC::None, "UcetMDZarazeni,%i", ALP::None},
+    {5105, ALB::DrobMaj, ALC::None, "Pracovnik,%i", ALP::None},
+    {5106, ALB::DrobMaj, ALC::None, "Pracoviste,%i", ALP::None},
+    {5110, ALB::DrobMaj, ALC::InUseAtDate, "%i", ALP::Date},
+    {5120, ALB::DrobMaj, ALC::InUse, "%i", ALP::None},
+    {5121, ALB::DrobMaj, ALC::InUse, "Stredisko,%i", ALP::None},
+    {5122, ALB::DrobMaj, ALC::InUse, "Vykon,%i", ALP::None},
+    {5123, ALB::DrobMaj, ALC::InUse, "Zakazka,%i", ALP::None},
+    {5124, ALB::DrobMaj, ALC::InUse, "UcetMDZarazeni,%i", ALP::None},
+    {5125, ALB::DrobMaj, ALC::InUse, "Pracovnik,%i", ALP::None},
+    {5126, ALB::DrobMaj, ALC::InUse, "Pracoviste,%i", ALP::None},
+    {5140, ALB::DrobMaj, ALC::Disposed, "%i", ALP::None},
+    {5141, ALB::DrobMaj, ALC::Disposed, "Stredisko,%i", ALP::None},
+    {5142, ALB::DrobMaj, ALC::Disposed, "Vykon,%i", ALP::None},
+    {5143, ALB::DrobMaj, ALC::Disposed, "Zakazka,%i", ALP::None},
+    {5144, ALB::DrobMaj, ALC::Disposed, "UcetMDZarazeni,%i", ALP::None},
+    {5145, ALB::DrobMaj, ALC::Disposed, "Pracovnik,%i", ALP::None},
+    {5146, ALB::DrobMaj, ALC::Disposed, "Pracoviste,%i", ALP::None},
+    {5200, ALB::Leasing, ALC::None, "%i", ALP::None},
+    {5210, ALB::SplatKal, ALC::None, "Datum,%i", ALP::None},
+    {5211, ALB::SplatKal, ALC::None, "Datum,%i", ALP::None},
+    {5220, ALB::DanNakl, ALC::None, "%i", ALP::None},
+    {5221, ALB::DanNakl, ALC::None, "Datum,%i", ALP::None},
 };
 
-const TAssetListMember &memberOf(int reportType)
+const TAssetListMember &assetListMember(int reportType)
 {
-    for (const TAssetListMember &m : kMembers)
+    for (const TAssetListMember &m : kAssetListMembers)
         if (m.Type == reportType)
             return m;
     throw Exception(QStringLiteral("Neznámý typ sestavy majetku %1.").arg(reportType));
 }
 
 // The stored columns of a table, as its data set has them.
-QStringList storedColumns(TFTable &table)
+QStringList assetStoredColumns(TFTable &table)
 {
     QStringList columns;
     for (int i = 0; i < table.FieldCount(); ++i)
@@ -141,14 +141,14 @@ QStringList storedColumns(TFTable &table)
 
 // The rows of `detail` each with the columns of its `master` row that the detail lacks, so that every
 // condition and order names one column of one relation.
-QString joinedRows(TFTable &detail, TFTable &master)
+QString assetJoinedRows(TFTable &detail, TFTable &master)
 {
-    const QStringList own = storedColumns(detail);
+    const QStringList own = assetStoredColumns(detail);
     QSet<QString> ownNames;
     for (const QString &c : own)
         ownNames.insert(c.toLower());
     QStringList columns{QStringLiteral("tD.*")};
-    for (const QString &c : storedColumns(master))
+    for (const QString &c : assetStoredColumns(master))
         if (!ownNames.contains(c.toLower()))
             columns << QStringLiteral("tM.") + c;
     return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
@@ -156,29 +156,29 @@ QString joinedRows(TFTable &detail, TFTable &master)
            QStringLiteral(" tM ON (tM.InvCislo = tD.InvCislo)");
 }
 
-QString baseRows(TdmJ &dm, TAssetBase base)
+QString assetBaseRows(TdmJ &dm, TAssetBase base)
 {
     switch (base) {
     case TAssetBase::Majetek:
         return QStringLiteral("SELECT * FROM ") + GetSqlTableName(*dm.taMajetek);
     case TAssetBase::DanOdpisy:
-        return joinedRows(*dm.taDanOdpisy, *dm.taMajetek);
+        return assetJoinedRows(*dm.taDanOdpisy, *dm.taMajetek);
     case TAssetBase::UcOdpisy:
-        return joinedRows(*dm.taUcOdpisy, *dm.taMajetek);
+        return assetJoinedRows(*dm.taUcOdpisy, *dm.taMajetek);
     case TAssetBase::DrobMaj:
         return QStringLiteral("SELECT * FROM ") + GetSqlTableName(*dm.taDrobMaj);
     case TAssetBase::Leasing:
         return QStringLiteral("SELECT * FROM ") + GetSqlTableName(*dm.taLeasing);
     case TAssetBase::SplatKal:
-        return joinedRows(*dm.taSplatKal, *dm.taLeasing);
+        return assetJoinedRows(*dm.taSplatKal, *dm.taLeasing);
     case TAssetBase::DanNakl:
-        return joinedRows(*dm.taDanNakl, *dm.taLeasing);
+        return assetJoinedRows(*dm.taDanNakl, *dm.taLeasing);
     }
     return {};
 }
 
 // The register whose window's order the member follows.
-TFTable &registerOf(TdmJ &dm, TAssetBase base)
+TFTable &assetRegisterOf(TdmJ &dm, TAssetBase base)
 {
     switch (base) {
     case TAssetBase::Majetek:
@@ -194,15 +194,15 @@ TFTable &registerOf(TdmJ &dm, TAssetBase base)
 
 // The fields the register's window sorts by, when all of them are columns of the listed rows; else the
 // inventory number, the register's key.
-QString windowOrder(TdmJ &dm, TAssetBase base)
+QString assetWindowOrder(TdmJ &dm, TAssetBase base)
 {
-    TFTable &reg = registerOf(dm, base);
+    TFTable &reg = assetRegisterOf(dm, base);
     const QString order = WindowIndexOrder(reg);
     QSet<QString> listed;
-    for (const QString &c : storedColumns(reg))
+    for (const QString &c : assetStoredColumns(reg))
         listed.insert(c.toLower());
     if (base == TAssetBase::SplatKal || base == TAssetBase::DanNakl)
-        for (const QString &c : storedColumns(base == TAssetBase::SplatKal ? *dm.taSplatKal : *dm.taDanNakl))
+        for (const QString &c : assetStoredColumns(base == TAssetBase::SplatKal ? *dm.taSplatKal : *dm.taDanNakl))
             listed.insert(c.toLower());
     const QStringList fields = order.split(u',', Qt::SkipEmptyParts);
     if (fields.isEmpty())
@@ -213,14 +213,14 @@ QString windowOrder(TdmJ &dm, TAssetBase base)
     return order;
 }
 
-TSqlText deductionYear(int year, const QString &more)
+TSqlText assetDeductionYear(int year, const QString &more)
 {
     TSqlText c = Sql(QStringLiteral("(OdecetZCenyVRoce = "));
     c.append(SqlParam(year)).append(QStringLiteral(") AND (OdecetZCenyProc <> 0)") + more);
     return c;
 }
 
-TSqlText conditionOf(TAssetCondition condition, int year, const QDate &date)
+TSqlText assetListCondition(TAssetCondition condition, int year, const QDate &date)
 {
     switch (condition) {
     case TAssetCondition::None:
@@ -230,11 +230,11 @@ TSqlText conditionOf(TAssetCondition condition, int year, const QDate &date)
     case TAssetCondition::Disposed:
         return Sql(QStringLiteral("DatumVyrazeni IS NOT NULL"));
     case TAssetCondition::DeductionYear:
-        return deductionYear(year, {});
+        return assetDeductionYear(year, {});
     case TAssetCondition::DeductionYearInUse:
-        return deductionYear(year, QStringLiteral(" AND (DatumVyrazeni IS NULL)"));
+        return assetDeductionYear(year, QStringLiteral(" AND (DatumVyrazeni IS NULL)"));
     case TAssetCondition::DeductionYearDisposed:
-        return deductionYear(year, QStringLiteral(" AND (DatumVyrazeni IS NOT NULL)"));
+        return assetDeductionYear(year, QStringLiteral(" AND (DatumVyrazeni IS NOT NULL)"));
     case TAssetCondition::Placed:
         return Sql(QStringLiteral("DatumZarazeni IS NOT NULL"));
     case TAssetCondition::PlacedInUse:
@@ -263,23 +263,23 @@ TdmJ &CheckedAssets(const TAssetReportsContext &context)
 std::vector<int> AssetListTypes()
 {
     std::vector<int> types;
-    for (const TAssetListMember &m : kMembers)
+    for (const TAssetListMember &m : kAssetListMembers)
         types.push_back(m.Type);
     return types;
 }
 
 TAssetListPrompt AssetListPrompt(int reportType)
 {
-    return memberOf(reportType).Prompt;
+    return assetListMember(reportType).Prompt;
 }
 
 TAssetListQuery AssetListQuery(TdmJ &dm, int reportType, int year, const QDate &date)
 {
-    const TAssetListMember &m = memberOf(reportType);
+    const TAssetListMember &m = assetListMember(reportType);
     TAssetListQuery q;
-    q.Rows = Sql(baseRows(dm, m.Base));
-    q.Own = conditionOf(m.Condition, year, date);
-    q.OrderBy = QString::fromLatin1(m.Order).replace(QStringLiteral("%i"), windowOrder(dm, m.Base));
+    q.Rows = Sql(assetBaseRows(dm, m.Base));
+    q.Own = assetListCondition(m.Condition, year, date);
+    q.OrderBy = QString::fromLatin1(m.Order).replace(QStringLiteral("%i"), assetWindowOrder(dm, m.Base));
     return q;
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-const char *const kValueColumns[] = {"TechZhod",   "DVstCenaZv", "DOdpis", "DSazba",     "DZustCena",
+const char *const kYearValueColumns[] = {"TechZhod",   "DVstCenaZv", "DOdpis", "DSazba",     "DZustCena",
                                      "UVstCenaZv", "UOdpis",     "USazba", "UZustCena",  "RVstCenaZv",
                                      "ROdpis",     "RSazba",     "RZustCena"};
 
@@ -31,13 +31,13 @@ struct TAssetPrices
 };
 
 // One work row: what a source row adds in its year.
-struct TYearRow
+struct TAssetYearRow
 {
     int Rok = 0;
     double TechZhod = 0, DOdpis = 0, DSazba = 0, UOdpis = 0, USazba = 0;
 };
 
-std::vector<TAssetPrices> readAssets(TdmJ &dm)
+std::vector<TAssetPrices> readAssetPrices(TdmJ &dm)
 {
     TQuery q(dm.dbS());
     OpenSqlText(q, Sql(QStringLiteral("SELECT InvCislo, DanovaVstupniCena, UcetniVstupniCena, TechZhodnoceni, "
@@ -60,7 +60,7 @@ std::vector<TAssetPrices> readAssets(TdmJ &dm)
 // The dated rows of the asset in `table`, in the order of their dates: the year and the amount, and
 // whether an improvement is included in the price.
 template <typename TAdd>
-void readRows(TdmJ &dm, TFTable &table, const QString &invCislo, bool improvements, TAdd add)
+void readAssetRows(TdmJ &dm, TFTable &table, const QString &invCislo, bool improvements, TAdd add)
 {
     TQuery q(dm.dbS());
     TSqlText sql = Sql(QStringLiteral("SELECT Datum, Castka") +
@@ -78,25 +78,25 @@ void readRows(TdmJ &dm, TFTable &table, const QString &invCislo, bool improvemen
 }
 
 // The work rows of one asset: its tax depreciation, its accounting depreciation, its improvements.
-std::vector<TYearRow> yearRowsOf(TdmJ &dm, const TAssetPrices &a)
+std::vector<TAssetYearRow> assetYearRowsOf(TdmJ &dm, const TAssetPrices &a)
 {
-    std::vector<TYearRow> rows;
-    readRows(dm, *dm.taDanOdpisy, a.InvCislo, false, [&](int rok, double castka, bool) {
-        TYearRow r;
+    std::vector<TAssetYearRow> rows;
+    readAssetRows(dm, *dm.taDanOdpisy, a.InvCislo, false, [&](int rok, double castka, bool) {
+        TAssetYearRow r;
         r.Rok = rok;
         r.DOdpis = castka;
         r.DSazba = CalcMajetekOdpisySazbaOdpisu(castka, a.DVstCenaZv);
         rows.push_back(r);
     });
-    readRows(dm, *dm.taUcOdpisy, a.InvCislo, false, [&](int rok, double castka, bool) {
-        TYearRow r;
+    readAssetRows(dm, *dm.taUcOdpisy, a.InvCislo, false, [&](int rok, double castka, bool) {
+        TAssetYearRow r;
         r.Rok = rok;
         r.UOdpis = castka;
         r.USazba = CalcMajetekOdpisySazbaOdpisu(castka, a.DVstCenaZv);
         rows.push_back(r);
     });
-    readRows(dm, *dm.taTechZhod, a.InvCislo, true, [&](int rok, double castka, bool zahrnout) {
-        TYearRow r;
+    readAssetRows(dm, *dm.taTechZhod, a.InvCislo, true, [&](int rok, double castka, bool zahrnout) {
+        TAssetYearRow r;
         r.Rok = rok;
         r.TechZhod = zahrnout ? castka : 0;
         rows.push_back(r);
@@ -104,19 +104,19 @@ std::vector<TYearRow> yearRowsOf(TdmJ &dm, const TAssetPrices &a)
     return rows;
 }
 
-TFieldDefs workColumns(TdmJ &dm)
+TFieldDefs yearValueColumns(TdmJ &dm)
 {
     TFieldDefs fields;
     fields.Add(ColumnLike(*dm.taMajetek, QStringLiteral("InvCislo")));
     fields.Add(QStringLiteral("Rok"), ftInteger, 0);
-    for (const char *c : kValueColumns)
+    for (const char *c : kYearValueColumns)
         fields.Add(QLatin1String(c), ftFloat, 0);
     return fields;
 }
 
-void writeRows(TQuery &writer, const QString &workRef, const TAssetPrices &a, const std::vector<TYearRow> &rows)
+void writeYearRows(TQuery &writer, const QString &workRef, const TAssetPrices &a, const std::vector<TAssetYearRow> &rows)
 {
-    for (const TYearRow &r : rows) {
+    for (const TAssetYearRow &r : rows) {
         const double dSazba = r.DSazba, uSazba = r.USazba;
         const TSqlPairs pairs{
             {QStringLiteral("InvCislo"), a.InvCislo},
@@ -145,16 +145,16 @@ bool PrepareMajetekRocniHodnoty(TrppInfo &info, const TAssetReportsContext &cont
 {
     TdmJ &dm = CheckedAssets(context);
     TReportWorkTables &tables = info.Report->WorkTables();
-    const QString workRef = tables.SqlName(tables.Create(QStringLiteral("RocniHodnoty"), workColumns(dm)));
+    const QString workRef = tables.SqlName(tables.Create(QStringLiteral("RocniHodnoty"), yearValueColumns(dm)));
     TQuery writer(&tables.Database());
 
     // Every asset, whatever the list selects: the detail shows the listed ones through the link.
-    const std::vector<TAssetPrices> assets = readAssets(dm);
+    const std::vector<TAssetPrices> assets = readAssetPrices(dm);
     TReportPreparation preparation;
     preparation.Total = int(assets.size());
     RunReportPreparation(preparation, [&](int &count, int &) {
         const TAssetPrices &a = assets[size_t(count)];
-        writeRows(writer, workRef, a, yearRowsOf(dm, a));
+        writeYearRows(writer, workRef, a, assetYearRowsOf(dm, a));
         return true;
     });
 

@@ -59,7 +59,7 @@ void bindAssetReportSources()
     RegisterReportTypes();
 }
 
-enum class Kind
+enum class AssetResultKind
 {
     Number,
     Text,
@@ -70,7 +70,7 @@ struct AssetFunctionCase
 {
     const char *Name;
     const char *Expression;
-    Kind Result;
+    AssetResultKind Result;
     double Number;
     const char *Text;
 };
@@ -78,58 +78,58 @@ struct AssetFunctionCase
 // The worked examples of the formulas, the arguments' counts and kinds, and the module's figures of the
 // fixture company: DM001's tax depreciation is 133 500 applied in 2006 and 144 625 planned in 2007.
 const AssetFunctionCase kAssetFunctionCases[] = {
-    {"AppliedTaxDepreciationOfAYear", "CalcMajetekDanOdpisyVRoceCastka('DM001', 2006)", Kind::Number, 133500, ""},
-    {"AYearAsTextIsAWholeNumber", "CalcMajetekDanOdpisyVRoceCastka('DM001', '2006')", Kind::Number, 133500, ""},
-    {"AYearWithOnlyPlannedRowsHasNoneApplied", "CalcMajetekDanOdpisyVRoceCastka('DM001', 2007)", Kind::Number, 0, ""},
-    {"AYearWithoutRowsGivesZero", "CalcMajetekDanOdpisyVRoceCastka('DM001', 2010)", Kind::Number, 0, ""},
-    {"AYearTextThatIsNoNumberIsAnError", "CalcMajetekDanOdpisyVRoceCastka('DM001', 'rok')", Kind::Error, 0, ""},
-    {"TheYearlySumWantsTwoArguments", "CalcMajetekDanOdpisyVRoceCastka('DM001')", Kind::Error, 0, ""},
-    {"PlannedTaxDepreciationOfAYear", "CalcMajetekPlanDanOdpisyVRoceCastka('DM001', 2007)", Kind::Number, 144625, ""},
-    {"PlannedIsNotApplied", "CalcMajetekPlanDanOdpisyVRoceCastka('DM001', 2006)", Kind::Number, 0, ""},
-    {"LeapDayInACommonYear", "CalcMajetekAktDatumProOdpSazby('29.02.2004', 2)", Kind::Text, 0, "28.02.2005"},
-    {"LeapDayInALeapYear", "CalcMajetekAktDatumProOdpSazby('29.02.2004', 5)", Kind::Text, 0, "29.02.2008"},
-    {"TheFirstYearIsThePlacement", "CalcMajetekAktDatumProOdpSazby('29.02.2004', 1)", Kind::Text, 0, "29.02.2004"},
-    {"NoPlacementNoDate", "CalcMajetekAktDatumProOdpSazby('', 3)", Kind::Text, 0, ""},
-    {"APlacementThatIsNoDateIsAnError", "CalcMajetekAktDatumProOdpSazby('zítra', 2)", Kind::Error, 0, ""},
-    {"RateNameAtADate", "CalcMajetekOdpisovaSkupinaNazev(600000.0, '15.04.2006', '2', 0)", Kind::Text, 0,
+    {"AppliedTaxDepreciationOfAYear", "CalcMajetekDanOdpisyVRoceCastka('DM001', 2006)", AssetResultKind::Number, 133500, ""},
+    {"AYearAsTextIsAWholeNumber", "CalcMajetekDanOdpisyVRoceCastka('DM001', '2006')", AssetResultKind::Number, 133500, ""},
+    {"AYearWithOnlyPlannedRowsHasNoneApplied", "CalcMajetekDanOdpisyVRoceCastka('DM001', 2007)", AssetResultKind::Number, 0, ""},
+    {"AYearWithoutRowsGivesZero", "CalcMajetekDanOdpisyVRoceCastka('DM001', 2010)", AssetResultKind::Number, 0, ""},
+    {"AYearTextThatIsNoNumberIsAnError", "CalcMajetekDanOdpisyVRoceCastka('DM001', 'rok')", AssetResultKind::Error, 0, ""},
+    {"TheYearlySumWantsTwoArguments", "CalcMajetekDanOdpisyVRoceCastka('DM001')", AssetResultKind::Error, 0, ""},
+    {"PlannedTaxDepreciationOfAYear", "CalcMajetekPlanDanOdpisyVRoceCastka('DM001', 2007)", AssetResultKind::Number, 144625, ""},
+    {"PlannedIsNotApplied", "CalcMajetekPlanDanOdpisyVRoceCastka('DM001', 2006)", AssetResultKind::Number, 0, ""},
+    {"LeapDayInACommonYear", "CalcMajetekAktDatumProOdpSazby('29.02.2004', 2)", AssetResultKind::Text, 0, "28.02.2005"},
+    {"LeapDayInALeapYear", "CalcMajetekAktDatumProOdpSazby('29.02.2004', 5)", AssetResultKind::Text, 0, "29.02.2008"},
+    {"TheFirstYearIsThePlacement", "CalcMajetekAktDatumProOdpSazby('29.02.2004', 1)", AssetResultKind::Text, 0, "29.02.2004"},
+    {"NoPlacementNoDate", "CalcMajetekAktDatumProOdpSazby('', 3)", AssetResultKind::Text, 0, ""},
+    {"APlacementThatIsNoDateIsAnError", "CalcMajetekAktDatumProOdpSazby('zítra', 2)", AssetResultKind::Error, 0, ""},
+    {"RateNameAtADate", "CalcMajetekOdpisovaSkupinaNazev(600000.0, '15.04.2006', '2', 0)", AssetResultKind::Text, 0,
      "Odpisová skupina 2"},
-    {"RateNameOfAnIncrease", "GetOdpSazbyNazev('15.04.2006', '2', 10)", Kind::Text, 0, "Odp. skupina 2 +10 %"},
-    {"NoRateBeforeTheFirstRecord", "GetOdpSazbyNazev('31.12.2004', '2', 0)", Kind::Text, 0, ""},
-    {"NoDateNoRateName", "GetOdpSazbyNazev('', '2', 0)", Kind::Text, 0, ""},
-    {"APriceOfZeroReadsNoRate", "CalcMajetekOdpisovaSkupinaNazev(0.0, '15.04.2006', '2', 0)", Kind::Text, 0, ""},
-    {"RateOfARow", "CalcMajetekOdpisySazbaOdpisu(1000.0, 3000.0)", Kind::Number, 33.33, ""},
-    {"RateOfARowOfWholeNumbers", "CalcMajetekOdpisySazbaOdpisu(2500, 30000)", Kind::Number, 8.33, ""},
-    {"RateOnAPriceOfZero", "CalcMajetekOdpisySazbaOdpisu(1000.0, 0.0)", Kind::Number, 0, ""},
-    {"RateOfATextIsAnError", "CalcMajetekOdpisySazbaOdpisu('1000', 3000.0)", Kind::Error, 0, ""},
-    {"OneArgumentTooManyIsAnError", "CalcMajetekOdpisySazbaOdpisu(1000.0, 3000.0, 1.0)", Kind::Error, 0, ""},
-    {"RaisedTaxPrice", "CalcMajetekDanovaVstupniCenaZvysena(600000.0, 50000.0)", Kind::Number, 650000, ""},
-    {"RaisedAccountingPrice", "CalcMajetekUcetniVstupniCenaZvysena(600000.0, 50000.0)", Kind::Number, 650000, ""},
-    {"TaxWrittenOffPerCent", "CalcMajetekDanoveOdepsanoProcent(162500.0, 650000.0)", Kind::Number, 25, ""},
-    {"TaxWrittenOffWantsFloats", "CalcMajetekDanoveOdepsanoProcent(162500, 650000)", Kind::Error, 0, ""},
-    {"TaxWrittenOffOfNoPrice", "CalcMajetekDanoveOdepsanoProcent(100.0, 0.0)", Kind::Number, 0, ""},
-    {"AccountingWrittenOffPerCent", "CalcMajetekUcetneOdepsanoProcent(65000.0, 650000.0)", Kind::Number, 10, ""},
-    {"TaxRemainingValue", "CalcMajetekDanovaZustatkovaCena(650000.0, 199500.0)", Kind::Number, 450500, ""},
-    {"AccountingRemainingValue", "CalcMajetekUcetniZustatkovaCena(650000.0, 210000.0)", Kind::Number, 440000, ""},
-    {"TaxRemainingPerCent", "CalcMajetekDanovaZustatkovaCenaProcent(25.0)", Kind::Number, 75, ""},
-    {"AccountingRemainingPerCent", "CalcMajetekUcetniZustatkovaCenaProcent(0.0)", Kind::Number, 100, ""},
-    {"TypeName", "CalcMajetekTypNazev('N')", Kind::Text, 0, "Nehmotný majetek"},
-    {"AnUnknownTypeHasNoName", "CalcMajetekTypNazev('X')", Kind::Text, 0, ""},
-    {"ATypeMustBeText", "CalcMajetekTypNazev(1)", Kind::Error, 0, ""},
-    {"TaxMethodName", "CalcMajetekZpusobDanOdepisovaniNazev('Z')", Kind::Text, 0, "Zrychlené odepisování"},
-    {"AccountingMethodName", "CalcMajetekZpusobUcOdepisovaniNazev('D')", Kind::Text, 0, "Rozdělením na stejné díly"},
-    {"ClassificationName", "GetMajKlasifikaceNazev('34.10')", Kind::Text, 0, "Motorová vozidla"},
-    {"AnUnknownClassificationHasNoName", "GetMajKlasifikaceNazev('99.99')", Kind::Text, 0, ""},
-    {"SmallAssetTotal", "CalcDrobMajCelkovaCena(8000.0, 2.0)", Kind::Number, 16000, ""},
-    {"ADisposedSmallAssetIsWorthNothing", "CalcDrobMajZustatkovaCena('31.08.2006', '', 16000.0, 0.0)", Kind::Number, 0, ""},
-    {"AWriteOffNotPostedKeepsThePrice", "CalcDrobMajZustatkovaCena('', '', 16000.0, 5000.0)", Kind::Number, 16000, ""},
-    {"APostedWriteOffLowersThePrice", "CalcDrobMajZustatkovaCena('', '01.06.2005', 16000.0, 5000.0)", Kind::Number,
+    {"RateNameOfAnIncrease", "GetOdpSazbyNazev('15.04.2006', '2', 10)", AssetResultKind::Text, 0, "Odp. skupina 2 +10 %"},
+    {"NoRateBeforeTheFirstRecord", "GetOdpSazbyNazev('31.12.2004', '2', 0)", AssetResultKind::Text, 0, ""},
+    {"NoDateNoRateName", "GetOdpSazbyNazev('', '2', 0)", AssetResultKind::Text, 0, ""},
+    {"APriceOfZeroReadsNoRate", "CalcMajetekOdpisovaSkupinaNazev(0.0, '15.04.2006', '2', 0)", AssetResultKind::Text, 0, ""},
+    {"RateOfARow", "CalcMajetekOdpisySazbaOdpisu(1000.0, 3000.0)", AssetResultKind::Number, 33.33, ""},
+    {"RateOfARowOfWholeNumbers", "CalcMajetekOdpisySazbaOdpisu(2500, 30000)", AssetResultKind::Number, 8.33, ""},
+    {"RateOnAPriceOfZero", "CalcMajetekOdpisySazbaOdpisu(1000.0, 0.0)", AssetResultKind::Number, 0, ""},
+    {"RateOfATextIsAnError", "CalcMajetekOdpisySazbaOdpisu('1000', 3000.0)", AssetResultKind::Error, 0, ""},
+    {"OneArgumentTooManyIsAnError", "CalcMajetekOdpisySazbaOdpisu(1000.0, 3000.0, 1.0)", AssetResultKind::Error, 0, ""},
+    {"RaisedTaxPrice", "CalcMajetekDanovaVstupniCenaZvysena(600000.0, 50000.0)", AssetResultKind::Number, 650000, ""},
+    {"RaisedAccountingPrice", "CalcMajetekUcetniVstupniCenaZvysena(600000.0, 50000.0)", AssetResultKind::Number, 650000, ""},
+    {"TaxWrittenOffPerCent", "CalcMajetekDanoveOdepsanoProcent(162500.0, 650000.0)", AssetResultKind::Number, 25, ""},
+    {"TaxWrittenOffWantsFloats", "CalcMajetekDanoveOdepsanoProcent(162500, 650000)", AssetResultKind::Error, 0, ""},
+    {"TaxWrittenOffOfNoPrice", "CalcMajetekDanoveOdepsanoProcent(100.0, 0.0)", AssetResultKind::Number, 0, ""},
+    {"AccountingWrittenOffPerCent", "CalcMajetekUcetneOdepsanoProcent(65000.0, 650000.0)", AssetResultKind::Number, 10, ""},
+    {"TaxRemainingValue", "CalcMajetekDanovaZustatkovaCena(650000.0, 199500.0)", AssetResultKind::Number, 450500, ""},
+    {"AccountingRemainingValue", "CalcMajetekUcetniZustatkovaCena(650000.0, 210000.0)", AssetResultKind::Number, 440000, ""},
+    {"TaxRemainingPerCent", "CalcMajetekDanovaZustatkovaCenaProcent(25.0)", AssetResultKind::Number, 75, ""},
+    {"AccountingRemainingPerCent", "CalcMajetekUcetniZustatkovaCenaProcent(0.0)", AssetResultKind::Number, 100, ""},
+    {"TypeName", "CalcMajetekTypNazev('N')", AssetResultKind::Text, 0, "Nehmotný majetek"},
+    {"AnUnknownTypeHasNoName", "CalcMajetekTypNazev('X')", AssetResultKind::Text, 0, ""},
+    {"ATypeMustBeText", "CalcMajetekTypNazev(1)", AssetResultKind::Error, 0, ""},
+    {"TaxMethodName", "CalcMajetekZpusobDanOdepisovaniNazev('Z')", AssetResultKind::Text, 0, "Zrychlené odepisování"},
+    {"AccountingMethodName", "CalcMajetekZpusobUcOdepisovaniNazev('D')", AssetResultKind::Text, 0, "Rozdělením na stejné díly"},
+    {"ClassificationName", "GetMajKlasifikaceNazev('34.10')", AssetResultKind::Text, 0, "Motorová vozidla"},
+    {"AnUnknownClassificationHasNoName", "GetMajKlasifikaceNazev('99.99')", AssetResultKind::Text, 0, ""},
+    {"SmallAssetTotal", "CalcDrobMajCelkovaCena(8000.0, 2.0)", AssetResultKind::Number, 16000, ""},
+    {"ADisposedSmallAssetIsWorthNothing", "CalcDrobMajZustatkovaCena('31.08.2006', '', 16000.0, 0.0)", AssetResultKind::Number, 0, ""},
+    {"AWriteOffNotPostedKeepsThePrice", "CalcDrobMajZustatkovaCena('', '', 16000.0, 5000.0)", AssetResultKind::Number, 16000, ""},
+    {"APostedWriteOffLowersThePrice", "CalcDrobMajZustatkovaCena('', '01.06.2005', 16000.0, 5000.0)", AssetResultKind::Number,
      11000, ""},
-    {"ADisposalThatIsNoDateIsAnError", "CalcDrobMajZustatkovaCena('vyřazeno', '', 16000.0, 0.0)", Kind::Error, 0, ""},
-    {"LeasingPostedPerCent", "CalcLeasingZauctovanoCelkemProc(360000.0, 720000.0)", Kind::Number, 50, ""},
-    {"LeasingTransferredOfNoPrice", "CalcLeasingPrenesenoDoPZCelProc(100.0, 0.0)", Kind::Number, 0, ""},
-    {"LeasingInstalment", "CalcLeasingSplatka(20000.0, 3800.0, 1000.0, 190.0)", Kind::Number, 24990, ""},
-    {"LeasingToPay", "CalcLeasingKUhrade(100.0, 22.0, 10.0, 2.0, 50.0)", Kind::Number, 84, ""},
-    {"LeasingToPayWantsFiveArguments", "CalcLeasingKUhrade(100.0, 22.0, 10.0, 2.0)", Kind::Error, 0, ""},
+    {"ADisposalThatIsNoDateIsAnError", "CalcDrobMajZustatkovaCena('vyřazeno', '', 16000.0, 0.0)", AssetResultKind::Error, 0, ""},
+    {"LeasingPostedPerCent", "CalcLeasingZauctovanoCelkemProc(360000.0, 720000.0)", AssetResultKind::Number, 50, ""},
+    {"LeasingTransferredOfNoPrice", "CalcLeasingPrenesenoDoPZCelProc(100.0, 0.0)", AssetResultKind::Number, 0, ""},
+    {"LeasingInstalment", "CalcLeasingSplatka(20000.0, 3800.0, 1000.0, 190.0)", AssetResultKind::Number, 24990, ""},
+    {"LeasingToPay", "CalcLeasingKUhrade(100.0, 22.0, 10.0, 2.0, 50.0)", AssetResultKind::Number, 84, ""},
+    {"LeasingToPayWantsFiveArguments", "CalcLeasingKUhrade(100.0, 22.0, 10.0, 2.0)", AssetResultKind::Error, 0, ""},
 };
 
 using AssetReports = AssetReportsProgram;
@@ -142,15 +142,15 @@ TEST_F(AssetReports, FunctionsComputeAsTheCardDoes)
             SCOPED_TRACE(c.Name);
             const TReportValue v = evaluateAsset(QString::fromUtf8(c.Expression));
             switch (c.Result) {
-            case Kind::Number:
+            case AssetResultKind::Number:
                 ASSERT_TRUE(v.isNumber()) << int(v.Kind) << " " << v.Text.toStdString();
                 EXPECT_NEAR(v.toNumber(), c.Number, 1e-9);
                 break;
-            case Kind::Text:
+            case AssetResultKind::Text:
                 ASSERT_EQ(v.Kind, TValueKind::Text) << int(v.Kind);
                 EXPECT_EQ(v.Text, QString::fromUtf8(c.Text));
                 break;
-            case Kind::Error:
+            case AssetResultKind::Error:
                 EXPECT_EQ(v.Kind, TValueKind::Error);
                 break;
             }
@@ -189,7 +189,7 @@ TEST_F(AssetReports, FunctionsAreRegisteredWithTheirCodes)
 }
 
 // Answers the year or date the next report asks for: a date as the prompt offers the one kept last.
-void answerPrompt(const QString &typed, bool ok = true)
+void answerAssetPrompt(const QString &typed, bool ok = true)
 {
     const QDate date = QDate::fromString(typed, QStringLiteral("dd.MM.yyyy"));
     if (date.isValid())
@@ -202,7 +202,7 @@ void answerPrompt(const QString &typed, bool ok = true)
 }
 
 // The values of `column` of every row of the run's data set `name`, in their order.
-QStringList columnOf(const TPreparedRun &run, const char *name, const char *column)
+QStringList assetColumnOf(const TPreparedRun &run, const char *name, const char *column)
 {
     QStringList values;
     const auto it = run.DataSets.find(QLatin1String(name));
@@ -264,12 +264,12 @@ TEST_F(AssetReports, ListsSelectAndOrderTheirRows)
         for (const AssetListCase &c : kAssetListCases) {
             SCOPED_TRACE(c.Name);
             if (c.Answer)
-                answerPrompt(QString::fromUtf8(c.Answer));
+                answerAssetPrompt(QString::fromUtf8(c.Answer));
             TPreparedRun run;
             TReportRec *report = PrepareForPeriod(QString::fromUtf8(c.Group), QString::fromUtf8(c.File), run, c.From, c.To);
             ASSERT_NE(report, nullptr);
             EXPECT_TRUE(run.Ok);
-            EXPECT_EQ(columnOf(run, "dsAux", c.Column).join(u' '), QString::fromUtf8(c.Rows));
+            EXPECT_EQ(assetColumnOf(run, "dsAux", c.Column).join(u' '), QString::fromUtf8(c.Rows));
             report->EndPrepare();
         }
     });
@@ -280,7 +280,7 @@ TEST_F(AssetReports, ACancelledYearPreparesNothing)
 {
     inAssetCompany([&] {
         bindAssetReportSources();
-        answerPrompt(QStringLiteral("2006"), false);
+        answerAssetPrompt(QStringLiteral("2006"), false);
         TPreparedRun run;
         TReportRec *report = PrepareForPeriod(QStringLiteral("Majetek/Dlouhodoby/DMVEvid"),
                                               QStringLiteral("00600SS@Daňové odpisy v roce.txt"), run, {}, {});
@@ -300,7 +300,7 @@ TEST_F(AssetReports, ListsFollowTheWindowsOrder)
         const auto listed = [](const char *group, const char *file) {
             TPreparedRun run;
             TReportRec *report = PrepareForPeriod(QString::fromUtf8(group), QString::fromUtf8(file), run, {}, {});
-            const QString rows = report ? columnOf(run, "dsAux", "InvCislo").join(u' ') : QString();
+            const QString rows = report ? assetColumnOf(run, "dsAux", "InvCislo").join(u' ') : QString();
             if (report)
                 report->EndPrepare();
             return rows;
@@ -383,15 +383,15 @@ TEST_F(AssetReports, TheCheckListsEachMessageAndLeavesTheTablesAsTheyWere)
                                               QStringLiteral("00100SS@Kontrola dlouhodobého majetku.txt"), run, {}, {});
         ASSERT_NE(report, nullptr);
         ASSERT_TRUE(run.Ok);
-        EXPECT_EQ(columnOf(run, "dsAux", "InvCislo"), QStringList{QStringLiteral("DM004")});
-        EXPECT_EQ(columnOf(run, "dsAux", "Klic"), QStringList{QStringLiteral("-1")});
-        EXPECT_EQ(columnOf(run, "dsAux", "Datum"), QStringList{QStringLiteral("2005-12-31")});
-        EXPECT_EQ(columnOf(run, "dsAux", "TblPolozek"), QStringList{QStringLiteral("Daňové odpisy")});
-        EXPECT_EQ(columnOf(run, "dsAux", "TypChyby"), QStringList{QStringLiteral("Ch")});
-        EXPECT_EQ(columnOf(run, "dsAux", "Chyba"),
+        EXPECT_EQ(assetColumnOf(run, "dsAux", "InvCislo"), QStringList{QStringLiteral("DM004")});
+        EXPECT_EQ(assetColumnOf(run, "dsAux", "Klic"), QStringList{QStringLiteral("-1")});
+        EXPECT_EQ(assetColumnOf(run, "dsAux", "Datum"), QStringList{QStringLiteral("2005-12-31")});
+        EXPECT_EQ(assetColumnOf(run, "dsAux", "TblPolozek"), QStringList{QStringLiteral("Daňové odpisy")});
+        EXPECT_EQ(assetColumnOf(run, "dsAux", "TypChyby"), QStringList{QStringLiteral("Ch")});
+        EXPECT_EQ(assetColumnOf(run, "dsAux", "Chyba"),
                   QStringList{QStringLiteral("Datum daňového odpisu menší než datum zařazení. Zadejte datum odpisu "
                                              "stejné nebo větší než datum zařazení.")});
-        EXPECT_EQ(columnOf(run, "dsAux", "Nazev"), QStringList{QStringLiteral("Kompresor")});
+        EXPECT_EQ(assetColumnOf(run, "dsAux", "Nazev"), QStringList{QStringLiteral("Kompresor")});
         report->EndPrepare();
         EXPECT_EQ(m.FieldByName(QStringLiteral("InvCislo"))->AsString(), QStringLiteral("DM004"));
         EXPECT_TRUE(m.Filtered());
@@ -433,7 +433,7 @@ TEST_F(AssetReports, ChecksOfTheOtherRegisters)
             TReportRec *report = PrepareForPeriod(QString::fromUtf8(c.Group), QString::fromUtf8(c.File), run, {}, {});
             ASSERT_NE(report, nullptr);
             ASSERT_TRUE(run.Ok);
-            const auto rows = [&run](const char *column) { return columnOf(run, "dsAux", column).join(QStringLiteral(" | ")); };
+            const auto rows = [&run](const char *column) { return assetColumnOf(run, "dsAux", column).join(QStringLiteral(" | ")); };
             EXPECT_EQ(rows("InvCislo"), QString::fromUtf8(c.InvCislo));
             EXPECT_EQ(rows("Klic"), QString::fromUtf8(c.Klic));
             EXPECT_EQ(rows("Datum"), QString::fromUtf8(c.Datum));
@@ -470,7 +470,7 @@ TEST_F(AssetReports, StornoInTheCheckKeepsTheFindingsSoFar)
         stopper.stop();
         ASSERT_NE(report, nullptr);
         ASSERT_TRUE(run.Ok);
-        EXPECT_EQ(columnOf(run, "dsAux", "InvCislo"), QStringList{QStringLiteral("DM004")});
+        EXPECT_EQ(assetColumnOf(run, "dsAux", "InvCislo"), QStringList{QStringLiteral("DM004")});
         ASSERT_FALSE(messages->Asked().empty());
         EXPECT_EQ(messages->Last().Text, QStringLiteral("Byla přerušena příprava dat"));
         report->EndPrepare();
@@ -504,7 +504,7 @@ TEST_F(AssetReports, TemplatesPrintAsTheGoldenTexts)
         for (const AssetPrintCase &c : kAssetPrintCases) {
             SCOPED_TRACE(c.Name);
             if (c.Answer)
-                answerPrompt(QString::fromUtf8(c.Answer));
+                answerAssetPrompt(QString::fromUtf8(c.Answer));
             TPreparedRun run;
             TReportRec *report = PrepareForPeriod(QString::fromUtf8(c.Group), QString::fromUtf8(c.File), run, {}, {});
             ASSERT_NE(report, nullptr);
