@@ -14,6 +14,8 @@
 #include "tests/support/ScriptedMessages.h"
 #include "platform/report/TReportExpression.h"
 #include "platform/report/TReportFunctionLibrary.h"
+#include "reports/framework/ProgramReportEnvironment.h"
+#include "reports/framework/ReportTypes.h"
 #include "reports/framework/ReportsIni.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/framework/functions/CompanyReportFunctions.h"
@@ -286,6 +288,30 @@ TEST_F(AssetReports, ACancelledYearPreparesNothing)
                                               QStringLiteral("00600SS@Daňové odpisy v roce.txt"), run, {}, {});
         ASSERT_NE(report, nullptr);
         EXPECT_FALSE(run.Ok);
+        report->EndPrepare();
+    });
+}
+
+// A record range the data do not take stops the list with the frame's message, and nothing is printed.
+TEST_F(AssetReports, AConditionTheDataDoNotTakeStopsTheList)
+{
+    inAssetCompany([&] {
+        bindAssetReportSources();
+        const TReportEnvironment env = ProgramReportEnvironment();
+        TReportRec *report = ShippedDefinition(env, QStringLiteral("Majetek/Dlouhodoby/DMVsechen"),
+                                               QStringLiteral("00100SS@Seznam majetku.txt"));
+        ASSERT_NE(report, nullptr);
+        report->BeginPrepare();
+        QStringList names;
+        TrppInfo info;
+        info.Report = report;
+        info.DataSetNames = &names;
+        info.Rozsah = 1;
+        info.WhereRozsahu = TSqlText{QStringLiteral("(NeznamyUdaj = 1)"), {}};
+        EXPECT_FALSE(ReportTypes().Find(5000)->Provider(info));
+        EXPECT_TRUE(names.isEmpty());
+        ASSERT_FALSE(messages->Asked().empty());
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Pro tisk sestavy nelze použít nastavený filtr"));
         report->EndPrepare();
     });
 }
