@@ -81,20 +81,18 @@ void readAssetRows(TdmJ &dm, TFTable &table, const QString &invCislo, bool impro
 std::vector<TAssetYearRow> assetYearRowsOf(TdmJ &dm, const TAssetPrices &a)
 {
     std::vector<TAssetYearRow> rows;
-    readAssetRows(dm, *dm.taDanOdpisy, a.InvCislo, false, [&](int rok, double castka, bool) {
-        TAssetYearRow r;
-        r.Rok = rok;
-        r.DOdpis = castka;
-        r.DSazba = CalcMajetekOdpisySazbaOdpisu(castka, a.DVstCenaZv);
-        rows.push_back(r);
-    });
-    readAssetRows(dm, *dm.taUcOdpisy, a.InvCislo, false, [&](int rok, double castka, bool) {
-        TAssetYearRow r;
-        r.Rok = rok;
-        r.UOdpis = castka;
-        r.USazba = CalcMajetekOdpisySazbaOdpisu(castka, a.DVstCenaZv);
-        rows.push_back(r);
-    });
+    // both rates in per cent of the raised tax price, as the depreciation rows show them
+    const auto depreciation = [&](TFTable &table, bool tax) {
+        readAssetRows(dm, table, a.InvCislo, false, [&](int rok, double castka, bool) {
+            TAssetYearRow r;
+            r.Rok = rok;
+            (tax ? r.DOdpis : r.UOdpis) = castka;
+            (tax ? r.DSazba : r.USazba) = CalcMajetekOdpisySazbaOdpisu(castka, a.DVstCenaZv);
+            rows.push_back(r);
+        });
+    };
+    depreciation(*dm.taDanOdpisy, true);
+    depreciation(*dm.taUcOdpisy, false);
     readAssetRows(dm, *dm.taTechZhod, a.InvCislo, true, [&](int rok, double castka, bool zahrnout) {
         TAssetYearRow r;
         r.Rok = rok;
