@@ -493,9 +493,15 @@ bool PrepareRecapitulation(TrppInfo &info, int reportType)
         from += QStringLiteral(" LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("MZAMEST")) +
                 QStringLiteral(" tZ ON (tD.Prac=tZ.Prac)");
     }
-    const bool opened = OpenReportQuery(
-        info, *report,
-        Sql(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + from + QStringLiteral(" ORDER BY tD.Poradi")));
+    if (!OpenReportQuery(info, *report,
+                         Sql(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + from +
+                             QStringLiteral(" ORDER BY tD.Poradi"))))
+        return false;
+    // The month columns headed by their months ("3/2006", or "3." in a year's sheet).
+    for (const TRekapMesic &m : months)
+        if (TField *field = report->FindField(m.Nazev))
+            field->SetDisplayLabel(mode.WholeYear ? QStringLiteral("%1.").arg(m.Mesic)
+                                                  : QStringLiteral("%1/%2").arg(m.Mesic).arg(m.Rok));
     SetStdReportLoaded(info);
-    return opened;
+    return true;
 }

@@ -104,6 +104,9 @@ protected:
                     w.Hruba - zp - sp - 1500, 0.0, w.Klic == 906 ? 3.0 : 0.0, 0.0, QStringLiteral("Z"),
                     w.Klic == 902 ? 1500.0 : 0.0, w.Klic == 906 ? 1200.0 : 0.0});
         }
+        for (const auto &[prac, prijmeni, jmeno] : {std::tuple{"NOV", "Nováková", "Jana"}, {"SVO", "Svoboda", "Petr"}})
+            insert(dm, *dm.taZamest, QStringLiteral("Prac, Prijmeni, KrestniJmeno"),
+                   {QString::fromLatin1(prac), QString::fromUtf8(prijmeni), QString::fromUtf8(jmeno)});
         insert(dm, *dm.taMz2Pripl, QStringLiteral("Klic, KlicMzdy, Nazev, TypSkladby, Hod, Sazba, PrumVydelek"),
                {9021, 902, QStringLiteral("Přesčas"), QStringLiteral("P"), 10.0, 25.0, 120.0});
         insert(dm, *dm.taMz2Neodpr, QStringLiteral("Klic, KlicMzdy, Nazev, TypSkladby, Dny, Castka"),
@@ -156,4 +159,76 @@ TEST_F(PayrollRecapitulationReports, FirstQuarterOverAllEmployees)
         ExpectGolden(ProviderGolden("rekapitulace-mezd.txt"), WithoutToday(text).toUtf8());
     });
 }
+// Per employee: each employee's lines under the label from the card, the headers and the lines always
+// written for every employee, the supplement's hours with the detail.
+TEST_F(PayrollRecapitulationReports, PerEmployeeWithHours)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        insertQuarter(dm);
+        TPreparedRun run;
+        TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/MesMzdy"),
+                                              QStringLiteral("00300SS@Rekapitulace po pracovnících s hodinami.txt"), run,
+                                              QDate(2006, 1, 1), QDate(2006, 3, 31));
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(run.Ok);
+        const QStringList lines = dataLines(run);
+        report->EndPrepare();
+        const QString all = lines.join(u'\n');
+        EXPECT_TRUE(lines.contains(QStringLiteral("Nováková Jana (NOV)| Přesčas (hod.)|       0|      10|       0|      10|hod.")))
+            << all.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Svoboda Petr (SVO)| Nemoc (dny)|       0|       0|       3|       3|dny")))
+            << all.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Svoboda Petr (SVO)| Hrubá mzda|   15000|   15000| 16250,5| 46250,5|Kč")))
+            << all.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Svoboda Petr (SVO)|Příplatky|        |        |        |        |")))
+            << "every employee has every header";
+        EXPECT_FALSE(all.contains(QStringLiteral("Soc.poj.zaměstnavatel"))) << "only over all employees";
+        EXPECT_LT(all.indexOf(QStringLiteral("Nováková")), all.indexOf(QStringLiteral("Svoboda")));
+    });
+}
+
+// The wage sheets of a year asked for: twelve months, a wage of another year only with zeros.
+TEST_F(PayrollRecapitulationReports, WageSheetsOfAYear)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        insertQuarter(dm);
+        insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic, MzOb, HrubaMzda, CistaMzda"),
+               {908, QStringLiteral("NOV"), 2005, 12, QDate(2005, 12, 1), 18000.0, 14000.0});
+        TPreparedRun run;
+        AnswerPayrollYear(2006);
+        TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/MesMzdy/MzdoveListy"), QStringLiteral("00200SS@Mzdový list.txt"),
+                                              run, QDate(), QDate());
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(run.Ok);
+        const QStringList lines = dataLines(run);
+        const QString text = PrintedText(run);
+        report->EndPrepare();
+        const QString all = lines.join(u'\n');
+        const QString nov = QStringLiteral("NOV|Nováková Jana (NOV)|");
+        EXPECT_TRUE(all.contains(nov + QStringLiteral("1| Počet mezd|       1|       1|       1|       0|       0|       0|"
+                                                      "       0|       0|       0|       0|       0|       0|       3|")))
+            << all.toStdString();
+        EXPECT_TRUE(all.contains(nov + QStringLiteral("32| Hrubá mzda|   20000|   21500|   20000|       0|")))
+            << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("18000"))) << "the wage of 2005";
+        ExpectGolden(ProviderGolden("mzdovy-list.txt"), WithoutToday(text).toUtf8());
+    });
+}
+
+// Storno of the year asked for prints nothing.
+TEST_F(PayrollRecapitulationReports, CancelledYearPrintsNothing)
+{
+    inCompany("P", [&] {
+        TPreparedRun run;
+        CancelPayrollPrompt();
+        TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/MesMzdy/MzdoveListy"),
+                                              QStringLiteral("00100SS@Mzdový list s hodinami.txt"), run, QDate(), QDate());
+        ASSERT_NE(report, nullptr);
+        EXPECT_FALSE(run.Ok);
+        report->EndPrepare();
+    });
+}
+
 } // namespace
