@@ -1,6 +1,8 @@
 #include "tests/support/PayrollProgram.h"
 
+#include "app/dialogs/TfmProgress.h"
 #include "payroll/DataModM.h"
+#include "tests/support/ScriptedMessages.h"
 #include "payroll/checks/PayrollChecks.h"
 #include "payroll/wages/MzdyRules.h"
 #include "reports/framework/TReportRec.h"
@@ -13,7 +15,11 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -168,6 +174,30 @@ TEST_F(PayrollCheckReports, MonthsWithMoreThanOneWage)
         EXPECT_TRUE(lines.contains(QStringLiteral("2006 3 NOV 2"))) << lines.join(u'\n').toStdString();
         EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("SVO")));
         EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("2006 4")));
+    });
+}
+
+// Storno in the walk over the cards keeps what was found so far, says so, and still prints it.
+TEST_F(PayrollCheckReports, StornoKeepsTheFindingsSoFar)
+{
+    inCompany("P", [&] {
+        insertCards(dmM());
+        QString action;
+        QTimer::singleShot(0, [&] {
+            if (auto *progress = qobject_cast<TfmProgress *>(QApplication::activeModalWidget())) {
+                action = progress->laPopisAkce->text();
+                progress->btStorno->click();
+            }
+        });
+        TPreparedRun run;
+        TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/Personalistika/Kontroly"),
+                                              QStringLiteral("00100SS@Kontrola zaměstnanců.txt"), run, QDate(), QDate());
+        ASSERT_NE(report, nullptr);
+        EXPECT_TRUE(run.Ok);
+        EXPECT_EQ(action, QStringLiteral("Zaměstnanci"));
+        ASSERT_FALSE(messages->Asked().empty());
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Byla přerušena příprava dat"));
+        report->EndPrepare();
     });
 }
 
