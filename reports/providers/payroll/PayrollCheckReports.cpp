@@ -163,14 +163,13 @@ bool runPayrollCheckWalk(TdmM &dm, const TPayrollCheckWalk &walk, TCheckFindingW
     }
 
     TCheckList found;
-    const auto write = [&](TFTable &row, TPayrollCheckFn errors, TPayrollCheckFn warnings, const TSqlPairs &values) {
+    const auto write = [&](TPayrollCheckFn errors, TPayrollCheckFn warnings, const TSqlPairs &values) {
         found.clear();
         if ((checks.*errors)(found, nullptr))
             writer.Write(values, found, QStringLiteral("Ch"));
         found.clear();
         if ((checks.*warnings)(found, nullptr))
             writer.Write(values, found, QStringLiteral("V"));
-        (void)row;
     };
     // The stored records, also those another station wrote since the table was read.
     master.Refresh();
@@ -195,12 +194,12 @@ bool runPayrollCheckWalk(TdmM &dm, const TPayrollCheckWalk &walk, TCheckFindingW
                              qMakePair(QStringLiteral("Castka"), QVariant(castka)),
                              qMakePair(QStringLiteral("Modul"), QVariant(QString::fromUtf8(modul)))};
         };
-        write(master, walk.Errors, walk.Warnings, values(prac, rok, QString(), 0, walk.Modul));
+        write(walk.Errors, walk.Warnings, values(prac, rok, QString(), 0, walk.Modul));
         for (const TPayrollCheckedDetail &d : walk.Details) {
             TFTable &t = *d.Table;
             for (t.First(); !t.Eof(); t.Next()) {
                 const double castka = d.Amount ? t.FieldByName(QLatin1String(d.Amount))->AsFloat() : 0;
-                write(t, d.Errors, d.Warnings,
+                write(d.Errors, d.Warnings,
                       values(d.OwnPracRok ? fieldText(t, "Prac") : prac, d.OwnPracRok ? fieldInt(t, "Rok") : rok,
                              d.Text(t), castka, d.Modul));
             }

@@ -392,7 +392,6 @@ bool PrepareRecapitulation(TrppInfo &info, int reportType)
         neodpr(db, QStringLiteral("MNEODPR"), condition);
     TRekapCollector collector(mode, months, mena);
     WalkReportRows(wages, [&] {
-        // The record filter of a range by the window's filter leaves out what it does not take.
         QVariantHash w;
         for (int i = 0; i < wages.FieldCount(); ++i)
             w.insert(wages.Fields(i)->FieldName(), wages.Fields(i)->Value());

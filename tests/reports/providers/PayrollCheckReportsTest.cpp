@@ -81,7 +81,7 @@ protected:
 };
 
 // The card check prints, card by card, exactly what the card's rule set and its rows' rule sets give;
-// the window's filter and record are as they were.
+// the window's filter, order and record are as they were.
 TEST_F(PayrollCheckReports, CardsGiveTheRowsOfTheirRuleSets)
 {
     inCompany("P", [&] {
@@ -97,6 +97,8 @@ TEST_F(PayrollCheckReports, CardsGiveTheRowsOfTheirRuleSets)
         EXPECT_TRUE(nov.join(u'\n').contains(QStringLiteral("Zadejte křestní jméno pracovníka")));
         zamest.SetFilter(QStringLiteral("Prac = 'SVO'"));
         zamest.SetFiltered(true);
+        const QString order = zamest.IndexFieldNames();
+        zamest.SetIndexFieldNames(QStringLiteral("Prijmeni"));
 
         TPreparedRun run;
         TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/Personalistika/Kontroly"),
@@ -116,6 +118,8 @@ TEST_F(PayrollCheckReports, CardsGiveTheRowsOfTheirRuleSets)
         ASSERT_FALSE(holiday.isEmpty()) << rows.join(u'\n').toStdString();
         EXPECT_TRUE(holiday.first().startsWith(QStringLiteral("SVO||Dovolená|Dovolená za rok 2006|"))) << holiday.first().toStdString();
         EXPECT_TRUE(zamest.Filtered());
+        EXPECT_EQ(zamest.IndexFieldNames(), QStringLiteral("Prijmeni"));
+        zamest.SetIndexFieldNames(order);
         EXPECT_EQ(zamest.FieldByName(QStringLiteral("Prac"))->AsString(), QStringLiteral("SVO"));
         zamest.SetFiltered(false);
     });
