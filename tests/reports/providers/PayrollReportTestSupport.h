@@ -2,12 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
-class TfmAskValue;
-
-// Answers the next value prompt a payroll report shows with `step` (which presses a key).
-void WhenPayrollPromptShown(std::function<void(TfmAskValue &)> step);
 // Confirms the next value prompt as it is offered, or cancels it.
 void ConfirmPayrollPrompt();
 void CancelPayrollPrompt();
