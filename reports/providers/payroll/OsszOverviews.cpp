@@ -129,13 +129,14 @@ bool PrepareOsszOverview(TrppInfo &info, int reportType)
     TReportWorkTables &tables = info.Report->WorkTables();
     TDatabase &db = tables.Database();
 
-    // The selected wages first, so that the selection names the wages' own columns only.
+    // The selected wages first, so that the selection names the wages' own columns only; a window's filter
+    // chooses among the wages, never among the lines of the blocks.
     TQuery q(&db);
     TSqlText sql = Sql(QStringLiteral("SELECT tM.Rok, tM.Mesic, tM.MzOb, tM.Prac, tM.Titul, tM.Prijmeni, tM.KrestniJmeno, "
                                       "tM.ZaklSP, tM.HrubaMzda, tM.SPZa, tK.OSSZ, tK.SocPoj, tM.Odvod, tM.OmluvAbsence, "
                                       "tM.VylouceneDoby FROM (SELECT * FROM ") +
                        AgendaTable(QStringLiteral("MMZDY")) + QStringLiteral(" tW"));
-    sql.append(WhereClause(ApplyReportParamFilter(info, report)));
+    sql.append(WhereClause(ApplyReportParamFilter(info, &q)));
     sql.append(QStringLiteral(") tM LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("MODVODY")) +
                QStringLiteral(" tK ON (tM.Odvod=tK.Odvod) ORDER BY tM.Rok, tM.Mesic, tM.Prijmeni, tM.KrestniJmeno, tM.Klic"));
     OpenSqlText(q, sql);
@@ -167,19 +168,20 @@ bool PrepareOsszOverview(TrppInfo &info, int reportType)
         TSqlText flagged = Sql(QStringLiteral("SELECT Prac, Titul, Prijmeni, KrestniJmeno, Odvod FROM ") +
                                AgendaTable(QStringLiteral("MZAMEST")) + QStringLiteral(" tZ WHERE PrehlOSSZ = "));
         flagged.append(SqlParam(true)).append(QStringLiteral(" ORDER BY Prijmeni, KrestniJmeno, Prac"));
-        OpenSqlText(q, flagged);
-        for (q.First(); !q.Eof(); q.Next()) {
+        TQuery employees(&db);
+        OpenSqlText(employees, flagged);
+        for (employees.First(); !employees.Eof(); employees.Next()) {
             TOsszLine a;
-            a.Prac = q.FieldByName(QStringLiteral("Prac"))->AsString();
-            a.Titul = q.FieldByName(QStringLiteral("Titul"))->AsString();
-            a.Prijmeni = q.FieldByName(QStringLiteral("Prijmeni"))->AsString();
-            a.KrestniJmeno = q.FieldByName(QStringLiteral("KrestniJmeno"))->AsString();
-            a.Odvod = q.FieldByName(QStringLiteral("Odvod"))->AsString();
+            a.Prac = employees.FieldByName(QStringLiteral("Prac"))->AsString();
+            a.Titul = employees.FieldByName(QStringLiteral("Titul"))->AsString();
+            a.Prijmeni = employees.FieldByName(QStringLiteral("Prijmeni"))->AsString();
+            a.KrestniJmeno = employees.FieldByName(QStringLiteral("KrestniJmeno"))->AsString();
+            a.Odvod = employees.FieldByName(QStringLiteral("Odvod"))->AsString();
             a.OSSZ = GetOdvodyOSSZ(dm, a.Odvod);
             a.KategorieSocPoj = GetOdvodySocPoj(dm, a.Odvod);
             absentees.push_back(a);
         }
-        q.Close();
+        employees.Close();
     }
     const std::vector<TOsszLine> lines =
         OsszOverviewLines(wages, withAbsentees ? &absentees : nullptr, withAbsentees ? 26 : 53,
