@@ -14,6 +14,7 @@
 #include "payroll/calc/PayrollTexts.h"
 #include "payroll/calc/WageCalc.h"
 #include "payroll/reports/EldpPeriods.h"
+#include "payroll/reports/PayrollMonthFigures.h"
 #include "payroll/reports/PayrollReportSources.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportFunctionRegistration.h"
@@ -50,11 +51,6 @@ double numberOf(const TReportValue &v)
     if (!v.isNumber())
         throw Exception(QStringLiteral("Chybný datový typ"));
     return v.toNumber();
-}
-
-double halfAway(double x)
-{
-    return double(RoundEx(0, x));
 }
 
 // One text argument, a text result of a payroll look-up.
@@ -99,17 +95,6 @@ TReportValue rate(const Args &a, double (*sazba)(int, int))
     if (!ReportArgs::Are(a, {IsWhole, IsWhole}))
         return TReportValue::error();
     return TReportValue::number(sazba(a[0].Int, a[1].Int));
-}
-
-// The yearly parameters valid on the first day of the month; a month that makes no date throws.
-TParRok parRokMesice(int rok, int mesic)
-{
-    const QDate first(rok, mesic, 1);
-    if (!first.isValid())
-        throw Exception(QStringLiteral("Chybné mzdové období %1/%2").arg(mesic).arg(rok));
-    TParRok par;
-    GetParRok(first, par);
-    return par;
 }
 
 // The employee's estimated net pay: the card's hours and average earnings through the month's rules.
@@ -326,37 +311,28 @@ PAYROLL_REPORT_FUNCTION(NVZakl)
 {
     if (!ReportArgs::Are(a, {IsWhole, IsWhole, IsFloat}))
         return TReportValue::error();
-    const int rok = a[0].Int, mesic = a[1].Int;
-    const double dny = a[2].Float;
-    const double minZaklad = parRokMesice(rok, mesic).Value(QStringLiteral("ZDRMinZaklad"));
-    const double pracDny = GetPlankalPracDny(dm(), rok, mesic);
-    if (dny <= 0 || pracDny <= 0)
-        return TReportValue::number(0);
-    return TReportValue::number(halfAway(minZaklad * dny / pracDny));
+    return TReportValue::number(CalcNVZakladMesice(dm(), a[0].Int, a[1].Int, a[2].Float));
 }
 
 PAYROLL_REPORT_FUNCTION(ZPPodnik)
 {
     if (!ReportArgs::Are(a, {IsWhole, IsWhole, IsFloat, IsFloat}))
         return TReportValue::error();
-    const int rok = a[0].Int, mesic = a[1].Int;
-    return TReportValue::number(
-        CalcZPPodnik(a[2].Float, GetSazbaZPPrac(rok, mesic), GetSazbaZPPod(rok, mesic), a[3].Float));
+    return TReportValue::number(CalcZPPodnikMesice(a[0].Int, a[1].Int, a[2].Float, a[3].Float));
 }
 
 PAYROLL_REPORT_FUNCTION(SPPodnik)
 {
     if (!ReportArgs::Are(a, {IsWhole, IsWhole, IsFloat}))
         return TReportValue::error();
-    return TReportValue::number(CalcSPPodnik(a[2].Float, GetSazbaSPPod(a[0].Int, a[1].Int)));
+    return TReportValue::number(CalcSPPodnikMesice(a[0].Int, a[1].Int, a[2].Float));
 }
 
 PAYROLL_REPORT_FUNCTION(ZPCelkem)
 {
     if (!ReportArgs::Are(a, {IsWhole, IsWhole, IsFloat}))
         return TReportValue::error();
-    const int rok = a[0].Int, mesic = a[1].Int;
-    return TReportValue::number(CalcZPCelkem(a[2].Float, GetSazbaZPPrac(rok, mesic), GetSazbaZPPod(rok, mesic)));
+    return TReportValue::number(CalcZPCelkemMesice(a[0].Int, a[1].Int, a[2].Float));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcZPPocetPrac)
