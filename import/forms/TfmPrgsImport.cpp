@@ -5,6 +5,7 @@
 
 #include "stock/DataModS.h"
 
+#include "data/CompanyContext.h"
 #include "data/DataModG.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
@@ -198,6 +199,7 @@ void TfmPrgsImport::callHook(int bit)
     run.Protocol = m_protocol;
     const auto *stock = dynamic_cast<TdmS *>(dmG().CompanyModule(TCompanyModule::S));
     run.Company = stock ? stock->dbS() : nullptr;
+    run.Firma = stock ? stock->Company().OpenFirma() : nullptr;
     if (const auto own = m_hooks.find(bit); own != m_hooks.end()) {
         own->second(run);
         return;

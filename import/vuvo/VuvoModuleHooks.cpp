@@ -1,8 +1,10 @@
 #include "import/vuvo/VuvoModuleHooks.h"
 
 #include "import/stock/StockImportRuns.h"
+#include "import/vuvo/LedgerChart.h"
 #include "import/vuvo/LedgerCodeLists.h"
 #include "import/vuvo/LedgerPostingKinds.h"
+#include "import/vuvo/LedgerSeries.h"
 #include "import/vuvo/VuvoCatalog.h"
 #include "import/vuvo/VuvoData.h"
 
@@ -92,6 +94,26 @@ TVuvoFileImportRoutine frameRoutine(const TVuvoImportRun &run,
             throw EVuvoDataError(QStringLiteral("Není otevřena žádná firma."));
         return RunVuvoConverter(reader, *company, make(*company, catalog.Version()), step, errors, progress, *protocol);
     };
+}
+
+// A converter of the frame that needs the company's opening values and the run's options; the values are
+// read when the file starts, after the files before it were converted.
+using TOpeningConverterMaker = std::function<TVuvoConverter(TDatabase &, const TLedgerOpening &, int version, quint16 options)>;
+TVuvoFileImportRoutine openingRoutine(const TVuvoImportRun &run, const TOpeningConverterMaker &make)
+{
+    return [run, make](TVuvoData &reader, TVuvoCatalog &catalog, quint8, int step, int &errors,
+                       const TVuvoRecordProgress &progress, quint16 options) {
+        if (!run.Company || !run.Protocol)
+            throw EVuvoDataError(QStringLiteral("Není otevřena žádná firma."));
+        const TLedgerOpening opening = ReadLedgerOpening(*run.Company, run);
+        return RunVuvoConverter(reader, *run.Company, make(*run.Company, opening, catalog.Version(), options), step,
+                                errors, progress, *run.Protocol);
+    };
+}
+
+bool removeSlashOf(quint16 options)
+{
+    return (options & 0xFF00) != 0;
 }
 
 } // namespace
@@ -191,6 +213,19 @@ TVuvoConverters LedgerVuvoConverters(const TVuvoImportRun &run)
     c.insert(QStringLiteral("ConvertDosDruhy"), frameRoutine(run, plain(DosDruhyConverter)));
     c.insert(QStringLiteral("ConvertDosSDph"), frameRoutine(run, DosSDphConverter));
     c.insert(QStringLiteral("ConvertVexoDruhy"), frameRoutine(run, VexoDruhyConverter));
+    c.insert(QStringLiteral("ConvertDosTridy"), frameRoutine(run, DosTridyConverter));
+    c.insert(QStringLiteral("ConvertDosRozvrh"),
+             openingRoutine(run, [](TDatabase &company, const TLedgerOpening &opening, int version, quint16) {
+                 return DosRozvrhConverter(company, opening, version);
+             }));
+    c.insert(QStringLiteral("ConvertDosDoklRady"),
+             openingRoutine(run, [](TDatabase &company, const TLedgerOpening &opening, int, quint16 options) {
+                 return DosDoklRadyConverter(company, opening, removeSlashOf(options));
+             }));
+    c.insert(QStringLiteral("ConvertVexoDoklRady"),
+             openingRoutine(run, [](TDatabase &company, const TLedgerOpening &opening, int, quint16 options) {
+                 return VexoDoklRadyConverter(company, opening, removeSlashOf(options));
+             }));
     return c;
 }
 

@@ -1,6 +1,8 @@
 #include "import/ImportCounts.h"
+#include "import/vuvo/LedgerChart.h"
 #include "import/vuvo/LedgerCodeLists.h"
 #include "import/vuvo/LedgerPostingKinds.h"
+#include "import/vuvo/LedgerSeries.h"
 #include "import/vuvo/VuvoCatalog.h"
 #include "import/vuvo/VuvoConverterFrame.h"
 #include "import/vuvo/VuvoData.h"
@@ -10,9 +12,13 @@
 
 #include "tests/support/OldDosInstallation.h"
 #include "tests/support/QueryRows.h"
+#include "tests/support/RefusedWrite.h"
 #include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
+
+#include "data/CompanyContext.h"
+#include "data/company/TBoFirma.h"
 
 #include "platform/db/TDatabase.h"
 
@@ -60,6 +66,8 @@ struct LedgerDosFirm
         run.Layouts = &old.Layouts;
         run.Protocol = &protocol;
         run.Company = &company;
+        run.Firma = firma;
+        run.Args.OptionWord = options;
         run.Args.DetailProgress = records;
         return RunVuvoHookFiles(run, hookFiles, LedgerVuvoConverters(run));
     }
@@ -70,6 +78,8 @@ struct LedgerDosFirm
     }
 
     OldDosInstallation old;
+    TBoFirma *firma = nullptr; // the company object the converters set and read
+    quint16 options = 0;
 
 private:
     int m_version;
@@ -418,5 +428,292 @@ TEST_F(LedgerListsImport, StornoLeavesTheListAsItWas)
         EXPECT_FALSE(firm.convert(db, {{QStringLiteral("GSTRED"), {}, QStringLiteral("ConvertDosStred")}}, protocol,
                                   [](int n, int, const QString &) { return n < 10; }));
         EXPECT_EQ(rows(db, "SELECT Stredisko, Nazev FROM LSTRED ORDER BY Stredisko"), before);
+    });
+}
+
+namespace {
+
+// The company's opening values as the company parameters leave them.
+TBoFirma &openingCompany(TDatabase &db, TBoFirma *firma)
+{
+    db.ExecSQL(QStringLiteral("UPDATE LFIRMA SET UcetPocatecniRozvazny = '701000', DruhPS = 'PMO', Mena = 'CZK', "
+                              "PouzitCiziMeny = ?"),
+               {false});
+    firma->DatumOtevUcetKnih = QDate(2004, 1, 1);
+    return *firma;
+}
+
+TVuvoTestFile rozvrhFile(bool withCountAU)
+{
+    std::vector<TVuvoTestField> layout{{QStringLiteral("Účet"), TVuvoKind::A, 6},   {QStringLiteral("Název"), TVuvoKind::A, 30},
+                                       {QStringLiteral("TypÚčtu"), TVuvoKind::A, 1}, {QStringLiteral("PS_MD"), TVuvoKind::R},
+                                       {QStringLiteral("PS_D"), TVuvoKind::R},       {QStringLiteral("Sald"), TVuvoKind::B},
+                                       {QStringLiteral("Daň"), TVuvoKind::B}};
+    if (withCountAU)
+        layout.push_back({QStringLiteral("CountAU"), TVuvoKind::R});
+    TVuvoTestFile file(layout, true);
+    const struct
+    {
+        const char *ucet, *nazev, *typ;
+        double md, d, countAU;
+        bool sald, dan;
+    } source[] = {{"211000", "Pokladna", "A", 5000, 0, 0, false, false},
+                  {"221000", "Bankovní účty", "A", 10000, 0, 2, false, false},
+                  {"221001", "Banka KB", "A", 10000, 0, 0, false, false},
+                  {"311000", "Odběratelé", "A", 1200, 200, 0, true, false},
+                  {"395000", "Vnitřní zúčtování", " ", -300, 0, 0, false, false},
+                  {"501000", "Spotřeba materiálu", "N", 0, 0, 0, false, true}};
+    for (const auto &r : source)
+        file.Append({{QStringLiteral("Účet"), QLatin1String(r.ucet)}, {QStringLiteral("Název"), QString::fromUtf8(r.nazev)},
+                     {QStringLiteral("TypÚčtu"), QLatin1String(r.typ)}, {QStringLiteral("PS_MD"), r.md},
+                     {QStringLiteral("PS_D"), r.d}, {QStringLiteral("Sald"), r.sald}, {QStringLiteral("Daň"), r.dan},
+                     {QStringLiteral("CountAU"), r.countAU}});
+    return file;
+}
+
+const char kOpeningDocs[] = "SELECT Doklad, UcetMD, UcetD, CastkaVlastni, Castka, Text, Druh, KdyUcPripad, Uctovano, "
+                            "ZpusobUctovani FROM CINTDOKL WHERE DoklRada = 'ps' ORDER BY DoklCislo";
+
+} // namespace
+
+// The chart of accounts with the opening balances of accounts without analytic sub-accounts as internal
+// documents "ps", the debit one first, a negative balance too; a type of one blank is "other".
+TEST_F(LedgerListsImport, ChartWithOpeningBalanceDocuments)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 9);
+        firm.firma = &openingCompany(db, dmS().Company().OpenFirma());
+        firm.add(QStringLiteral("GROZVRH"), rozvrhFile(true));
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(db, QStringLiteral("GROZVRH"), QStringLiteral("ConvertDosRozvrh"), protocol));
+        EXPECT_EQ(rows(db, "SELECT Ucet, SU, AU, Nazev, TypUctu, Saldokontni, Danovy FROM LROZVRH ORDER BY Ucet"),
+                  (QStringList{"211000|211|000|Pokladna|A|0|0", "221000|221|000|Bankovní účty|A|0|0",
+                               "221001|221|001|Banka KB|A|0|0", "311000|311|000|Odběratelé|A|1|0",
+                               "395000|395|000|Vnitřní zúčtování|O|0|0", "501000|501|000|Spotřeba materiálu|N|0|1"}));
+        EXPECT_EQ(rows(db, kOpeningDocs),
+                  (QStringList{"ps0000|211000|701000|5000.00|0.00|Počáteční stav účtu 211000|PMO|2004-01-01|A|A",
+                               "ps0001|221001|701000|10000.00|0.00|Počáteční stav účtu 221001|PMO|2004-01-01|A|A",
+                               "ps0002|311000|701000|1200.00|0.00|Počáteční stav účtu 311000|PMO|2004-01-01|A|A",
+                               "ps0003|701000|311000|200.00|0.00|Počáteční stav účtu 311000|PMO|2004-01-01|A|A",
+                               "ps0004|395000|701000|-300.00|0.00|Počáteční stav účtu 395000|PMO|2004-01-01|A|A"}));
+        EXPECT_EQ(protocol.mid(1), (QStringList{"Import účetního rozvrhu", "přeneseno záznamů: 6"}));
+    });
+}
+
+// An account whose opening document cannot be written is left out with its documents; the next account's
+// documents take the numbers on.
+TEST_F(LedgerListsImport, AnAccountAndItsDocumentsGoTogether)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 9);
+        firm.firma = &openingCompany(db, dmS().Company().OpenFirma());
+        firm.add(QStringLiteral("GROZVRH"), rozvrhFile(true));
+        TImportProtocol protocol;
+        {
+            // the credit balance of 311000 fails after its debit one was written
+            RefusedWrite refused(db, QStringLiteral("CINTDOKL"), RefusedWrite::Kind::Insert, QStringLiteral("UcetD"),
+                                 QStringLiteral("311000"));
+            EXPECT_TRUE(firm.convert(db, QStringLiteral("GROZVRH"), QStringLiteral("ConvertDosRozvrh"), protocol));
+        }
+        EXPECT_EQ(rows(db, "SELECT Ucet FROM LROZVRH WHERE Ucet = '311000'"), QStringList{});
+        EXPECT_EQ(rows(db, "SELECT Doklad, UcetMD, UcetD FROM CINTDOKL WHERE DoklRada = 'ps' ORDER BY DoklCislo"),
+                  (QStringList{"ps0000|211000|701000", "ps0001|221001|701000", "ps0002|395000|701000"}));
+        ASSERT_GE(protocol.size(), 4);
+        EXPECT_EQ(protocol[2], QStringLiteral("311000 Odběratelé"));
+        EXPECT_EQ(protocol.mid(protocol.size() - 3), (QStringList{"přeneseno záznamů: 5", "chyb: 1", "nepřeneseno: 1"}));
+    });
+}
+
+// A layout without the count of analytic sub-accounts cannot tell which accounts bring opening documents:
+// the file is refused and the company's chart stays.
+TEST_F(LedgerListsImport, AChartWithoutTheAnalyticsCountIsRefused)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        const QStringList chart = rows(db, "SELECT Ucet, Nazev FROM LROZVRH ORDER BY Ucet");
+        ASSERT_FALSE(chart.isEmpty());
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 9);
+        firm.firma = &openingCompany(db, dmS().Company().OpenFirma());
+        firm.add(QStringLiteral("GROZVRH"), rozvrhFile(false));
+        TImportProtocol protocol;
+        firm.convert(db, QStringLiteral("GROZVRH"), QStringLiteral("ConvertDosRozvrh"), protocol);
+        EXPECT_TRUE(protocol.join(u'\n').contains(
+            QStringLiteral("Nebyly nalezeny definice údajů pro %1").arg(firm.path(QStringLiteral("GROZVRH")))))
+            << protocol.join(u'\n').toStdString();
+        EXPECT_EQ(rows(db, "SELECT Ucet, Nazev FROM LROZVRH ORDER BY Ucet"), chart);
+        EXPECT_EQ(rows(db, kOpeningDocs), QStringList{});
+    });
+}
+
+// The account classes of version 7: the old names of the fields, a blank type is "other", an empty class
+// is left out.
+TEST_F(LedgerListsImport, AccountClassesOfVersionSeven)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 7);
+        TVuvoTestFile file({{QStringLiteral("Trída"), TVuvoKind::A, 1}, {QStringLiteral("Název"), TVuvoKind::A, 30},
+                            {QStringLiteral("TypUctu"), TVuvoKind::A, 1}},
+                           true);
+        file.Append({{QStringLiteral("Trída"), QStringLiteral("0")}, {QStringLiteral("Název"), QStringLiteral("Dlouhodobý majetek")},
+                     {QStringLiteral("TypUctu"), QStringLiteral("A")}});
+        file.Append({{QStringLiteral("Trída"), QStringLiteral("7")}, {QStringLiteral("Název"), QStringLiteral("Závěrkové účty")},
+                     {QStringLiteral("TypUctu"), QStringLiteral(" ")}});
+        file.Append({{QStringLiteral("Název"), QStringLiteral("Bez třídy")}, {QStringLiteral("TypUctu"), QStringLiteral("A")}});
+        firm.add(QStringLiteral("GUCTTR"), file);
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(db, QStringLiteral("GUCTTR"), QStringLiteral("ConvertDosTridy"), protocol));
+        EXPECT_EQ(rows(db, "SELECT Trida, Nazev, TypUctu FROM LTRIDY ORDER BY Trida"),
+                  (QStringList{"0|Dlouhodobý majetek|A", "7|Závěrkové účty|O"}));
+        EXPECT_EQ(protocol.mid(1), (QStringList{"Import účtových tříd", "přeneseno záznamů: 2", "nepřeneseno: 1"}));
+    });
+}
+
+TEST(LedgerListsRules, SeriesAgendaFromAccountAndCode)
+{
+    TImportDokladBooks pu{true, true, false};
+    TImportDokladBooks ju{true, false, false};
+    const struct
+    {
+        const char *name;
+        const TImportDokladBooks &books;
+        const char *code, *account, *agenda;
+    } cases[] = {{"double entry: cash account", pu, "X", "211100", "P"},
+                 {"double entry: bank account over the code", pu, "P", "221000", "B"},
+                 {"double entry: receivables", pu, "FV", "311000", "PZ"},
+                 {"double entry: payables", pu, "FP", "321000", "PZ"},
+                 {"double entry: other account by the code", pu, " v ", "395000", "P"},
+                 {"single entry: the account does not count", ju, "X", "211000", "ID"},
+                 {"single entry: bank code", ju, "b", "", "B"},
+                 {"single entry: receipt code", ju, "D", "", "P"},
+                 {"no company open", TImportDokladBooks{}, "B", "221000", "ID"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GetRadaAgenda(c.books, QLatin1String(c.code), QLatin1String(c.account)), QLatin1String(c.agenda));
+    }
+}
+
+namespace {
+
+TVuvoTestFile doklRadyFile()
+{
+    TVuvoTestFile file({{QStringLiteral("Dokl"), TVuvoKind::A, 5},
+                        {QStringLiteral("Název"), TVuvoKind::A, 30},
+                        {QStringLiteral("Číslo"), TVuvoKind::R},
+                        {QStringLiteral("Účet"), TVuvoKind::A, 6},
+                        {QStringLiteral("Plus1"), TVuvoKind::B},
+                        {QStringLiteral("PZ"), TVuvoKind::A, 1},
+                        {QStringLiteral("D2"), TVuvoKind::A, 1},
+                        {QStringLiteral("Sy"), TVuvoKind::A, 1},
+                        {QStringLiteral("Pár"), TVuvoKind::A, 1},
+                        {QStringLiteral("Měna"), TVuvoKind::A, 3},
+                        {QStringLiteral("PS"), TVuvoKind::R}},
+                       true);
+    const struct
+    {
+        const char *dokl, *nazev;
+        double cislo;
+        const char *ucet, *pz, *mena;
+        double ps;
+    } source[] = {{"PP/", "Pokladna", 12.7, "211000", "", "", 5000},
+                  {"BE", "Banka EUR", 3, "221100", "", "EUR", 1000},
+                  {"FV", "Vydané faktury", 12345, "604000", "Z", "", 0},
+                  {"P", "Bankovní výpisy", 1, "221000", "", "CZK", 0},
+                  {"", "Bez kódu", 1, "", "", "", 0},
+                  {"VN", "Vnitřní", 1, "395000", "", "", 700}};
+    for (const auto &r : source)
+        file.Append({{QStringLiteral("Dokl"), QLatin1String(r.dokl)}, {QStringLiteral("Název"), QString::fromUtf8(r.nazev)},
+                     {QStringLiteral("Číslo"), r.cislo}, {QStringLiteral("Účet"), QLatin1String(r.ucet)},
+                     {QStringLiteral("PZ"), QLatin1String(r.pz)}, {QStringLiteral("Měna"), QLatin1String(r.mena)},
+                     {QStringLiteral("PS"), r.ps}});
+    return file;
+}
+
+} // namespace
+
+// The DOS series in double-entry books with the slash option: a series of the file replaces the
+// company's (looked up with its slash), the others stay, "ps" is added; a cash series' opening balance
+// becomes its voucher 0000 in place of the account's internal opening document, a foreign bank series'
+// a statement without an amount in the company's currency, and the company uses foreign currencies.
+TEST_F(LedgerListsImport, SeriesWithCashAndBankOpeningBalances)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada IN ('ps', 'PP/', 'PP', 'BE', 'FV', 'P', 'VN', 'ZU')"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda) VALUES ('PP/', 'Stará pokladna', 'P'), "
+                                  "('ZU', 'Zůstane', 'ID')"));
+        db.ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo, Doklad) VALUES ('XP', '0001', 'XP0001')"));
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 9);
+        firm.firma = &openingCompany(db, dmS().Company().OpenFirma());
+        firm.options = 0x0100;
+        // the chart's opening documents of the cash and an internal account
+        firm.add(QStringLiteral("GROZVRH"), rozvrhFile(true));
+        firm.add(QStringLiteral("GDOKLADY"), doklRadyFile());
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(db,
+                                 {{QStringLiteral("GROZVRH"), {}, QStringLiteral("ConvertDosRozvrh")},
+                                  {QStringLiteral("GDOKLADY"), {}, QStringLiteral("ConvertDosDoklRady")}},
+                                 protocol));
+        QStringList series = rows(db, "SELECT Rada, Nazev, PristiCislo, Ucet, Agenda, Mena, PS FROM LDOKLADY "
+                                      "WHERE Rada IN ('ps', 'PP/', 'PP', 'BE', 'FV', 'P', 'VN', 'ZU')");
+        series.sort();
+        EXPECT_EQ(series, (QStringList{"BE|Banka EUR|0003|221100|B|EUR|1000.00", "FV|Vydané faktury|12345|604000|PZ|CZK|0.00",
+                                       "PP|Pokladna|0012|211000|P|CZK|5000.00", "P|Bankovní výpisy|0001|221000|B|CZK|0.00",
+                                       "VN|Vnitřní|0001|395000|ID|CZK|700.00", "ZU|Zůstane|||ID||",
+                                       "ps|Počáteční zůstatky účtů|0001||ID||0.00"}));
+        EXPECT_EQ(rows(db, "SELECT Doklad, KdyUcPripad, Castka, CastkaVlastni, SmerPlatby, Druh, Sloupec, UcetMD, UcetD, Text, "
+                           "Uctovano FROM CPOKL"),
+                  QStringList{"PP0000|2004-01-01|5000.00|5000.00|P|PMO|21|211000|701000|Počáteční stav dokladové řady PP|A"});
+        EXPECT_EQ(rows(db, "SELECT Doklad, KdyVystaveno FROM CBANKA"), QStringList{"BE0000|2004-01-01"});
+        EXPECT_EQ(rows(db, "SELECT DoklRada, DoklCislo, Klic, Castka, CastkaVlastni, UcetMD FROM CBANKAP"),
+                  QStringList{"BE|0000|0|1000.00|0.00|221100"});
+        EXPECT_EQ(rows(db, "SELECT Doklad, UcetMD FROM CINTDOKL WHERE DoklRada = 'ps' ORDER BY DoklCislo"),
+                  (QStringList{"ps0001|221001", "ps0002|311000", "ps0003|701000", "ps0004|395000"}));
+        EXPECT_EQ(rows(db, "SELECT PouzitCiziMeny FROM LFIRMA"), QStringList{"1"});
+        const qsizetype caption = protocol.indexOf(QStringLiteral("Import seznamu dokladových řad"));
+        ASSERT_GE(caption, 0) << protocol.join(u'\n').toStdString();
+        EXPECT_EQ(protocol.mid(caption),
+                  (QStringList{"Import seznamu dokladových řad", "přeneseno záznamů: 5", "nepřeneseno: 1"}));
+    });
+}
+
+// The sibling product's series: the list emptied, the agenda by the kind of payment, and the slash the
+// sibling program wrote after a code kept unless the option takes it away.
+TEST_F(LedgerListsImport, SiblingSeries)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        db.ExecSQL(QStringLiteral("UPDATE LFIRMA SET Mena = 'CZK'"));
+        TVuvoTestFile file({{QStringLiteral("Doklad"), TVuvoKind::A, 4}, {QStringLiteral("NazevDokladu"), TVuvoKind::A, 30},
+                            {QStringLiteral("Cislo"), TVuvoKind::R}, {QStringLiteral("Plat"), TVuvoKind::A, 1}},
+                           true);
+        const struct
+        {
+            const char *doklad, *plat;
+        } source[] = {{"BV", "B"}, {"PH", "H"}, {"PC", "C"}, {"ID", "I"}, {"FV", "O"}, {"FP", "P"}, {"OST", "X"}, {"  ", "B"}};
+        for (const auto &r : source)
+            file.Append({{QStringLiteral("Doklad"), QLatin1String(r.doklad)},
+                         {QStringLiteral("NazevDokladu"), QStringLiteral("Řada %1").arg(QLatin1String(r.plat))},
+                         {QStringLiteral("Cislo"), 7.0}, {QStringLiteral("Plat"), QLatin1String(r.plat)}});
+        TLedgerOpening opening;
+        opening.Mena = QStringLiteral("CZK");
+        TImportProtocol protocol;
+        EXPECT_TRUE(convertVexoFile(db, file, VexoDoklRadyConverter(db, opening, false), protocol));
+        EXPECT_EQ(rows(db, "SELECT Rada, Agenda, PristiCislo, Mena FROM LDOKLADY ORDER BY Rada"),
+                  (QStringList{"BV/|B|0007|CZK", "FP/|PF|0007|CZK", "FV/|VF|0007|CZK", "ID/|ID|0007|CZK", "OST/|PZ|0007|CZK",
+                               "PC/|P|0007|CZK", "PH/|P|0007|CZK"}));
+        EXPECT_EQ(protocol, (QStringList{"Import seznamu dokladových řad", " Řada B",
+                                         "  chyba: Dokladová řada s nevyplněným označením se nepřevádí",
+                                         "přeneseno záznamů: 7", "nepřeneseno: 1"}));
+        protocol.clear();
+        EXPECT_TRUE(convertVexoFile(db, file, VexoDoklRadyConverter(db, opening, true), protocol));
+        EXPECT_EQ(rows(db, "SELECT Rada FROM LDOKLADY WHERE Rada LIKE 'F%' ORDER BY Rada"), (QStringList{"FP", "FV"}));
     });
 }
