@@ -1,4 +1,5 @@
 #include "import/vuvo/DosDocumentRules.h"
+#include "import/vuvo/DosJournalWorkTable.h"
 #include "import/vuvo/ImportDoklad.h"
 
 #include "tests/support/QueryRows.h"
@@ -8,10 +9,14 @@
 #include "stock/DataModS.h"
 
 #include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/db/TTable.h"
 #include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -322,5 +327,50 @@ TEST_F(ImportDokladWriter, InternalDocumentAndUnknownAgenda)
         WriteImportDoklad(db, openBooks(true), d);
         EXPECT_EQ(dokladRows(db, "SELECT Doklad, Mena, Kurz, Uctovano, UcetMD FROM CINTDOKL WHERE DoklRada = 'ps'"),
                   QStringList{"ps0000|EUR|30.50|A|501000"});
+    });
+}
+
+// The journal's work table: a new table of the work folder per journal file, its rows read back by the
+// allocation file's converter, the duplicate test over the series and number.
+TEST_F(ImportDokladWriter, JournalWorkTable)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        QTemporaryDir work;
+        QString first;
+        {
+            TDosJournalWorkTable table(db, work.path());
+            TUnitOfWork unit(db);
+            TDosJournalWorkRow row;
+            row.KdyPorS = 38000.5;
+            row.PoradiS = 1;
+            row.DoklRada = QStringLiteral("PD");
+            row.DoklCislo = QStringLiteral("0123");
+            row.Doklad = QStringLiteral("PD0123");
+            row.KdyUcPripad = QDate(2004, 3, 15);
+            row.Celkem = 1190.5;
+            row.PuvDokl = QStringLiteral("PD/123");
+            table.Append(row);
+            EXPECT_TRUE(table.Holds(QStringLiteral("PD"), QStringLiteral("0123")));
+            EXPECT_TRUE(table.Holds(QStringLiteral("PD "), QStringLiteral("0123")));
+            EXPECT_FALSE(table.Holds(QStringLiteral("PD"), QStringLiteral("0124")));
+            first = table.FileName();
+            unit.Commit();
+        }
+        {
+            TDosJournalWorkTable second(db, work.path());
+            EXPECT_NE(second.FileName(), first);
+            EXPECT_FALSE(second.Holds(QStringLiteral("PD"), QStringLiteral("0123")));
+        }
+        ASSERT_TRUE(QFileInfo(first).dir().exists());
+        TTable read(&db);
+        read.SetDatabaseName(work.path());
+        read.SetTableName(QFileInfo(first).fileName());
+        read.Open();
+        ASSERT_FALSE(read.Eof());
+        EXPECT_EQ(read.FieldByName(QStringLiteral("PuvDokl"))->AsString(), QStringLiteral("PD/123"));
+        EXPECT_EQ(read.FieldByName(QStringLiteral("KdyPorS"))->AsFloat(), 38000.5);
+        EXPECT_EQ(read.FieldByName(QStringLiteral("Doklad"))->AsString(), QStringLiteral("PD0123"));
+        read.Close();
     });
 }
