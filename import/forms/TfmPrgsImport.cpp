@@ -7,6 +7,7 @@
 
 #include "data/CompanyContext.h"
 #include "data/DataModG.h"
+#include "data/ProgramFolders.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/EventPump.h"
@@ -200,6 +201,7 @@ void TfmPrgsImport::callHook(int bit)
     const auto *stock = dynamic_cast<TdmS *>(dmG().CompanyModule(TCompanyModule::S));
     run.Company = stock ? stock->dbS() : nullptr;
     run.Firma = stock ? stock->Company().OpenFirma() : nullptr;
+    run.WorkFolder = GetRunWorkDir();
     if (const auto own = m_hooks.find(bit); own != m_hooks.end()) {
         own->second(run);
         return;

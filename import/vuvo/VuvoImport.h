@@ -45,6 +45,7 @@ struct TVuvoImportRun
     TImportProtocol *Protocol = nullptr;
     TDatabase *Company = nullptr; // the open company's data: the unit of work of each file
     TBoFirma *Firma = nullptr;    // the open company's object: its identity and kind of books
+    QString WorkFolder;           // this run's work folder: values one converter leaves for a later one
 
     TVuvoFileProgress FileProgress() const;
     TVuvoRecordProgress RecordProgress() const;

@@ -1,12 +1,16 @@
 #include "import/vuvo/VuvoModuleHooks.h"
 
 #include "import/stock/StockImportRuns.h"
+#include "import/vuvo/LedgerAddresses.h"
 #include "import/vuvo/LedgerChart.h"
+#include "import/vuvo/LedgerCompany.h"
 #include "import/vuvo/LedgerCodeLists.h"
 #include "import/vuvo/LedgerPostingKinds.h"
 #include "import/vuvo/LedgerSeries.h"
 #include "import/vuvo/VuvoCatalog.h"
 #include "import/vuvo/VuvoData.h"
+
+#include "lib/util/ExIniFile.h"
 
 namespace {
 
@@ -214,6 +218,25 @@ TVuvoConverters LedgerVuvoConverters(const TVuvoImportRun &run)
     c.insert(QStringLiteral("ConvertDosSDph"), frameRoutine(run, DosSDphConverter));
     c.insert(QStringLiteral("ConvertVexoDruhy"), frameRoutine(run, VexoDruhyConverter));
     c.insert(QStringLiteral("ConvertDosTridy"), frameRoutine(run, DosTridyConverter));
+    c.insert(QStringLiteral("ConvertDosFirma"), [run](TVuvoData &reader, TVuvoCatalog &catalog, quint8, int step, int &errors,
+                                                      const TVuvoRecordProgress &progress, quint16) {
+        if (!run.Company || !run.Firma || !run.Protocol)
+            throw EVuvoDataError(QStringLiteral("Není otevřena žádná firma."));
+        return ConvertDosFirma(reader, *run.Company, *run.Firma, run.WorkFolder, catalog.Version(), step, errors, progress,
+                               *run.Protocol);
+    });
+    c.insert(QStringLiteral("ConvertVexoAdresy"), frameRoutine(run, plain(VexoAdresyConverter)));
+    c.insert(QStringLiteral("ConvertDosAdrUct"), frameRoutine(run, DosAdrUctConverter));
+    TBoFirma *firma = run.Firma;
+    const QString workFolder = run.WorkFolder;
+    c.insert(QStringLiteral("ConvertDosAdresy"), frameRoutine(run, [firma, workFolder](TDatabase &company, int version) {
+                 // the short code the company parameters left for the company's own entry
+                 const QString ownCode = workFolder.isEmpty()
+                                             ? QString()
+                                             : TExIniFile(ImportIniFile(workFolder))
+                                                   .ReadString(QStringLiteral("GLOBAL"), QStringLiteral("ZkrFy"), QString());
+                 return DosAdresyConverter(company, firma, version, ownCode);
+             }));
     c.insert(QStringLiteral("ConvertDosRozvrh"),
              openingRoutine(run, [](TDatabase &company, const TLedgerOpening &opening, int version, quint16) {
                  return DosRozvrhConverter(company, opening, version);

@@ -1,5 +1,7 @@
 #include "import/ImportCounts.h"
+#include "import/vuvo/LedgerAddresses.h"
 #include "import/vuvo/LedgerChart.h"
+#include "import/vuvo/LedgerCompany.h"
 #include "import/vuvo/LedgerCodeLists.h"
 #include "import/vuvo/LedgerPostingKinds.h"
 #include "import/vuvo/LedgerSeries.h"
@@ -20,6 +22,7 @@
 #include "data/CompanyContext.h"
 #include "data/company/TBoFirma.h"
 
+#include "lib/util/ExIniFile.h"
 #include "platform/db/TDatabase.h"
 
 #include <QDir>
@@ -67,6 +70,7 @@ struct LedgerDosFirm
         run.Protocol = &protocol;
         run.Company = &company;
         run.Firma = firma;
+        run.WorkFolder = workFolder;
         run.Args.OptionWord = options;
         run.Args.DetailProgress = records;
         return RunVuvoHookFiles(run, hookFiles, LedgerVuvoConverters(run));
@@ -80,6 +84,7 @@ struct LedgerDosFirm
     OldDosInstallation old;
     TBoFirma *firma = nullptr; // the company object the converters set and read
     quint16 options = 0;
+    QString workFolder; // the run's work folder
 
 private:
     int m_version;
@@ -715,5 +720,187 @@ TEST_F(LedgerListsImport, SiblingSeries)
         protocol.clear();
         EXPECT_TRUE(convertVexoFile(db, file, VexoDoklRadyConverter(db, opening, true), protocol));
         EXPECT_EQ(rows(db, "SELECT Rada FROM LDOKLADY WHERE Rada LIKE 'F%' ORDER BY Rada"), (QStringList{"FP", "FV"}));
+    });
+}
+
+namespace {
+
+TVuvoTestFile shrParFile(int version)
+{
+    std::vector<TVuvoTestField> layout;
+    const auto text = [&layout](const char *name, int size) { layout.push_back({QString::fromUtf8(name), TVuvoKind::A, size}); };
+    const auto flag = [&layout](const char *name) { layout.push_back({QString::fromUtf8(name), TVuvoKind::B}); };
+    if (version < 10) {
+        text("Firma", 40), text("Oddělení", 30), text("Ulice", 25), text("Telefon", 20), text("Fax", 20), text("PSČ", 6),
+            text("Místo", 30), text("IČO10", 10), text("DIČ", 14), text("Účet", 30), text("SpecSym", 10), flag("PlátceDPH");
+    } else {
+        text("ZkrFy", 10), flag("MaláOrg");
+    }
+    text("TypOrg", 1), flag("S"), flag("V"), flag("Z"), text("Měna", 3), flag("ZaoDPH"), text("PrefVarSym", 2),
+        text("PrefKonSym", 2), text("ÚčetPočRoz", 6), text("ÚčetKonRoz", 6);
+    layout.push_back({QStringLiteral("DatOtevKni"), TVuvoKind::D});
+    TVuvoTestFile file(layout, true);
+    for (const char *nazev : {"Alfa stavby s.r.o.", "Druhý záznam"})
+        file.Append({{QStringLiteral("Firma"), QString::fromUtf8(nazev)}, {QStringLiteral("Oddělení"), QStringLiteral("Účtárna")},
+                     {QStringLiteral("Ulice"), QStringLiteral("Dlouhá 5")}, {QStringLiteral("PSČ"), QStringLiteral("602 00")},
+                     {QStringLiteral("Místo"), QStringLiteral("Brno")}, {QStringLiteral("IČO10"), QStringLiteral("0012345678")},
+                     {QStringLiteral("DIČ"), QStringLiteral("CZ12345678")}, {QStringLiteral("Účet"), QStringLiteral(" 123456789 / 0100 ")},
+                     {QStringLiteral("SpecSym"), QStringLiteral("77")}, {QStringLiteral("PlátceDPH"), true},
+                     {QStringLiteral("ZkrFy"), QStringLiteral("ALFA")}, {QStringLiteral("MaláOrg"), true},
+                     {QStringLiteral("S"), true}, {QStringLiteral("Z"), true}, {QStringLiteral("Měna"), QStringLiteral("CZK")},
+                     {QStringLiteral("ZaoDPH"), true}, {QStringLiteral("ÚčetPočRoz"), QStringLiteral("701000")},
+                     {QStringLiteral("ÚčetKonRoz"), QStringLiteral("702000")},
+                     {QStringLiteral("DatOtevKni"), double(QDate(2004, 1, 1).toJulianDay() - QDate(1, 1, 1).toJulianDay() + 1)}});
+    return file;
+}
+
+const char kFirmaSettings[] = "SELECT Strediska, Vykony, Zakazky, Mena, ZaokDPHNahoru, UcetPocatecniRozvazny, "
+                              "UcetKonecnyRozvazny, DruhPS FROM LFIRMA";
+
+} // namespace
+
+// The parameters of version 9: only the first record; the company's identity and main bank account, its
+// settings with "PMO" as the kind of opening balances, and "OK" in the protocol.
+TEST_F(LedgerListsImport, CompanyParametersUpToVersionNine)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LFIRMAUC"));
+        TBoFirma &firma = *dmS().Company().OpenFirma();
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 9);
+        firm.firma = &firma;
+        firm.workFolder = dir.path();
+        firm.add(QStringLiteral("GSHRPAR"), shrParFile(9));
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(db, QStringLiteral("GSHRPAR"), QStringLiteral("ConvertDosFirma"), protocol));
+        EXPECT_EQ(protocol.mid(1), (QStringList{"Import parametrů firmy", "OK"}));
+        EXPECT_EQ(QStringList({firma.Nazev, firma.Oddeleni, firma.PSC, firma.ICO, firma.DIC, firma.BaUcet, firma.KodBanky,
+                               firma.SpecSym, firma.TypOrganizace, firma.DatumOtevUcetKnih.toString(Qt::ISODate)})
+                      .join(u'|'),
+                  QStringLiteral("Alfa stavby s.r.o.|Účtárna|602 00|12345678|CZ12345678|123456789|0100|77|P|2004-01-01"));
+        EXPECT_TRUE(firma.PlatDPH);
+        EXPECT_EQ(rows(db, kFirmaSettings), QStringList{"1|0|1|CZK|1|701000|702000|PMO"});
+        EXPECT_EQ(rows(db, "SELECT NazevUctu, BaUcet, KodBanky, SpecSym, Hlavni FROM LFIRMAUC"),
+                  QStringList{"1|123456789|0100|77|1"});
+    });
+}
+
+// From version 10 the parameters leave the company's short code for its own entry of the address book,
+// which then gives the company its identity (all ten characters of its number) and main bank account.
+TEST_F(LedgerListsImport, OwnCompanyFromTheAddressBookFromVersionTen)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LFIRMAUC"));
+        TBoFirma &firma = *dmS().Company().OpenFirma();
+        const QString nazev = firma.Nazev;
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 10);
+        firm.firma = &firma;
+        firm.workFolder = dir.path();
+        firm.add(QStringLiteral("GSHRPAR"), shrParFile(10));
+        TVuvoTestFile adresy({{QStringLiteral("ZkrFy"), TVuvoKind::A, 10},    {QStringLiteral("Firma"), TVuvoKind::A, 40},
+                              {QStringLiteral("Oddělení"), TVuvoKind::A, 30}, {QStringLiteral("Jméno"), TVuvoKind::A, 40},
+                              {QStringLiteral("Ulice"), TVuvoKind::A, 25},    {QStringLiteral("PSČ"), TVuvoKind::A, 6},
+                              {QStringLiteral("Místo"), TVuvoKind::A, 30},    {QStringLiteral("Stát"), TVuvoKind::A, 4},
+                              {QStringLiteral("Telefon"), TVuvoKind::A, 20},  {QStringLiteral("Fax"), TVuvoKind::A, 20},
+                              {QStringLiteral("IČO10"), TVuvoKind::A, 10},    {QStringLiteral("DIČ"), TVuvoKind::A, 14},
+                              {QStringLiteral("Plát_DPH"), TVuvoKind::B},     {QStringLiteral("Účet"), TVuvoKind::A, 30},
+                              {QStringLiteral("Spec_Sym"), TVuvoKind::A, 10}, {QStringLiteral("Kód"), TVuvoKind::A, 10},
+                              {QStringLiteral("TypSlevy"), TVuvoKind::A, 5},  {QStringLiteral("Splatnost"), TVuvoKind::R},
+                              {QStringLiteral("Poznámka"), TVuvoKind::A, 60}},
+                             true);
+        adresy.Append({{QStringLiteral("ZkrFy"), QStringLiteral("ODB1")}, {QStringLiteral("Firma"), QStringLiteral("Odběratel a.s.")},
+                       {QStringLiteral("Jméno"), QStringLiteral("Ing.Jan Novák, CSc.")}, {QStringLiteral("IČO10"), QStringLiteral("0000000000")},
+                       {QStringLiteral("Účet"), QStringLiteral("12345/01")}, {QStringLiteral("Splatnost"), 14.0},
+                       {QStringLiteral("Poznámka"), QStringLiteral("Poznámka delší než třicet znaků se zkrátí")}});
+        adresy.Append({{QStringLiteral("ZkrFy"), QStringLiteral("ALFA")}, {QStringLiteral("Firma"), QStringLiteral("Alfa stavby s.r.o.")},
+                       {QStringLiteral("Místo"), QStringLiteral("Brno")}, {QStringLiteral("IČO10"), QStringLiteral("0012345678")},
+                       {QStringLiteral("Plát_DPH"), true}, {QStringLiteral("Účet"), QStringLiteral("123456789/0100")},
+                       {QStringLiteral("Spec_Sym"), QStringLiteral("77")}});
+        firm.add(QStringLiteral("GADRESY"), adresy);
+        TVuvoTestFile ucty({{QStringLiteral("ZkrFy"), TVuvoKind::A, 10}, {QStringLiteral("Název"), TVuvoKind::A, 30},
+                            {QStringLiteral("Spec_Sym"), TVuvoKind::A, 10}, {QStringLiteral("Účet"), TVuvoKind::A, 30}},
+                           true);
+        ucty.Append({{QStringLiteral("ZkrFy"), QStringLiteral("ODB1")}, {QStringLiteral("Název"), QStringLiteral("Hlavní")},
+                     {QStringLiteral("Účet"), QStringLiteral("12345/0300")}});
+        firm.add(QStringLiteral("GADRUCT"), ucty);
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(db,
+                                 {{QStringLiteral("GSHRPAR"), {}, QStringLiteral("ConvertDosFirma")},
+                                  {QStringLiteral("GADRESY"), {}, QStringLiteral("ConvertDosAdresy")},
+                                  {QStringLiteral("GADRUCT"), {}, QStringLiteral("ConvertDosAdrUct")}},
+                                 protocol));
+        EXPECT_EQ(TExIniFile(ImportIniFile(dir.path())).ReadString(QStringLiteral("GLOBAL"), QStringLiteral("ZkrFy"), QString()),
+                  QStringLiteral("ALFA      "));
+        EXPECT_EQ(rows(db, "SELECT MalaOrg FROM MPARZPR"), QStringList{"1"});
+        EXPECT_EQ(rows(db, "SELECT Firma, Nazev, Titul, KrestniJmeno, Prijmeni, ZaPrijmenim, ICO, BaUcet, KodBanky, Splatnost, "
+                           "Poznamka, Dodavatel FROM LADRESY ORDER BY Firma"),
+                  (QStringList{"ALFA|Alfa stavby s.r.o.|||||12345678|123456789|0100|0||0",
+                               "ODB1|Odběratel a.s.|Ing.|Jan|Novák|CSc.||12345||14|Poznámka delší než třicet znak|0"}));
+        EXPECT_EQ(rows(db, "SELECT Firma, Nazev, BaUcet FROM LADRUCT"), QStringList{"ODB1|Hlavní|12345/0300"});
+        EXPECT_NE(nazev, QString());
+        EXPECT_EQ(QStringList({firma.Nazev, firma.Misto, firma.ICO, firma.BaUcet, firma.KodBanky, firma.SpecSym}).join(u'|'),
+                  QStringLiteral("Alfa stavby s.r.o.|Brno|0012345678|123456789|0100|77"));
+        EXPECT_EQ(rows(db, "SELECT NazevUctu, BaUcet, KodBanky, SpecSym, Hlavni FROM LFIRMAUC"),
+                  QStringList{"0100|123456789|0100|77|1"});
+    });
+}
+
+// A parameters record that cannot be written whole leaves the settings and the company as they were.
+TEST_F(LedgerListsImport, CompanyParametersAreWrittenWholeOrNotAtAll)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        TBoFirma &firma = *dmS().Company().OpenFirma();
+        const QString nazev = firma.Nazev;
+        const QStringList settings = rows(db, kFirmaSettings);
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 9);
+        firm.firma = &firma;
+        firm.add(QStringLiteral("GSHRPAR"), shrParFile(9));
+        TImportProtocol protocol;
+        {
+            RefusedWrite refused(db, QStringLiteral("LFIRMAUC"), RefusedWrite::Kind::Insert);
+            EXPECT_TRUE(firm.convert(db, QStringLiteral("GSHRPAR"), QStringLiteral("ConvertDosFirma"), protocol));
+        }
+        EXPECT_EQ(rows(db, kFirmaSettings), settings);
+        EXPECT_EQ(firma.Nazev, nazev);
+        ASSERT_EQ(protocol.size(), 5) << protocol.join(u'\n').toStdString();
+        EXPECT_EQ(protocol[2], QStringLiteral("Alfa stavby s.r.o. "));
+        EXPECT_TRUE(protocol[3].startsWith(QStringLiteral("  chyba: ")));
+        EXPECT_EQ(protocol[4], QStringLiteral("OK"));
+    });
+}
+
+// The sibling product's address book: the name split into its parts, the account into number and bank
+// code, an unset number left out, the code "00000" refused and named.
+TEST_F(LedgerListsImport, SiblingAddressBook)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        std::vector<TVuvoTestField> layout;
+        for (const char *name : {"Cislo", "Firma", "Oddeleni", "Jmeno", "Ulice", "PSC", "Misto", "Stat", "Tlf", "Fax", "Ico10",
+                                 "Dic", "Banka", "Ucet", "SpecSym", "Kod", "Email"})
+            layout.push_back({QLatin1String(name), TVuvoKind::A, 30});
+        layout.push_back({QStringLiteral("PlatDPH"), TVuvoKind::B});
+        TVuvoTestFile file(layout, true);
+        file.Append({{QStringLiteral("Cislo"), QStringLiteral("00012")}, {QStringLiteral("Firma"), QStringLiteral("Beta")},
+                     {QStringLiteral("Jmeno"), QStringLiteral("pí.Marie Nová")}, {QStringLiteral("Ico10"), QStringLiteral("0000000000")},
+                     {QStringLiteral("Ucet"), QStringLiteral("123456789/0100")}, {QStringLiteral("Email"), QStringLiteral("b@beta.cz")},
+                     {QStringLiteral("PlatDPH"), true}});
+        file.Append({{QStringLiteral("Cislo"), QStringLiteral("00013")}, {QStringLiteral("Firma"), QStringLiteral("Gama")},
+                     {QStringLiteral("Jmeno"), QStringLiteral("Novák")}, {QStringLiteral("Ico10"), QStringLiteral("0087654321")},
+                     {QStringLiteral("Ucet"), QStringLiteral("55555")}});
+        file.Append({{QStringLiteral("Cislo"), QStringLiteral("00000")}, {QStringLiteral("Firma"), QStringLiteral("Bez čísla")}});
+        TImportProtocol protocol;
+        EXPECT_TRUE(convertVexoFile(db, file, VexoAdresyConverter(db), protocol));
+        EXPECT_EQ(rows(db, "SELECT Firma, Nazev, Titul, KrestniJmeno, Prijmeni, ICO, BaUcet, KodBanky, Email, PlatDPH FROM LADRESY "
+                           "ORDER BY Firma"),
+                  (QStringList{"00012|Beta||Marie|Nová||123456789|0100|b@beta.cz|1", "00013|Gama||Novák||87654321||||0"}));
+        EXPECT_EQ(protocol, (QStringList{"Import adresáře", "00000 Bez čísla",
+                                         "  chyba: Firma s nevyplněným označením (00000) se nepřevádí",
+                                         "přeneseno záznamů: 2", "nepřeneseno: 1"}));
     });
 }
