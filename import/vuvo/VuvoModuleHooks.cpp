@@ -7,6 +7,7 @@
 #include "import/vuvo/LedgerCodeLists.h"
 #include "import/vuvo/LedgerPostingKinds.h"
 #include "import/vuvo/LedgerSeries.h"
+#include "import/vuvo/LedgerStatements.h"
 #include "import/vuvo/VuvoCatalog.h"
 #include "import/vuvo/VuvoData.h"
 
@@ -112,6 +113,18 @@ TVuvoFileImportRoutine openingRoutine(const TVuvoImportRun &run, const TOpeningC
         const TLedgerOpening opening = ReadLedgerOpening(*run.Company, run);
         return RunVuvoConverter(reader, *run.Company, make(*run.Company, opening, catalog.Version(), options), step,
                                 errors, progress, *run.Protocol);
+    };
+}
+
+// A statement's converter; the …AUD.000 file of a pair holds the full form.
+TVuvoFileImportRoutine vykazRoutine(const TVuvoImportRun &run, TDosVykazFile file)
+{
+    return [run, file](TVuvoData &reader, TVuvoCatalog &catalog, quint8, int step, int &errors,
+                       const TVuvoRecordProgress &progress, quint16) {
+        if (!run.Company || !run.Protocol)
+            throw EVuvoDataError(QStringLiteral("Není otevřena žádná firma."));
+        const bool fullForm = reader.FileName().endsWith(QStringLiteral("AUD.000"), Qt::CaseInsensitive);
+        return ConvertDosVykaz(reader, *run.Company, file, fullForm, catalog.Version(), step, errors, progress, *run.Protocol);
     };
 }
 
@@ -225,6 +238,12 @@ TVuvoConverters LedgerVuvoConverters(const TVuvoImportRun &run)
         return ConvertDosFirma(reader, *run.Company, *run.Firma, run.WorkFolder, catalog.Version(), step, errors, progress,
                                *run.Protocol);
     });
+    c.insert(QStringLiteral("ConvertDosRozvahaOld"), vykazRoutine(run, TDosVykazFile::RozvahaOld));
+    c.insert(QStringLiteral("ConvertDosRozvaha"), vykazRoutine(run, TDosVykazFile::Rozvaha));
+    c.insert(QStringLiteral("ConvertDosVzzOld"), vykazRoutine(run, TDosVykazFile::VzzOld));
+    c.insert(QStringLiteral("ConvertDosVzz"), vykazRoutine(run, TDosVykazFile::Vzz));
+    c.insert(QStringLiteral("ConvertDosCashFlow"), vykazRoutine(run, TDosVykazFile::CashFlow));
+    c.insert(QStringLiteral("ConvertDosDanPrijmu"), vykazRoutine(run, TDosVykazFile::DanPrijmu));
     c.insert(QStringLiteral("ConvertVexoAdresy"), frameRoutine(run, plain(VexoAdresyConverter)));
     c.insert(QStringLiteral("ConvertDosAdrUct"), frameRoutine(run, DosAdrUctConverter));
     TBoFirma *firma = run.Firma;

@@ -904,3 +904,108 @@ TEST_F(LedgerListsImport, SiblingAddressBook)
                                          "přeneseno záznamů: 2", "nepřeneseno: 1"}));
     });
 }
+
+namespace {
+
+struct VykazSourceRow
+{
+    double radek;
+    const char *typ, *brutto, *korekce;
+};
+
+TVuvoTestFile rozvahaFile(bool withTyp, const QList<VykazSourceRow> &source)
+{
+    std::vector<TVuvoTestField> layout{{QStringLiteral("Řádek"), TVuvoKind::R},       {QStringLiteral("Označení"), TVuvoKind::A, 8},
+                                       {QStringLiteral("Text"), TVuvoKind::A, 60},     {QStringLiteral("AlgBruttoR"), TVuvoKind::A, 60},
+                                       {QStringLiteral("AlgKorR"), TVuvoKind::A, 60},  {QStringLiteral("Brutto"), TVuvoKind::R},
+                                       {QStringLiteral("Korekce"), TVuvoKind::R},      {QStringLiteral("Minule"), TVuvoKind::R}};
+    if (withTyp)
+        layout.push_back({QStringLiteral("Typ"), TVuvoKind::A, 1});
+    TVuvoTestFile file(layout, true);
+    for (const VykazSourceRow &r : source)
+        file.Append({{QStringLiteral("Řádek"), r.radek}, {QStringLiteral("Označení"), QStringLiteral("A.%1").arg(r.radek)},
+                     {QStringLiteral("Text"), QStringLiteral("  Řádek %1  ").arg(r.radek)}, {QStringLiteral("Typ"), QLatin1String(r.typ)},
+                     {QStringLiteral("AlgBruttoR"), QLatin1String(r.brutto)}, {QStringLiteral("AlgKorR"), QLatin1String(r.korekce)},
+                     {QStringLiteral("Brutto"), 100.0}, {QStringLiteral("Korekce"), 40.0}, {QStringLiteral("Minule"), 90.0}});
+    return file;
+}
+
+const char kAlgoritmy[] = "SELECT VykazId, Radek, Spec, Oznaceni, Text, Vzorec, Hodnota, MinulaHodnota FROM LALGORIT "
+                          "WHERE VykazId IN ('RP', 'RZ', 'VP', 'VZ') ORDER BY VykazId, Radek, Spec";
+
+} // namespace
+
+// Version 10 keeps the short and the full balance sheet in a pair of files: both are replaced. An asset row
+// of the full form (up to row 60) gives a gross and a correction row; a refused formula is stored behind its
+// error text and counted among the errors; a second row of one number is dropped and named.
+TEST_F(LedgerListsImport, BalanceSheetAlgorithmsOfBothForms)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LALGORIT WHERE VykazId IN ('RP', 'RZ')"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LALGORIT (VykazId, Radek, Spec, Vzorec) VALUES ('RP', 99, '', 'stary')"));
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 10);
+        firm.add(QStringLiteral("UVYKR"), rozvahaFile(false, {{53, "", "311", "391"}, {54, "", "R1+2", ""}}));
+        firm.old.AddFile(QStringLiteral("UVYKRAUD"), QStringLiteral("BETA.05/UVYKRAUD.000"),
+                         rozvahaFile(false, {{60, "", "311..315", "391"}, {61, "", "R1", ""}, {61, "", "R2", ""}, {62, "", "311:315", ""}}));
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(db,
+                                 {{QStringLiteral("UVYKR"), QStringLiteral("UVYKR.000"), QStringLiteral("ConvertDosRozvaha")},
+                                  {QStringLiteral("UVYKR"), QStringLiteral("UVYKRAUD.000"), QStringLiteral("ConvertDosRozvaha")}},
+                                 protocol));
+        EXPECT_EQ(rows(db, kAlgoritmy),
+                  (QStringList{"RP|60|B|A.60|Řádek 60|u311..315|100.00|90.00", "RP|60|K|A.60|Řádek 60|-(u391)|40.00|0.00",
+                               "RP|61||A.61|Řádek 61|rb1+rk1|100.00|90.00",
+                               "RP|62||A.62|Řádek 62|Pozice 4. Očekávaný symbol: +,-,),..,<konec>. |100.00|90.00",
+                               "RZ|53|B|A.53|Řádek 53|u311|100.00|90.00", "RZ|53|K|A.53|Řádek 53|-(u391)|40.00|0.00",
+                               "RZ|54||A.54|Řádek 54|rb1+rk1+rb2+rk2|100.00|90.00"}));
+        const qsizetype full = protocol.lastIndexOf(QStringLiteral("Import algoritmu pro výkaz Rozvaha (RP,RZ)"));
+        ASSERT_GE(full, 0);
+        EXPECT_EQ(protocol.mid(full),
+                  (QStringList{"Import algoritmu pro výkaz Rozvaha (RP,RZ)", "řádek RP.61  ", "  chyba: Duplicitní číslo řádku",
+                               "  vzorec: R2", "řádek RP.62  ", "  chyba: Pozice 4. Očekávaný symbol: +,-,),..,<konec>.",
+                               "  vzorec: 311:315", "přeneseno záznamů: 3", "chyb: 1", "nepřeneseno: 1"}));
+    });
+}
+
+// Up to version 9 one file holds both forms by their Typ; another Typ is skipped and not counted. A file
+// that lacks a field leaves the statement's algorithms as they were.
+TEST_F(LedgerListsImport, ProfitAndLossAlgorithmsUpToVersionNine)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LALGORIT WHERE VykazId IN ('VP', 'VZ')"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LALGORIT (VykazId, Radek, Spec, Vzorec) VALUES ('VP', 1, '', 'u601')"));
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 9);
+        TVuvoTestFile noMinule({{QStringLiteral("Řádek"), TVuvoKind::R}, {QStringLiteral("Označení"), TVuvoKind::A, 8},
+                                {QStringLiteral("Text"), TVuvoKind::A, 60}, {QStringLiteral("Typ"), TVuvoKind::A, 1},
+                                {QStringLiteral("AlgR"), TVuvoKind::A, 60}, {QStringLiteral("Celkem"), TVuvoKind::R}},
+                               true);
+        noMinule.Append({{QStringLiteral("Řádek"), 1.0}, {QStringLiteral("Typ"), QStringLiteral("P")}, {QStringLiteral("AlgR"), QStringLiteral("602")}});
+        firm.add(QStringLiteral("UVYKV"), noMinule);
+        TImportProtocol protocol;
+        firm.convert(db, QStringLiteral("UVYKV"), QStringLiteral("ConvertDosVzzOld"), protocol);
+        EXPECT_EQ(rows(db, "SELECT VykazId, Radek, Vzorec FROM LALGORIT WHERE VykazId IN ('VP', 'VZ')"), QStringList{"VP|1|u601"});
+
+        QTemporaryDir again;
+        LedgerDosFirm second(again.path(), 9);
+        TVuvoTestFile file({{QStringLiteral("Řádek"), TVuvoKind::R}, {QStringLiteral("Označení"), TVuvoKind::A, 8},
+                            {QStringLiteral("Text"), TVuvoKind::A, 60}, {QStringLiteral("Typ"), TVuvoKind::A, 1},
+                            {QStringLiteral("AlgR"), TVuvoKind::A, 60}, {QStringLiteral("Celkem"), TVuvoKind::R},
+                            {QStringLiteral("Minule"), TVuvoKind::R}},
+                           true);
+        const std::pair<const char *, const char *> source[] = {{"P", "601..604"}, {"Z", "R1"}, {"X", "999"}};
+        for (const auto &[typ, alg] : source)
+            file.Append({{QStringLiteral("Řádek"), 1.0}, {QStringLiteral("Typ"), QLatin1String(typ)}, {QStringLiteral("AlgR"), QLatin1String(alg)},
+                         {QStringLiteral("Celkem"), 5.0}, {QStringLiteral("Minule"), 4.0}});
+        second.add(QStringLiteral("UVYKV"), file);
+        protocol.clear();
+        EXPECT_TRUE(second.convert(db, QStringLiteral("UVYKV"), QStringLiteral("ConvertDosVzzOld"), protocol));
+        EXPECT_EQ(rows(db, "SELECT VykazId, Radek, Spec, Vzorec, Hodnota, MinulaHodnota FROM LALGORIT WHERE VykazId IN ('VP', 'VZ') "
+                           "ORDER BY VykazId"),
+                  (QStringList{"VP|1||u601..604|5.00|4.00", "VZ|1||r1|5.00|4.00"}));
+        EXPECT_EQ(protocol.mid(1), (QStringList{"Import algoritmu pro Výkaz zisku a ztrát (VP,VZ)", "přeneseno záznamů: 2"}));
+    });
+}
