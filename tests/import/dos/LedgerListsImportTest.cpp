@@ -12,9 +12,14 @@
 #include "import/vuvo/VuvoLayouts.h"
 #include "import/vuvo/VuvoModuleHooks.h"
 
+#include "tests/support/ChildProcess.h"
+#include "tests/support/KilledChildRuns.h"
 #include "tests/support/OldDosInstallation.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/RefusedWrite.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StockStationChild.h"
+#include "tests/support/TestServer.h"
 #include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
@@ -1008,4 +1013,101 @@ TEST_F(LedgerListsImport, ProfitAndLossAlgorithmsUpToVersionNine)
                   (QStringList{"VP|1||u601..604|5.00|4.00", "VZ|1||r1|5.00|4.00"}));
         EXPECT_EQ(protocol.mid(1), (QStringList{"Import algoritmu pro Výkaz zisku a ztrát (VP,VZ)", "přeneseno záznamů: 2"}));
     });
+}
+
+namespace {
+
+const char kLedgerKillStation[] = "TOVREL_LEDGER_IMPORT_KILL_STATION";
+constexpr int kKillAccounts = 3000;
+
+TVuvoTestFile bigRozvrhFile()
+{
+    TVuvoTestFile file({{QStringLiteral("Účet"), TVuvoKind::A, 6}, {QStringLiteral("Název"), TVuvoKind::A, 30},
+                        {QStringLiteral("TypÚčtu"), TVuvoKind::A, 1}, {QStringLiteral("PS_MD"), TVuvoKind::R},
+                        {QStringLiteral("PS_D"), TVuvoKind::R}, {QStringLiteral("Sald"), TVuvoKind::B},
+                        {QStringLiteral("Daň"), TVuvoKind::B}, {QStringLiteral("CountAU"), TVuvoKind::R}},
+                       true);
+    for (int i = 0; i < kKillAccounts; ++i)
+        file.Append({{QStringLiteral("Účet"), QString::number(100000 + i)}, {QStringLiteral("Název"), QStringLiteral("Nový %1").arg(i)},
+                     {QStringLiteral("TypÚčtu"), QStringLiteral("A")}, {QStringLiteral("CountAU"), 1.0}});
+    return file;
+}
+
+// What the chart holds: its count and how many accounts of the old and of the new chart.
+QString chartState(TDatabase &db)
+{
+    return QStringLiteral("%1 accounts, %2 old, %3 new")
+        .arg(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM LROZVRH")).toInt())
+        .arg(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM LROZVRH WHERE Nazev LIKE 'Starý%'")).toInt())
+        .arg(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM LROZVRH WHERE Nazev LIKE 'Nový%'")).toInt());
+}
+
+void oldChart(TDatabase &db)
+{
+    db.StartTransaction();
+    db.ExecSQL(QStringLiteral("DELETE FROM LROZVRH"));
+    for (int i = 0; i < 20; ++i)
+        db.ExecSQL(QStringLiteral("INSERT INTO LROZVRH (Ucet, Nazev, TypUctu) VALUES (?, ?, 'A')"),
+                   {QString::number(900000 + i), QStringLiteral("Starý %1").arg(i)});
+    db.Commit();
+}
+
+} // namespace
+
+// The killed station: converts the old chart of accounts over and over until it is killed.
+TEST(LedgerImportKillChild, DISABLED_ConvertsUntilKilled)
+{
+    const QStringList given = StockStationChild::Given(kLedgerKillStation, 3); // root; company; old installation
+    if (given.isEmpty())
+        GTEST_SKIP() << "runs only as a child of the ledger import's kill test";
+    ScriptedMessages scripted;
+    StockStationChild::Run(given, scripted, StockStationChild::Turn::BeforeTheLoop, [&](TdmS &dm) {
+        LedgerDosFirm firm(given.at(2), 9);
+        firm.add(QStringLiteral("GROZVRH"), bigRozvrhFile());
+        std::printf("running\n");
+        std::fflush(stdout);
+        for (;;) {
+            ChildProcess::passStarts();
+            TImportProtocol protocol;
+            firm.convert(*dm.dbS(), QStringLiteral("GROZVRH"), QStringLiteral("ConvertDosRozvrh"), protocol);
+            ChildProcess::passEnds();
+        }
+    });
+}
+
+// A conversion killed at any moment leaves the company's chart as it was or the old file's chart whole,
+// never an empty or half chart.
+TEST_F(LedgerListsImport, AKilledFileLeavesTheListAsBefore)
+{
+    if (TestServer::Active())
+        GTEST_SKIP() << "the child works on the local file";
+    if (qEnvironmentVariable("TOVREL_TEST_EXE").isEmpty())
+        GTEST_SKIP() << "needs the path of this test program (set by the test runner)";
+    QTemporaryDir installation;
+    QString folder;
+    inCompany("P", [&] { folder = dmS().dbS()->Folder(); });
+    ASSERT_FALSE(folder.isEmpty());
+    const QString oldState = QStringLiteral("20 accounts, 20 old, 0 new");
+    const QString newState = QStringLiteral("%1 accounts, 0 old, %1 new").arg(kKillAccounts);
+    const auto prepare = [&] {
+        TDatabase db(folder, TDatabase::OpenMode::Existing);
+        oldChart(db);
+    };
+    prepare();
+    const TKilledChildRuns runs = KillChildRepeatedly(
+        QStringLiteral("LedgerImportKillChild.DISABLED_ConvertsUntilKilled"),
+        {{QString::fromLatin1(kLedgerKillStation), QStringLiteral("%1;%2;%3").arg(root.path()).arg(firmaId).arg(installation.path())},
+         {QStringLiteral("TMPDIR"), root.path()}},
+        134,
+        [&] {
+            {
+                TDatabase db(folder, TDatabase::OpenMode::Existing);
+                const QString state = chartState(db);
+                EXPECT_TRUE(state == oldState || state == newState) << state.toStdString();
+            }
+            prepare();
+        });
+    EXPECT_GT(runs.Started, 0) << "the conversion ran in no child";
+    std::printf("%d of %d kills came inside a conversion\n", runs.InsidePass, runs.Kills);
+    EXPECT_GT(runs.InsidePass, 0) << "no kill came while a file was converted";
 }
