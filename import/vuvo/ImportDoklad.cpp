@@ -16,21 +16,7 @@
 
 namespace {
 
-using TDokladColumns = QList<std::pair<QString, QVariant>>;
-
-void insertDokladRow(TDatabase &db, const QString &table, const TDokladColumns &row)
-{
-    QStringList columns, marks;
-    QVariantList params;
-    for (const auto &[column, value] : row) {
-        columns << column;
-        marks << QStringLiteral("?");
-        params << value;
-    }
-    db.ExecSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-               params);
-}
+using TDokladColumns = TImportRow;
 
 QString withoutSlash(QString text)
 {
@@ -134,7 +120,7 @@ void writeImportPokl(TDatabase &db, const TImportDoklad &d)
                 {QStringLiteral("KurzMn"), d.KurzMn},
                 {QStringLiteral("SlozenyDokl"), false}});
     addDokladPartner(db, row, d.Firma, false);
-    insertDokladRow(db, QStringLiteral("CPOKL"), row);
+    InsertImportRow(db, QStringLiteral("CPOKL"), row);
 }
 
 void writeImportIntDokl(TDatabase &db, const TImportDoklad &d)
@@ -145,7 +131,7 @@ void writeImportIntDokl(TDatabase &db, const TImportDoklad &d)
                 {QStringLiteral("Mena"), d.Mena},
                 {QStringLiteral("Kurz"), d.Kurz},
                 {QStringLiteral("KurzMn"), d.KurzMn}});
-    insertDokladRow(db, QStringLiteral("CINTDOKL"), row);
+    InsertImportRow(db, QStringLiteral("CINTDOKL"), row);
 }
 
 // The statement's header comes with its first line; a header that cannot be written fails the line.
@@ -155,7 +141,7 @@ void writeImportBanka(TDatabase &db, const TImportDoklad &d)
                                             {d.DoklRada, d.DoklCislo})
                                  .toInt() > 0;
     if (!headerThere)
-        insertDokladRow(db, QStringLiteral("CBANKA"),
+        InsertImportRow(db, QStringLiteral("CBANKA"),
                         {{QStringLiteral("Doklad"), d.Doklad},
                          {QStringLiteral("DoklRada"), d.DoklRada},
                          {QStringLiteral("DoklCislo"), d.DoklCislo},
@@ -165,7 +151,7 @@ void writeImportBanka(TDatabase &db, const TImportDoklad &d)
                          {QStringLiteral("KurzMn"), d.KurzMn}});
     TDokladColumns row = commonDokladColumns(d);
     row.append({{QStringLiteral("Klic"), d.Klic}, {QStringLiteral("MenaCizi"), QString()}});
-    insertDokladRow(db, QStringLiteral("CBANKAP"), row);
+    InsertImportRow(db, QStringLiteral("CBANKAP"), row);
 }
 
 void writeImportPZ(TDatabase &db, const TImportDokladBooks &books, const TImportDoklad &d)
@@ -237,7 +223,7 @@ void InsertImportPZ(TDatabase &company, const QString &druh, const QString &smer
         row.append({QLatin1String(zero), 0.0});
     addDokladVat(row, d);
     addDokladPartner(company, row, d.Firma, true);
-    insertDokladRow(company, QStringLiteral("CPZ"), row);
+    InsertImportRow(company, QStringLiteral("CPZ"), row);
 }
 
 void WriteImportDoklad(TDatabase &company, const TImportDokladBooks &books, const TImportDoklad &d)

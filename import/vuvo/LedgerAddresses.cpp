@@ -14,21 +14,7 @@
 
 namespace {
 
-using TAdresaColumns = QList<std::pair<QString, QVariant>>;
-
-void insertAdresa(TDatabase &db, const TAdresaColumns &row)
-{
-    QStringList columns, marks;
-    QVariantList params;
-    for (const auto &[column, value] : row) {
-        columns << column;
-        marks << QStringLiteral("?");
-        params << value;
-    }
-    db.ExecSQL(QStringLiteral("INSERT INTO LADRESY (%1) VALUES (%2)")
-                   .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-               params);
-}
+using TAdresaColumns = TImportRow;
 
 void addAdresaName(TAdresaColumns &row, const QString &jmeno)
 {
@@ -98,7 +84,7 @@ TVuvoConverter VexoAdresyConverter(TDatabase &company)
         for (const auto &[field, size] : {std::pair{QStringLiteral("Mobil"), 25}, std::pair{QStringLiteral("Email"), 50}})
             if (reader.FindField(field))
                 row.append({field, adresaText(reader, field, size)});
-        insertAdresa(company, row);
+        InsertImportRow(company, QStringLiteral("LADRESY"), row);
         return TVuvoRecordOutcome{};
     };
     c.ShowErrors = false;
@@ -157,7 +143,7 @@ TVuvoConverter DosAdresyConverter(TDatabase &company, TBoFirma *firma, int versi
         addAdresaIco(row, ico10);
         if (reader.FindField(QStringLiteral("Email")))
             row.append({QStringLiteral("Email"), adresaText(reader, QStringLiteral("Email"), 50)});
-        insertAdresa(company, row);
+        InsertImportRow(company, QStringLiteral("LADRESY"), row);
         if (version >= 10 && firma && !ownCode.isEmpty() && zkrFy == ownCode) {
             // the company's own entry: its main bank account, then its identity, which cannot fail
             const qsizetype slash = ucet.indexOf(u'/');
