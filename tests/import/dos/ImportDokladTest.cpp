@@ -270,6 +270,9 @@ TEST_F(ImportDokladWriter, ReceivablesAndPayablesInDoubleEntryBooksOnly)
         db.ExecSQL(QStringLiteral("DELETE FROM LROZVRH WHERE Ucet IN ('311900', '601900')"));
         db.ExecSQL(QStringLiteral("INSERT INTO LROZVRH (Ucet, Nazev, TypUctu) VALUES ('311900', 'Odběratelé', 'A'), "
                                   "('601900', 'Tržby', 'V')"));
+        db.ExecSQL(QStringLiteral("DELETE FROM LADRESY WHERE Firma = 'ZAHR'"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LADRESY (Firma, Nazev, Oddeleni, Stat, BaUcet, KodBanky, SpecSym) "
+                                  "VALUES ('ZAHR', 'Odběratel GmbH', 'Einkauf', 'DE', '998877', '0300', '11')"));
         db.ExecSQL(QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, DokladS, Agenda, Text, Celkem, Uctovano, ZpusobUctovani) "
                                   "VALUES ('FV', '0001', 'FV0001', 'PZ', 'Stará', 500, 'N', 'N')"));
         TImportDoklad existing = cashLine(QStringLiteral("0001"));
@@ -287,9 +290,15 @@ TEST_F(ImportDokladWriter, ReceivablesAndPayablesInDoubleEntryBooksOnly)
         fresh.SmerPlatby.clear();
         fresh.KonSym = QStringLiteral("0308");
         fresh.VarSym = QStringLiteral("20/04");
+        fresh.Firma = QStringLiteral("ZAHR");
         WriteImportDoklad(db, openBooks(true, true), fresh);
         // without a chart to look at, the direction stays as given
+        // the partner of a new record from the address book, a foreign one marked as import or export
+        EXPECT_EQ(dokladRows(db, "SELECT Firma, FirmaNazev, FirmaOddeleni, FirmaStat, BaUcet, KodBanky, SpecSym, DovozVyvoz "
+                                 "FROM CPZ WHERE DoklSRada = 'FV' AND DoklSCislo = '0002'"),
+                  QStringList{"ZAHR|Odběratel GmbH|Einkauf|DE|998877|0300|11|1"});
         TImportDoklad given = fresh;
+        given.Firma.clear();
         given.DoklCislo = QStringLiteral("0003");
         given.Doklad = QStringLiteral("FV0003");
         WriteImportDoklad(db, openBooks(true, false), given);

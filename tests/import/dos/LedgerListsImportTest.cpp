@@ -1111,3 +1111,42 @@ TEST_F(LedgerListsImport, AKilledFileLeavesTheListAsBefore)
     std::printf("%d of %d kills came inside a conversion\n", runs.InsidePass, runs.Kills);
     EXPECT_GT(runs.InsidePass, 0) << "no kill came while a file was converted";
 }
+
+// The e-mail of the DOS address book is required only of version 7: a layout without it converts as
+// version 9 and is refused as version 7, naming its file.
+TEST_F(LedgerListsImport, AddressBookEmailRequiredOnlyInVersionSeven)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        for (const int version : {9, 7}) {
+            SCOPED_TRACE(version);
+            const bool v7 = version == 7;
+            QTemporaryDir dir;
+            LedgerDosFirm firm(dir.path(), version);
+            std::vector<TVuvoTestField> layout;
+            for (const QString &name : {QStringLiteral("ZkrFy"), QStringLiteral("Firma"),
+                                        v7 ? QStringLiteral("Oddelení") : QStringLiteral("Oddělení"), QStringLiteral("Jméno"),
+                                        QStringLiteral("Ulice"), v7 ? QStringLiteral("PSC") : QStringLiteral("PSČ"),
+                                        QStringLiteral("Místo"), QStringLiteral("Stát"), QStringLiteral("Telefon"), QStringLiteral("Fax"),
+                                        v7 ? QStringLiteral("ICO") : QStringLiteral("IČO10"), v7 ? QStringLiteral("DIC") : QStringLiteral("DIČ"),
+                                        v7 ? QStringLiteral("Ucet") : QStringLiteral("Účet"), QStringLiteral("Spec_Sym"),
+                                        QStringLiteral("Kód"), QStringLiteral("TypSlevy"), QStringLiteral("Poznámka")})
+                layout.push_back({name, TVuvoKind::A, 20});
+            layout.push_back({QStringLiteral("Plát_DPH"), TVuvoKind::B});
+            layout.push_back({QStringLiteral("Splatnost"), TVuvoKind::R});
+            TVuvoTestFile file(layout, true);
+            file.Append({{QStringLiteral("ZkrFy"), QStringLiteral("ODB%1").arg(version)}, {QStringLiteral("Firma"), QStringLiteral("Odběratel")}});
+            firm.add(QStringLiteral("GADRESY"), file);
+            TImportProtocol protocol;
+            firm.convert(db, QStringLiteral("GADRESY"), QStringLiteral("ConvertDosAdresy"), protocol);
+            if (v7) {
+                EXPECT_TRUE(protocol.join(u'\n').contains(
+                    QStringLiteral("Nebyly nalezeny definice údajů pro %1").arg(firm.path(QStringLiteral("GADRESY")))))
+                    << protocol.join(u'\n').toStdString();
+                EXPECT_EQ(rows(db, "SELECT Firma FROM LADRESY"), QStringList{"ODB9"});
+            } else {
+                EXPECT_EQ(rows(db, "SELECT Firma FROM LADRESY"), QStringList{"ODB9"});
+            }
+        }
+    });
+}
