@@ -1150,3 +1150,37 @@ TEST_F(LedgerListsImport, AddressBookEmailRequiredOnlyInVersionSeven)
         }
     });
 }
+
+// Version 7's own field names; a number of zeros leaves the company's number and an empty account writes
+// no bank account of the company.
+TEST_F(LedgerListsImport, CompanyParametersOfVersionSeven)
+{
+    inCompany("P", [&] {
+        TDatabase &db = *dmS().dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LFIRMAUC"));
+        TBoFirma &firma = *dmS().Company().OpenFirma();
+        firma.ICO = QStringLiteral("11223344");
+        QTemporaryDir dir;
+        LedgerDosFirm firm(dir.path(), 7);
+        firm.firma = &firma;
+        std::vector<TVuvoTestField> layout;
+        for (const char *name : {"Firma", "Oddelení", "Ulice", "Telefon", "Fax", "PSC", "Místo", "ICO", "DIC", "Ucet", "SpecSym",
+                                 "TypOrg", "Mena", "PrefVarSym", "PrefKonSym", "UcetPocRoz", "UcetKonRoz"})
+            layout.push_back({QString::fromUtf8(name), TVuvoKind::A, 20});
+        for (const char *name : {"PlátceDPH", "S", "V", "Z", "ZaoDPH"})
+            layout.push_back({QString::fromUtf8(name), TVuvoKind::B});
+        layout.push_back({QStringLiteral("DatOtevKni"), TVuvoKind::D});
+        TVuvoTestFile file(layout, true);
+        file.Append({{QStringLiteral("Firma"), QStringLiteral("Sedmička")}, {QStringLiteral("PSC"), QStringLiteral("11000")},
+                     {QStringLiteral("ICO"), QStringLiteral("0000000000")}, {QStringLiteral("Mena"), QStringLiteral("CZK")},
+                     {QStringLiteral("V"), true}, {QStringLiteral("UcetPocRoz"), QStringLiteral("701")},
+                     {QStringLiteral("UcetKonRoz"), QStringLiteral("702")}});
+        firm.add(QStringLiteral("GSHRPAR"), file);
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(db, QStringLiteral("GSHRPAR"), QStringLiteral("ConvertDosFirma"), protocol));
+        EXPECT_EQ(protocol.mid(1), (QStringList{"Import parametrů firmy", "OK"}));
+        EXPECT_EQ(QStringList({firma.Nazev, firma.PSC, firma.ICO, firma.BaUcet}).join(u'|'), QStringLiteral("Sedmička|11000|11223344|"));
+        EXPECT_EQ(rows(db, kFirmaSettings), QStringList{"0|1|0|CZK|0|701|702|PMO"});
+        EXPECT_EQ(rows(db, "SELECT COUNT(*) FROM LFIRMAUC"), QStringList{"0"});
+    });
+}
