@@ -1,0 +1,73 @@
+#include "payroll/transfer/PayrollDavka.h"
+
+#include "payroll/DataModM.h"
+
+#include "data/ProgramFolders.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TDatabase.h"
+
+void TDavkaMsgs::Add(const QString &text, const QString &firma, double castka, const QStringList &errors,
+                     const QStringList &warnings)
+{
+    for (const QString &e : errors)
+        Rows.push_back({text, firma, castka, QStringLiteral("E"), e});
+    for (const QString &w : warnings)
+        Rows.push_back({text, firma, castka, QStringLiteral("V"), w});
+    Errors += int(errors.size());
+    Warnings += int(warnings.size());
+}
+
+QString FormatParZnakMzdy(int rok, int mesic)
+{
+    return QString::number(mesic).rightJustified(2, u'0') + QString::number(rok).rightJustified(4, u'0');
+}
+
+QString AppendLowerSuffix(const QString &text, const QString &suffix)
+{
+    return suffix.isEmpty() ? text : text + QStringLiteral(" (") + suffix.toLower() + QStringLiteral(")");
+}
+
+QString GetSmerPlatbyOfRada(TdmM &dm, const QString &rada)
+{
+    const QString r = rada.trimmed();
+    if (r.isEmpty())
+        return {};
+    const auto param = [&dm](const char *name) {
+        return dm.taMParZpr->FieldByName(QLatin1String(name))->AsString().trimmed();
+    };
+    if (r == param("DoklRadaP"))
+        return QStringLiteral("P");
+    if (r == param("DoklRadaZ"))
+        return QStringLiteral("V");
+    return {};
+}
+
+void WriteMsgDavka(TDatabase &db, const TDavkaMsgs &msgs, const QString &folder)
+{
+    TFTable work(&db);
+    work.SetDatabaseName(folder.isEmpty() ? GetRunWorkDir() : folder);
+    work.SetTableName(QStringLiteral("MsgDavka"));
+    work.ConfirmUsrPost = false;
+    work.ConfirmUsrDelete = false;
+    TFieldDefs &defs = work.FieldDefs();
+    defs.Add(QStringLiteral("Text"), ftString, 40);
+    // the partner's code, as wide as the internal documents keep it
+    defs.Add(QStringLiteral("FirmaNazev"), ftString, 10);
+    defs.Add(QStringLiteral("Castka"), ftFloat);
+    defs.Add(QStringLiteral("TypChyby"), ftString, 2);
+    defs.Add(QStringLiteral("Chyba"), ftString, 150);
+    if (work.Exists())
+        work.DeleteTable();
+    work.CreateTable();
+    work.Open();
+    for (const TDavkaMsg &m : msgs.Rows) {
+        work.Append();
+        work.FieldByName(QStringLiteral("Text"))->SetAsString(m.Text);
+        work.FieldByName(QStringLiteral("FirmaNazev"))->SetAsString(m.Firma);
+        work.FieldByName(QStringLiteral("Castka"))->SetAsFloat(m.Castka);
+        work.FieldByName(QStringLiteral("TypChyby"))->SetAsString(m.TypChyby);
+        work.FieldByName(QStringLiteral("Chyba"))->SetAsString(m.Chyba);
+        work.Post();
+    }
+    work.Close();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class TDatabase;
+class TdmM;
+
+// What the two wage transfers share: the messages of a batch, the period's texts and the series' direction.
+
+// One problem found in a row of a batch: "E" an error, "V" a warning. Firma is the partner's code.
+struct TDavkaMsg
+{
+    QString Text, Firma;
+    double Castka = 0;
+    QString TypChyby, Chyba;
+};
+
+// The messages of a batch with their counts.
+struct TDavkaMsgs
+{
+    std::vector<TDavkaMsg> Rows;
+    int Errors = 0, Warnings = 0;
+    void Add(const QString &text, const QString &firma, double castka, const QStringList &errors,
+             const QStringList &warnings);
+};
+
+// Which of the cost-centre fields a batch keeps apart; the others are summed across.
+struct TDavkaKeep
+{
+    bool Stredisko = false, Vykon = false, Zakazka = false;
+};
+
+// The pairing symbol of a wage period: the month in two digits and the year in four (052006).
+QString FormatParZnakMzdy(int rok, int mesic);
+// The text, followed by " (" + the lower-cased suffix + ")" when the suffix is not empty.
+QString AppendLowerSuffix(const QString &text, const QString &suffix);
+// "P" for the payroll's series of receivables, "V" for its series of payables, else empty; the receivables
+// win when both are the one series.
+QString GetSmerPlatbyOfRada(TdmM &dm, const QString &rada);
+
+// The messages as the work table MsgDavka of Folder (the run's work folder when empty), made anew, for the
+// report "MZDY/ChybyDavka.QR2".
+void WriteMsgDavka(TDatabase &db, const TDavkaMsgs &msgs, const QString &folder = {});
