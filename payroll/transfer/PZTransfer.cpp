@@ -18,7 +18,6 @@
 #include "lib/util/QGGenUtils.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
-#include "platform/db/TSqlStatement.h"
 #include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 
@@ -30,30 +29,6 @@
 namespace {
 
 using TRecord = QVariantMap;
-
-std::vector<TRecord> pztRows(TDatabase &db, const QString &sql, const QVariantList &params)
-{
-    std::vector<TRecord> rows;
-    TSqlStatement st(db, sql);
-    st.bindAll(params);
-    while (st.step()) {
-        TRecord r;
-        for (int i = 0; i < st.columnCount(); ++i)
-            r.insert(st.columnName(i), st.column(i));
-        rows.push_back(r);
-    }
-    return rows;
-}
-
-QString pztText(const TRecord &r, const char *name)
-{
-    return r.value(QLatin1String(name)).toString().trimmed();
-}
-
-double pztNumber(const TRecord &r, const char *name)
-{
-    return r.value(QLatin1String(name)).toDouble();
-}
 
 // A parameter value of dashes only (as many as the field is long) stands for "nothing".
 bool pztOnlyDashes(const QString &value)
@@ -111,7 +86,7 @@ TPZPartner TPZDavkaBuilder::adresy(const QString &firma) const
     TPZPartner p;
     if (firma.isEmpty())
         return p;
-    const auto rows = pztRows(*m_dm.dbS(),
+    const auto rows = ReadPayrollRows(*m_dm.dbS(),
                               QStringLiteral("SELECT Nazev, Oddeleni, Titul, KrestniJmeno, Prijmeni, Ulice, PSC, Misto, "
                                              "Stat, ICO, DIC FROM %1 WHERE Firma = ?")
                                   .arg(GetSqlTableName(*m_ledger.taAdresy)),
@@ -119,16 +94,16 @@ TPZPartner TPZDavkaBuilder::adresy(const QString &firma) const
     if (rows.empty())
         return p;
     const TRecord &a = rows.front();
-    p.Nazev = pztText(a, "Nazev");
-    p.Oddeleni = pztText(a, "Oddeleni");
-    p.Jmeno = FormatPersonName(pztText(a, "Titul"), pztText(a, "KrestniJmeno"), pztText(a, "Prijmeni"), QString(),
+    p.Nazev = RowText(a, "Nazev");
+    p.Oddeleni = RowText(a, "Oddeleni");
+    p.Jmeno = FormatPersonName(RowText(a, "Titul"), RowText(a, "KrestniJmeno"), RowText(a, "Prijmeni"), QString(),
                                QString());
-    p.Ulice = pztText(a, "Ulice");
-    p.PSC = pztText(a, "PSC");
-    p.Misto = pztText(a, "Misto");
-    p.Stat = pztText(a, "Stat");
-    p.ICO = pztText(a, "ICO");
-    p.DIC = pztText(a, "DIC");
+    p.Ulice = RowText(a, "Ulice");
+    p.PSC = RowText(a, "PSC");
+    p.Misto = RowText(a, "Misto");
+    p.Stat = RowText(a, "Stat");
+    p.ICO = RowText(a, "ICO");
+    p.DIC = RowText(a, "DIC");
     return p;
 }
 
@@ -180,17 +155,17 @@ void TPZDavkaBuilder::AddWage(const TRecord &w)
     const int mesic = w.value(QStringLiteral("Mesic")).toInt();
     const QString parZnak = FormatParZnakMzdy(rok, mesic);
     const QString suffix = FormatMzOb(rok, mesic);
-    const QString prac = pztText(w, "Prac");
-    const QString pojistovna = pztText(w, "Pojistovna");
+    const QString prac = RowText(w, "Prac");
+    const QString pojistovna = RowText(w, "Pojistovna");
     const auto base = [&](int id, const QString &rada) {
         TPZDavkaRow r;
         r.DoklSRada = rada;
         r.ParZnak = parZnak;
         r.Text = par(id, "Text");
         r.Druh = par(id, "Druh");
-        r.Stredisko = valueOrPar(pztText(w, "Stredisko"), id, "Stredisko");
-        r.Vykon = valueOrPar(pztText(w, "Vykon"), id, "Vykon");
-        r.Zakazka = valueOrPar(pztText(w, "Zakazka"), id, "Zakazka");
+        r.Stredisko = valueOrPar(RowText(w, "Stredisko"), id, "Stredisko");
+        r.Vykon = valueOrPar(RowText(w, "Vykon"), id, "Vykon");
+        r.Zakazka = valueOrPar(RowText(w, "Zakazka"), id, "Zakazka");
         return r;
     };
     const auto insurer = [&](double amount) {
@@ -217,12 +192,12 @@ void TPZDavkaBuilder::AddWage(const TRecord &w)
         r.KodBanky = par(id, "KodBanky");
         add(r);
     };
-    const double zpZa = pztNumber(w, "ZPZa");
+    const double zpZa = RowNumber(w, "ZPZa");
     insurer(zpZa);
-    insurer(CalcZPCelkem(pztNumber(w, "ZaklZP"), GetSazbaZPPrac(rok, mesic), GetSazbaZPPod(rok, mesic)) - zpZa);
-    office(3010, pztNumber(w, "SPZa") - pztNumber(w, "Neodpr"));
-    const QString typDan = pztText(w, "TypDan");
-    const double dan = pztNumber(w, "Dan") - pztNumber(w, "RocniVyuct");
+    insurer(CalcZPCelkem(RowNumber(w, "ZaklZP"), GetSazbaZPPrac(rok, mesic), GetSazbaZPPod(rok, mesic)) - zpZa);
+    office(3010, RowNumber(w, "SPZa") - RowNumber(w, "Neodpr"));
+    const QString typDan = RowText(w, "TypDan");
+    const double dan = RowNumber(w, "Dan") - RowNumber(w, "RocniVyuct");
     if (typDan == u"Z")
         office(3020, dan);
     else if (typDan == u"S")
@@ -236,13 +211,13 @@ void TPZDavkaBuilder::AddWage(const TRecord &w)
         r.Partner = zamest(prac);
         return r;
     };
-    TPZDavkaRow dluh = employee(3080, m_radaP, pztNumber(w, "Dluh"));
+    TPZDavkaRow dluh = employee(3080, m_radaP, RowNumber(w, "Dluh"));
     dluh.VarSym = par(3080, "VarSym");
     dluh.KonSym = par(3080, "KonSym");
     dluh.SpecSym = par(3080, "SpecSym");
     add(dluh);
 
-    const double naUcet = pztNumber(w, "NaUcet");
+    const double naUcet = RowNumber(w, "NaUcet");
     TPZDavkaRow ucet = employee(3060, m_radaZ, naUcet);
     ucet.VarSym = valueOrPar(GetZamestVarSym(m_dm, prac).trimmed(), 3060, "VarSym");
     ucet.KonSym = valueOrPar(GetZamestKonSym(m_dm, prac).trimmed(), 3060, "KonSym");
@@ -251,7 +226,7 @@ void TPZDavkaBuilder::AddWage(const TRecord &w)
     ucet.KodBanky = GetZamestKodBanky(m_dm, prac).trimmed();
     add(ucet);
 
-    TPZDavkaRow hotove = employee(3070, m_radaZ, std::max(pztNumber(w, "Dobirka") - naUcet, 0.0));
+    TPZDavkaRow hotove = employee(3070, m_radaZ, std::max(RowNumber(w, "Dobirka") - naUcet, 0.0));
     hotove.VarSym = valueOrPar(GetZamestVarSym(m_dm, prac).trimmed(), 3070, "VarSym");
     hotove.KonSym = valueOrPar(GetZamestKonSym(m_dm, prac).trimmed(), 3070, "KonSym");
     if (m_options.SumMzHot) {
@@ -261,14 +236,14 @@ void TPZDavkaBuilder::AddWage(const TRecord &w)
     }
     add(hotove);
 
-    m_zaklSP += pztNumber(w, "ZaklSP");
+    m_zaklSP += RowNumber(w, "ZaklSP");
 }
 
 void TPZDavkaBuilder::AddSrazky(const TRecord &w)
 {
     const int rok = w.value(QStringLiteral("Rok")).toInt();
     const int mesic = w.value(QStringLiteral("Mesic")).toInt();
-    const auto srazky = pztRows(*m_dm.dbS(),
+    const auto srazky = ReadPayrollRows(*m_dm.dbS(),
                                 QStringLiteral("SELECT * FROM %1 WHERE KlicMzdy = ? ORDER BY Klic")
                                     .arg(GetSqlTableName(*m_dm.taMz2Srazky)),
                                 {w.value(QStringLiteral("Klic"))});
@@ -276,19 +251,19 @@ void TPZDavkaBuilder::AddSrazky(const TRecord &w)
         TPZDavkaRow r;
         r.DoklSRada = m_radaZ;
         r.ParZnak = FormatParZnakMzdy(rok, mesic);
-        r.Text = AppendLowerSuffix(pztText(s, "Nazev"), par(3050, "Text"));
-        r.Druh = valueOrPar(pztText(s, "Druh"), 3050, "Druh");
-        r.Celkem = pztNumber(s, "Castka");
-        r.Firma = pztText(s, "Firma");
+        r.Text = AppendLowerSuffix(RowText(s, "Nazev"), par(3050, "Text"));
+        r.Druh = valueOrPar(RowText(s, "Druh"), 3050, "Druh");
+        r.Celkem = RowNumber(s, "Castka");
+        r.Firma = RowText(s, "Firma");
         r.Partner = adresy(r.Firma);
-        r.VarSym = valueOrPar(pztText(s, "VarSym"), 3050, "VarSym");
-        r.KonSym = valueOrPar(pztText(s, "KonSym"), 3050, "KonSym");
-        r.SpecSym = valueOrPar(pztText(s, "SpecSym"), 3050, "SpecSym");
-        r.BaUcet = pztText(s, "BaUcet");
-        r.KodBanky = pztText(s, "KodBanky");
-        r.Stredisko = valueOrPar(pztText(s, "Stredisko"), 3050, "Stredisko");
-        r.Vykon = valueOrPar(pztText(s, "Vykon"), 3050, "Vykon");
-        r.Zakazka = valueOrPar(pztText(s, "Zakazka"), 3050, "Zakazka");
+        r.VarSym = valueOrPar(RowText(s, "VarSym"), 3050, "VarSym");
+        r.KonSym = valueOrPar(RowText(s, "KonSym"), 3050, "KonSym");
+        r.SpecSym = valueOrPar(RowText(s, "SpecSym"), 3050, "SpecSym");
+        r.BaUcet = RowText(s, "BaUcet");
+        r.KodBanky = RowText(s, "KodBanky");
+        r.Stredisko = valueOrPar(RowText(s, "Stredisko"), 3050, "Stredisko");
+        r.Vykon = valueOrPar(RowText(s, "Vykon"), 3050, "Vykon");
+        r.Zakazka = valueOrPar(RowText(s, "Zakazka"), 3050, "Zakazka");
         add(r);
     }
 }
@@ -353,7 +328,7 @@ TPZDavka CreatePZDavka(TdmM &dm, const TPZDavkaOptions &options, const std::func
         return davka;
     }
     TPZDavkaBuilder builder(dm, options, davka);
-    const auto wages = pztRows(*dm.dbS(),
+    const auto wages = ReadPayrollRows(*dm.dbS(),
                                QStringLiteral("SELECT * FROM %1 WHERE Rok = ? AND Mesic = ? ORDER BY Prac, Klic")
                                    .arg(GetSqlTableName(*dm.taMzdy)),
                                {options.Rok, options.Mesic});
@@ -397,14 +372,14 @@ QStringList PZDokladyObdobi(TdmM &dm, int rok, int mesic)
 {
     TdmC &accounting = PayrollAccounting(dm);
     QStringList doklady;
-    for (const TRecord &r : pztRows(*dm.dbS(),
+    for (const TRecord &r : ReadPayrollRows(*dm.dbS(),
                                     QStringLiteral("SELECT DokladS FROM %1 WHERE ParZnak = ? AND DoklSRada IN (?, ?) "
                                                    "ORDER BY DokladS")
                                         .arg(GetSqlTableName(*accounting.taPZ)),
                                     {FormatParZnakMzdy(rok, mesic),
                                      dm.taMParZpr->FieldByName(QStringLiteral("DoklRadaP"))->AsString().trimmed(),
                                      dm.taMParZpr->FieldByName(QStringLiteral("DoklRadaZ"))->AsString().trimmed()}))
-        doklady << pztText(r, "DokladS");
+        doklady << RowText(r, "DokladS");
     return doklady;
 }
 

@@ -5,6 +5,7 @@
 #include "data/ProgramFolders.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 
 void TDavkaMsgs::Add(const QString &text, const QString &firma, double castka, const QStringList &errors,
                      const QStringList &warnings)
@@ -70,4 +71,28 @@ void WriteMsgDavka(TDatabase &db, const TDavkaMsgs &msgs, const QString &folder)
         work.Post();
     }
     work.Close();
+}
+
+std::vector<QVariantMap> ReadPayrollRows(TDatabase &db, const QString &sql, const QVariantList &params)
+{
+    std::vector<QVariantMap> rows;
+    TSqlStatement st(db, sql);
+    st.bindAll(params);
+    while (st.step()) {
+        QVariantMap r;
+        for (int i = 0; i < st.columnCount(); ++i)
+            r.insert(st.columnName(i), st.column(i));
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+QString RowText(const QVariantMap &row, const char *name)
+{
+    return row.value(QLatin1String(name)).toString().trimmed();
+}
+
+double RowNumber(const QVariantMap &row, const char *name)
+{
+    return row.value(QLatin1String(name)).toDouble();
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <vector>
 
@@ -44,3 +46,9 @@ QString GetSmerPlatbyOfRada(TdmM &dm, const QString &rada);
 // The messages as the work table MsgDavka of Folder (the run's work folder when empty), made anew, for the
 // report "MZDY/ChybyDavka.QR2".
 void WriteMsgDavka(TDatabase &db, const TDavkaMsgs &msgs, const QString &folder = {});
+
+// The rows of a statement, each by its column names; the values bound.
+std::vector<QVariantMap> ReadPayrollRows(TDatabase &db, const QString &sql, const QVariantList &params);
+// A text column of such a row, trimmed; a number column.
+QString RowText(const QVariantMap &row, const char *name);
+double RowNumber(const QVariantMap &row, const char *name);
