@@ -205,3 +205,35 @@ void PayrollMarch::setUpMarch(TdmM &dm)
     srazka("SVOBODOVA", "Exekuce", 1000);
     srazka("CERNA", "Exekuce Černá", 12000);
 }
+
+void PayrollMarch::setUpPostingRows(TdmM &dm)
+{
+    for (const char *ucet : {"521100", "331000", "336111", "336211", "336300", "342000", "524100", "379100",
+                             "335000"})
+        row(QStringLiteral("LROZVRH"), {{"Ucet", QString::fromLatin1(ucet)}, {"TypUctu", QStringLiteral("A")},
+                                        {"PocetAU", 0}});
+    const auto p = [](int id, const char *text, const char *md, const char *d, const char *zpAUD) {
+        row(QStringLiteral("MPARUCT"), {{"ID", id},
+                                        {"TypPar", id < 2000 ? 1 : 2},
+                                        {"Text", QString::fromUtf8(text)},
+                                        {"Druh", QStringLiteral("MZHM")},
+                                        {"UcetMD", QString::fromLatin1(md)},
+                                        {"UcetD", QString::fromLatin1(d)},
+                                        {"ZpAUD", QString::fromLatin1(zpAUD)}});
+    };
+    dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM MPARUCT WHERE ID < 3000"));
+    p(1000, "Hrubé mzdy", "521100", "331000", "");
+    p(1010, "Zdravotní pojištění zaměstnance", "331000", "336", "P");
+    p(1020, "Zdravotní pojištění zaměstnavatele", "524100", "336", "P");
+    p(1030, "Sociální pojištění zaměstnance", "331000", "336300", "");
+    p(1040, "Sociální pojištění zaměstnavatele", "524100", "336300", "");
+    p(2040, "Sociální pojištění za společníky", "524100", "336300", "");
+    p(1050, "Záloha daně", "331000", "342000", "");
+    p(1060, "Srážková daň", "331000", "342000", "");
+    p(1070, "mzdy", "331000", "342000", "");
+    p(1090, "Dluh zaměstnance", "335000", "331000", "");
+    p(1100, "srážka", "331000", "379100", "");
+    dm.dbS()->ExecSQL(QStringLiteral("UPDATE MPARZPR SET Saldo331 = ?"), {true});
+    for (TFTable *t : {dm.taMParUct, dm.taMParZpr})
+        t->Refresh();
+}

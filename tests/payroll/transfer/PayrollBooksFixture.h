@@ -39,4 +39,6 @@ class PayrollMarch : public PayrollBooks
 protected:
     static void setUpMarch(TdmM &dm);
     static int wageOf(TdmM &dm, const char *prac);
+    // The employees' posting rows: the insurers' rows take the insurer's analytic suffix, 331 is paired.
+    static void setUpPostingRows(TdmM &dm);
 };

@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedMessages.h"
 
 #include <QCheckBox>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,4 +78,17 @@ TEST_F(PrenosWizard, ABatchWithErrorsStopsOnTheErrorsPage)
         EXPECT_FALSE(wizard->NextPage());
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CPZ")).toInt(), 0);
     });
+}
+
+// Leaves a program root with March's wages in TOVREL_PAYROLL_DEMO_ROOT, to try the wizards by hand.
+TEST_F(PrenosWizard, DISABLED_LeavesMarchForATry)
+{
+    const QString target = qEnvironmentVariable("TOVREL_PAYROLL_DEMO_ROOT");
+    if (target.isEmpty())
+        GTEST_SKIP() << "needs TOVREL_PAYROLL_DEMO_ROOT";
+    inCompany("P", [&] {
+        setUpMarch(dmM());
+        setUpPostingRows(dmM());
+    });
+    EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), root.path() + QStringLiteral("/."), target}), 0);
 }
