@@ -3,6 +3,7 @@
 #include "payroll/DataModM.h"
 #include "payroll/forms/PayrollDavkaReport.h"
 #include "payroll/transfer/PZDocumentChecks.h"
+#include "payroll/transfer/PayrollDavka.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/settings/TfmFirmaNastaveni.h"
@@ -15,6 +16,7 @@
 #include "platform/sys/Exception.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QFont>
 #include <QHBoxLayout>
@@ -352,4 +354,27 @@ void TfmMMzdyPrenos::setBatchRows(const QStringList &headers, const std::vector<
         for (int c = 0; c < int(rows[r].size()); ++c)
             FDBGrid1->setItem(r, c, new QTableWidgetItem(rows[r][c]));
     FDBGrid1->resizeColumnsToContents();
+}
+
+std::function<void()> TfmMMzdyPrenos::startProgress(int rok, int mesic)
+{
+    pbZpracovani->setValue(0);
+    pbZpracovani->setMaximum(int(ReadMzdyObdobi(m_dm, rok, mesic).size()));
+    pbZpracovani->show();
+    return [this] {
+        pbZpracovani->setValue(pbZpracovani->value() + 1);
+        QCoreApplication::processEvents();
+    };
+}
+
+bool TfmMMzdyPrenos::acceptBatch(const QString &refusal, const TDavkaMsgs &msgs)
+{
+    if (!refusal.isEmpty()) {
+        ShowErrorListMsg(QStringLiteral("Chyby"), refusal.split(u'\n'));
+        return false;
+    }
+    WriteMsgDavka(*m_dm.dbS(), msgs);
+    m_errors = msgs.Errors;
+    m_warnings = msgs.Warnings;
+    return true;
 }

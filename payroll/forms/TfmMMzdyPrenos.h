@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -12,6 +15,7 @@ class QPushButton;
 class QStackedWidget;
 class QTableWidget;
 class TdmM;
+struct TDavkaMsgs;
 
 // The wizard that hands a period's wages to the accounting, by four pages: the period, the checks of
 // the series and the pay day, the errors of the batch, and the batch itself, which finishing writes.
@@ -69,6 +73,11 @@ protected:
     virtual const char *lastField() const = 0;
 
     void setBatchRows(const QStringList &headers, const std::vector<QStringList> &rows);
+    // The progress bar shown for the period's wages; what steps it by a wage.
+    std::function<void()> startProgress(int rok, int mesic);
+    // A batch refused before it was made shows its problems captioned "Chyby" (false); a batch made
+    // leaves its messages for the report and counts them.
+    bool acceptBatch(const QString &refusal, const TDavkaMsgs &msgs);
     TdmM &m_dm;
     int m_errors = 0, m_warnings = 0;
     bool m_hasBatch = false;

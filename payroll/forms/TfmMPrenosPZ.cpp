@@ -8,7 +8,6 @@
 #include "lib/util/FSysUtils.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QProgressBar>
 
 namespace {
@@ -16,15 +15,6 @@ namespace {
 QString mpAmount(double castka)
 {
     return QString::number(castka, 'f', 2);
-}
-
-// Shows the problems of a run refused before its batch, each a line, in a box captioned "Chyby".
-bool mpRefused(const QString &refusal)
-{
-    if (refusal.isEmpty())
-        return false;
-    ShowErrorListMsg(QStringLiteral("Chyby"), refusal.split(u'\n'));
-    return true;
 }
 
 TDavkaKeep mpKeep(const TfmMMzdyPrenos &f)
@@ -74,21 +64,10 @@ QStringList TfmMPrenosPZ::seriesProblems(int rok, int mesic)
 
 bool TfmMPrenosPZ::createBatch(int rok, int mesic)
 {
-    pbZpracovani->setValue(0);
-    pbZpracovani->setMaximum(m_dm.dbS()
-                                 ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM MMZDY WHERE Rok = ? AND Mesic = ?"),
-                                               {rok, mesic})
-                                 .toInt());
-    pbZpracovani->show();
-    const TPZDavka davka = CreatePZDavka(m_dm, {rok, mesic, fchkSumMzHot->isChecked(), mpKeep(*this)}, [this] {
-        pbZpracovani->setValue(pbZpracovani->value() + 1);
-        QCoreApplication::processEvents();
-    });
-    if (mpRefused(davka.Refusal))
+    const TPZDavka davka =
+        CreatePZDavka(m_dm, {rok, mesic, fchkSumMzHot->isChecked(), mpKeep(*this)}, startProgress(rok, mesic));
+    if (!acceptBatch(davka.Refusal, davka.Msgs))
         return false;
-    WriteMsgDavka(*m_dm.dbS(), davka.Msgs);
-    m_errors = davka.Msgs.Errors;
-    m_warnings = davka.Msgs.Warnings;
     m_rows = davka.Rows;
     QStringList headers{QStringLiteral("Řada"),    QStringLiteral("Text"),    QStringLiteral("Firma"),
                         QStringLiteral("Název"),   QStringLiteral("Jméno"),   QStringLiteral("Místo"),
@@ -150,21 +129,9 @@ QStringList TfmMZauctovani::seriesProblems(int rok, int mesic)
 
 bool TfmMZauctovani::createBatch(int rok, int mesic)
 {
-    pbZpracovani->setValue(0);
-    pbZpracovani->setMaximum(m_dm.dbS()
-                                 ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM MMZDY WHERE Rok = ? AND Mesic = ?"),
-                                               {rok, mesic})
-                                 .toInt());
-    pbZpracovani->show();
-    const TIDDavka davka = CreateIDDavka(m_dm, {rok, mesic, mpKeep(*this)}, [this] {
-        pbZpracovani->setValue(pbZpracovani->value() + 1);
-        QCoreApplication::processEvents();
-    });
-    if (mpRefused(davka.Refusal))
+    const TIDDavka davka = CreateIDDavka(m_dm, {rok, mesic, mpKeep(*this)}, startProgress(rok, mesic));
+    if (!acceptBatch(davka.Refusal, davka.Msgs))
         return false;
-    WriteMsgDavka(*m_dm.dbS(), davka.Msgs);
-    m_errors = davka.Msgs.Errors;
-    m_warnings = 0;
     m_rows = davka.Rows;
     QStringList headers{QStringLiteral("Text"),   QStringLiteral("Firma"),     QStringLiteral("Var. symbol"),
                         QStringLiteral("Párovací znak"), QStringLiteral("Druh"), QStringLiteral("Má dáti"),

@@ -204,18 +204,9 @@ void TIDDavkaBuilder::AddSocialOfPeriod()
     }
 }
 
-QStringList idtKey(const TIDDavkaRow &r, const TDavkaKeep &keep)
+QStringList idtKey(const TIDDavkaRow &r)
 {
-    return {r.Text,
-            r.Firma,
-            r.VarSym,
-            r.ParZnak,
-            r.Druh,
-            r.UcetMD,
-            r.UcetD,
-            keep.Stredisko ? r.Stredisko : QString(),
-            keep.Vykon ? r.Vykon : QString(),
-            keep.Zakazka ? r.Zakazka : QString()};
+    return {r.Text, r.Firma, r.VarSym, r.ParZnak, r.Druh, r.UcetMD, r.UcetD};
 }
 
 } // namespace
@@ -240,11 +231,7 @@ QStringList IDDavkaRefusals(TdmM &dm, int rok, int mesic)
     AddPayrollSeriesErrors(dm, list, dm.taMParZpr->FieldByName(QStringLiteral("DoklRadaU"))->AsString(),
                            QStringLiteral("ID"), QStringLiteral("Zadejte dokladovou řadu pro účtování měsíčních mezd"),
                            QStringLiteral("Dokladová řada pro účtování měsíčních mezd není v seznamu dokladových řad"));
-    const int den = dm.taMParZpr->FieldByName(QStringLiteral("DenVyplaty"))->AsInteger();
-    const QDate first(rok, mesic, 1);
-    if (first.isValid() && (den < 1 || den > first.daysInMonth() || den > first.addMonths(1).daysInMonth()))
-        list << QStringLiteral("Den výplaty (Nastavení firmy, záložka Zpracování mezd) není dnem měsíce ve "
-                               "zpracovávaném nebo nasledujícím měsíci");
+    AddDenVyplatyError(dm, list, rok, mesic);
     return list;
 }
 
@@ -256,11 +243,7 @@ TIDDavka CreateIDDavka(TdmM &dm, const TIDDavkaOptions &options, const std::func
         return davka;
     }
     TIDDavkaBuilder builder(dm, options, davka);
-    for (const QVariantMap &w : ReadPayrollRows(*dm.dbS(),
-                                                QStringLiteral("SELECT * FROM %1 WHERE Rok = ? AND Mesic = ? ORDER BY "
-                                                               "Prac, Klic")
-                                                    .arg(GetSqlTableName(*dm.taMzdy)),
-                                                {options.Rok, options.Mesic})) {
+    for (const QVariantMap &w : ReadMzdyObdobi(dm, options.Rok, options.Mesic)) {
         builder.AddWage(w);
         if (step)
             step();
@@ -272,26 +255,7 @@ TIDDavka CreateIDDavka(TdmM &dm, const TIDDavkaOptions &options, const std::func
 
 std::vector<TIDDavkaRow> GroupIDDavka(const std::vector<TIDDavkaRow> &work, const TDavkaKeep &keep)
 {
-    std::map<QStringList, TIDDavkaRow> groups;
-    for (const TIDDavkaRow &r : work) {
-        auto [it, made] = groups.try_emplace(idtKey(r, keep), r);
-        if (made) {
-            if (!keep.Stredisko)
-                it->second.Stredisko.clear();
-            if (!keep.Vykon)
-                it->second.Vykon.clear();
-            if (!keep.Zakazka)
-                it->second.Zakazka.clear();
-        } else {
-            it->second.Castka += r.Castka;
-        }
-    }
-    std::vector<TIDDavkaRow> rows;
-    for (auto &[key, row] : groups) {
-        row.Castka = std::round(row.Castka * 100) / 100;
-        rows.push_back(row);
-    }
-    return rows;
+    return GroupDavka(work, keep, idtKey, &TIDDavkaRow::Castka);
 }
 
 QStringList IDDokladyObdobi(TdmM &dm, int rok, int mesic)
@@ -317,9 +281,7 @@ TIDZapis WriteIDDavka(TdmM &dm, int rok, int mesic, const std::vector<TIDDavkaRo
     const QDate first(rok, mesic, 1);
     const QDate last(rok, mesic, first.daysInMonth());
     if (!accounting.dmL().IsDateInZpracObdobi(last)) {
-        result.Zprava = QStringLiteral("Vybrané mzdové období pro přenos do účetnictví není ve zpracovávaném období "
-                                       "účetnictví.\nPokud chcete přenést měsíční mzdy do účetnictví, změňte v "
-                                       "nastavení firmy zpracovávané období");
+        result.Zprava = MzdyMimoZpracovaneObdobi();
         return result;
     }
     if (const QStringList earlier = IDDokladyObdobi(dm, rok, mesic); !earlier.isEmpty()) {

@@ -290,15 +290,11 @@ void TPZDavkaBuilder::AddSocialOfPeriod()
     add(r);
 }
 
-QStringList pztKey(const TPZDavkaRow &r, const TDavkaKeep &keep)
+QStringList pztKey(const TPZDavkaRow &r)
 {
     const TPZPartner &p = r.Partner;
-    QStringList key{r.DoklSRada, r.Text,  r.Firma,  p.Nazev,  p.Oddeleni, p.Jmeno,    p.Ulice,
-                    p.PSC,       p.Misto, p.Stat,   p.ICO,    p.DIC,      r.VarSym,   r.KonSym,
-                    r.SpecSym,   r.BaUcet, r.KodBanky, r.Druh, r.ParZnak};
-    key << (keep.Stredisko ? r.Stredisko : QString()) << (keep.Vykon ? r.Vykon : QString())
-        << (keep.Zakazka ? r.Zakazka : QString());
-    return key;
+    return {r.DoklSRada, r.Text,  r.Firma, p.Nazev, p.Oddeleni, p.Jmeno,  p.Ulice,    p.PSC,  p.Misto, p.Stat,
+            p.ICO,       p.DIC,   r.VarSym, r.KonSym, r.SpecSym, r.BaUcet, r.KodBanky, r.Druh, r.ParZnak};
 }
 
 } // namespace
@@ -312,11 +308,7 @@ QStringList PZDavkaRefusals(TdmM &dm, int rok, int mesic)
     AddPayrollSeriesErrors(dm, list, dm.taMParZpr->FieldByName(QStringLiteral("DoklRadaZ"))->AsString(),
                            QStringLiteral("PZ"), QStringLiteral("Zadejte dokladovou řadu pro přenos do závazků"),
                            QStringLiteral("Dokladová řada pro přenos mezd do závazků není v seznamu dokladových řad"));
-    const int den = dm.taMParZpr->FieldByName(QStringLiteral("DenVyplaty"))->AsInteger();
-    const QDate first(rok, mesic, 1);
-    if (first.isValid() && (den < 1 || den > first.daysInMonth() || den > first.addMonths(1).daysInMonth()))
-        list << QStringLiteral("Den výplaty (Nastavení firmy, záložka Zpracování mezd) není dnem měsíce ve "
-                               "zpracovávaném nebo nasledujícím měsíci");
+    AddDenVyplatyError(dm, list, rok, mesic);
     return list;
 }
 
@@ -328,11 +320,7 @@ TPZDavka CreatePZDavka(TdmM &dm, const TPZDavkaOptions &options, const std::func
         return davka;
     }
     TPZDavkaBuilder builder(dm, options, davka);
-    const auto wages = ReadPayrollRows(*dm.dbS(),
-                               QStringLiteral("SELECT * FROM %1 WHERE Rok = ? AND Mesic = ? ORDER BY Prac, Klic")
-                                   .arg(GetSqlTableName(*dm.taMzdy)),
-                               {options.Rok, options.Mesic});
-    for (const TRecord &w : wages) {
+    for (const TRecord &w : ReadMzdyObdobi(dm, options.Rok, options.Mesic)) {
         builder.AddWage(w);
         builder.AddSrazky(w);
         if (step)
@@ -345,27 +333,7 @@ TPZDavka CreatePZDavka(TdmM &dm, const TPZDavkaOptions &options, const std::func
 
 std::vector<TPZDavkaRow> GroupPZDavka(const std::vector<TPZDavkaRow> &work, const TDavkaKeep &keep)
 {
-    std::map<QStringList, TPZDavkaRow> groups;
-    for (const TPZDavkaRow &r : work) {
-        auto [it, made] = groups.try_emplace(pztKey(r, keep), r);
-        if (made) {
-            if (!keep.Stredisko)
-                it->second.Stredisko.clear();
-            if (!keep.Vykon)
-                it->second.Vykon.clear();
-            if (!keep.Zakazka)
-                it->second.Zakazka.clear();
-        } else {
-            it->second.Celkem += r.Celkem;
-        }
-    }
-    std::vector<TPZDavkaRow> rows;
-    for (auto &[key, row] : groups) {
-        // sums of hellers kept to hellers
-        row.Celkem = std::round(row.Celkem * 100) / 100;
-        rows.push_back(row);
-    }
-    return rows;
+    return GroupDavka(work, keep, pztKey, &TPZDavkaRow::Celkem);
 }
 
 QStringList PZDokladyObdobi(TdmM &dm, int rok, int mesic)
@@ -389,9 +357,7 @@ TPZZapis WritePZDavka(TdmM &dm, int rok, int mesic, const std::vector<TPZDavkaRo
     TdmC &accounting = PayrollAccounting(dm);
     const QDate first(rok, mesic, 1);
     if (!accounting.dmL().IsDateInZpracObdobi(first)) {
-        result.Zprava = QStringLiteral("Vybrané mzdové období pro přenos do účetnictví není ve zpracovávaném období "
-                                       "účetnictví.\nPokud chcete přenést měsíční mzdy do účetnictví, změňte v "
-                                       "nastavení firmy zpracovávané období");
+        result.Zprava = MzdyMimoZpracovaneObdobi();
         return result;
     }
     if (const QStringList earlier = PZDokladyObdobi(dm, rok, mesic); !earlier.isEmpty()) {

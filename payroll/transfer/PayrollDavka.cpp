@@ -2,7 +2,10 @@
 
 #include "payroll/DataModM.h"
 
+#include <QDate>
+
 #include "data/ProgramFolders.h"
+#include "lib/util/SqlTables.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
@@ -95,4 +98,28 @@ QString RowText(const QVariantMap &row, const char *name)
 double RowNumber(const QVariantMap &row, const char *name)
 {
     return row.value(QLatin1String(name)).toDouble();
+}
+
+void AddDenVyplatyError(TdmM &dm, QStringList &list, int rok, int mesic)
+{
+    const int den = dm.taMParZpr->FieldByName(QStringLiteral("DenVyplaty"))->AsInteger();
+    const QDate first(rok, mesic, 1);
+    if (first.isValid() && (den < 1 || den > first.daysInMonth() || den > first.addMonths(1).daysInMonth()))
+        list << QStringLiteral("Den výplaty (Nastavení firmy, záložka Zpracování mezd) není dnem měsíce ve "
+                               "zpracovávaném nebo nasledujícím měsíci");
+}
+
+std::vector<QVariantMap> ReadMzdyObdobi(TdmM &dm, int rok, int mesic)
+{
+    return ReadPayrollRows(
+        *dm.dbS(),
+        QStringLiteral("SELECT * FROM %1 WHERE Rok = ? AND Mesic = ? ORDER BY Prac, Klic").arg(GetSqlTableName(*dm.taMzdy)),
+        {rok, mesic});
+}
+
+QString MzdyMimoZpracovaneObdobi()
+{
+    return QStringLiteral("Vybrané mzdové období pro přenos do účetnictví není ve zpracovávaném období účetnictví.\n"
+                          "Pokud chcete přenést měsíční mzdy do účetnictví, změňte v nastavení firmy zpracovávané "
+                          "období");
 }

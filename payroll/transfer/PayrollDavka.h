@@ -5,6 +5,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <cmath>
+#include <map>
 #include <vector>
 
 class TDatabase;
@@ -52,3 +54,41 @@ std::vector<QVariantMap> ReadPayrollRows(TDatabase &db, const QString &sql, cons
 // A text column of such a row, trimmed; a number column.
 QString RowText(const QVariantMap &row, const char *name);
 double RowNumber(const QVariantMap &row, const char *name);
+
+// The pay day of the processing parameters that is no day of the period's month or of the next: its
+// message appended to List.
+void AddDenVyplatyError(TdmM &dm, QStringList &list, int rok, int mesic);
+// The wages of the period, in the order of their employees.
+std::vector<QVariantMap> ReadMzdyObdobi(TdmM &dm, int rok, int mesic);
+// The message of a period outside the processed period of the accounting.
+QString MzdyMimoZpracovaneObdobi();
+
+// Rows summed by their grouping Key (the cost-centre fields Keep does not keep left out of it and
+// emptied), their Amount kept to hellers; in the order of their keys.
+template<class Row, class Key>
+std::vector<Row> GroupDavka(const std::vector<Row> &work, const TDavkaKeep &keep, Key key, double Row::*amount)
+{
+    std::map<QStringList, Row> groups;
+    for (const Row &r : work) {
+        QStringList k = key(r);
+        k << (keep.Stredisko ? r.Stredisko : QString()) << (keep.Vykon ? r.Vykon : QString())
+          << (keep.Zakazka ? r.Zakazka : QString());
+        auto [it, made] = groups.try_emplace(k, r);
+        if (made) {
+            if (!keep.Stredisko)
+                it->second.Stredisko.clear();
+            if (!keep.Vykon)
+                it->second.Vykon.clear();
+            if (!keep.Zakazka)
+                it->second.Zakazka.clear();
+        } else {
+            it->second.*amount += r.*amount;
+        }
+    }
+    std::vector<Row> rows;
+    for (auto &[k, row] : groups) {
+        row.*amount = std::round(row.*amount * 100) / 100;
+        rows.push_back(row);
+    }
+    return rows;
+}
