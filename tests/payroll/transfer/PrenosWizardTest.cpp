@@ -58,6 +58,30 @@ TEST_F(PrenosWizard, MarchIsTransferredOnceThroughThePages)
     });
 }
 
+// A period outside the processed period of the accounting keeps Next disabled with the reason shown; a pay
+// day that April lacks keeps it disabled on the page of the checks.
+TEST_F(PrenosWizard, ThePeriodAndThePayDayAreCheckedOnTheirPages)
+{
+    inCompany("P", [&] {
+        setUpMarch(dmM());
+        auto wizard = TForm::Create<TfmMZauctovani>(dmM());
+        wizard->StartPruv();
+        wizard->feMesic->setText(QStringLiteral("3"));
+        wizard->feRok->setText(QStringLiteral("2007"));
+        EXPECT_FALSE(wizard->Layout.bibDalsi->isEnabled());
+        EXPECT_TRUE(wizard->laChyba->text().startsWith(QStringLiteral("Zpracovávané období v Nastavení firmy")))
+            << wizard->laChyba->text().toStdString();
+        wizard->feRok->setText(QStringLiteral("2006"));
+        EXPECT_TRUE(wizard->Layout.bibDalsi->isEnabled());
+        dmM().dbS()->ExecSQL(QStringLiteral("UPDATE MPARZPR SET DenVyplaty = 31"));
+        dmM().taMParZpr->Refresh();
+        EXPECT_TRUE(wizard->NextPage());
+        EXPECT_FALSE(wizard->Layout.bibDalsi->isEnabled());
+        EXPECT_EQ(wizard->laChybaDR->text(), QStringLiteral("Den výplaty (Nastavení firmy, záložka Zpracování mezd) není "
+                                                            "dnem měsíce ve zpracovávaném nebo nasledujícím měsíci"));
+    });
+}
+
 // A batch with errors stops on the errors page with its report offered and Next disabled.
 TEST_F(PrenosWizard, ABatchWithErrorsStopsOnTheErrorsPage)
 {
