@@ -387,3 +387,35 @@ TEST(PayrollImportFiles, YearWithoutAPeriodIsThisYears)
     WriteImportMzOb(dir.path(), QDateTime(QDate(2005, 3, 1), QTime(0, 0)));
     EXPECT_EQ(GetImportMzdyRok(dir.path()), 2005);
 }
+
+// An old list without records empties the company's list and says so; a list the user stops in the
+// middle is one unit with the rest of its file and leaves the company's list as it was.
+TEST_F(PayrollListsImport, EmptyFileAndStoppedFile)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO MPRACOV (Pracoviste, Nazev) VALUES ('STARE', 'Staré')"));
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO MVZDEL (Vzdelani, Nazev) VALUES ('STARE', 'Staré')"));
+        QTemporaryDir dir;
+        PayrollDosFirm firm(dir.path(), 9);
+        firm.add(QStringLiteral("MPRACOV"), listFile({{QStringLiteral("Pracoviště"), TVuvoKind::A, 5},
+                                                      {QStringLiteral("Název"), TVuvoKind::A, 30},
+                                                      {QStringLiteral("Středisko"), TVuvoKind::A, 5}},
+                                                     {}));
+        QList<QVariantMap> levels;
+        for (const char *code : {"ZŠ", "SŠ", "VŠ"})
+            levels.append({{QStringLiteral("Vzdělání"), QString::fromUtf8(code)}, {QStringLiteral("Název"), QString::fromUtf8(code)}});
+        firm.add(QStringLiteral("MVZDEL"),
+                 listFile({{QStringLiteral("Vzdělání"), TVuvoKind::A, 5}, {QStringLiteral("Název"), TVuvoKind::A, 20}}, levels));
+        TImportProtocol protocol;
+        const bool done = firm.convert(dm, protocol, [](int recNo, int, const QString &fileName) {
+            return !(fileName.endsWith(QStringLiteral("MVZDEL.000")) && recNo == 2);
+        });
+        EXPECT_FALSE(done);
+        EXPECT_EQ(rows(dm, "SELECT COUNT(*) FROM MPRACOV"), QStringList{"0"});
+        EXPECT_EQ(rows(dm, "SELECT Vzdelani FROM MVZDEL"), QStringList{"STARE"});
+        const qsizetype at = protocol.indexOf(QStringLiteral("Import seznamu pracovišť"));
+        ASSERT_GE(at, 0) << protocol.join(u'\n').toStdString();
+        EXPECT_EQ(protocol.at(at + 1), QStringLiteral("přeneseno záznamů: 0"));
+    });
+}
