@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariant>
+
+#include <utility>
 
 class TDatabase;
 class TField;
@@ -19,6 +23,11 @@ QString GetBankCodePart(const QString &text);
 
 // Every row of a target table before a converter fills it anew, in the caller's unit of work.
 void EmptyImportTable(TDatabase &database, const QString &table);
+
+// A row for a target table: its columns with their values, in order.
+using TImportRow = QList<std::pair<QString, QVariant>>;
+// Inserts Row into Table (its SQL name), the values bound.
+void InsertImportRow(TDatabase &database, const QString &table, const TImportRow &row);
 
 // A document number of fewer than four characters with leading zeros ("12" → "0012").
 QString PadZeros4(const QString &text);

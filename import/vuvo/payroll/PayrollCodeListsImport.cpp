@@ -35,8 +35,6 @@ struct TPayrollListColumn
     int Size = 0;
 };
 
-using TPayrollListRow = std::vector<std::pair<QString, QVariant>>;
-
 QVariant payrollColumnValue(const TVuvoData &reader, const TPayrollListColumn &column)
 {
     const TVuvoField &field = VuvoSourceField(reader, column.Field);
@@ -45,7 +43,7 @@ QVariant payrollColumnValue(const TVuvoData &reader, const TPayrollListColumn &c
     return VuvoTargetText(field, column.Size);
 }
 
-QVariant &payrollRowValue(TPayrollListRow &row, const QString &column)
+QVariant &payrollRowValue(TImportRow &row, const QString &column)
 {
     for (auto &[name, value] : row)
         if (name == column)
@@ -54,24 +52,11 @@ QVariant &payrollRowValue(TPayrollListRow &row, const QString &column)
     return row.back().second;
 }
 
-void insertPayrollRow(TDatabase &company, const QString &table, const TPayrollListRow &row)
-{
-    QStringList columns, marks;
-    QVariantList values;
-    for (const auto &[name, value] : row) {
-        columns << name;
-        marks << QStringLiteral("?");
-        values << value;
-    }
-    company.ExecSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u',')),
-                    values);
-}
-
 // A list whose rows are the old fields column for column; Adjust, when given, completes a row before it
 // is stored. The protocol names a failed record by its first two columns.
 TVuvoConverter payrollListConverter(TDatabase &company, TFTable &target, const QString &caption,
                              const std::vector<TPayrollListColumn> &columns,
-                             std::function<void(const TVuvoData &, TPayrollListRow &)> adjust = {})
+                             std::function<void(const TVuvoData &, TImportRow &)> adjust = {})
 {
     const QString table = GetSqlTableName(target);
     TVuvoConverter c;
@@ -80,14 +65,14 @@ TVuvoConverter payrollListConverter(TDatabase &company, TFTable &target, const Q
         c.Required << column.Field;
     c.Empty = [&company, table] { EmptyImportTable(company, table); };
     c.Record = [&company, table, columns, adjust](TVuvoData &reader, QString &key, QString &name) {
-        TPayrollListRow row;
+        TImportRow row;
         for (const TPayrollListColumn &column : columns)
             row.emplace_back(column.Column, payrollColumnValue(reader, column));
         if (adjust)
             adjust(reader, row);
         key = row[0].second.toString();
         name = row.size() > 1 ? row[1].second.toString() : QString();
-        insertPayrollRow(company, table, row);
+        InsertImportRow(company, table, row);
         return TVuvoRecordOutcome{};
     };
     c.ShowErrors = false;
@@ -124,7 +109,7 @@ TVuvoConverter MOdvodyConverter(TdmM &dm, TDatabase &company, int version, const
         {v8 ? QStringLiteral("ZdravPoj") : QStringLiteral("ZdravotníPojišť"), QStringLiteral("ZdrPoj"), 1},
         {v8 ? QStringLiteral("SocPojišť") : QStringLiteral("SociálníPojišť"), QStringLiteral("SocPoj"), 1}};
     TVuvoConverter c = payrollListConverter(company, *dm.taOdvody, QStringLiteral("Import seznamu kategorií"), columns,
-                                     [nem](const TVuvoData &reader, TPayrollListRow &row) {
+                                     [nem](const TVuvoData &reader, TImportRow &row) {
                                          QVariant &odvod = payrollRowValue(row, QStringLiteral("Odvod"));
                                          if (odvod.toString().trimmed().isEmpty())
                                              odvod = QStringLiteral("OST");
@@ -164,7 +149,7 @@ TVuvoConverter MPojistConverter(TdmM &dm, TDatabase &company, int version, const
     c.Empty = [&company, table] { EmptyImportTable(company, table); };
     c.Record = [&dm, &company, table, prefVS, klient](TVuvoData &reader, QString &key, QString &name) {
         key = VuvoTargetText(VuvoSourceField(reader, QStringLiteral("Pojišťovna")), 10);
-        TPayrollListRow row{{QStringLiteral("Pojistovna"), key},
+        TImportRow row{{QStringLiteral("Pojistovna"), key},
                      {QStringLiteral("AU"), VuvoTargetText(VuvoSourceField(reader, QStringLiteral("AU")), 3)}};
         QString symbols = VuvoSourceField(reader, QStringLiteral("Symb")).AsTrimString().remove(u'/');
         QString varSym;
@@ -179,7 +164,7 @@ TVuvoConverter MPojistConverter(TdmM &dm, TDatabase &company, int version, const
                                        "SpecSym", "Telefon", "Mobil", "Fax", "Email", "WWW"})
                 payrollRowValue(row, QLatin1String(column)) = GetAdresyField(*ledger, key, QLatin1String(column));
         name = payrollRowValue(row, QStringLiteral("Nazev")).toString();
-        insertPayrollRow(company, table, row);
+        InsertImportRow(company, table, row);
         return TVuvoRecordOutcome{};
     };
     c.ShowErrors = false;
