@@ -55,8 +55,8 @@ QVariant &payrollRowValue(TImportRow &row, const QString &column)
 // A list whose rows are the old fields column for column; Adjust, when given, completes a row before it
 // is stored. The protocol names a failed record by its first two columns.
 TVuvoConverter payrollListConverter(TDatabase &company, TFTable &target, const QString &caption,
-                             const std::vector<TPayrollListColumn> &columns,
-                             std::function<void(const TVuvoData &, TImportRow &)> adjust = {})
+                                    const std::vector<TPayrollListColumn> &columns,
+                                    std::function<void(const TVuvoData &, TImportRow &)> adjust = {})
 {
     const QString table = GetSqlTableName(target);
     TVuvoConverter c;
@@ -84,8 +84,8 @@ TVuvoConverter payrollListConverter(TDatabase &company, TFTable &target, const Q
 TVuvoConverter MFunkceConverter(TdmM &dm, TDatabase &company)
 {
     return payrollListConverter(company, *dm.taFunkce, QStringLiteral("Import seznamu funkcí"),
-                         {{QStringLiteral("Funkce"), QStringLiteral("Funkce"), 5},
-                          {QStringLiteral("Název"), QStringLiteral("Nazev"), 30}});
+                                {{QStringLiteral("Funkce"), QStringLiteral("Funkce"), 5},
+                                 {QStringLiteral("Název"), QStringLiteral("Nazev"), 30}});
 }
 
 TVuvoConverter MOdvodyConverter(TdmM &dm, TDatabase &company, int version, const QString &templateFolder)
@@ -109,32 +109,34 @@ TVuvoConverter MOdvodyConverter(TdmM &dm, TDatabase &company, int version, const
         {v8 ? QStringLiteral("ZdravPoj") : QStringLiteral("ZdravotníPojišť"), QStringLiteral("ZdrPoj"), 1},
         {v8 ? QStringLiteral("SocPojišť") : QStringLiteral("SociálníPojišť"), QStringLiteral("SocPoj"), 1}};
     TVuvoConverter c = payrollListConverter(company, *dm.taOdvody, QStringLiteral("Import seznamu kategorií"), columns,
-                                     [nem](const TVuvoData &reader, TImportRow &row) {
-                                         QVariant &odvod = payrollRowValue(row, QStringLiteral("Odvod"));
-                                         if (odvod.toString().trimmed().isEmpty())
-                                             odvod = QStringLiteral("OST");
-                                         for (const char *name : {"ZdrPoj", "SocPoj"}) {
-                                             QVariant &v = payrollRowValue(row, QLatin1String(name));
-                                             if (v.toString() == u"%")
-                                                 v = QStringLiteral("P");
-                                         }
-                                         for (const char *name : {"ZdrPoj", "SocPoj"}) {
-                                             QVariant &v = payrollRowValue(row, QLatin1String(name));
-                                             if (v.toString().trimmed().isEmpty())
-                                                 v = QStringLiteral("R");
-                                         }
-                                         payrollRowValue(row, QStringLiteral("Nem")) = nem->value(odvod.toString());
-                                         // the district office's code came with the later layouts
-                                         const TVuvoField *ossz = reader.FindField(QStringLiteral("OSSZ"));
-                                         payrollRowValue(row, QStringLiteral("OSSZ")) = ossz ? VuvoTargetText(*ossz, 2) : QString();
-                                     });
+                                            [nem](const TVuvoData &reader, TImportRow &row) {
+                                                QVariant &odvod = payrollRowValue(row, QStringLiteral("Odvod"));
+                                                if (odvod.toString().trimmed().isEmpty())
+                                                    odvod = QStringLiteral("OST");
+                                                for (const char *name : {"ZdrPoj", "SocPoj"}) {
+                                                    QVariant &v = payrollRowValue(row, QLatin1String(name));
+                                                    if (v.toString() == u"%")
+                                                        v = QStringLiteral("P");
+                                                }
+                                                for (const char *name : {"ZdrPoj", "SocPoj"}) {
+                                                    QVariant &v = payrollRowValue(row, QLatin1String(name));
+                                                    if (v.toString().trimmed().isEmpty())
+                                                        v = QStringLiteral("R");
+                                                }
+                                                payrollRowValue(row, QStringLiteral("Nem")) =
+                                                    nem->value(odvod.toString());
+                                                // the district office's code came with the later layouts
+                                                const TVuvoField *ossz = reader.FindField(QStringLiteral("OSSZ"));
+                                                payrollRowValue(row, QStringLiteral("OSSZ")) =
+                                                    ossz ? VuvoTargetText(*ossz, 2) : QString();
+                                            });
     return c;
 }
 
 TVuvoConverter MPlatidlConverter(TdmM &dm, TDatabase &company)
 {
     return payrollListConverter(company, *dm.taPlatidl, QStringLiteral("Import seznamu platidel"),
-                         {{QStringLiteral("Částka"), QStringLiteral("Castka"), 0}});
+                                {{QStringLiteral("Částka"), QStringLiteral("Castka"), 0}});
 }
 
 TVuvoConverter MPojistConverter(TdmM &dm, TDatabase &company, int version, const QString &utilsFolder)
@@ -150,7 +152,7 @@ TVuvoConverter MPojistConverter(TdmM &dm, TDatabase &company, int version, const
     c.Record = [&dm, &company, table, prefVS, klient](TVuvoData &reader, QString &key, QString &name) {
         key = VuvoTargetText(VuvoSourceField(reader, QStringLiteral("Pojišťovna")), 10);
         TImportRow row{{QStringLiteral("Pojistovna"), key},
-                     {QStringLiteral("AU"), VuvoTargetText(VuvoSourceField(reader, QStringLiteral("AU")), 3)}};
+                       {QStringLiteral("AU"), VuvoTargetText(VuvoSourceField(reader, QStringLiteral("AU")), 3)}};
         QString symbols = VuvoSourceField(reader, QStringLiteral("Symb")).AsTrimString().remove(u'/');
         QString varSym;
         ExtractPrefixedValue(prefVS, symbols, varSym);
@@ -174,23 +176,23 @@ TVuvoConverter MPojistConverter(TdmM &dm, TDatabase &company, int version, const
 TVuvoConverter MPraceConverter(TdmM &dm, TDatabase &company)
 {
     return payrollListConverter(company, *dm.taPrace, QStringLiteral("Import seznamu prací"),
-                         {{QStringLiteral("Práce"), QStringLiteral("Prace"), 5},
-                          {QStringLiteral("Název"), QStringLiteral("Nazev"), 30},
-                          {QStringLiteral("Jednotka"), QStringLiteral("Jednotka"), 3},
-                          {QStringLiteral("Sazba"), QStringLiteral("Sazba"), 0}});
+                                {{QStringLiteral("Práce"), QStringLiteral("Prace"), 5},
+                                 {QStringLiteral("Název"), QStringLiteral("Nazev"), 30},
+                                 {QStringLiteral("Jednotka"), QStringLiteral("Jednotka"), 3},
+                                 {QStringLiteral("Sazba"), QStringLiteral("Sazba"), 0}});
 }
 
 TVuvoConverter MPracovConverter(TdmM &dm, TDatabase &company)
 {
     return payrollListConverter(company, *dm.taPracov, QStringLiteral("Import seznamu pracovišť"),
-                         {{QStringLiteral("Pracoviště"), QStringLiteral("Pracoviste"), 5},
-                          {QStringLiteral("Název"), QStringLiteral("Nazev"), 30},
-                          {QStringLiteral("Středisko"), QStringLiteral("Stredisko"), 5}});
+                                {{QStringLiteral("Pracoviště"), QStringLiteral("Pracoviste"), 5},
+                                 {QStringLiteral("Název"), QStringLiteral("Nazev"), 30},
+                                 {QStringLiteral("Středisko"), QStringLiteral("Stredisko"), 5}});
 }
 
 TVuvoConverter MVzdelConverter(TdmM &dm, TDatabase &company)
 {
     return payrollListConverter(company, *dm.taVzdel, QStringLiteral("Import seznamu vzdělání"),
-                         {{QStringLiteral("Vzdělání"), QStringLiteral("Vzdelani"), 5},
-                          {QStringLiteral("Název"), QStringLiteral("Nazev"), 20}});
+                                {{QStringLiteral("Vzdělání"), QStringLiteral("Vzdelani"), 5},
+                                 {QStringLiteral("Název"), QStringLiteral("Nazev"), 20}});
 }

@@ -19,9 +19,10 @@ QString importIni(const QString &runWork)
 
 // A payroll converter over the run's company. The payroll files tell their progress after every record,
 // whatever step the driver suggests.
-TVuvoFileImportRoutine payrollRoutine(const TVuvoImportRun &run,
-                                      const std::function<bool(TVuvoData &, TDatabase &, int version, int &errors,
-                                                               const TVuvoRecordProgress &, TImportProtocol &)> &convert)
+TVuvoFileImportRoutine
+payrollRoutine(const TVuvoImportRun &run,
+               const std::function<bool(TVuvoData &, TDatabase &, int version, int &errors, const TVuvoRecordProgress &,
+                                        TImportProtocol &)> &convert)
 {
     TDatabase *company = run.Company;
     TImportProtocol *protocol = run.Protocol;
@@ -35,7 +36,7 @@ TVuvoFileImportRoutine payrollRoutine(const TVuvoImportRun &run,
 
 // A converter of the frame built for the catalogue's version.
 TVuvoFileImportRoutine payrollFrameRoutine(const TVuvoImportRun &run,
-                                    const std::function<TVuvoConverter(TDatabase &, int version)> &make)
+                                           const std::function<TVuvoConverter(TDatabase &, int version)> &make)
 {
     return payrollRoutine(run, [make](TVuvoData &reader, TDatabase &company, int version, int &errors,
                                       const TVuvoRecordProgress &progress, TImportProtocol &protocol) {
@@ -48,11 +49,11 @@ TVuvoFileImportRoutine payrollFrameRoutine(const TVuvoImportRun &run,
 QList<TVuvoHookFile> PayrollTovrelDosFiles()
 {
     const std::pair<const char *, const char *> files[] = {
-        {"MFIRMA", "ImportMFirma"},   {"MPAR", "ImportMPar"},       {"MFUNKCE", "ImportMFunkce"},
+        {"MFIRMA", "ImportMFirma"},   {"MPAR", "ImportMPar"},         {"MFUNKCE", "ImportMFunkce"},
         {"MODVODY", "ImportMOdvody"}, {"MPLATIDL", "ImportMPlatidl"}, {"MPOJIST", "ImportMPojist"},
-        {"MPRACE", "ImportMPrace"},   {"MPRACOV", "ImportMPracov"}, {"MVZDEL", "ImportMVzdel"},
-        {"MZAMEST", "ImportMZamest"}, {"MPRIP", "ImportMPrip"},     {"MSLOZ", "ImportMSloz"},
-        {"MDANE", "ImportMDane"},     {"MSRAZ", "ImportMSraz"},     {"MDAVK", "ImportMDavk"},
+        {"MPRACE", "ImportMPrace"},   {"MPRACOV", "ImportMPracov"},   {"MVZDEL", "ImportMVzdel"},
+        {"MZAMEST", "ImportMZamest"}, {"MPRIP", "ImportMPrip"},       {"MSLOZ", "ImportMSloz"},
+        {"MDANE", "ImportMDane"},     {"MSRAZ", "ImportMSraz"},       {"MDAVK", "ImportMDavk"},
         {"MZDY", "ImportMZdy"},       {"MZDYar", "ImportMZdy"}};
     QList<TVuvoHookFile> list;
     for (const auto &[row, converter] : files)
@@ -75,31 +76,28 @@ TVuvoConverters PayrollVuvoConverters(TdmM &dm, const TVuvoImportRun &run, const
                      WriteImportMzOb(runWork, mzOb);
                  return done;
              }));
-    c.insert(QStringLiteral("ImportMPar"),
-             payrollFrameRoutine(run, [&dm](TDatabase &company, int version) { return MParConverter(dm, company, version); }));
-    c.insert(QStringLiteral("ImportMFunkce"), payrollFrameRoutine(run, [&dm](TDatabase &company, int) {
-                 return MFunkceConverter(dm, company);
+    c.insert(QStringLiteral("ImportMPar"), payrollFrameRoutine(run, [&dm](TDatabase &company, int version) {
+                 return MParConverter(dm, company, version);
              }));
+    c.insert(QStringLiteral("ImportMFunkce"),
+             payrollFrameRoutine(run, [&dm](TDatabase &company, int) { return MFunkceConverter(dm, company); }));
     const QString templateFolder = folders.Template;
-    c.insert(QStringLiteral("ImportMOdvody"), payrollFrameRoutine(run, [&dm, templateFolder](TDatabase &company, int version) {
+    c.insert(QStringLiteral("ImportMOdvody"),
+             payrollFrameRoutine(run, [&dm, templateFolder](TDatabase &company, int version) {
                  return MOdvodyConverter(dm, company, version, templateFolder);
              }));
-    c.insert(QStringLiteral("ImportMPlatidl"), payrollFrameRoutine(run, [&dm](TDatabase &company, int) {
-                 return MPlatidlConverter(dm, company);
-             }));
+    c.insert(QStringLiteral("ImportMPlatidl"),
+             payrollFrameRoutine(run, [&dm](TDatabase &company, int) { return MPlatidlConverter(dm, company); }));
     const QString utils = folders.Utils;
     c.insert(QStringLiteral("ImportMPojist"), payrollFrameRoutine(run, [&dm, utils](TDatabase &company, int version) {
                  return MPojistConverter(dm, company, version, utils);
              }));
-    c.insert(QStringLiteral("ImportMPrace"), payrollFrameRoutine(run, [&dm](TDatabase &company, int) {
-                 return MPraceConverter(dm, company);
-             }));
-    c.insert(QStringLiteral("ImportMPracov"), payrollFrameRoutine(run, [&dm](TDatabase &company, int) {
-                 return MPracovConverter(dm, company);
-             }));
-    c.insert(QStringLiteral("ImportMVzdel"), payrollFrameRoutine(run, [&dm](TDatabase &company, int) {
-                 return MVzdelConverter(dm, company);
-             }));
+    c.insert(QStringLiteral("ImportMPrace"),
+             payrollFrameRoutine(run, [&dm](TDatabase &company, int) { return MPraceConverter(dm, company); }));
+    c.insert(QStringLiteral("ImportMPracov"),
+             payrollFrameRoutine(run, [&dm](TDatabase &company, int) { return MPracovConverter(dm, company); }));
+    c.insert(QStringLiteral("ImportMVzdel"),
+             payrollFrameRoutine(run, [&dm](TDatabase &company, int) { return MVzdelConverter(dm, company); }));
     return c;
 }
 

@@ -31,7 +31,8 @@ void writeImportedParZpr(TdmM &dm, TDatabase &company, const QStringList &column
     const QString table = GetSqlTableName(*dm.taMParZpr);
     if (company.SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt() == 0)
         dm.EnsureOneMParZpr();
-    const QVariant rok = company.SelectValue(QStringLiteral("SELECT Rok FROM %1 ORDER BY Rok, Mesic LIMIT 1").arg(table));
+    const QVariant rok =
+        company.SelectValue(QStringLiteral("SELECT Rok FROM %1 ORDER BY Rok, Mesic LIMIT 1").arg(table));
     const QVariant mesic =
         company.SelectValue(QStringLiteral("SELECT Mesic FROM %1 ORDER BY Rok, Mesic LIMIT 1").arg(table));
     QStringList sets;
@@ -71,13 +72,13 @@ TVuvoConverter MFirmaConverter(TdmM &dm, TDatabase &company, int version, QDateT
             return VuvoSourceField(reader, QString::fromUtf8(name)).AsBoolean();
         };
         writeImportedParZpr(dm, company,
-                    {QStringLiteral("ZaokrPrumNahr"), QStringLiteral("DenVyplaty"), QStringLiteral("UctovatZaPrac"),
-                     QStringLiteral("Saldo331"), QStringLiteral("Saldo366"), QStringLiteral("DoklRadaU"),
-                     QStringLiteral("DoklRadaP")},
-                    {-VuvoSourceField(reader, QStringLiteral("ZaokrPrům")).AsInteger(), denVyplaty, flag("Saldo_Mzdy"),
-                     flag("Saldo331"), flag("Saldo366"),
-                     VuvoTargetText(VuvoSourceField(reader, QStringLiteral("PrefDoklÚč")), 5),
-                     VuvoTargetText(VuvoSourceField(reader, QStringLiteral("PrefDoklPZ")), 5)});
+                            {QStringLiteral("ZaokrPrumNahr"), QStringLiteral("DenVyplaty"),
+                             QStringLiteral("UctovatZaPrac"), QStringLiteral("Saldo331"), QStringLiteral("Saldo366"),
+                             QStringLiteral("DoklRadaU"), QStringLiteral("DoklRadaP")},
+                            {-VuvoSourceField(reader, QStringLiteral("ZaokrPrům")).AsInteger(), denVyplaty,
+                             flag("Saldo_Mzdy"), flag("Saldo331"), flag("Saldo366"),
+                             VuvoTargetText(VuvoSourceField(reader, QStringLiteral("PrefDoklÚč")), 5),
+                             VuvoTargetText(VuvoSourceField(reader, QStringLiteral("PrefDoklPZ")), 5)});
         // an old file without a period leaves the run's year as it was
         mzOb = period.IsNotEmpty() ? oldPeriodDateTime(period) : QDateTime();
         return TVuvoRecordOutcome{};
@@ -91,18 +92,18 @@ TVuvoConverter MParConverter(TdmM &dm, TDatabase &company, int version)
     const QString hodin = version == 5 ? QStringLiteral("ÚvazekHodin") : QStringLiteral("ÚvazekHod");
     TVuvoConverter c;
     c.Caption = QStringLiteral("Import parametrů zpracování mezd, 2.část");
-    c.Required = {QStringLiteral("ÚvazekDnů"), hodin, QStringLiteral("Přesčas"), QStringLiteral("Svátek"),
+    c.Required = {QStringLiteral("ÚvazekDnů"), hodin,
+                  QStringLiteral("Přesčas"),   QStringLiteral("Svátek"),
                   QStringLiteral("Prostředí"), QStringLiteral("Noc")};
     c.FirstRecordOnly = true;
     c.Record = [&dm, &company, hodin](TVuvoData &reader, QString &, QString &) {
         const auto number = [&reader](const QString &name) { return VuvoSourceField(reader, name).AsFloat(); };
-        writeImportedParZpr(dm, company,
-                    {QStringLiteral("TydUvazDnu"), QStringLiteral("TydUvazHod"), QStringLiteral("ZaklDovol"),
-                     QStringLiteral("Prescas"), QStringLiteral("Svatek"), QStringLiteral("Prostredi"),
-                     QStringLiteral("Noc")},
-                    {number(QStringLiteral("ÚvazekDnů")), number(hodin), 20.0, number(QStringLiteral("Přesčas")),
-                     number(QStringLiteral("Svátek")), number(QStringLiteral("Prostředí")),
-                     number(QStringLiteral("Noc"))});
+        writeImportedParZpr(
+            dm, company,
+            {QStringLiteral("TydUvazDnu"), QStringLiteral("TydUvazHod"), QStringLiteral("ZaklDovol"),
+             QStringLiteral("Prescas"), QStringLiteral("Svatek"), QStringLiteral("Prostredi"), QStringLiteral("Noc")},
+            {number(QStringLiteral("ÚvazekDnů")), number(hodin), 20.0, number(QStringLiteral("Přesčas")),
+             number(QStringLiteral("Svátek")), number(QStringLiteral("Prostředí")), number(QStringLiteral("Noc"))});
         return TVuvoRecordOutcome{};
     };
     c.ShowErrors = false;

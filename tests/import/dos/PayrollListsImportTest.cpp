@@ -1,10 +1,12 @@
 #include "import/ImportCounts.h"
+#include "import/forms/VuvoRuns.h"
 #include "import/vuvo/VuvoCatalog.h"
 #include "import/vuvo/VuvoImport.h"
 #include "import/vuvo/VuvoLayouts.h"
 #include "import/vuvo/VuvoModuleHooks.h"
 #include "import/vuvo/payroll/PayrollImportHook.h"
 
+#include "tests/import/dos/QuietRunWindow.h"
 #include "tests/support/OldDosInstallation.h"
 #include "tests/support/PayrollProgram.h"
 #include "tests/support/QueryRows.h"
@@ -12,6 +14,7 @@
 #include "payroll/DataModM.h"
 #include "payroll/forms/PayrollTemplateFill.h"
 
+#include "app/FirmaSwitch.h"
 #include "platform/db/TDatabase.h"
 
 #include <QDir>
@@ -186,9 +189,10 @@ TEST_F(PayrollListsImport, ParametersWholeOrNotAtAll)
         EXPECT_TRUE(firm.convert(dm, protocol));
         EXPECT_EQ(rows(dm, kParZpr), before);
         EXPECT_EQ(GetImportMzdyRok(firm.runWork), 2003);
-        EXPECT_EQ(protocol.mid(1, 4), (QStringList{QStringLiteral("Import parametrů zpracování mezd"), QStringLiteral(" "),
-                                                   QStringLiteral("  chyba: 'x5' není platné celé číslo"),
-                                                   QStringLiteral("přeneseno záznamů: 0")}));
+        EXPECT_EQ(protocol.mid(1, 4),
+                  (QStringList{QStringLiteral("Import parametrů zpracování mezd"), QStringLiteral(" "),
+                               QStringLiteral("  chyba: 'x5' není platné celé číslo"),
+                               QStringLiteral("přeneseno záznamů: 0")}));
     });
 }
 
@@ -202,7 +206,8 @@ TEST_F(PayrollListsImport, WeekHoursOfVersionFive)
         firm.add(QStringLiteral("MPAR"), mparFile(QStringLiteral("ÚvazekHodin")));
         TImportProtocol protocol;
         EXPECT_TRUE(firm.convert(dm, protocol));
-        EXPECT_EQ(rows(dm, "SELECT TydUvazHod FROM MPARZPR"), QStringList{"37.50"}) << protocol.join(u'\n').toStdString();
+        EXPECT_EQ(rows(dm, "SELECT TydUvazHod FROM MPARZPR"), QStringList{"37.50"})
+            << protocol.join(u'\n').toStdString();
     });
 }
 
@@ -214,37 +219,39 @@ TEST_F(PayrollListsImport, CodeListsReplaceTheCompanysOwn)
         dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO MFUNKCE (Funkce, Nazev) VALUES ('STARA', 'Stará')"));
         QTemporaryDir dir;
         PayrollDosFirm firm(dir.path(), 9);
-        const auto codeName = [](const char *code, int size, int nameSize, const QList<std::pair<QString, QString>> &list) {
+        const auto codeName = [](const char *code, int size, int nameSize,
+                                 const QList<std::pair<QString, QString>> &list) {
             QList<QVariantMap> records;
             for (const auto &[key, name] : list)
                 records.append({{QString::fromUtf8(code), key}, {QStringLiteral("Název"), name}});
-            return listFile({{QString::fromUtf8(code), TVuvoKind::A, size}, {QStringLiteral("Název"), TVuvoKind::A, nameSize}},
-                            records);
+            return listFile(
+                {{QString::fromUtf8(code), TVuvoKind::A, size}, {QStringLiteral("Název"), TVuvoKind::A, nameSize}},
+                records);
         };
-        firm.add(QStringLiteral("MFUNKCE"), codeName("Funkce", 5, 30, {{"UCT", "Účetní"}, {"SKL", "Skladník"}, {"UCT", "Druhá účetní"}}));
+        firm.add(QStringLiteral("MFUNKCE"),
+                 codeName("Funkce", 5, 30, {{"UCT", "Účetní"}, {"SKL", "Skladník"}, {"UCT", "Druhá účetní"}}));
         firm.add(QStringLiteral("MVZDEL"), codeName("Vzdělání", 5, 20, {{"SŠ", "Středoškolské"}}));
         firm.add(QStringLiteral("MPLATIDL"),
                  listFile({{QStringLiteral("Částka"), TVuvoKind::F, 5, 2}},
                           {{{QStringLiteral("Částka"), 5000}}, {{QStringLiteral("Částka"), 0.5}}}));
-        firm.add(QStringLiteral("MPRACE"),
-                 listFile({{QStringLiteral("Práce"), TVuvoKind::A, 5},
-                           {QStringLiteral("Název"), TVuvoKind::A, 30},
-                           {QStringLiteral("Jednotka"), TVuvoKind::A, 3},
-                           {QStringLiteral("Sazba"), TVuvoKind::F, 5, 2}},
-                          {{{QStringLiteral("Práce"), QStringLiteral("P1")},
-                            {QStringLiteral("Název"), QStringLiteral("Montáž")},
-                            {QStringLiteral("Jednotka"), QStringLiteral("ks")},
-                            {QStringLiteral("Sazba"), 12.5}}}));
-        firm.add(QStringLiteral("MPRACOV"),
-                 listFile({{QStringLiteral("Pracoviště"), TVuvoKind::A, 5},
-                           {QStringLiteral("Název"), TVuvoKind::A, 30},
-                           {QStringLiteral("Středisko"), TVuvoKind::A, 5}},
-                          {{{QStringLiteral("Pracoviště"), QStringLiteral("D1")},
-                            {QStringLiteral("Název"), QStringLiteral("Dílna")},
-                            {QStringLiteral("Středisko"), QStringLiteral("S1")}}}));
+        firm.add(QStringLiteral("MPRACE"), listFile({{QStringLiteral("Práce"), TVuvoKind::A, 5},
+                                                     {QStringLiteral("Název"), TVuvoKind::A, 30},
+                                                     {QStringLiteral("Jednotka"), TVuvoKind::A, 3},
+                                                     {QStringLiteral("Sazba"), TVuvoKind::F, 5, 2}},
+                                                    {{{QStringLiteral("Práce"), QStringLiteral("P1")},
+                                                      {QStringLiteral("Název"), QStringLiteral("Montáž")},
+                                                      {QStringLiteral("Jednotka"), QStringLiteral("ks")},
+                                                      {QStringLiteral("Sazba"), 12.5}}}));
+        firm.add(QStringLiteral("MPRACOV"), listFile({{QStringLiteral("Pracoviště"), TVuvoKind::A, 5},
+                                                      {QStringLiteral("Název"), TVuvoKind::A, 30},
+                                                      {QStringLiteral("Středisko"), TVuvoKind::A, 5}},
+                                                     {{{QStringLiteral("Pracoviště"), QStringLiteral("D1")},
+                                                       {QStringLiteral("Název"), QStringLiteral("Dílna")},
+                                                       {QStringLiteral("Středisko"), QStringLiteral("S1")}}}));
         TImportProtocol protocol;
         EXPECT_TRUE(firm.convert(dm, protocol));
-        EXPECT_EQ(rows(dm, "SELECT Funkce, Nazev FROM MFUNKCE ORDER BY Funkce"), (QStringList{"SKL|Skladník", "UCT|Účetní"}));
+        EXPECT_EQ(rows(dm, "SELECT Funkce, Nazev FROM MFUNKCE ORDER BY Funkce"),
+                  (QStringList{"SKL|Skladník", "UCT|Účetní"}));
         EXPECT_EQ(rows(dm, "SELECT Vzdelani, Nazev FROM MVZDEL"), QStringList{"SŠ|Středoškolské"});
         EXPECT_EQ(rows(dm, "SELECT Castka FROM MPLATIDL ORDER BY Castka"), (QStringList{"0.50", "5000.00"}));
         EXPECT_EQ(rows(dm, "SELECT Prace, Nazev, Jednotka, Sazba FROM MPRACE"), QStringList{"P1|Montáž|ks|12.50"});
@@ -253,7 +260,8 @@ TEST_F(PayrollListsImport, CodeListsReplaceTheCompanysOwn)
         ASSERT_GE(at, 0) << protocol.join(u'\n').toStdString();
         EXPECT_EQ(protocol.at(at + 1), QStringLiteral("UCT Druhá účetní"));
         EXPECT_TRUE(protocol.at(at + 2).startsWith(QStringLiteral("  chyba: ")));
-        EXPECT_EQ(protocol.mid(at + 3, 2), (QStringList{QStringLiteral("přeneseno záznamů: 2"), QStringLiteral("nepřeneseno: 1")}));
+        EXPECT_EQ(protocol.mid(at + 3, 2),
+                  (QStringList{QStringLiteral("přeneseno záznamů: 2"), QStringLiteral("nepřeneseno: 1")}));
     });
 }
 
@@ -299,7 +307,8 @@ TEST_F(PayrollListsImport, CategoriesByVersion)
             // a category the template knows, with its sickness insurance
             TDatabase templateDb(PayrollTemplateFolder(), TDatabase::OpenMode::Existing);
             const QString known =
-                templateDb.SelectValue(QStringLiteral("SELECT MIN(Odvod) FROM MODVODY WHERE Nem IS NOT NULL AND Nem <> ''"))
+                templateDb
+                    .SelectValue(QStringLiteral("SELECT MIN(Odvod) FROM MODVODY WHERE Nem IS NOT NULL AND Nem <> ''"))
                     .toString();
             ASSERT_FALSE(known.isEmpty());
             const QString nem =
@@ -326,8 +335,7 @@ TEST_F(PayrollListsImport, CategoriesByVersion)
                                           "FROM MODVODY");
             expected.sort();
             stored.sort();
-            EXPECT_EQ(stored, expected)
-                << protocol.join(u'\n').toStdString();
+            EXPECT_EQ(stored, expected) << protocol.join(u'\n').toStdString();
         }
     });
 }
@@ -343,18 +351,17 @@ TEST_F(PayrollListsImport, InsurersTakeSymbolAndAddress)
                            QStringLiteral("Praha"), QStringLiteral("41197518")});
         QTemporaryDir dir;
         PayrollDosFirm firm(dir.path(), 9);
-        firm.add(QStringLiteral("MPOJIST"),
-                 listFile({{QStringLiteral("Pojišťovna"), TVuvoKind::A, 10},
-                           {QStringLiteral("AU"), TVuvoKind::A, 3},
-                           {QStringLiteral("Symb"), TVuvoKind::A, 30},
-                           {QStringLiteral("Klient"), TVuvoKind::A, 10}},
-                          {{{QStringLiteral("Pojišťovna"), QStringLiteral("VZP")},
-                            {QStringLiteral("AU"), QStringLiteral("111")},
-                            {QStringLiteral("Symb"), QStringLiteral("v12/34,k0308")},
-                            {QStringLiteral("Klient"), QStringLiteral("K-7")}},
-                           {{QStringLiteral("Pojišťovna"), QStringLiteral("NEZNAMA")},
-                            {QStringLiteral("AU"), QStringLiteral("207")},
-                            {QStringLiteral("Symb"), QStringLiteral("k0558")}}}));
+        firm.add(QStringLiteral("MPOJIST"), listFile({{QStringLiteral("Pojišťovna"), TVuvoKind::A, 10},
+                                                      {QStringLiteral("AU"), TVuvoKind::A, 3},
+                                                      {QStringLiteral("Symb"), TVuvoKind::A, 30},
+                                                      {QStringLiteral("Klient"), TVuvoKind::A, 10}},
+                                                     {{{QStringLiteral("Pojišťovna"), QStringLiteral("VZP")},
+                                                       {QStringLiteral("AU"), QStringLiteral("111")},
+                                                       {QStringLiteral("Symb"), QStringLiteral("v12/34,k0308")},
+                                                       {QStringLiteral("Klient"), QStringLiteral("K-7")}},
+                                                      {{QStringLiteral("Pojišťovna"), QStringLiteral("NEZNAMA")},
+                                                       {QStringLiteral("AU"), QStringLiteral("207")},
+                                                       {QStringLiteral("Symb"), QStringLiteral("k0558")}}}));
         TImportProtocol protocol;
         EXPECT_TRUE(firm.convert(dm, protocol));
         EXPECT_EQ(rows(dm, "SELECT Pojistovna, AU, COALESCE(VarSym, ''), COALESCE(Klient, ''), COALESCE(Nazev, ''), "
@@ -404,9 +411,11 @@ TEST_F(PayrollListsImport, EmptyFileAndStoppedFile)
                                                      {}));
         QList<QVariantMap> levels;
         for (const char *code : {"ZŠ", "SŠ", "VŠ"})
-            levels.append({{QStringLiteral("Vzdělání"), QString::fromUtf8(code)}, {QStringLiteral("Název"), QString::fromUtf8(code)}});
+            levels.append({{QStringLiteral("Vzdělání"), QString::fromUtf8(code)},
+                           {QStringLiteral("Název"), QString::fromUtf8(code)}});
         firm.add(QStringLiteral("MVZDEL"),
-                 listFile({{QStringLiteral("Vzdělání"), TVuvoKind::A, 5}, {QStringLiteral("Název"), TVuvoKind::A, 20}}, levels));
+                 listFile({{QStringLiteral("Vzdělání"), TVuvoKind::A, 5}, {QStringLiteral("Název"), TVuvoKind::A, 20}},
+                          levels));
         TImportProtocol protocol;
         const bool done = firm.convert(dm, protocol, [](int recNo, int, const QString &fileName) {
             return !(fileName.endsWith(QStringLiteral("MVZDEL.000")) && recNo == 2);
@@ -417,5 +426,37 @@ TEST_F(PayrollListsImport, EmptyFileAndStoppedFile)
         const qsizetype at = protocol.indexOf(QStringLiteral("Import seznamu pracovišť"));
         ASSERT_GE(at, 0) << protocol.join(u'\n').toStdString();
         EXPECT_EQ(protocol.at(at + 1), QStringLiteral("přeneseno záznamů: 0"));
+    });
+}
+
+// The conversion of a whole firm runs the payroll hook: the new company has the old firm's functions.
+TEST_F(PayrollListsImport, TheFirmsRunConvertsItsPayroll)
+{
+    inCompany("P", [&] {
+        QTemporaryDir dir;
+        OldDosInstallation old(dir.path());
+        old.AddFirm(QStringLiteral("ALFA"), QStringLiteral("04"), QStringLiteral("Alfa stavby"));
+        old.AddFirmFiles(QStringLiteral("ALFA.04"));
+        TVuvoTestFile funkce({{QStringLiteral("Funkce"), TVuvoKind::A, 5}, {QStringLiteral("Název"), TVuvoKind::A, 30}},
+                             true);
+        funkce.Append(
+            {{QStringLiteral("Funkce"), QStringLiteral("MIS")}, {QStringLiteral("Název"), QStringLiteral("Mistr")}});
+        old.AddFile(QStringLiteral("MFUNKCE"), QStringLiteral("ALFA.04/MFUNKCE.000"), funkce);
+        old.AddCatalogRow(QStringLiteral("MFUNKCE"), QStringLiteral("30"),
+                          QStringLiteral("C:\\TOVREL\\ALFA.04\\MFUNKCE.000"));
+        funkce.AddLayoutTo(old.Layouts, VuvoProgramCode(false, 13), QStringLiteral("MFUNKCE"));
+        old.Write();
+        TTovrel5xCatalog catalog(old.Root(), 13);
+        catalog.SetActive(true);
+        ASSERT_TRUE(catalog.Active());
+        QuietRunWindow window;
+        TImportProtocol protocol;
+        const int id = RunTovrelDos(catalog, old.Layouts, old.Root(), {QStringLiteral("ALFA.04")},
+                                    {QStringLiteral("Alfa stavby")}, {0, false}, window, protocol);
+        ASSERT_GT(id, 0) << protocol.join(u'\n').toStdString();
+        EXPECT_TRUE(protocol.contains(QStringLiteral("Import seznamu funkcí"))) << protocol.join(u'\n').toStdString();
+        QString error;
+        ASSERT_TRUE(TryOpenFirmaById(id, error, true)) << error.toStdString();
+        EXPECT_EQ(rows(dmM(), "SELECT Funkce, Nazev FROM MFUNKCE"), QStringList{"MIS|Mistr"});
     });
 }
