@@ -31,19 +31,6 @@ TdmM &dm()
 }
 
 
-// A date text of an argument: the empty text is no date, a text that is no date throws. A time after the
-// date is allowed and dropped.
-QDate dateOf(const TReportValue &v)
-{
-    const QString text = v.Text.trimmed();
-    if (text.isEmpty())
-        return {};
-    const QDate d = ReportFormat::ParseDateText(text.section(u' ', 0, 0));
-    if (!d.isValid())
-        throw Exception(QStringLiteral("Chybné datum: %1").arg(text));
-    return d;
-}
-
 // A stored date comes as its day number; 0 prints as nothing.
 TReportValue dateResult(double dayNumber)
 {
@@ -269,14 +256,14 @@ PAYROLL_REPORT_FUNCTION(CalcMzAVGHrubaMzda)
 {
     if (!ReportArgs::Are(a, {IsText, IsText, IsText}))
         return TReportValue::error();
-    return TReportValue::number(CalcMzAVGHrubaMzda(dm(), a[0].Text, dateOf(a[1]), dateOf(a[2])));
+    return TReportValue::number(CalcMzAVGHrubaMzda(dm(), a[0].Text, DateOf(a[1]), DateOf(a[2])));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcMzAVGCistaMzda)
 {
     if (!ReportArgs::Are(a, {IsText, IsText, IsText}))
         return TReportValue::error();
-    return TReportValue::number(CalcMzAVGCistaMzda(dm(), a[0].Text, dateOf(a[1]), dateOf(a[2])));
+    return TReportValue::number(CalcMzAVGCistaMzda(dm(), a[0].Text, DateOf(a[1]), DateOf(a[2])));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcPrumCistVydel)
@@ -312,21 +299,21 @@ PAYROLL_REPORT_FUNCTION(CalcMzELPDDatumOd)
 {
     if (!ReportArgs::Are(a, {IsText, IsWhole, IsWhole}))
         return TReportValue::error();
-    return dateResult(EldpDatumOd(a[1].Int, a[2].Int, dateOf(a[0])));
+    return dateResult(EldpDatumOd(a[1].Int, a[2].Int, DateOf(a[0])));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcMzELPDDatumDo)
 {
     if (!ReportArgs::Are(a, {IsText, IsWhole, IsWhole}))
         return TReportValue::error();
-    return dateResult(EldpDatumDo(a[1].Int, a[2].Int, dateOf(a[0])));
+    return dateResult(EldpDatumDo(a[1].Int, a[2].Int, DateOf(a[0])));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcMzELPDDny)
 {
     if (!ReportArgs::Are(a, {IsText, IsText}))
         return TReportValue::error();
-    return TReportValue::integer(EldpPocetDnu(dateOf(a[0]), dateOf(a[1])));
+    return TReportValue::integer(EldpPocetDnu(DateOf(a[0]), DateOf(a[1])));
 }
 
 PAYROLL_REPORT_FUNCTION(ParSPPod) { return rate(a, GetSazbaSPPod); }
@@ -400,7 +387,7 @@ PAYROLL_REPORT_FUNCTION(CalcPocetPracDnu)
 {
     if (!ReportArgs::Are(a, {IsText, IsText}))
         return TReportValue::error();
-    return TReportValue::integer(CountPracDny(dateOf(a[0]), dateOf(a[1])));
+    return TReportValue::integer(CountPracDny(DateOf(a[0]), DateOf(a[1])));
 }
 
 // Negative for a reversed period, as the pension record counts it.
@@ -408,7 +395,7 @@ PAYROLL_REPORT_FUNCTION(CalcPocetKalDnu)
 {
     if (!ReportArgs::Are(a, {IsText, IsText}))
         return TReportValue::error();
-    return TReportValue::integer(EldpPocetDnu(dateOf(a[0]), dateOf(a[1])));
+    return TReportValue::integer(EldpPocetDnu(DateOf(a[0]), DateOf(a[1])));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcFullNamePrac)
