@@ -62,8 +62,8 @@ QString PadZeros4(const QString &text)
 
 bool IsSaldoAccount(TDatabase &database, const QString &rozvrh, const QString &account)
 {
-    const QString typ = database.SelectValue(QStringLiteral("SELECT TypUctu FROM %1 WHERE Ucet = ?").arg(rozvrh),
-                                             {account}).toString();
+    const QString typ =
+        database.SelectValue(QStringLiteral("SELECT TypUctu FROM %1 WHERE Ucet = ?").arg(rozvrh), {account}).toString();
     return typ.startsWith(u'A') || typ.startsWith(u'P') || typ.startsWith(u'R');
 }
 

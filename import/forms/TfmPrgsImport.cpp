@@ -2,8 +2,12 @@
 
 #include "import/vuvo/VuvoCatalog.h"
 #include "import/vuvo/VuvoModuleHooks.h"
+#include "import/vuvo/payroll/PayrollImportHook.h"
 
 #include "stock/DataModS.h"
+
+#include "payroll/DataModM.h"
+#include "payroll/forms/PayrollTemplateFill.h"
 
 #include "data/CompanyContext.h"
 #include "data/DataModG.h"
@@ -214,6 +218,12 @@ void TfmPrgsImport::callHook(int bit)
         RunVuvoHookFiles(run, run.Vexo ? AccountingVexoFiles(m_options) : AccountingTovrelDosFiles(m_options),
                          AccountingVuvoConverters());
         return;
+    case Mzdy:
+        if (auto *dm = dynamic_cast<TdmM *>(dmG().CompanyModule(TCompanyModule::M)); dm && !run.Vexo) {
+            ImportOldData(*dm, run, {GetRunWorkDir(), GetUtilsDir(), PayrollTemplateFolder()});
+            return;
+        }
+        break;
     case Sklady:
         if (auto *dm = dynamic_cast<TdmS *>(dmG().CompanyModule(TCompanyModule::S))) {
             if (run.Vexo)

@@ -27,7 +27,6 @@
 
 namespace {
 
-
 QString importFileName(const TVuvoData &data)
 {
     return QFileInfo(data.FileName()).fileName();

@@ -299,6 +299,8 @@ void ImportStockFromVexo(TdmS &dm, const TVuvoImportRun &run)
 int VuvoModulesWithConverters(bool vexo)
 {
     int mask = 16; // stock
+    if (!vexo)
+        mask |= 8; // payroll
     const QList<TVuvoHookFile> ledger = vexo ? LedgerVexoFiles() : LedgerTovrelDosFiles(13);
     const QList<TVuvoHookFile> accounting = vexo ? AccountingVexoFiles(0) : AccountingTovrelDosFiles(0);
     for (const TVuvoHookFile &file : ledger)
