@@ -3,12 +3,15 @@
 #include "reports/framework/ReportTypes.h"
 #include "reports/providers/payroll/PayoutDenominations.h"
 #include "reports/providers/payroll/PensionRecordYears.h"
+#include "reports/providers/payroll/SicknessRegistrationForm.h"
 #include "reports/providers/payroll/WageLists.h"
 
 void RegisterPayrollReports()
 {
     // the yearly insurance table of the pension record
     ReportTypes().Register(4260, PrepareEldpYearList);
+    // the official forms filled from the payroll, one per row of a list in the form window
+    ReportTypes().Register(4126, PreparePrihlaskaNP);
     // the lists of monthly wages
     for (int type : {4201, 4220, 4221})
         ReportTypes().Register(type, [type](TrppInfo &info) { return PrepareWageList(info, type); });

@@ -1,0 +1,293 @@
+#include "tests/support/PayrollProgram.h"
+
+#include "reports/providers/payroll/SicknessRegistrationForm.h"
+#include "reports/providers/payroll/TskpList.h"
+#include "reports/providers/payroll/forms/TfmRCreateTskp.h"
+#include "tests/support/GoldenFile.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include "data/company/TBoFirma.h"
+#include "platform/sys/Exception.h"
+
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/SqlTables.h"
+#include "payroll/DataModM.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
+
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+// The workstation's locale of a Czech office for one test, restored afterwards.
+class CzechNumbers
+{
+public:
+    CzechNumbers() { QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic)); }
+    ~CzechNumbers() { QLocale::setDefault(m_saved); }
+
+private:
+    QLocale m_saved;
+};
+
+QString golden(const char *file)
+{
+    return QStringLiteral("tests/reports/providers/golden/") + QLatin1String(file);
+}
+
+// The rows of a statement over the payroll tables as a form's list reads them.
+TTskpList readList(TdmM &dm, const QString &sql, const QVariantList &values = {})
+{
+    TQuery q(dm.dbS());
+    q.SetSQL(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.ParamByName(QStringLiteral("p%1").arg(i + 1)) = values.at(i);
+    q.Open();
+    TTskpList list = ReadTskpList(q);
+    q.Close();
+    return list;
+}
+
+QStringList keyLines(const QString &text)
+{
+    return text.split(QStringLiteral("\r\n"));
+}
+
+using PayrollForms = PayrollProgram;
+
+TTskpList handMadeList(const QStringList &columns, const QList<QVariantList> &rows)
+{
+    TTskpList list;
+    list.Columns = columns;
+    for (const QVariantList &row : rows)
+        list.Rows << TTskpRecord(columns, row);
+    return list;
+}
+
+QStringList shownLabels(const TfmRCreateTskp &window)
+{
+    QStringList labels;
+    for (int c = 0; c < window.FDBGrid1->columnCount(); ++c)
+        if (!window.FDBGrid1->isColumnHidden(c))
+            labels << window.FDBGrid1->horizontalHeaderItem(c)->text();
+    return labels;
+}
+
+const QStringList kEmployeeColumns{QStringLiteral("Prac"), QStringLiteral("Rok"), QStringLiteral("KrestniJmeno"),
+                                   QStringLiteral("Prijmeni"), QStringLiteral("RC")};
+
+// The employee lists show the code and the names, the year only in the list by years; the insurer list
+// shows every column with its Czech label.
+TEST_F(PayrollForms, WindowColumnsOfEachKind)
+{
+    inCompany("P", [&] {
+        const TTskpList employees = handMadeList(kEmployeeColumns, {{QStringLiteral("NOV"), 2006, QStringLiteral("Jan"),
+                                                                     QStringLiteral("Novák"), QStringLiteral("1")}});
+        struct Case
+        {
+            const char *name;
+            TTskpListKind kind;
+            QStringList labels;
+        } cases[] = {
+            {"List",
+             TTskpListKind::List,
+             {QStringLiteral("Pracovník"), QStringLiteral("Křestní jméno"), QStringLiteral("Příjmení")}},
+            {"MasterDetail",
+             TTskpListKind::MasterDetail,
+             {QStringLiteral("Pracovník"), QStringLiteral("Křestní jméno"), QStringLiteral("Příjmení")}},
+            {"Registration",
+             TTskpListKind::Registration,
+             {QStringLiteral("Pracovník"), QStringLiteral("Křestní jméno"), QStringLiteral("Příjmení")}},
+            {"YearList",
+             TTskpListKind::YearList,
+             {QStringLiteral("Pracovník"), QStringLiteral("Rok"), QStringLiteral("Křestní jméno"),
+              QStringLiteral("Příjmení")}},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            auto window = TForm::Create<TfmRCreateTskp>();
+            window->Prepare({c.kind, employees, {}, QStringLiteral("Prac"), {}});
+            EXPECT_EQ(shownLabels(*window), c.labels);
+            EXPECT_EQ(window->windowTitle().contains(QStringLiteral("Vytvoření formuláře")), true);
+        }
+        auto insurers = TForm::Create<TfmRCreateTskp>();
+        const QStringList columns{QStringLiteral("Rok"),     QStringLiteral("Mesic"), QStringLiteral("Pojistovna"),
+                                  QStringLiteral("Nazev"),   QStringLiteral("KodZP"), QStringLiteral("ZaklZP"),
+                                  QStringLiteral("Pojistne")};
+        insurers->Prepare({TTskpListKind::InsurerList,
+                           handMadeList(columns, {{2006, 3, QStringLiteral("VZP"), QStringLiteral("Všeobecná"),
+                                                   QStringLiteral("111"), 20000, 2700}}),
+                           {},
+                           QStringLiteral("Prac"),
+                           {}});
+        EXPECT_EQ(shownLabels(*insurers),
+                  QStringList({QStringLiteral("Rok"), QStringLiteral("Měsíc"), QStringLiteral("Pojišťovna"),
+                               QStringLiteral("Název pojišťovny"), QStringLiteral("Kód zdrav. poj."),
+                               QStringLiteral("Základ"), QStringLiteral("Pojistné")}));
+    });
+}
+
+// An empty list cannot create; one click makes one form of the current row, with the detail rows of that
+// row only; a filler that fails tells why, hands nothing over and leaves the window as it was.
+TEST_F(PayrollForms, WindowCreateMakesOneFormOfTheCurrentRow)
+{
+    inCompany("P", [&] {
+        auto empty = TForm::Create<TfmRCreateTskp>();
+        empty->Prepare(
+            {TTskpListKind::Registration, handMadeList(kEmployeeColumns, {}), {}, QStringLiteral("Prac"), {}});
+        EXPECT_FALSE(empty->btnCreate->isEnabled());
+
+        const TTskpList master = handMadeList(
+            kEmployeeColumns,
+            {{QStringLiteral("NOV"), 2006, QStringLiteral("Jan"), QStringLiteral("Novák"), QStringLiteral("1")},
+             {QStringLiteral("SVO"), 2006, QStringLiteral("Eva"), QStringLiteral("Svobodová"), QStringLiteral("2")}});
+        const TTskpList children = handMadeList({QStringLiteral("Prac"), QStringLiteral("Jmeno")},
+                                                {{QStringLiteral("SVO"), QStringLiteral("Petr")},
+                                                 {QStringLiteral("NOV"), QStringLiteral("Ema")},
+                                                 {QStringLiteral("SVO"), QStringLiteral("Jana")}});
+        QStringList handed;
+        auto window = TForm::Create<TfmRCreateTskp>();
+        window->Prepare({TTskpListKind::MasterDetail, master, children, QStringLiteral("Prac"),
+                         [](const TTskpRecord &row, const QList<TTskpRecord> &details) -> QString {
+                             if (row.Text(QStringLiteral("RC")) == u"9")
+                                 throw Exception(QStringLiteral("Formulář nelze vyplnit."));
+                             QStringList names;
+                             for (const TTskpRecord &d : details)
+                                 names << d.Text(QStringLiteral("Jmeno"));
+                             return row.Text(QStringLiteral("Prac")) + QLatin1Char(':') + names.join(u',');
+                         }});
+        window->SetHandOver([&](const QString &text) { handed << text; });
+        EXPECT_TRUE(window->btnCreate->isEnabled());
+        window->btnCreate->click();
+        window->SetCurrentRow(1);
+        window->btnCreate->click();
+        EXPECT_EQ(handed, QStringList({QStringLiteral("NOV:Ema"), QStringLiteral("SVO:Petr,Jana")}));
+
+        TTskpList failing = master;
+        failing.Rows[0] = TTskpRecord(kEmployeeColumns, {QStringLiteral("NOV"), 2006, QStringLiteral("Jan"),
+                                                         QStringLiteral("Novák"), QStringLiteral("9")});
+        auto broken = TForm::Create<TfmRCreateTskp>();
+        QStringList none;
+        broken->Prepare({TTskpListKind::List,
+                         failing,
+                         {},
+                         QStringLiteral("Prac"),
+                         [](const TTskpRecord &, const QList<TTskpRecord> &) -> QString {
+                             throw Exception(QStringLiteral("Formulář nelze vyplnit."));
+                         }});
+        broken->SetHandOver([&](const QString &text) { none << text; });
+        broken->btnCreate->click();
+        EXPECT_TRUE(none.isEmpty());
+        ASSERT_FALSE(messages->Asked().empty());
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Formulář nelze vyplnit."));
+        EXPECT_TRUE(broken->btnCreate->isEnabled());
+        EXPECT_EQ(broken->CurrentRow(), 0);
+    });
+}
+
+// The employee card the forms are tried on: a married man with two children, an earlier surname, an
+// address abroad and a weekly load of 37.5 hours.
+void insertNovak(TdmM &dm)
+{
+    TDatabase &db = *dm.dbS();
+    db.ExecSQL(
+        QStringLiteral("INSERT INTO %1 (Stav, Nazev) VALUES ('ZX', 'ŽENATÝ'), ('SX', 'Svobodná'), ('JX', 'druh')")
+            .arg(GetSqlTableName(*dm.taStav)));
+    db.ExecSQL(QStringLiteral(
+                   "INSERT INTO %1 (Prac, Titul, KrestniJmeno, Prijmeni, Ulice, PSC, Misto, Narozeni, MistoNarozeni, "
+                   "RodnePrijmeni, RC, RodinnyStav, MesTarif, HodTarif, TydUvazDnu, TydUvazHod, DatumNastupu, "
+                   "DuchodDruh, DuchodOd, Stat, StatniObcanstvi, PrechBydUlice, PrechBydPSC, PrechBydMisto) "
+                   "VALUES ('NOV', 'Ing.', 'Jan', 'Novák', 'Dlouhá 12', '110 00', 'Praha', ?, 'Brno', 'Novák', "
+                   "'750312/1234', 'ZX', 18500.4, 0, 5, 37.5, ?, 'S', ?, 'CZ', 'česká', 'Hauptstraße 3', "
+                   "'01234', 'Wien')")
+                   .arg(GetSqlTableName(*dm.taZamest)),
+               {QDate(1975, 3, 12), QDate(2006, 3, 10), QDate(2004, 1, 1)});
+    db.ExecSQL(QStringLiteral("INSERT INTO %1 (Prac, Jmeno, Narozeni, RC, UplatnitNezdC) VALUES "
+                              "('NOV', 'Petr', ?, '030415/1111', TRUE), ('NOV', 'Eva', ?, '065601/2222', FALSE)")
+                   .arg(GetSqlTableName(*dm.taZa2Deti)),
+               {QDate(2003, 4, 15), QDate(2006, 6, 1)});
+    db.ExecSQL(QStringLiteral("INSERT INTO %1 (Prac, Prijmeni) VALUES ('NOV', 'Dvořák')")
+                   .arg(GetSqlTableName(*dm.taZa2Prijm)));
+    db.ExecSQL(QStringLiteral("UPDATE %1 SET VarSymUOSSZ = '4455667788'").arg(GetSqlTableName(*dm.taMParZpr)));
+    for (TFTable *t : {dm.taStav, dm.taZamest, dm.taZa2Deti, dm.taZa2Prijm, dm.taMParZpr})
+        t->Refresh();
+    // The employer as the company's settings give it.
+    TFirmaData &firma = dm.Company().Firma();
+    firma.Ulice = QStringLiteral("Hlavní");
+    firma.CisloPopisne = QStringLiteral("5");
+    firma.ICO = QStringLiteral("12345678");
+    firma.DIC = QStringLiteral("CZ12345678");
+    firma.Misto = QStringLiteral("Praha");
+    firma.PSC = QStringLiteral("110 00");
+    firma.Stat = QStringLiteral("CZ");
+    firma.Telefon = QStringLiteral("222 333 444");
+}
+
+TTskpRecord card(TdmM &dm, const QString &prac)
+{
+    const TTskpList list =
+        readList(dm, QStringLiteral("SELECT * FROM %1 WHERE Prac = :p1").arg(GetSqlTableName(*dm.taZamest)), {prac});
+    return list.Rows.value(0);
+}
+
+// The registration of the example employee, byte for byte: every key in its order, the whole-unit income,
+// the load in tenths and hundredths with a Czech comma, no line for the end of employment.
+TEST_F(PayrollForms, SicknessRegistrationOfAnEmployee)
+{
+    CzechNumbers czech;
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        insertNovak(dm);
+        const QString text = FillPrihlaskaNP(dm, card(dm, QStringLiteral("NOV")), QDate(2006, 3, 15));
+        ExpectGolden(golden("prihlaska-nemocenske.txt"), text.toUtf8());
+        EXPECT_FALSE(text.contains(QStringLiteral("DatUkZam"))) << "no end of employment, no line";
+        EXPECT_TRUE(keyLines(text).contains(QStringLiteral("ZtelUvazHod=37,5")));
+    });
+}
+
+// What the card decides in the registration, row by row.
+TEST_F(PayrollForms, SicknessRegistrationRules)
+{
+    CzechNumbers czech;
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        insertNovak(dm);
+        struct Case
+        {
+            const char *name;
+            const char *set;
+            const char *line;
+            bool present = true;
+        } cases[] = {
+            {"HourlyPaid", "MesTarif = 0, HodTarif = 100, TydUvazDnu = 5, TydUvazHod = 8", "ZtelPredpPrij=4000"},
+            {"WomansBirthNumber", "RC = '755312/1234'", "Pohlavi=Ž"},
+            {"NoBirthNumber", "RC = ''", "Pohlavi=0"},
+            {"AddressWithoutABlankIsANumber", "Ulice = 'Lhota'", "CisDomu=Lhota"},
+            {"AddressWithoutABlankHasNoStreet", "Ulice = 'Lhota'", "Ulice="},
+            {"AddressEndingInABlankHasNoNumber", "Ulice = 'Lhota '", "CisDomu="},
+            {"AddressEndingInABlankHasNoStreet", "Ulice = 'Lhota '", "Ulice="},
+            {"StatusInCapitalsMaps", "RodinnyStav = 'ZX'", "RodStav=2"},
+            {"SingleWoman", "RodinnyStav = 'SX'", "RodStav=1"},
+            {"AnotherStatusInLowerCase", "RodinnyStav = 'JX'", "RodStav=druh"},
+            {"UnknownStatusIsEmpty", "RodinnyStav = 'QQ'", "RodStav="},
+            {"EndOfEmployment", "DatumUkonceni = '2006-12-31'", "DatUkZam=31.12.2006"},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            TDatabase &db = *dm.dbS();
+            db.StartTransaction();
+            db.ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE Prac = 'NOV'")
+                           .arg(GetSqlTableName(*dm.taZamest), QLatin1String(c.set)));
+            const QStringList lines =
+                keyLines(FillPrihlaskaNP(dm, card(dm, QStringLiteral("NOV")), QDate(2006, 3, 15)));
+            db.Rollback();
+            EXPECT_EQ(lines.contains(QString::fromUtf8(c.line)), c.present) << c.line;
+        }
+        const QStringList noDate = keyLines(FillPrihlaskaNP(dm, card(dm, QStringLiteral("NOV")), QDate()));
+        EXPECT_FALSE(noDate.join(u'\n').contains(QStringLiteral("DatumVypln")));
+    });
+}
+
+} // namespace
