@@ -1,6 +1,8 @@
 #include "tests/support/PayrollProgram.h"
 
+#include "reports/providers/payroll/IncomeTaxCertificate.h"
 #include "reports/providers/payroll/SicknessRegistrationForm.h"
+#include "payroll/calc/PayrollLegal.h"
 #include "reports/providers/payroll/TskpList.h"
 #include "reports/providers/payroll/forms/TfmRCreateTskp.h"
 #include "tests/support/GoldenFile.h"
@@ -287,6 +289,103 @@ TEST_F(PayrollForms, SicknessRegistrationRules)
         }
         const QStringList noDate = keyLines(FillPrihlaskaNP(dm, card(dm, QStringLiteral("NOV")), QDate()));
         EXPECT_FALSE(noDate.join(u'\n').contains(QStringLiteral("DatumVypln")));
+    });
+}
+
+// A whole calendar year asks nothing; half a year asks with both dates and No stops.
+TEST_F(PayrollForms, CertificatePeriodIsAYear)
+{
+    inCompany("P", [&] {
+        EXPECT_TRUE(IsCelyRok(QDate(2006, 1, 1), QDate(2006, 12, 31)));
+        EXPECT_FALSE(IsCelyRok(QDate(2006, 1, 1), QDate(2006, 6, 30)));
+        EXPECT_FALSE(IsCelyRok(QDate(2006, 1, 1), QDate(2007, 12, 31)));
+        const std::size_t before = messages->Asked().size();
+        EXPECT_TRUE(CheckRokObdobi(QDate(2006, 1, 1), QDate(2006, 12, 31)));
+        EXPECT_EQ(messages->Asked().size(), before);
+        messages->Answer(IDNO);
+        EXPECT_FALSE(CheckRokObdobi(QDate(2006, 1, 1), QDate(2006, 6, 30)));
+        EXPECT_TRUE(messages->Last().Text.contains(QStringLiteral("od 1.1.2006 do 30.6.2006")));
+        messages->Answer(IDYES);
+        EXPECT_TRUE(CheckRokObdobi(QDate(2006, 1, 1), QDate(2006, 6, 30)));
+    });
+}
+
+const QStringList kWageColumns{QStringLiteral("Prac"), QStringLiteral("Rok"), QStringLiteral("Mesic"), QStringLiteral("HrubaMzda"),
+                               QStringLiteral("ZaklDanZv"), QStringLiteral("ZPZa"), QStringLiteral("SPZa"), QStringLiteral("Dan"),
+                               QStringLiteral("TypDan"), QStringLiteral("DanZvyh")};
+
+// The wages of March to October sum into one row: income with the added base, insurance, the base of the
+// tax, the advances (a negative tax adds nothing) and the first and last period.
+TEST_F(PayrollForms, CertificateSumsTheWages)
+{
+    QList<TTskpRecord> wages;
+    for (int mesic = 3; mesic <= 10; ++mesic)
+        wages << TTskpRecord(kWageColumns, {QStringLiteral("NOV"), 2006, mesic, 20000.0, mesic == 5 ? 500.0 : 0.0, 900.0, 1600.0,
+                                            mesic == 4 ? -300.0 : 2000.0, QStringLiteral("Z"), 0.0});
+    wages << TTskpRecord(kWageColumns, {QStringLiteral("SVO"), 2006, 1, 10000.0, 0.0, 450.0, 800.0, 1000.0, QStringLiteral("Z"), 600.0});
+    const QList<TDanPrijmyRow> rows = SumDanPrijmy(wages, [](int, int) { return TMzdyZakon(); });
+    ASSERT_EQ(rows.size(), 2);
+    const TDanPrijmyRow &nov = rows.at(0);
+    EXPECT_EQ(nov.Prac, QStringLiteral("NOV"));
+    EXPECT_DOUBLE_EQ(nov.UhrnPrijZC, 160500.0);
+    EXPECT_DOUBLE_EQ(nov.Pojistne, 20000.0);
+    EXPECT_DOUBLE_EQ(nov.ZaklDane, 140500.0);
+    EXPECT_DOUBLE_EQ(nov.ZalohaNaDan, 14000.0) << "the negative tax of April adds nothing";
+    EXPECT_EQ(nov.ZuctovanoOd + u'-' + nov.ZuctovanoDo, QStringLiteral("3.2006-10.2006"));
+    EXPECT_DOUBLE_EQ(rows.at(1).DanZvyh, 600.0);
+    EXPECT_EQ(rows.at(1).ZuctovanoOd, QStringLiteral("1.2006"));
+}
+
+// Children claiming the relief in 2006: one born in April from April, one born earlier from January, one
+// born after the year and one not claiming are left out; seven children give five on the form.
+TEST_F(PayrollForms, CertificateChildren)
+{
+    CzechNumbers czech;
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        insertNovak(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO %1 (Prac, Jmeno, Narozeni, RC, UplatnitNezdC) VALUES "
+                                         "('NOV', 'Karel', ?, '070101/3333', TRUE), ('NOV', 'Anna', ?, '065415/4444', TRUE)")
+                              .arg(GetSqlTableName(*dm.taZa2Deti)),
+                          {QDate(2007, 1, 1), QDate(2006, 4, 15)});
+        const TTskpList deti = ClaimingChildren(dm, QDate(2006, 1, 1), QDate(2006, 12, 31));
+        QStringList got;
+        for (const TTskpRecord &d : deti.Rows)
+            got << d.Text(QStringLiteral("Jmeno")) + u' ' + d.Text(QStringLiteral("UplatneniOd")) + u' ' + d.Text(QStringLiteral("UplatneniDo"));
+        got.sort();
+        EXPECT_EQ(got, QStringList({QStringLiteral("Anna 4.06 12.06"), QStringLiteral("Petr 1.06 12.06")}));
+
+        QList<TTskpRecord> seven;
+        for (int n = 1; n <= 7; ++n)
+            seven << TTskpRecord(deti.Columns, {QStringLiteral("NOV"), QStringLiteral("Dítě%1").arg(n), QStringLiteral("RC%1").arg(n), QDate(),
+                                                QStringLiteral("1.06"), QStringLiteral("12.06")});
+        const TTskpList list = DanPrijmyList(dm, {TDanPrijmyRow{QStringLiteral("NOV")}});
+        const QString text = FillDPFOZ5460(13, dm, list.Rows.at(0), seven, 2006, {QStringLiteral("Správce"), QDate(2007, 2, 10)});
+        EXPECT_TRUE(keyLines(text).contains(QStringLiteral("DetiJmRC5=Dítě5 RC5")));
+        EXPECT_FALSE(text.contains(QStringLiteral("Dítě6")));
+    });
+}
+
+// Both versions of the certificate of the example employee, byte for byte: the rows each version has,
+// the difference rounded once, an empty child slot with a single blank.
+TEST_F(PayrollForms, CertificateOfBothVersions)
+{
+    CzechNumbers czech;
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        insertNovak(dm);
+        TDanPrijmyRow sums{QStringLiteral("NOV"), 160500.4, QStringLiteral("3.2006"), QStringLiteral("10.2006"),
+                           20000.4, 140500.0, 600.0, 4200.0, 1200.0, 14000.0};
+        const TTskpList list = DanPrijmyList(dm, {sums});
+        const TTskpList deti = ClaimingChildren(dm, QDate(2006, 1, 1), QDate(2006, 12, 31));
+        const TTskpAuthor author{QStringLiteral("Správce"), QDate(2007, 2, 10)};
+        const QString v13 = FillDPFOZ5460(13, dm, list.Rows.at(0), deti.Rows, 2006, author);
+        const QString v14 = FillDPFOZ5460(14, dm, list.Rows.at(0), deti.Rows, 2006, author);
+        ExpectGolden(golden("potvrzeni-prijmy-13.txt"), v13.toUtf8());
+        ExpectGolden(golden("potvrzeni-prijmy-14.txt"), v14.toUtf8());
+        EXPECT_TRUE(keyLines(v13).contains(QStringLiteral("R6=140500"))) << "160500.4 - 20000.4 rounded once";
+        EXPECT_TRUE(keyLines(v13).contains(QStringLiteral("DetiJmRC2= ")));
+        EXPECT_TRUE(keyLines(v14).contains(QStringLiteral("ZdObdobi=2006")));
     });
 }
 
