@@ -3,6 +3,7 @@
 #include "reports/framework/ReportTypes.h"
 #include "reports/providers/payroll/PayoutDenominations.h"
 #include "reports/providers/payroll/IncomeTaxCertificate.h"
+#include "reports/providers/payroll/PensionRecordSheet.h"
 #include "reports/providers/payroll/PensionRecordYears.h"
 #include "reports/providers/payroll/SicknessRegistrationForm.h"
 #include "reports/providers/payroll/WageLists.h"
@@ -14,6 +15,7 @@ void RegisterPayrollReports()
     // the official forms filled from the payroll, one per row of a list in the form window
     ReportTypes().Register(4126, PreparePrihlaskaNP);
     ReportTypes().Register(4257, [](TrppInfo &info) { return PrepareDanPrijmyForm(info, 13); });
+    ReportTypes().Register(4261, PrepareEldpForm);
     ReportTypes().Register(4263, [](TrppInfo &info) { return PrepareDanPrijmyForm(info, 14); });
     // the lists of monthly wages
     for (int type : {4201, 4220, 4221})

@@ -1,6 +1,7 @@
 #include "tests/support/PayrollProgram.h"
 
 #include "reports/providers/payroll/IncomeTaxCertificate.h"
+#include "reports/providers/payroll/PensionRecordSheet.h"
 #include "reports/providers/payroll/SicknessRegistrationForm.h"
 #include "payroll/calc/PayrollLegal.h"
 #include "reports/providers/payroll/TskpList.h"
@@ -386,6 +387,75 @@ TEST_F(PayrollForms, CertificateOfBothVersions)
         EXPECT_TRUE(keyLines(v13).contains(QStringLiteral("R6=140500"))) << "160500.4 - 20000.4 rounded once";
         EXPECT_TRUE(keyLines(v13).contains(QStringLiteral("DetiJmRC2= ")));
         EXPECT_TRUE(keyLines(v14).contains(QStringLiteral("ZdObdobi=2006")));
+    });
+}
+
+// A row of the employee-years: the year's sums and months before the employee's card.
+TTskpRecord employeeYear(const TTskpRecord &card, int rok, int mesOd, int mesDo, double doby, double zaklad)
+{
+    QStringList names{QStringLiteral("Rok"), QStringLiteral("Prac"), QStringLiteral("VylouceneDoby"), QStringLiteral("VymerZakl"),
+                      QStringLiteral("MesOd"), QStringLiteral("MesDo")};
+    QVariantList values{rok, card.Text(QStringLiteral("Prac")), doby, zaklad, mesOd, mesDo};
+    names << card.Names();
+    values << card.Values();
+    return TTskpRecord(names, values);
+}
+
+// The record sheet of 2006 of the example employee, byte for byte: he started on 10 March, so the period
+// runs from then to the end of the year, 297 days, with no line of an earlier start.
+TEST_F(PayrollForms, PensionRecordSheetOfAnEmployee)
+{
+    CzechNumbers czech;
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        insertNovak(dm);
+        const QString text = FillELDP(dm, employeeYear(card(dm, QStringLiteral("NOV")), 2006, 3, 12, 4, 185000.4), QDate(2006, 1, 1));
+        ExpectGolden(golden("eldp-list.txt"), text.toUtf8());
+        const QStringList lines = keyLines(text);
+        EXPECT_TRUE(lines.contains(QStringLiteral("Tr1Od=10.3.2006")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Tr1Do=31.12.2006")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Tr1Dny=297")));
+        EXPECT_FALSE(text.contains(QStringLiteral("\r\nOd=")));
+    });
+}
+
+// What the card and the period decide on the sheet.
+TEST_F(PayrollForms, PensionRecordSheetRules)
+{
+    CzechNumbers czech;
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        insertNovak(dm);
+        struct Case
+        {
+            const char *name;
+            const char *set;
+            int mesOd, mesDo;
+            double doby;
+            const char *line;
+            bool present = true;
+        } cases[] = {
+            {"EarlierStartFromJanuary", "DatumNastupu = '2004-05-01'", 1, 12, 0, "Tr1Od=1.1.2006"},
+            {"EarlierStartIsStated", "DatumNastupu = '2004-05-01'", 1, 12, 0, "Od=1.5.2004"},
+            {"LeftInJune", "DatumUkonceni = '2006-06-20'", 3, 8, 0, "Tr1Do=20.6.2006"},
+            {"ShortTownIsThePostOffice", "Misto = 'Aš'", 3, 12, 0, "Posta=Aš"},
+            {"LongTownIsCut", "Misto = 'Hradec Králové'", 3, 12, 0, "Posta=Hrade"},
+            {"PostcodeWithoutABlank", "PSC = '11000'", 3, 12, 0, "PSC=11000"},
+            {"PostcodeWithABlank", "PSC = '110 00'", 3, 12, 0, "PSC=11000"},
+            {"NoExcludedDaysNoLine", "Misto = 'Praha'", 3, 12, 0, "Tr1doby=0", false},
+            {"ExcludedDays", "Misto = 'Praha'", 3, 12, 4, "Tr1doby=4"},
+            {"NoBirthDateIsEmpty", "Narozeni = NULL", 3, 12, 0, "DatumNarozeni="},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            TDatabase &db = *dm.dbS();
+            db.StartTransaction();
+            db.ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE Prac = 'NOV'").arg(GetSqlTableName(*dm.taZamest), QString::fromUtf8(c.set)));
+            const TTskpRecord row = employeeYear(card(dm, QStringLiteral("NOV")), 2006, c.mesOd, c.mesDo, c.doby, 1000.0);
+            db.Rollback();
+            const QStringList lines = keyLines(FillELDP(dm, row, QDate(2006, 1, 1)));
+            EXPECT_EQ(lines.contains(QString::fromUtf8(c.line)), c.present) << c.line;
+        }
     });
 }
 
