@@ -3,6 +3,7 @@
 #include "reports/framework/ReportTypes.h"
 #include "reports/providers/payroll/PayoutDenominations.h"
 #include "reports/providers/payroll/IncomeTaxCertificate.h"
+#include "reports/providers/payroll/InsurerOverviewForm.h"
 #include "reports/providers/payroll/PensionRecordSheet.h"
 #include "reports/providers/payroll/PensionRecordYears.h"
 #include "reports/providers/payroll/SicknessRegistrationForm.h"
@@ -17,6 +18,7 @@ void RegisterPayrollReports()
     ReportTypes().Register(4257, [](TrppInfo &info) { return PrepareDanPrijmyForm(info, 13); });
     ReportTypes().Register(4261, PrepareEldpForm);
     ReportTypes().Register(4263, [](TrppInfo &info) { return PrepareDanPrijmyForm(info, 14); });
+    ReportTypes().Register(4264, PrepareZPPrehledForm);
     // the lists of monthly wages
     for (int type : {4201, 4220, 4221})
         ReportTypes().Register(type, [type](TrppInfo &info) { return PrepareWageList(info, type); });

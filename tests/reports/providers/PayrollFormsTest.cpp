@@ -1,6 +1,7 @@
 #include "tests/support/PayrollProgram.h"
 
 #include "reports/providers/payroll/IncomeTaxCertificate.h"
+#include "reports/providers/payroll/InsurerOverviewForm.h"
 #include "reports/providers/payroll/PensionRecordSheet.h"
 #include "reports/providers/payroll/SicknessRegistrationForm.h"
 #include "payroll/calc/PayrollLegal.h"
@@ -456,6 +457,111 @@ TEST_F(PayrollForms, PensionRecordSheetRules)
             const QStringList lines = keyLines(FillELDP(dm, row, QDate(2006, 1, 1)));
             EXPECT_EQ(lines.contains(QString::fromUtf8(c.line)), c.present) << c.line;
         }
+    });
+}
+
+// Wages of one insurer and month make one row with their bases summed, each base a whole number with
+// halves to the even neighbour; the insurance is recomputed from the bases.
+TEST_F(PayrollForms, InsurerMonthsSumTheWages)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO %1 (Pojistovna, Nazev, KodZP, OrgJednotka) VALUES "
+                                         "('VZPX', 'Všeobecná zdravotní pojišťovna', '111', '01'), ('MVX', 'Pojišťovna MV', '211', '')")
+                              .arg(GetSqlTableName(*dm.taPojist)));
+        dm.taPojist->Refresh();
+        const QStringList columns{QStringLiteral("Prac"), QStringLiteral("Rok"), QStringLiteral("Mesic"), QStringLiteral("Pojistovna"),
+                                  QStringLiteral("ZaklZP")};
+        const QList<TTskpRecord> wages{
+            TTskpRecord(columns, {QStringLiteral("NOV"), 2006, 3, QStringLiteral("VZPX"), 12345.5}),
+            TTskpRecord(columns, {QStringLiteral("SVO"), 2006, 3, QStringLiteral("VZPX"), 12344.5}),
+            TTskpRecord(columns, {QStringLiteral("DVO"), 2006, 3, QStringLiteral("MVX"), 10000.0}),
+            TTskpRecord(columns, {QStringLiteral("NOV"), 2006, 2, QStringLiteral("VZPX"), 12000.0}),
+        };
+        const TTskpList list = InsurerMonths(dm, wages, [](int, int, double zaklad) { return zaklad * 0.135; });
+        QStringList rows;
+        for (const TTskpRecord &r : list.Rows) {
+            QStringList row;
+            for (const QVariant &v : r.Values())
+                row << v.toString();
+            rows << row.join(u'|');
+        }
+        EXPECT_EQ(rows, QStringList({QStringLiteral("2006|2|VZPX|Všeobecná zdravotní pojišťovna|111|12000|1620"),
+                                     QStringLiteral("2006|3|VZPX|Všeobecná zdravotní pojišťovna|111|24690|3333.15"),
+                                     QStringLiteral("2006|3|MVX|Pojišťovna MV|211|10000|1350")}));
+    });
+}
+
+// The insurer's official code chooses the form and its keys.
+TEST(InsurerOverview, TheOfficialCodeChoosesTheForm)
+{
+    TZPPrehled p;
+    p.CisloPlatce = QStringLiteral("12345678");
+    p.CisloPlatce2 = QStringLiteral("01");
+    p.Nazev = QStringLiteral("Mzdárna s.r.o.");
+    p.Sidlo = QStringLiteral("Hlavní 5, 110 00 Praha");
+    p.Telefon = QStringLiteral("222 333 444");
+    p.Mesic = 3;
+    p.Rok = 2006;
+    p.Zamestnanci = 2;
+    p.Zaklad = 24690;
+    p.Pojistne = 3334;
+    struct Case
+    {
+        const char *kod;
+        const char *defId;
+        const char *line;
+        bool present = true;
+    } cases[] = {
+        {"201", "nj_03VoZPPrehlPlatPojist", "CisloPlatcePoj2=01"},
+        {"205", "nj_04HZPPrehlPlatPojist", "CisloPlatcePoj=12345678/01"},
+        {"207", "nj_04OZPPrehlPlatPojist", "Spc=01"},
+        {"209", "nj_04ZPSPrehlPlatPojist", "PojMesic=3"},
+        {"211", "nj_04ZPMVCRPrehlPlatPojist", "TelefonZamtele=222 333 444"},
+        {"213", "nj_05RBPPrehlPlatPojist", "NazevAdr=Mzdárna s.r.o., Hlavní 5, 110 00 Praha"},
+        {"217", "nj_04ZPMAHlasPlatPoj", "Dne=1.4.2006", false},
+        {"222", "nj_04CNZPPrehlPlatPojist", "VysePojist=3334"},
+        {"111", "nj_05VZPPrehlPlatPojist", "CisloPlatcePoj=12345678/01"},
+        {"", "nj_05VZPPrehlPlatPojist", "Dne=1.4.2006"},
+        {"2110", "nj_05VZPPrehlPlatPojist", "TelefonZamtele=222 333 444", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kod);
+        p.KodZP = QString::fromLatin1(c.kod);
+        const QString text = CreateZPPPTskp(p, QDate(2006, 4, 1));
+        const QStringList lines = keyLines(text);
+        EXPECT_EQ(lines.value(1), QStringLiteral("DefID=") + QLatin1String(c.defId));
+        EXPECT_EQ(lines.contains(QString::fromUtf8(c.line)), c.present) << c.line;
+        EXPECT_FALSE(text.contains(QStringLiteral("[Comment]")));
+    }
+    p.KodZP = QStringLiteral("205");
+    p.CisloPlatce2.clear();
+    EXPECT_TRUE(keyLines(CreateZPPPTskp(p, QDate(2006, 4, 1))).contains(QStringLiteral("CisloPlatcePoj=12345678")))
+        << "without the insurer's unit the payer number stands alone";
+    p.KodZP = QStringLiteral("211");
+    ExpectGolden(golden("prehled-zp-211.txt"), CreateZPPPTskp(p, QDate(2006, 4, 1)).toUtf8());
+}
+
+// The overview of a row: the employer from the company, a person without a company name by his names.
+TEST_F(PayrollForms, InsurerOverviewOfARow)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        insertNovak(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO %1 (Pojistovna, Nazev, KodZP, OrgJednotka) VALUES ('VZPX', 'VZP', '111', '01')")
+                              .arg(GetSqlTableName(*dm.taPojist)));
+        dm.taPojist->Refresh();
+        const TTskpList list = InsurerMonths(dm, {TTskpRecord({QStringLiteral("Rok"), QStringLiteral("Mesic"), QStringLiteral("Pojistovna"),
+                                                               QStringLiteral("ZaklZP")},
+                                                              {2006, 3, QStringLiteral("VZPX"), 20000.0})},
+                                             [](int, int, double) { return 2700.0; });
+        ExpectGolden(golden("prehled-zp-vzp.txt"), FillZPPP(dm, list.Rows.at(0), QDate(2006, 4, 1)).toUtf8());
+        TFirmaData &firma = dm.Company().Firma();
+        firma.Nazev.clear();
+        firma.Titul = QStringLiteral("Ing.");
+        firma.Jmeno = QStringLiteral("Pavel");
+        firma.Prijmeni = QStringLiteral("Malý");
+        EXPECT_TRUE(keyLines(FillZPPP(dm, list.Rows.at(0), QDate(2006, 4, 1))).contains(QStringLiteral("ZamteleNazev=Ing. Pavel Malý")));
     });
 }
 
