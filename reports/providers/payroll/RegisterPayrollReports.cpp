@@ -8,6 +8,7 @@
 #include "reports/providers/payroll/PensionRecordYears.h"
 #include "reports/providers/payroll/SicknessRegistrationForm.h"
 #include "reports/providers/payroll/WageLists.h"
+#include "reports/providers/payroll/forms/TfmMELDP.h"
 
 void RegisterPayrollReports()
 {
@@ -17,6 +18,10 @@ void RegisterPayrollReports()
     ReportTypes().Register(4126, PreparePrihlaskaNP);
     ReportTypes().Register(4257, [](TrppInfo &info) { return PrepareDanPrijmyForm(info, 13); });
     ReportTypes().Register(4261, PrepareEldpForm);
+    ReportTypes().Register(4262, [](TrppInfo &) {
+        ShowMELDPForm();
+        return false;
+    });
     ReportTypes().Register(4263, [](TrppInfo &info) { return PrepareDanPrijmyForm(info, 14); });
     ReportTypes().Register(4264, PrepareZPPrehledForm);
     // the lists of monthly wages

@@ -16,7 +16,7 @@ namespace {
 
 TfmRCreateTskp *g_createTskp = nullptr;
 
-constexpr int kEntityMesicniMzdy = 5020;
+constexpr int kCreateTskpEntity = 5020;
 
 } // namespace
 
@@ -87,7 +87,7 @@ TfmRCreateTskp *TfmRCreateTskp::Instance()
 
 void TfmRCreateTskp::InitAccessEntity()
 {
-    SetAccessEntity(AccessRoot().FindById(kEntityMesicniMzdy));
+    SetAccessEntity(AccessRoot().FindById(kCreateTskpEntity));
 }
 
 void TfmRCreateTskp::Prepare(TTskpWindowSetup setup)
