@@ -109,6 +109,14 @@ TEST_F(PayrollForms, WindowColumnsOfEachKind)
              {QStringLiteral("Pracovník"), QStringLiteral("Rok"), QStringLiteral("Křestní jméno"),
               QStringLiteral("Příjmení")}},
         };
+        // The card joined to the yearly sums brings its code and names again; they show once.
+        const TTskpList joined = handMadeList(kEmployeeColumns + QStringList{QStringLiteral("Prac"), QStringLiteral("KrestniJmeno")},
+                                              {{QStringLiteral("NOV"), 2006, QStringLiteral("Jan"), QStringLiteral("Novák"),
+                                                QStringLiteral("1"), QStringLiteral("NOV"), QStringLiteral("Jan")}});
+        auto years = TForm::Create<TfmRCreateTskp>();
+        years->Prepare({TTskpListKind::YearList, joined, {}, QStringLiteral("Prac"), {}});
+        EXPECT_EQ(shownLabels(*years), QStringList({QStringLiteral("Pracovník"), QStringLiteral("Rok"),
+                                                    QStringLiteral("Křestní jméno"), QStringLiteral("Příjmení")}));
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);
             auto window = TForm::Create<TfmRCreateTskp>();

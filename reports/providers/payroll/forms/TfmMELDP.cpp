@@ -1,6 +1,7 @@
 #include "reports/providers/payroll/forms/TfmMELDP.h"
 
 #include "app/QFMain.h"
+#include "data/PrgParam.h"
 #include "data/rights/AccessControl.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/GuardedCall.h"
@@ -170,6 +171,7 @@ void TfmMELDP::Button1Click()
         Memo1->setPlainText(xml);
         FileDialogRequest request;
         request.Caption = QStringLiteral("Uložit evidenční listy do souboru");
+        request.Directory = PrgParam().GetExportDir();
         request.FileName = QStringLiteral("ELDP.xml");
         request.Filter = QStringLiteral("XML soubory (*.xml);;Všechny soubory (*)");
         const QString path = Dialogs().SaveFileName(request);

@@ -103,10 +103,14 @@ void TfmRCreateTskp::fillGrid()
     FDBGrid1->setColumnCount(int(list.Columns.size()));
     FDBGrid1->setRowCount(int(list.Rows.size()));
     QStringList labels;
+    QStringList shown;
     for (int c = 0; c < list.Columns.size(); ++c) {
         const QString label = TskpColumnLabel(m_setup.Kind, list.Columns.at(c));
         labels << (label.isEmpty() ? list.Columns.at(c) : label);
-        FDBGrid1->setColumnHidden(c, label.isEmpty());
+        // A field the list carries twice (the card joined to the sums) shows once.
+        const bool again = shown.contains(list.Columns.at(c), Qt::CaseInsensitive);
+        FDBGrid1->setColumnHidden(c, label.isEmpty() || again);
+        shown << list.Columns.at(c);
     }
     FDBGrid1->setHorizontalHeaderLabels(labels);
     for (int r = 0; r < list.Rows.size(); ++r)
