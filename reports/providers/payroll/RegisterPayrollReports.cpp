@@ -2,6 +2,7 @@
 
 #include "reports/framework/ReportTypes.h"
 #include "reports/providers/payroll/PayoutDenominations.h"
+#include "reports/providers/payroll/AnnualSettlement.h"
 #include "reports/providers/payroll/IncomeTaxCertificate.h"
 #include "reports/providers/payroll/InsurerOverviewForm.h"
 #include "reports/providers/payroll/PensionRecordSheet.h"
@@ -17,6 +18,7 @@ void RegisterPayrollReports()
     // the official forms filled from the payroll, one per row of a list in the form window
     ReportTypes().Register(4126, PreparePrihlaskaNP);
     ReportTypes().Register(4257, [](TrppInfo &info) { return PrepareDanPrijmyForm(info, 13); });
+    ReportTypes().Register(4259, PrepareRocniZuctovaniForm);
     ReportTypes().Register(4261, PrepareEldpForm);
     ReportTypes().Register(4262, [](TrppInfo &) {
         ShowMELDPForm();

@@ -1,5 +1,6 @@
 #include "tests/support/PayrollProgram.h"
 
+#include "reports/providers/payroll/AnnualSettlement.h"
 #include "reports/providers/payroll/IncomeTaxCertificate.h"
 #include "reports/providers/payroll/InsurerOverviewForm.h"
 #include "reports/providers/payroll/PensionRecordSheet.h"
@@ -570,6 +571,97 @@ TEST_F(PayrollForms, InsurerOverviewOfARow)
         firma.Jmeno = QStringLiteral("Pavel");
         firma.Prijmeni = QStringLiteral("Malý");
         EXPECT_TRUE(keyLines(FillZPPP(dm, list.Rows.at(0), QDate(2006, 4, 1))).contains(QStringLiteral("ZamteleNazev=Ing. Pavel Malý")));
+    });
+}
+
+// The statutory yearly amounts of the settlement's tests: the taxpayer 38040, the spouse 38040, a
+// child 6000 (500 a month).
+TZuctovaniZakon settlementLaw()
+{
+    return {[](int, int) { return TMzdyZakon(); },
+            [](const QString &typ, int) {
+                const QChar kind = typ.isEmpty() ? QChar(u' ') : typ.at(0);
+                return kind == u'Z' || kind == u'N' ? 38040.0 : kind == u'D' ? 6000.0 : 0.0;
+            }};
+}
+
+const QStringList kSettlementWage{QStringLiteral("Klic"), QStringLiteral("Prac"), QStringLiteral("Rok"), QStringLiteral("Mesic"),
+                                  QStringLiteral("HrubaMzda"), QStringLiteral("ZPZa"), QStringLiteral("SPZa"), QStringLiteral("Dan"),
+                                  QStringLiteral("TypDan"), QStringLiteral("DanZvyh"), QStringLiteral("DanSleva")};
+const QStringList kSettlementCard{QStringLiteral("Prac"), QStringLiteral("Prohlaseni"), QStringLiteral("Duchod"),
+                                  QStringLiteral("ZakladDane"), QStringLiteral("OdvedUhrn")};
+
+// The worked cases of the settlement, each on its own employee.
+TEST(AnnualSettlement, ThreePasses)
+{
+    QList<TTskpRecord> wages;
+    QMap<int, QList<TNezdItem>> items;
+    int klic = 0;
+    const auto wage = [&](const char *prac, int mesic, QList<TNezdItem> its) {
+        ++klic;
+        wages << TTskpRecord(kSettlementWage, {klic, QString::fromLatin1(prac), 2006, mesic, 20000.0, 900.0, 1600.0, 2000.0,
+                                               QStringLiteral("Z"), 100.0, 50.0});
+        items[klic] = its;
+    };
+    for (int m = 1; m <= 12; ++m)
+        wage("MAN", m, {{QStringLiteral("N"), 3170.0}, {QStringLiteral("Z"), 3170.0}});
+    wage("DIF", 1, {{QStringLiteral("N"), 3000.0}});
+    wage("DV2", 1, {{QStringLiteral("D"), 1000.0}});
+    wage("D15", 1, {{QStringLiteral("D"), 750.0}});
+    wage("DUC", 1, {});
+    wage("MMM", 1, {{QStringLiteral("M"), 10.0}});
+    const QList<TTskpRecord> cards{
+        TTskpRecord(kSettlementCard, {QStringLiteral("MAN"), false, 0.0, 1000.0, 500.0}),
+        TTskpRecord(kSettlementCard, {QStringLiteral("DUC"), true, 50000.0, 0.0, 0.0}),
+        TTskpRecord(kSettlementCard, {QStringLiteral("DV2"), true, 10000.0, 0.0, 0.0}),
+        TTskpRecord(kSettlementCard, {QStringLiteral("NIC"), true, 0.0, 0.0, 0.0}),
+    };
+    QMap<QString, QList<TNezdItem>> yearly;
+    yearly[QStringLiteral("DV2")] = {{QStringLiteral("A"), 2000.0}, {QStringLiteral("O"), 0.0}, {QStringLiteral("R"), 0.0}};
+    const QList<TRocniZuctovaniRow> rows = RocniZuctovani(wages, items, cards, yearly, 2006, settlementLaw());
+    const auto row = [&](const char *prac) {
+        return *std::find_if(rows.begin(), rows.end(), [&](const TRocniZuctovaniRow &r) { return r.Prac == QLatin1String(prac); });
+    };
+    EXPECT_EQ(rows.size(), 6) << "a card without wages has no row";
+    const TRocniZuctovaniRow man = row("MAN");
+    EXPECT_EQ(man.ManzelMes, 12);
+    EXPECT_DOUBLE_EQ(man.ManzelC, 38040.0);
+    EXPECT_TRUE(man.NezdCIsOK);
+    EXPECT_DOUBLE_EQ(man.NezdC, 0.0) << "no declaration and no yearly taxpayer item: the wages' items do not count";
+    EXPECT_DOUBLE_EQ(man.ZaklDane, 12 * 17500.0 + 1000.0);
+    EXPECT_DOUBLE_EQ(man.ZalohaNaDan, 12 * 2000.0 + 500.0);
+    EXPECT_DOUBLE_EQ(man.DanZvyh, 12 * 150.0);
+    EXPECT_DOUBLE_EQ(man.NezdCastkyCelkem, 38040.0);
+    EXPECT_FALSE(row("DIF").NezdCIsOK) << "an amount other than the monthly one";
+    EXPECT_TRUE(row("DV2").NezdCIsOK) << "twice a child's monthly amount";
+    EXPECT_FALSE(row("D15").NezdCIsOK) << "one and a half times a child's monthly amount";
+    EXPECT_FALSE(row("MMM").NezdCIsOK) << "an item of kind M";
+    EXPECT_DOUBLE_EQ(row("DUC").NezdC, 0.0) << "a pension above the taxpayer's amount";
+    const TRocniZuctovaniRow dv2 = row("DV2");
+    EXPECT_DOUBLE_EQ(dv2.NezdC, 28040.0) << "the declaration's amount less the pension";
+    EXPECT_DOUBLE_EQ(dv2.DarC, 2000.0);
+    EXPECT_TRUE(dv2.NezdCIsOK) << "a yearly item of kind R with no amount is passed over";
+    EXPECT_DOUBLE_EQ(dv2.NezdCastkyCelkem, 30040.0);
+}
+
+// The settlement sheet byte for byte: the amounts in whole units, the bonus in both of its rows.
+TEST_F(PayrollForms, SettlementSheet)
+{
+    CzechNumbers czech;
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        insertNovak(dm);
+        const QStringList columns{QStringLiteral("Prac"), QStringLiteral("RC"), QStringLiteral("Ulice"), QStringLiteral("Misto"),
+                                  QStringLiteral("PSC"), QStringLiteral("UhrnPrijZC"), QStringLiteral("Pojistne"), QStringLiteral("ZaklDane"),
+                                  QStringLiteral("NezdC"), QStringLiteral("ManzelMes"), QStringLiteral("ManzelC"), QStringLiteral("DarC"),
+                                  QStringLiteral("ZalohaNaDan"), QStringLiteral("DanZvyh"), QStringLiteral("DanSlevy"), QStringLiteral("DanBonusy")};
+        const TTskpRecord row(columns, {QStringLiteral("NOV"), QStringLiteral("750312/1234"), QStringLiteral("Dlouhá 12"), QStringLiteral("Praha"),
+                                        QStringLiteral("110 00"), 240000.4, 30000.0, 210000.0, 38040.0, 12.0, 38040.0, 2000.0, 24000.0,
+                                        1800.0, 7200.0, 1200.5});
+        const QString text = FillDPFOZ54601V10(dm, row);
+        ExpectGolden(golden("rocni-zuctovani.txt"), text.toUtf8());
+        EXPECT_TRUE(keyLines(text).contains(QStringLiteral("R22=1201")));
+        EXPECT_TRUE(keyLines(text).contains(QStringLiteral("R25=1201")));
     });
 }
 
