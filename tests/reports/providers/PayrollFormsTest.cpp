@@ -245,6 +245,18 @@ TTskpRecord card(TdmM &dm, const QString &prac)
     return list.Rows.value(0);
 }
 
+// The example employee's card as it reads with one change of its columns (`set`, SQL of the test's own),
+// the stored card left as it was.
+TTskpRecord changedCard(TdmM &dm, const char *set)
+{
+    TDatabase &db = *dm.dbS();
+    db.StartTransaction();
+    db.ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE Prac = 'NOV'").arg(GetSqlTableName(*dm.taZamest), QString::fromUtf8(set)));
+    const TTskpRecord changed = card(dm, QStringLiteral("NOV"));
+    db.Rollback();
+    return changed;
+}
+
 // The registration of the example employee, byte for byte: every key in its order, the whole-unit income,
 // the load in tenths and hundredths with a Czech comma, no line for the end of employment.
 TEST_F(PayrollForms, SicknessRegistrationOfAnEmployee)
@@ -289,13 +301,7 @@ TEST_F(PayrollForms, SicknessRegistrationRules)
         };
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);
-            TDatabase &db = *dm.dbS();
-            db.StartTransaction();
-            db.ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE Prac = 'NOV'")
-                           .arg(GetSqlTableName(*dm.taZamest), QLatin1String(c.set)));
-            const QStringList lines =
-                keyLines(FillPrihlaskaNP(dm, card(dm, QStringLiteral("NOV")), QDate(2006, 3, 15)));
-            db.Rollback();
+            const QStringList lines = keyLines(FillPrihlaskaNP(dm, changedCard(dm, c.set), QDate(2006, 3, 15)));
             EXPECT_EQ(lines.contains(QString::fromUtf8(c.line)), c.present) << c.line;
         }
         const QStringList noDate = keyLines(FillPrihlaskaNP(dm, card(dm, QStringLiteral("NOV")), QDate()));
@@ -458,11 +464,7 @@ TEST_F(PayrollForms, PensionRecordSheetRules)
         };
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);
-            TDatabase &db = *dm.dbS();
-            db.StartTransaction();
-            db.ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE Prac = 'NOV'").arg(GetSqlTableName(*dm.taZamest), QString::fromUtf8(c.set)));
-            const TTskpRecord row = employeeYear(card(dm, QStringLiteral("NOV")), 2006, c.mesOd, c.mesDo, c.doby, 1000.0);
-            db.Rollback();
+            const TTskpRecord row = employeeYear(changedCard(dm, c.set), 2006, c.mesOd, c.mesDo, c.doby, 1000.0);
             const QStringList lines = keyLines(FillELDP(dm, row, QDate(2006, 1, 1)));
             EXPECT_EQ(lines.contains(QString::fromUtf8(c.line)), c.present) << c.line;
         }
