@@ -213,17 +213,18 @@ QList<TTskpRecord> allRows(TdmM &dm, TFTable &table)
 
 } // namespace
 
-bool PrepareRocniZuctovaniForm(TrppInfo &info)
+namespace {
+
+// The settlement list of the report's wages and the cards; none when the wages cannot be read.
+std::optional<TTskpList> settlementOfReport(TrppInfo &info, const QString &queryName)
 {
-    if (!CheckRokObdobi(info.DatumOd, info.DatumDo))
-        return false;
     SaveReportObdobiToIni(info);
     TdmM &dm = PayrollFormModule();
     std::optional<TTskpList> wages = ReadPayrollFormList(
         info, Sql(QStringLiteral("SELECT * FROM ") + PayrollFormTable(QStringLiteral("MMZDY")) + QStringLiteral(" tM")),
-        QStringLiteral("Prac, Rok, Mesic"));
+        QStringLiteral("Prac, Rok, Mesic"), queryName);
     if (!wages)
-        return false;
+        return std::nullopt;
     const int year = info.DatumOd.isValid() ? info.DatumOd.year() : QDate::currentDate().year();
     QList<TTskpRecord> advance;
     for (const TTskpRecord &m : wages->Rows)
@@ -244,9 +245,30 @@ bool PrepareRocniZuctovaniForm(TrppInfo &info)
             return 0.0;
         return GetRocniSlevaCastka(typ.left(1), rok, leden);
     };
+    return settlementList(dm, RocniZuctovani(advance, wageItems, allRows(dm, *dm.taZamest), yearlyItems, year, zakon));
+}
+
+} // namespace
+
+bool PrepareRocniZuctovaniList(TrppInfo &info)
+{
+    if (!CheckRokObdobi(info.DatumOd, info.DatumDo))
+        return false;
+    const std::optional<TTskpList> list = settlementOfReport(info, QStringLiteral("MzdyZuctovani"));
+    return list && OpenTskpListReport(info, *list, QStringLiteral("Zuctovani"));
+}
+
+bool PrepareRocniZuctovaniForm(TrppInfo &info)
+{
+    if (!CheckRokObdobi(info.DatumOd, info.DatumDo))
+        return false;
+    std::optional<TTskpList> list = settlementOfReport(info, {});
+    if (!list)
+        return false;
+    TdmM &dm = PayrollFormModule();
     TTskpWindowSetup setup;
     setup.Kind = TTskpListKind::List;
-    setup.Master = settlementList(dm, RocniZuctovani(advance, wageItems, allRows(dm, *dm.taZamest), yearlyItems, year, zakon));
+    setup.Master = std::move(*list);
     setup.Fill = [&dm](const TTskpRecord &row, const QList<TTskpRecord> &) { return FillDPFOZ54601V10(dm, row); };
     ShowCreateTskpWindow(std::move(setup));
     return false;

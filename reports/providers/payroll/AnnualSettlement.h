@@ -57,5 +57,6 @@ QList<TRocniZuctovaniRow> RocniZuctovani(const QList<TTskpRecord> &mzdy, const Q
 // The settlement sheet of a row (the sums with the card's name and address).
 QString FillDPFOZ54601V10(TdmM &dm, const TTskpRecord &row);
 
-// The report: the settlement rows of the period's year in the form window.
+// The reports: the settlement rows of the period's year in the form window, and printed.
 bool PrepareRocniZuctovaniForm(TrppInfo &info);
+bool PrepareRocniZuctovaniList(TrppInfo &info);

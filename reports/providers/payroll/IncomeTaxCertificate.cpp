@@ -196,22 +196,45 @@ QString authorName(TdmM &dm)
 
 } // namespace
 
-bool PrepareDanPrijmyForm(TrppInfo &info, int version)
+namespace {
+
+// The yearly sums of the report's wages with advance tax; none when the wages cannot be read.
+std::optional<QList<TDanPrijmyRow>> danPrijmySums(TrppInfo &info, const QString &queryName)
 {
-    if (!CheckRokObdobi(info.DatumOd, info.DatumDo))
-        return false;
     SaveReportObdobiToIni(info);
-    TdmM &dm = PayrollFormModule();
     TSqlText select = Sql(QStringLiteral("SELECT * FROM ") + PayrollFormTable(QStringLiteral("MMZDY")) + QStringLiteral(" tM"));
-    std::optional<TTskpList> wages = ReadPayrollFormList(info, select, QStringLiteral("Prac, Rok, Mesic"));
+    std::optional<TTskpList> wages = ReadPayrollFormList(info, select, QStringLiteral("Prac, Rok, Mesic"), queryName);
     if (!wages)
-        return false;
+        return std::nullopt;
     // Only the wages taxed by advances count.
     QList<TTskpRecord> advance;
     for (const TTskpRecord &m : wages->Rows)
         if (m.Text(QStringLiteral("TypDan")) == u"Z")
             advance << m;
-    const QList<TDanPrijmyRow> sums = SumDanPrijmy(advance, [](int rok, int mesic) { return LoadMzdyZakon(rok, mesic); });
+    return SumDanPrijmy(advance, [](int rok, int mesic) { return LoadMzdyZakon(rok, mesic); });
+}
+
+} // namespace
+
+bool PrepareDanPrijmyList(TrppInfo &info)
+{
+    if (!CheckRokObdobi(info.DatumOd, info.DatumDo))
+        return false;
+    const std::optional<QList<TDanPrijmyRow>> sums = danPrijmySums(info, QStringLiteral("MzdyDanPrijmy"));
+    if (!sums)
+        return false;
+    return OpenTskpListReport(info, DanPrijmyList(PayrollFormModule(), *sums), QStringLiteral("DanPrijmy"));
+}
+
+bool PrepareDanPrijmyForm(TrppInfo &info, int version)
+{
+    if (!CheckRokObdobi(info.DatumOd, info.DatumDo))
+        return false;
+    TdmM &dm = PayrollFormModule();
+    const std::optional<QList<TDanPrijmyRow>> found = danPrijmySums(info, {});
+    if (!found)
+        return false;
+    const QList<TDanPrijmyRow> &sums = *found;
     TTskpWindowSetup setup;
     setup.Kind = TTskpListKind::MasterDetail;
     setup.Master = DanPrijmyList(dm, sums);

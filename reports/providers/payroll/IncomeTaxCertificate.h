@@ -51,5 +51,7 @@ struct TTskpAuthor
 QString FillDPFOZ5460(int version, TdmM &dm, const TTskpRecord &row, const QList<TTskpRecord> &deti, int year,
                       const TTskpAuthor &author);
 
-// The reports: the list of the period's employees in the form window for version 13 or 14.
+// The reports: the list of the period's employees in the form window for version 13 or 14, and the
+// yearly sums printed.
 bool PrepareDanPrijmyForm(TrppInfo &info, int version);
+bool PrepareDanPrijmyList(TrppInfo &info);

@@ -13,7 +13,13 @@ struct TrppInfo;
 // report's record range or period selects (its record filter honoured), in `orderBy` (none when empty).
 // None when the report's query cannot be made (told the user); a condition the data do not take gives
 // an empty list after its message.
-std::optional<TTskpList> ReadPayrollFormList(TrppInfo &info, const TSqlText &select, const QString &orderBy);
+// `name` names the query (empty: the report's data source).
+std::optional<TTskpList> ReadPayrollFormList(TrppInfo &info, const TSqlText &select, const QString &orderBy,
+                                             const QString &name = {});
+
+// A list prepared in memory printed as the report's data: made a work table of the run (texts, numbers and
+// flags as their values are) and opened as the report's data source. False when the query cannot be made.
+bool OpenTskpListReport(TrppInfo &info, const TTskpList &list, const QString &baseName);
 
 // The payroll module of the open company and the SQL reference of one of its tables.
 TdmM &PayrollFormModule();

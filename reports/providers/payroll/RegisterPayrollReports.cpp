@@ -18,6 +18,8 @@ void RegisterPayrollReports()
     // the official forms filled from the payroll, one per row of a list in the form window
     ReportTypes().Register(4126, PreparePrihlaskaNP);
     ReportTypes().Register(4257, [](TrppInfo &info) { return PrepareDanPrijmyForm(info, 13); });
+    ReportTypes().Register(4256, PrepareDanPrijmyList);
+    ReportTypes().Register(4258, PrepareRocniZuctovaniList);
     ReportTypes().Register(4259, PrepareRocniZuctovaniForm);
     ReportTypes().Register(4261, PrepareEldpForm);
     ReportTypes().Register(4262, [](TrppInfo &) {

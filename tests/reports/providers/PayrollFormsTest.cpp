@@ -8,6 +8,7 @@
 #include "payroll/calc/PayrollLegal.h"
 #include "reports/providers/payroll/TskpList.h"
 #include "reports/providers/payroll/forms/TfmRCreateTskp.h"
+#include "tests/reports/providers/ProviderTestSupport.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -17,8 +18,11 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "payroll/DataModM.h"
+#include "payroll/reports/PayrollReportSources.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
+#include "reports/framework/TReportRec.h"
+#include "reports/providers/ReportProviders.h"
 
 #include <QLocale>
 #include <QPushButton>
@@ -664,6 +668,51 @@ TEST_F(PayrollForms, SettlementSheet)
         ExpectGolden(golden("rocni-zuctovani.txt"), text.toUtf8());
         EXPECT_TRUE(keyLines(text).contains(QStringLiteral("R22=1201")));
         EXPECT_TRUE(keyLines(text).contains(QStringLiteral("R25=1201")));
+    });
+}
+
+// The yearly sums and the settlement print the year's wages with advance tax, one row per employee.
+TEST_F(PayrollForms, TheYearlySumsArePrinted)
+{
+    RegisterReportTypes();
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        TPayrollReportSources::Module = [&dm] { return &dm; };
+        struct ModuleReset
+        {
+            ~ModuleReset() { TPayrollReportSources::Module.Reset(); }
+        } moduleReset;
+        insertNovak(dm);
+        for (const int mesic : {3, 4})
+            insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Prijmeni, Rok, Mesic, MzOb, HrubaMzda, ZPZa, SPZa, Dan, TypDan"),
+                   {860 + mesic, QStringLiteral("NOV"), QStringLiteral("Novák"), 2006, mesic, QDate(2006, mesic, 1), 20000.0, 900.0,
+                    1600.0, 2000.0, QStringLiteral("Z")});
+        insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Prijmeni, Rok, Mesic, MzOb, HrubaMzda, TypDan"),
+               {870, QStringLiteral("SRA"), QStringLiteral("Srážková"), 2006, 3, QDate(2006, 3, 1), 5000.0, QStringLiteral("S")});
+        dm.taMzdy->Refresh();
+        struct Case
+        {
+            const char *group, *file, *line;
+        } cases[] = {
+            {"Mzdy/MesMzdy/RocniZuctovaniZaloh/PotvrzeniOPrij", "00050SS@Podklady potvrzení o příjmech.txt",
+             "NOV Novák 3.2006 4.2006 40000 5000 35000 0 0 4000"},
+            {"Mzdy/MesMzdy/RocniZuctovaniZaloh/VypDane", "00050SS@Podklady ročního zúčtování.txt", "NOV Novák 40000 5000 35000"},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.file);
+            TPreparedRun run;
+            TReportRec *report = PrepareForPeriod(QString::fromUtf8(c.group), QString::fromUtf8(c.file), run, QDate(2006, 1, 1),
+                                                  QDate(2006, 12, 31));
+            ASSERT_NE(report, nullptr);
+            ASSERT_TRUE(run.Ok) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
+            const QString text = PrintedText(run);
+            report->EndPrepare();
+            const QStringList lines = SimplifiedLines(text);
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const QString &line) { return line.startsWith(QString::fromUtf8(c.line)); }))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("SRA"))) << "a wage with withholding tax has no row";
+        }
     });
 }
 
