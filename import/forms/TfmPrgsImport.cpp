@@ -5,7 +5,9 @@
 
 #include "stock/DataModS.h"
 
+#include "data/CompanyContext.h"
 #include "data/DataModG.h"
+#include "data/ProgramFolders.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/EventPump.h"
@@ -198,6 +200,8 @@ void TfmPrgsImport::callHook(int bit)
     run.Protocol = m_protocol;
     const auto *stock = dynamic_cast<TdmS *>(dmG().CompanyModule(TCompanyModule::S));
     run.Company = stock ? stock->dbS() : nullptr;
+    run.Firma = stock ? stock->Company().OpenFirma() : nullptr;
+    run.WorkFolder = GetRunWorkDir();
     if (const auto own = m_hooks.find(bit); own != m_hooks.end()) {
         own->second(run);
         return;

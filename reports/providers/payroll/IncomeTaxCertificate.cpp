@@ -6,6 +6,7 @@
 #include "data/users/TBoUser.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
+#include "data/company/TBoFirma.h"
 #include "office/tskp/TskpValueWriter.h"
 #include "payroll/DataModM.h"
 #include "payroll/PayrollLookups.h"

@@ -4,6 +4,7 @@
 #include "reports/providers/payroll/PensionRecordYears.h"
 #include "reports/providers/payroll/forms/TfmRCreateTskp.h"
 
+#include "data/company/TBoFirma.h"
 #include "office/tskp/TskpValueWriter.h"
 #include "payroll/DataModM.h"
 #include "payroll/PayrollLookups.h"

@@ -3,6 +3,7 @@
 #include "reports/providers/payroll/PayrollFormQueries.h"
 #include "reports/providers/payroll/forms/TfmRCreateTskp.h"
 
+#include "data/company/TBoFirma.h"
 #include "office/tskp/TskpValueWriter.h"
 #include "payroll/DataModM.h"
 #include "payroll/PayrollLookups.h"

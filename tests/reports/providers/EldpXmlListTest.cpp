@@ -17,13 +17,13 @@ QString eldpGolden(const char *file)
 }
 
 // A stored sheet as the form-filling program keeps it, its values given as "Name=value" lines.
-TEldpSheet sheet(const QString &caption, const QStringList &values)
+TEldpSheet eldpSheet(const QString &caption, const QStringList &values)
 {
     return {caption, QStringLiteral("[FormHead]\r\nDefID=no_04ELDP\r\n[Values]\r\n") + values.join(QStringLiteral("\r\n")) +
                          QStringLiteral("\r\n\r\n[Comment]\r\n") + caption + QStringLiteral("\r\n")};
 }
 
-QStringList novakValues()
+QStringList eldpNovakValues()
 {
     return {QStringLiteral("ZaRok=2006"),           QStringLiteral("Typ=01"),
             QStringLiteral("PosledniPrijmeni=Novák"), QStringLiteral("Jmeno=Jan"),
@@ -55,7 +55,7 @@ void expectWellFormed(const QString &xml)
 // their letter case, a date that is no date left out, month flags "True" and "true" set and "1" not.
 TEST(EldpXmlList, OneSheet)
 {
-    const QString xml = EldpXmlList({sheet(QStringLiteral("Jan Novák"), novakValues())});
+    const QString xml = EldpXmlList({eldpSheet(QStringLiteral("Jan Novák"), eldpNovakValues())});
     ExpectGolden(eldpGolden("eldp-jeden.xml"), EldpXmlBytes(xml));
     expectWellFormed(xml);
     EXPECT_TRUE(xml.contains(QStringLiteral("m3=\"x\"\r\nm4=\"x\"\r\ninc=")));
@@ -67,15 +67,15 @@ TEST(EldpXmlList, OneSheet)
 // value of blanks gives an empty attribute.
 TEST(EldpXmlList, ThreeSheetsWithEscapedNames)
 {
-    QStringList second = novakValues();
+    QStringList second = eldpNovakValues();
     second.replaceInStrings(QStringLiteral("PosledniPrijmeni=Novák"), QStringLiteral("PosledniPrijmeni=Smith & \"Wesson\" O'Neil"));
     second.replaceInStrings(QStringLiteral("RodneCislo=750312/1234"), QStringLiteral("RodneCislo=800101/0001"));
     second << QStringLiteral("Titul=   ");
     second.removeAll(QStringLiteral("Titul=Ing."));
-    QStringList third = novakValues();
+    QStringList third = eldpNovakValues();
     third.replaceInStrings(QStringLiteral("Jmeno=Jan"), QStringLiteral("Jmeno=Eva <E>"));
-    const QString xml = EldpXmlList({sheet(QStringLiteral("A"), novakValues()), sheet(QStringLiteral("B"), second),
-                                     sheet(QStringLiteral("C"), third)});
+    const QString xml = EldpXmlList({eldpSheet(QStringLiteral("A"), eldpNovakValues()), eldpSheet(QStringLiteral("B"), second),
+                                     eldpSheet(QStringLiteral("C"), third)});
     ExpectGolden(eldpGolden("eldp-tri.xml"), EldpXmlBytes(xml));
     expectWellFormed(xml);
     EXPECT_EQ(xml.count(QStringLiteral("<reldp ")), 3);
@@ -90,9 +90,9 @@ TEST(EldpXmlList, ThreeSheetsWithEscapedNames)
 // the fourth is the first row of the other kind.
 TEST(EldpXmlList, EveryFilledRowInItsPlace)
 {
-    QStringList values = novakValues();
+    QStringList values = eldpNovakValues();
     values << QStringLiteral("Tr4Druh=V") << QStringLiteral("Tr4Od=1.7.2006") << QStringLiteral("Tr4Do=31.7.2006");
-    const QString xml = EldpXmlList({sheet(QStringLiteral("A"), values)});
+    const QString xml = EldpXmlList({eldpSheet(QStringLiteral("A"), values)});
     expectWellFormed(xml);
     EXPECT_EQ(xml.count(QStringLiteral("<t1 ")), 1);
     EXPECT_TRUE(xml.contains(QStringLiteral("<t2 \r\nrow=\"1\"\r\ncod=\"V\"\r\nfro=\"2006-07-01\"\r\nto=\"2006-07-31\"\r\n/> ")));
@@ -102,18 +102,18 @@ TEST(EldpXmlList, EveryFilledRowInItsPlace)
 // A sheet without its year or birth number is refused, naming it; nothing is made.
 TEST(EldpXmlList, ASheetWithoutYearOrBirthNumberIsRefused)
 {
-    QStringList noYear = novakValues();
+    QStringList noYear = eldpNovakValues();
     noYear.removeAll(QStringLiteral("ZaRok=2006"));
-    QStringList noNumber = novakValues();
+    QStringList noNumber = eldpNovakValues();
     noNumber.replaceInStrings(QStringLiteral("RodneCislo=750312/1234"), QStringLiteral("RodneCislo="));
     try {
-        EldpXmlList({sheet(QStringLiteral("A"), novakValues()), sheet(QStringLiteral("Eva Malá"), noYear)});
+        EldpXmlList({eldpSheet(QStringLiteral("A"), eldpNovakValues()), eldpSheet(QStringLiteral("Eva Malá"), noYear)});
         FAIL() << "a sheet without a year";
     } catch (const Exception &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Evidenční list Eva Malá nemá vyplněn rok."));
     }
     try {
-        EldpXmlList({sheet(QStringLiteral("Petr"), noNumber)});
+        EldpXmlList({eldpSheet(QStringLiteral("Petr"), noNumber)});
         FAIL() << "a sheet without a birth number";
     } catch (const Exception &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Evidenční list Petr nemá vyplněno rodné číslo."));

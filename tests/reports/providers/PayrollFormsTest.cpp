@@ -41,13 +41,13 @@ private:
     QLocale m_saved;
 };
 
-QString golden(const char *file)
+QString payrollFormGolden(const char *file)
 {
     return QStringLiteral("tests/reports/providers/golden/") + QLatin1String(file);
 }
 
 // The rows of a statement over the payroll tables as a form's list reads them.
-TTskpList readList(TdmM &dm, const QString &sql, const QVariantList &values = {})
+TTskpList readPayrollList(TdmM &dm, const QString &sql, const QVariantList &values = {})
 {
     TQuery q(dm.dbS());
     q.SetSQL(sql);
@@ -59,7 +59,7 @@ TTskpList readList(TdmM &dm, const QString &sql, const QVariantList &values = {}
     return list;
 }
 
-QStringList keyLines(const QString &text)
+QStringList valueKeyLines(const QString &text)
 {
     return text.split(QStringLiteral("\r\n"));
 }
@@ -242,10 +242,10 @@ void insertNovak(TdmM &dm)
     firma.Telefon = QStringLiteral("222 333 444");
 }
 
-TTskpRecord card(TdmM &dm, const QString &prac)
+TTskpRecord novakCard(TdmM &dm, const QString &prac)
 {
     const TTskpList list =
-        readList(dm, QStringLiteral("SELECT * FROM %1 WHERE Prac = :p1").arg(GetSqlTableName(*dm.taZamest)), {prac});
+        readPayrollList(dm, QStringLiteral("SELECT * FROM %1 WHERE Prac = :p1").arg(GetSqlTableName(*dm.taZamest)), {prac});
     return list.Rows.value(0);
 }
 
@@ -256,7 +256,7 @@ TTskpRecord changedCard(TdmM &dm, const char *set)
     TDatabase &db = *dm.dbS();
     db.StartTransaction();
     db.ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE Prac = 'NOV'").arg(GetSqlTableName(*dm.taZamest), QString::fromUtf8(set)));
-    const TTskpRecord changed = card(dm, QStringLiteral("NOV"));
+    const TTskpRecord changed = novakCard(dm, QStringLiteral("NOV"));
     db.Rollback();
     return changed;
 }
@@ -269,10 +269,10 @@ TEST_F(PayrollForms, SicknessRegistrationOfAnEmployee)
     inCompany("P", [&] {
         TdmM &dm = dmM();
         insertNovak(dm);
-        const QString text = FillPrihlaskaNP(dm, card(dm, QStringLiteral("NOV")), QDate(2006, 3, 15));
-        ExpectGolden(golden("prihlaska-nemocenske.txt"), text.toUtf8());
+        const QString text = FillPrihlaskaNP(dm, novakCard(dm, QStringLiteral("NOV")), QDate(2006, 3, 15));
+        ExpectGolden(payrollFormGolden("prihlaska-nemocenske.txt"), text.toUtf8());
         EXPECT_FALSE(text.contains(QStringLiteral("DatUkZam"))) << "no end of employment, no line";
-        EXPECT_TRUE(keyLines(text).contains(QStringLiteral("ZtelUvazHod=37,5")));
+        EXPECT_TRUE(valueKeyLines(text).contains(QStringLiteral("ZtelUvazHod=37,5")));
     });
 }
 
@@ -305,10 +305,10 @@ TEST_F(PayrollForms, SicknessRegistrationRules)
         };
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);
-            const QStringList lines = keyLines(FillPrihlaskaNP(dm, changedCard(dm, c.set), QDate(2006, 3, 15)));
+            const QStringList lines = valueKeyLines(FillPrihlaskaNP(dm, changedCard(dm, c.set), QDate(2006, 3, 15)));
             EXPECT_EQ(lines.contains(QString::fromUtf8(c.line)), c.present) << c.line;
         }
-        const QStringList noDate = keyLines(FillPrihlaskaNP(dm, card(dm, QStringLiteral("NOV")), QDate()));
+        const QStringList noDate = valueKeyLines(FillPrihlaskaNP(dm, novakCard(dm, QStringLiteral("NOV")), QDate()));
         EXPECT_FALSE(noDate.join(u'\n').contains(QStringLiteral("DatumVypln")));
     });
 }
@@ -331,7 +331,7 @@ TEST_F(PayrollForms, CertificatePeriodIsAYear)
     });
 }
 
-const QStringList kWageColumns{QStringLiteral("Prac"), QStringLiteral("Rok"), QStringLiteral("Mesic"), QStringLiteral("HrubaMzda"),
+const QStringList kCertificateWageColumns{QStringLiteral("Prac"), QStringLiteral("Rok"), QStringLiteral("Mesic"), QStringLiteral("HrubaMzda"),
                                QStringLiteral("ZaklDanZv"), QStringLiteral("ZPZa"), QStringLiteral("SPZa"), QStringLiteral("Dan"),
                                QStringLiteral("TypDan"), QStringLiteral("DanZvyh")};
 
@@ -341,9 +341,9 @@ TEST_F(PayrollForms, CertificateSumsTheWages)
 {
     QList<TTskpRecord> wages;
     for (int mesic = 3; mesic <= 10; ++mesic)
-        wages << TTskpRecord(kWageColumns, {QStringLiteral("NOV"), 2006, mesic, 20000.0, mesic == 5 ? 500.0 : 0.0, 900.0, 1600.0,
+        wages << TTskpRecord(kCertificateWageColumns, {QStringLiteral("NOV"), 2006, mesic, 20000.0, mesic == 5 ? 500.0 : 0.0, 900.0, 1600.0,
                                             mesic == 4 ? -300.0 : 2000.0, QStringLiteral("Z"), 0.0});
-    wages << TTskpRecord(kWageColumns, {QStringLiteral("SVO"), 2006, 1, 10000.0, 0.0, 450.0, 800.0, 1000.0, QStringLiteral("Z"), 600.0});
+    wages << TTskpRecord(kCertificateWageColumns, {QStringLiteral("SVO"), 2006, 1, 10000.0, 0.0, 450.0, 800.0, 1000.0, QStringLiteral("Z"), 600.0});
     const QList<TDanPrijmyRow> rows = SumDanPrijmy(wages, [](int, int) { return TMzdyZakon(); });
     ASSERT_EQ(rows.size(), 2);
     const TDanPrijmyRow &nov = rows.at(0);
@@ -382,7 +382,7 @@ TEST_F(PayrollForms, CertificateChildren)
                                                 QStringLiteral("1.06"), QStringLiteral("12.06")});
         const TTskpList list = DanPrijmyList(dm, {TDanPrijmyRow{QStringLiteral("NOV")}});
         const QString text = FillDPFOZ5460(13, dm, list.Rows.at(0), seven, 2006, {QStringLiteral("Správce"), QDate(2007, 2, 10)});
-        EXPECT_TRUE(keyLines(text).contains(QStringLiteral("DetiJmRC5=Dítě5 RC5")));
+        EXPECT_TRUE(valueKeyLines(text).contains(QStringLiteral("DetiJmRC5=Dítě5 RC5")));
         EXPECT_FALSE(text.contains(QStringLiteral("Dítě6")));
     });
 }
@@ -402,11 +402,11 @@ TEST_F(PayrollForms, CertificateOfBothVersions)
         const TTskpAuthor author{QStringLiteral("Správce"), QDate(2007, 2, 10)};
         const QString v13 = FillDPFOZ5460(13, dm, list.Rows.at(0), deti.Rows, 2006, author);
         const QString v14 = FillDPFOZ5460(14, dm, list.Rows.at(0), deti.Rows, 2006, author);
-        ExpectGolden(golden("potvrzeni-prijmy-13.txt"), v13.toUtf8());
-        ExpectGolden(golden("potvrzeni-prijmy-14.txt"), v14.toUtf8());
-        EXPECT_TRUE(keyLines(v13).contains(QStringLiteral("R6=140500"))) << "160500.4 - 20000.4 rounded once";
-        EXPECT_TRUE(keyLines(v13).contains(QStringLiteral("DetiJmRC2= ")));
-        EXPECT_TRUE(keyLines(v14).contains(QStringLiteral("ZdObdobi=2006")));
+        ExpectGolden(payrollFormGolden("potvrzeni-prijmy-13.txt"), v13.toUtf8());
+        ExpectGolden(payrollFormGolden("potvrzeni-prijmy-14.txt"), v14.toUtf8());
+        EXPECT_TRUE(valueKeyLines(v13).contains(QStringLiteral("R6=140500"))) << "160500.4 - 20000.4 rounded once";
+        EXPECT_TRUE(valueKeyLines(v13).contains(QStringLiteral("DetiJmRC2= ")));
+        EXPECT_TRUE(valueKeyLines(v14).contains(QStringLiteral("ZdObdobi=2006")));
     });
 }
 
@@ -429,9 +429,9 @@ TEST_F(PayrollForms, PensionRecordSheetOfAnEmployee)
     inCompany("P", [&] {
         TdmM &dm = dmM();
         insertNovak(dm);
-        const QString text = FillELDP(dm, employeeYear(card(dm, QStringLiteral("NOV")), 2006, 3, 12, 4, 185000.4), QDate(2006, 1, 1));
-        ExpectGolden(golden("eldp-list.txt"), text.toUtf8());
-        const QStringList lines = keyLines(text);
+        const QString text = FillELDP(dm, employeeYear(novakCard(dm, QStringLiteral("NOV")), 2006, 3, 12, 4, 185000.4), QDate(2006, 1, 1));
+        ExpectGolden(payrollFormGolden("eldp-list.txt"), text.toUtf8());
+        const QStringList lines = valueKeyLines(text);
         EXPECT_TRUE(lines.contains(QStringLiteral("Tr1Od=10.3.2006")));
         EXPECT_TRUE(lines.contains(QStringLiteral("Tr1Do=31.12.2006")));
         EXPECT_TRUE(lines.contains(QStringLiteral("Tr1Dny=297")));
@@ -469,7 +469,7 @@ TEST_F(PayrollForms, PensionRecordSheetRules)
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);
             const TTskpRecord row = employeeYear(changedCard(dm, c.set), 2006, c.mesOd, c.mesDo, c.doby, 1000.0);
-            const QStringList lines = keyLines(FillELDP(dm, row, QDate(2006, 1, 1)));
+            const QStringList lines = valueKeyLines(FillELDP(dm, row, QDate(2006, 1, 1)));
             EXPECT_EQ(lines.contains(QString::fromUtf8(c.line)), c.present) << c.line;
         }
     });
@@ -544,17 +544,17 @@ TEST(InsurerOverview, TheOfficialCodeChoosesTheForm)
         SCOPED_TRACE(c.kod);
         p.KodZP = QString::fromLatin1(c.kod);
         const QString text = CreateZPPPTskp(p, QDate(2006, 4, 1));
-        const QStringList lines = keyLines(text);
+        const QStringList lines = valueKeyLines(text);
         EXPECT_EQ(lines.value(1), QStringLiteral("DefID=") + QLatin1String(c.defId));
         EXPECT_EQ(lines.contains(QString::fromUtf8(c.line)), c.present) << c.line;
         EXPECT_FALSE(text.contains(QStringLiteral("[Comment]")));
     }
     p.KodZP = QStringLiteral("205");
     p.CisloPlatce2.clear();
-    EXPECT_TRUE(keyLines(CreateZPPPTskp(p, QDate(2006, 4, 1))).contains(QStringLiteral("CisloPlatcePoj=12345678")))
+    EXPECT_TRUE(valueKeyLines(CreateZPPPTskp(p, QDate(2006, 4, 1))).contains(QStringLiteral("CisloPlatcePoj=12345678")))
         << "without the insurer's unit the payer number stands alone";
     p.KodZP = QStringLiteral("211");
-    ExpectGolden(golden("prehled-zp-211.txt"), CreateZPPPTskp(p, QDate(2006, 4, 1)).toUtf8());
+    ExpectGolden(payrollFormGolden("prehled-zp-211.txt"), CreateZPPPTskp(p, QDate(2006, 4, 1)).toUtf8());
 }
 
 // The overview of a row: the employer from the company, a person without a company name by his names.
@@ -570,13 +570,13 @@ TEST_F(PayrollForms, InsurerOverviewOfARow)
                                                                QStringLiteral("ZaklZP")},
                                                               {2006, 3, QStringLiteral("VZPX"), 20000.0})},
                                              [](int, int, double) { return 2700.0; });
-        ExpectGolden(golden("prehled-zp-vzp.txt"), FillZPPP(dm, list.Rows.at(0), QDate(2006, 4, 1)).toUtf8());
+        ExpectGolden(payrollFormGolden("prehled-zp-vzp.txt"), FillZPPP(dm, list.Rows.at(0), QDate(2006, 4, 1)).toUtf8());
         TFirmaData &firma = dm.Company().Firma();
         firma.Nazev.clear();
         firma.Titul = QStringLiteral("Ing.");
         firma.Jmeno = QStringLiteral("Pavel");
         firma.Prijmeni = QStringLiteral("Malý");
-        EXPECT_TRUE(keyLines(FillZPPP(dm, list.Rows.at(0), QDate(2006, 4, 1))).contains(QStringLiteral("ZamteleNazev=Ing. Pavel Malý")));
+        EXPECT_TRUE(valueKeyLines(FillZPPP(dm, list.Rows.at(0), QDate(2006, 4, 1))).contains(QStringLiteral("ZamteleNazev=Ing. Pavel Malý")));
     });
 }
 
@@ -665,9 +665,9 @@ TEST_F(PayrollForms, SettlementSheet)
                                         QStringLiteral("110 00"), 240000.4, 30000.0, 210000.0, 38040.0, 12.0, 38040.0, 2000.0, 24000.0,
                                         1800.0, 7200.0, 1200.5});
         const QString text = FillDPFOZ54601V10(dm, row);
-        ExpectGolden(golden("rocni-zuctovani.txt"), text.toUtf8());
-        EXPECT_TRUE(keyLines(text).contains(QStringLiteral("R22=1201")));
-        EXPECT_TRUE(keyLines(text).contains(QStringLiteral("R25=1201")));
+        ExpectGolden(payrollFormGolden("rocni-zuctovani.txt"), text.toUtf8());
+        EXPECT_TRUE(valueKeyLines(text).contains(QStringLiteral("R22=1201")));
+        EXPECT_TRUE(valueKeyLines(text).contains(QStringLiteral("R25=1201")));
     });
 }
 
