@@ -3,6 +3,9 @@
 #include "payroll/DataModM.h"
 #include "payroll/forms/PayrollCodeListWindows.h"
 #include "payroll/forms/TfmMMzdy.h"
+#include "payroll/forms/TfmMPrumNem.h"
+#include "payroll/forms/TfmMPrumVydelek.h"
+#include "payroll/forms/TfmMZakPoj.h"
 #include "payroll/forms/TfmMZamest.h"
 
 #include "ledger/forms/LedgerForms.h"
@@ -65,6 +68,14 @@ const struct
     {"TfmMMzdy", [] { return FormPtr<TfmAbs>(TForm::Create<TfmMMzdy>(payrollOfWindows()).release()); },
      TRestorePlace{197}, true},
     {"TfmMDoch", [] { return payrollCodeList("TfmMDoch"); }, std::nullopt, false},
+    // the period wizards: opened from the menu only, never by name nor at start-up
+    {"TfmMPrumVydelek",
+     [] { return FormPtr<TfmAbs>(TForm::Create<TfmMPrumVydelek>(payrollOfWindows()).release()); }, std::nullopt,
+     false},
+    {"TfmMPrumNem", [] { return FormPtr<TfmAbs>(TForm::Create<TfmMPrumNem>(payrollOfWindows()).release()); },
+     std::nullopt, false},
+    {"TfmMZakPoj", [] { return FormPtr<TfmAbs>(TForm::Create<TfmMZakPoj>(payrollOfWindows()).release()); },
+     std::nullopt, false},
 };
 
 using TPayrollForm = std::remove_reference_t<decltype(kPayrollForms[0])>;
@@ -207,6 +218,19 @@ bool OpenFormMPlankal()
 bool OpenFormMPlatidl()
 {
     return openByName("TfmMPlatidl");
+}
+
+bool OpenFormMPrumVydelek()
+{
+    return openByName("TfmMPrumVydelek");
+}
+bool OpenFormMPrumNem()
+{
+    return openByName("TfmMPrumNem");
+}
+bool OpenFormMZakPoj()
+{
+    return openByName("TfmMZakPoj");
 }
 
 bool IsFormMMzdyOpen()

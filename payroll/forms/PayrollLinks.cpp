@@ -7,6 +7,7 @@
 #include "app/dialogs/TfmRecordList.h"
 #include "app/help/MailtoAddress.h"
 #include "data/CompanyContext.h"
+#include "data/DataModG.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
