@@ -39,6 +39,26 @@ void fillPZ(TdmC &dm, const TPZZadani &z)
     f("SmerPlatby")->SetAsString(z.SmerPlatby);
     // the partner's rule fills the name and address from the address book
     f("Firma")->SetAsString(z.Firma);
+    if (z.Partner) {
+        const TPZPartner &p = *z.Partner;
+        f("FirmaNazev")->SetAsString(p.Nazev);
+        f("FirmaOddeleni")->SetAsString(p.Oddeleni);
+        f("FirmaJmeno")->SetAsString(p.Jmeno);
+        f("FirmaUlice")->SetAsString(p.Ulice);
+        f("FirmaPSC")->SetAsString(p.PSC);
+        f("FirmaMisto")->SetAsString(p.Misto);
+        f("FirmaStat")->SetAsString(p.Stat);
+        f("FirmaICO")->SetAsString(p.ICO);
+        f("FirmaDIC")->SetAsString(p.DIC);
+    }
+    if (z.Platba) {
+        f("KonSym")->SetAsString(z.Platba->KonSym);
+        f("SpecSym")->SetAsString(z.Platba->SpecSym);
+        f("BaUcet")->SetAsString(z.Platba->BaUcet);
+        f("KodBanky")->SetAsString(z.Platba->KodBanky);
+    }
+    if (!z.ParZnak.isEmpty())
+        f("ParZnak")->SetAsString(z.ParZnak);
     f("UcetMD")->SetAsString(z.UcetMD);
     f("UcetD")->SetAsString(z.UcetD);
     f("CelkemVlastni")->SetAsFloat(z.Celkem);

@@ -6,10 +6,25 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 class TdmC;
 
-// A receivable or payable another agenda asks for (the leasing instalments of the fixed assets), in the
-// company's own currency.
+// The partner's name and address as the asking agenda knows them, in place of the address book's.
+struct TPZPartner
+{
+    QString Nazev, Oddeleni, Jmeno, Ulice, PSC, Misto, Stat, ICO, DIC;
+};
+
+// The payment data the asking agenda gives, in place of those the partner's rule takes from the address
+// book; an empty value stays empty.
+struct TPZPlatba
+{
+    QString KonSym, SpecSym, BaUcet, KodBanky;
+};
+
+// A receivable or payable another agenda asks for (the leasing instalments of the fixed assets, the
+// wages), in the company's own currency.
 struct TPZZadani : TZadaniDPH
 {
     QString Rada; // the series of the new record
@@ -19,6 +34,9 @@ struct TPZZadani : TZadaniDPH
     double Celkem = 0;
     QString Text, Poznamka, Stredisko, Vykon, Zakazka;
     bool Zauctovat = false;
+    QString ParZnak;
+    std::optional<TPZPartner> Partner;
+    std::optional<TPZPlatba> Platba;
 };
 
 // Writes the receivable or payable through the receivables' own rules and checks: the number from its

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "tests/support/PayrollProgram.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+#include <utility>
+
+class TdmC;
+class TdmL;
+
+// The company's books as the wage transfers read them: the payroll's series of receivables "MZP",
+// payables "MZZ" and internal documents "MZU", posting kinds, accounts, partners of the address book,
+// the insurers 111 and 211, and the transfer rows of the posting parameters.
+class PayrollBooks : public PayrollProgram
+{
+protected:
+    static TdmC &dmC();
+    static TdmL &dmL();
+    // Writes a row into a table of the company, its columns and values bound.
+    static void row(const QString &table, std::initializer_list<std::pair<const char *, QVariant>> values);
+    static QVariant value(const QString &sql, const QVariantList &params = {});
+    static QStringList rows(const QString &sql, const QVariantList &params = {});
+
+    // The series, kinds, accounts, partners and parameters above; the tables read again.
+    static void setUpBooks(TdmM &dm);
+    // The processed period of the accounting set to the year.
+    static void processYear(int year);
+};
