@@ -33,6 +33,8 @@ TfmMPrumeryPruv::TfmMPrumeryPruv(TdmM &dm, const QString &caption, int accessEnt
     laVyberHint->setText(QStringLiteral(
         "Tlačítkem Dokončit se nové průměry převezmou do personálních karet všech pracovníků. Chcete-li převzít jen "
         "některé, označte jejich řádky klávesou F8. Pracovníkovi bez nového průměru zůstane průměr v kartě."));
+    // room for every column of the result
+    resize(960, 520);
 }
 
 TfmMPrumeryPruv::~TfmMPrumeryPruv()

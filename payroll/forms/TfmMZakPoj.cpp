@@ -2,7 +2,9 @@
 
 #include "payroll/DataModM.h"
 #include "payroll/PayrollRoutines.h"
+#include "payroll/transfer/PayrollPZDocument.h"
 
+#include "ledger/forms/AccountingForms.h"
 #include "ledger/settings/FirmaPageControls.h"
 #include "reports/framework/OwnReportTemplates.h"
 #include "reports/framework/TfmPreview.h"
@@ -216,8 +218,7 @@ void TfmMZakPoj::Button1Click()
 
 void TfmMZakPoj::Button2Click()
 {
-    if (!m_vypocet)
+    if (!m_vypocet || !OpenCPZAllSeries())
         return;
-    ShowInfoMsg(Caption(),
-                QStringLiteral("Přenos zákonného pojištění do pohledávek a závazků zatím není k dispozici."));
+    CreateZakPojPZ(m_dm, m_vypocet->Pojistne);
 }
