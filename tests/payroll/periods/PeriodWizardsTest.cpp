@@ -2,6 +2,7 @@
 #include "tests/support/ScriptedMessages.h"
 
 #include "payroll/DataModM.h"
+#include "payroll/PayrollDefaultValues.h"
 #include "payroll/calc/PayrollFormulas.h"
 #include "payroll/forms/PayrollForms.h"
 #include "payroll/forms/TfmMPrumNem.h"
@@ -382,8 +383,9 @@ TEST_F(PeriodWizards, TheWizardRefusesWhatItCannotComputeAndWritesAllRowsWithout
     });
 }
 
-// Finishing January to December stores 31 January of the next year and proposes February to January
-// next time, also after the window is opened again; a 30 November end moves to 30 December.
+// Finishing January to December stores 31 January of the next year, the next absence proposes the new
+// average, and the window proposes February to January next time, also after it is opened again; a
+// 30 November end moves to 30 December.
 TEST_F(PeriodWizards, TheSicknessWizardMovesItsPeriodOnByAMonth)
 {
     inCompany("P", [&] {
@@ -402,6 +404,13 @@ TEST_F(PeriodWizards, TheSicknessWizardMovesItsPeriodOnByAMonth)
         pwSettle();
         EXPECT_DOUBLE_EQ(pwCardValue(dm, kP1, "PrumerNemoc").toDouble(), 100);
         EXPECT_EQ(pwParDate(dm, "LastPrumNem"), QDate(2007, 1, 31));
+        // the next absence of the employee's wage proposes the new average
+        dm.taMzdy->Refresh();
+        ASSERT_TRUE(dm.taMzdy->Locate(QStringLiteral("Klic"), 1));
+        dm.taMz2Neodpr->Append();
+        EXPECT_DOUBLE_EQ(GetNeodprDefaultValue(dm, *dm.taMz2Neodpr->FieldByName(QStringLiteral("PrumDav"))).toDouble(),
+                         100);
+        dm.taMz2Neodpr->Cancel();
 
         wizard = pwOpen<TfmMPrumNem>(OpenFormMPrumNem, "TfmMPrumNem");
         ASSERT_TRUE(wizard);
