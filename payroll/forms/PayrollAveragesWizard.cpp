@@ -118,15 +118,7 @@ bool TfmMPrumeryPruv::Finish()
     // a card open for editing would store its old average over the new one
     if (m_dm.CheckUnsavedZamestTables() || !PostParametry())
         return false;
-    try {
-        Zapis(chosen());
-    } catch (const EAbort &) {
-        return false;
-    } catch (const Exception &e) {
-        ShowErrorMsg(Caption(), e.Message());
-        return false;
-    }
-    return true;
+    return Zapsat([this] { Zapis(chosen()); });
 }
 
 void TfmMPrumeryPruv::miOpisClick()

@@ -178,8 +178,13 @@ bool TfmMObdobiPruv::PostParametry()
     TFTable &par = *m_dm.taMParZpr;
     if (!par.Active() || (par.State() != dsEdit && par.State() != dsInsert))
         return true;
+    return Zapsat([&par] { PostWithoutConfirm(par); });
+}
+
+bool TfmMObdobiPruv::Zapsat(const std::function<void()> &write)
+{
     try {
-        PostWithoutConfirm(par);
+        write();
         return true;
     } catch (const EAbort &) {
         return false;

@@ -65,6 +65,8 @@ protected:
     void WithProgress(const std::function<void(const std::function<void(int, int)> &)> &body);
     // Posts the processing parameters when the page edits them; false (with the message shown) when it fails.
     bool PostParametry();
+    // Runs a write; false after a refusal, whose message has been shown.
+    bool Zapsat(const std::function<void()> &write);
 
     // A work table of this run's work folder with the columns Define gives, made anew, open and empty.
     std::unique_ptr<TFTable> CreateRunWorkTable(const QString &name, const std::function<void(TFieldDefs &)> &define);

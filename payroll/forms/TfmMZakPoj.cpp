@@ -2,6 +2,7 @@
 
 #include "payroll/DataModM.h"
 #include "payroll/PayrollRoutines.h"
+#include "payroll/calc/PayrollTexts.h"
 #include "payroll/transfer/PayrollPZDocument.h"
 
 #include "ledger/forms/AccountingForms.h"
@@ -156,17 +157,7 @@ void TfmMZakPoj::OnPruvDestroy()
 
 bool TfmMZakPoj::Finish()
 {
-    if (!m_vypocet || !PostParametry())
-        return false;
-    try {
-        ZapisLastZakPoj(m_dm, DatumDo());
-    } catch (const EAbort &) {
-        return false;
-    } catch (const Exception &e) {
-        ShowErrorMsg(Caption(), e.Message());
-        return false;
-    }
-    return true;
+    return m_vypocet && PostParametry() && Zapsat([this] { ZapisLastZakPoj(m_dm, DatumDo()); });
 }
 
 std::unique_ptr<TPreparedReport> TfmMZakPoj::PrepareTisk(const QString &reportsDir)
@@ -192,7 +183,7 @@ std::unique_ptr<TPreparedReport> TfmMZakPoj::PrepareTisk(const QString &reportsD
         t.FieldByName(QStringLiteral("SazbaPoj"))->SetValue(v.Sazba);
         t.FieldByName(QStringLiteral("Pojistne"))->SetValue(v.Pojistne);
         t.FieldByName(QStringLiteral("MinPojistne"))->SetValue(v.MinPojistne);
-        t.FieldByName(QStringLiteral("ZaokrouhleniM"))->SetValue(ZakPojZaokrouhleniNazev(v.Zaokrouhleni));
+        t.FieldByName(QStringLiteral("ZaokrouhleniM"))->SetValue(GetZaokrouhleniRadNazev(v.Zaokrouhleni));
         t.FieldByName(QStringLiteral("ZpusZaokr"))->SetValue(ZakPojZpusobNazev(v.ZpusobZaokrouhleni));
         t.FieldByName(QStringLiteral("DatumOd"))->SetValue(v.DatumOd);
         t.FieldByName(QStringLiteral("DatumDo"))->SetValue(v.DatumDo);

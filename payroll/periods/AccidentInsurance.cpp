@@ -3,6 +3,7 @@
 #include "payroll/DataModM.h"
 #include "payroll/calc/PayrollFormulas.h"
 #include "payroll/calc/PayrollSums.h"
+#include "payroll/calc/PayrollTexts.h"
 #include "payroll/periods/PeriodAverages.h"
 
 int ZakPojTypZaokrouhleni(int zpusobZaokrouhleni)
@@ -17,30 +18,9 @@ int ZakPojTypZaokrouhleni(int zpusobZaokrouhleni)
     }
 }
 
-QString ZakPojZaokrouhleniNazev(int order)
-{
-    switch (order) {
-    case -2:
-        return QStringLiteral("haléře");
-    case -1:
-        return QStringLiteral("desetníky");
-    case 0:
-        return QStringLiteral("koruny");
-    default:
-        return {};
-    }
-}
-
 QString ZakPojZpusobNazev(int zpusobZaokrouhleni)
 {
-    switch (zpusobZaokrouhleni) {
-    case 1:
-        return QStringLiteral("aritmeticky");
-    case 2:
-        return QStringLiteral("dolů");
-    default:
-        return QStringLiteral("nahoru");
-    }
+    return GetZaokrouhleniTypNazev(ZakPojTypZaokrouhleni(zpusobZaokrouhleni));
 }
 
 double ZakPojPojistne(double zaklad, double sazba, int zpusobZaokrouhleni, int order)

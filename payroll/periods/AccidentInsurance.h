@@ -14,8 +14,7 @@ constexpr double kZakPojMinimum = 100;
 // The rounding way of the parameters (0 up, 1 half away, 2 down, anything else up) as the premium formula
 // numbers it (0 down, 1 half away, 2 up).
 int ZakPojTypZaokrouhleni(int zpusobZaokrouhleni);
-// The names the printed sheet gives the rounding order (-2, -1, 0) and the rounding way; other orders have none.
-QString ZakPojZaokrouhleniNazev(int order);
+// The name the printed sheet gives the rounding way (the order's is GetZaokrouhleniRadNazev's).
 QString ZakPojZpusobNazev(int zpusobZaokrouhleni);
 
 struct TZakPojVypocet

@@ -454,9 +454,6 @@ TEST(AccidentInsurancePremium, RatesRoundingAndTheMinimum)
     // rounding below the minimum, through the formula the wizard passes its way to
     EXPECT_DOUBLE_EQ(CalcZakPojisteni(-1, ZakPojTypZaokrouhleni(2), 123456, 1, 0), 123.4);
     EXPECT_DOUBLE_EQ(CalcZakPojisteni(-2, ZakPojTypZaokrouhleni(1), 125, 1, 0), 0.13);
-    EXPECT_EQ(ZakPojZaokrouhleniNazev(-2), QStringLiteral("haléře"));
-    EXPECT_EQ(ZakPojZaokrouhleniNazev(-1), QStringLiteral("desetníky"));
-    EXPECT_EQ(ZakPojZaokrouhleniNazev(0), QStringLiteral("koruny"));
     EXPECT_EQ(ZakPojZpusobNazev(0), QStringLiteral("nahoru"));
     EXPECT_EQ(ZakPojZpusobNazev(1), QStringLiteral("aritmeticky"));
     EXPECT_EQ(ZakPojZpusobNazev(2), QStringLiteral("dolů"));
