@@ -80,7 +80,7 @@ set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_import_stock t
 # report functions that the module's own statements feed. Its windows' labels and its pure rules run on
 # local files only. Of payroll: its tables opened with a company, their keys, links, look-ups and changes, also a rename killed halfway,
 # and the record checks' code look-ups by bound value, which leave every data set where it was, and the wages'
-# totals following their items, also in a save killed halfway. Of the e-shop: its files received into a company,
+# totals following their items, also in a save killed halfway, and the period wizards' sums over the wages and their writes. Of the e-shop: its files received into a company,
 # whole or not at all. Of the assets' plans: their rows rewritten in one unit, also failing or killed halfway.
 set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:AccountingDataChecks.*:RozdilyPlatebStations.*:PZZAgend.AFailureHalfWayLeavesNothing:IntDoklZAgend.AFailureHalfWayLeavesNothing:PZOpakovani.ACopyThatFailsHalfWayLeavesNothing:RozdilyPlateb.AFailureHalfWayLeavesTheRecordOpenAndNothingWritten:PrevPrikZPZRun.AFailureHalfWayLeavesNothing:UzavOp.ASaveFailingHalfWayLeavesNothing"
   "test_reports_framework=ReportSqlEngines.*:ReportPreparation.*:ReportLookups.*:Cases/ReportScalar.*:Cases/ReportInt64.*:Cases/NumberingGaps.*:Cases/ReportWorkTablesEnd.*"
@@ -91,6 +91,7 @@ set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:Accounti
   "test_payroll_checks=ZamestChecks.*:MzdyChecks.ACheckLeavesEveryDataSetWhereItWas"
   "test_payroll_wages=MzdaSums.*:MzdyRules.*:MzdaFill.*:WageArchive.*:PayrollUpkeep.*"
   "test_payroll_employees=ZamestRules.*"
+  "test_payroll_periods=PeriodWizards.*"
   "test_stock=StockKinds.*:SklOperStations.*:InvoiceStations.*:InvoiceClosing.*:InvoiceClosingPrice.*:StockUpkeep.*:InvoicePosting.*:InvoicePostingInvariant.*:InvoiceSaveFailure.*:InvoicePaymentState.*:InvoiceHeaderSave.*:UsedInvoiceNumber.*:InvoiceGeneration.*:InvoiceGenerationNumbers.*:InvoiceBatch.*:InvoiceBatchKeeps.*:InvoiceRebuild.*:SklOperDocuments.*:SklOperRegeneration.*:SklOperInStock.*:SklOperIntoInvoice.*:StockPostingA.*:Reservations.*:ReservationDeliveryState.*:Orders.*:NewInvoiceFromOrder.*:InvoiceItemOrder.*:InvoiceAdvances.*:InvoiceVatCorrection.*:StockYearEnd.*:Inventory.*:StockState.*:SerialNumbers.*:PriceListCopy.*:StockReaders.*:StockReportFunctions.*:IntrastatStatement.*:WhereUsedInStock.*")
 # The shares the server cases of an executable run in, where one process of them would take long.
 set(TOVREL_SERVER_SHARDS test_stock=4)

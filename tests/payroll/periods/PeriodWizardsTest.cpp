@@ -502,7 +502,7 @@ TEST_F(PeriodWizards, TheAccidentInsuranceWizardComputesPrintsAndStoresThePeriod
 }
 
 // Closing the company closes an open wizard with its result; opened again it starts on the period.
-TEST_F(PeriodWizards, ACompanySwitchStartsTheWizardAnew)
+TEST_F(PeriodWizards, ACompanySwitchLeavesNoResultOfTheOtherCompany)
 {
     inCompany("P", [&] {
         TdmM &dm = dmM();
