@@ -7,9 +7,9 @@
 #include "ledger/codelists/CodeListChecks.h"
 
 #include "data/Cascade.h"
+#include "data/SettingsRight.h"
 #include "data/LegalLookups.h"
 #include "data/Nesrovnalosti.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/BankAccounts.h"
@@ -26,23 +26,11 @@
 
 namespace {
 
-constexpr int kEntityNastaveni = 7010;
-constexpr int kRightNastaveni = 102;
-
 const QStringList &formatyHB()
 {
     static const QStringList codes{QStringLiteral("ABO"),    QStringLiteral("ABOOL"), QStringLiteral("MBEST"),
                                    QStringLiteral("GEMINI"), QStringLiteral("MCC"),   QStringLiteral("CITIBANK")};
     return codes;
-}
-
-void requireSettingsRight(const TCompanyContext &company)
-{
-    if (company.HasRight(kEntityNastaveni, kRightNastaveni))
-        return;
-    ShowErrorMsg(FirmaUctCaption(company),
-                 QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení %1.").arg(FirmaSubjectNoun(company.OpenFirma(), 2)));
-    Abort();
 }
 
 // Another account than this one is the main one.
@@ -209,9 +197,9 @@ void HookFirmaUcty(TdmL &dm)
 {
     TFTable &t = *dm.taFirmaUct;
     const TCompanyContext &company = dm.Company();
-    t.BeforeInsert = [&company](TDataSet &) { requireSettingsRight(company); };
-    t.BeforeEdit = [&company](TDataSet &) { requireSettingsRight(company); };
-    t.BeforeDelete = [&company](TDataSet &) { requireSettingsRight(company); };
+    t.BeforeInsert = [&company](TDataSet &) { RequireSettingsChange(company, FirmaUctCaption(company)); };
+    t.BeforeEdit = [&company](TDataSet &) { RequireSettingsChange(company, FirmaUctCaption(company)); };
+    t.BeforeDelete = [&company](TDataSet &) { RequireSettingsChange(company, FirmaUctCaption(company)); };
     t.OnNewRecord = [&t](TDataSet &) {
         FieldOf(t, "PresunoutVypisPoZprac").SetAsBoolean(false);
         FieldOf(t, "PouzivaHB").SetAsBoolean(false);

@@ -7,14 +7,13 @@
 #include "ledger/UzavOpChecks.h"
 
 #include "data/DataModLsys.h"
-#include "data/company/CompanyObjects.h"
+#include "data/SettingsRight.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/ui/MessageService.h"
 
 namespace {
 
 constexpr int kEntityNastaveni = 7010;
-constexpr int kRightZmenaNastaveni = 102;
 
 } // namespace
 
@@ -63,11 +62,7 @@ TField *TPSSaldoRules::field(const char *name) const
 
 void TPSSaldoRules::RequireChangeRight() const
 {
-    if (m_dm.Company().HasRight(kEntityNastaveni, kRightZmenaNastaveni))
-        return;
-    ShowErrorMsg(Caption(), QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení %1.")
-                                .arg(FirmaSubjectNoun(m_dm.Company().OpenFirma(), 2)));
-    Abort();
+    RequireSettingsChange(m_dm.Company(), Caption());
 }
 
 // The key comes from the generator: counting the rows would hand out a key still in use after any

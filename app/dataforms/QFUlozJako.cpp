@@ -1,5 +1,6 @@
 #include "app/dataforms/QFUlozJako.h"
 
+#include "data/SubjectNouns.h"
 #include "lib/util/FileNames.h"
 #include "platform/ui/MessageService.h"
 
@@ -108,10 +109,11 @@ void TfmUlozJako::save()
 
 namespace {
 
-bool askSaveAs(QString &name, const QStringList &names, const QString &singular, const QString &plural)
+bool askSaveAs(QString &name, const QStringList &names, const QString &singular, const QString &plural,
+               const QStringList &protectedNames = {})
 {
     FormPtr<TfmUlozJako> dialog = TForm::Create<TfmUlozJako>();
-    dialog->Init(name, singular, names, plural);
+    dialog->Init(name, singular, names, plural, protectedNames);
     const bool ok = dialog->ShowModal() == mrOk;
     name = dialog->Name().trimmed();
     return ok;
@@ -128,4 +130,9 @@ bool AskSaveVzorAs(QString &name, const QStringList &names)
 bool AskSaveFiltrAs(QString &name, const QStringList &names)
 {
     return askSaveAs(name, names, QStringLiteral("Filtr"), QStringLiteral("Filtry"));
+}
+
+bool AskSaveFirmaAs(QString &name, const QStringList &names)
+{
+    return askSaveAs(name, names, GetSubjectNoun(4), GetSubjectNounPlural(1), names);
 }

@@ -43,3 +43,5 @@ private:
 // Each shows the dialog modally; true on OK. The name argument takes the edit's text in any case.
 bool AskSaveVzorAs(QString &name, const QStringList &names);
 bool AskSaveFiltrAs(QString &name, const QStringList &names);
+// The designation of a new company: the designations the other companies have cannot be taken.
+bool AskSaveFirmaAs(QString &name, const QStringList &names);

@@ -21,11 +21,18 @@ QString importedDesignation(const QString &key, TTovrel2005RunWindow &window)
     const QString proposal = list.MakeUniqueOznaceni(key.trimmed());
     if (proposal == key.trimmed())
         return proposal;
+    // a designation names one company: one that another company has is no answer
+    QString taken;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QString answer = window.AskDesignation(proposal, list.GetOznaceniList()).trimmed();
-        if (!answer.isEmpty())
+        if (answer.isEmpty())
+            continue;
+        if (!list.FindByOznaceniText(answer))
             return answer;
+        taken = answer;
     }
+    if (!taken.isEmpty())
+        throw Exception(QStringLiteral("Označení %1 je již použito.").arg(taken));
     throw Exception(QStringLiteral("Uživatel nezadal označení."));
 }
 

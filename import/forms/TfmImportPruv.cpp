@@ -10,6 +10,7 @@
 #include "app/FirmaSwitch.h"
 #include "app/company/TfmFirmy.h"
 #include "app/QFMain.h"
+#include "app/dataforms/QFUlozJako.h"
 #include "app/dialogs/TfmShowRTF.h"
 #include "data/DataModG.h"
 #include "data/PrgParam.h"
@@ -33,7 +34,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -738,12 +738,11 @@ bool TfmImportPruv::CreateProgress(int step, int position, const QString &, int 
 
 QString TfmImportPruv::AskDesignation(const QString &proposal, const QStringList &used)
 {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(
-        this, BaseCaption(),
-        QStringLiteral("Označení %1 už má jiná firma (%2).\nZadejte označení nové firmy:")
-            .arg(proposal.section(u' ', 0, 0), used.join(QStringLiteral(", "))),
-        QLineEdit::Normal, proposal, &ok);
+    QString answer = proposal;
+    const bool ok = AskSaveFirmaAs(answer, used);
+    // the run goes on in the wizard: it stays in front of the main window
+    raise();
+    activateWindow();
     return ok ? answer : QString();
 }
 

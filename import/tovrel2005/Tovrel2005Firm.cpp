@@ -3,6 +3,8 @@
 #include "import/tovrel2005/ImportRunControl.h"
 #include "import/tovrel2005/Tovrel2005Installation.h"
 
+#include "ledger/DataModL.h"
+
 #include "data/company/TBoFirma.h"
 
 #include <QDir>
@@ -121,5 +123,9 @@ void ImportTovrel2005Firm(const TTovrel2005Modules &modules, const QString &oldF
         CopyTovrel2005Stock(*modules.S, oldFirm, run);
     if (modules.M)
         ImportMzdyOldVersion(*modules.M, oldFirm, run);
+    // The settings row came with the ledger lists and its texts with the texts table: a key whose text the
+    // old company did not keep would later show whatever text is given its number.
+    if (modules.L && modules.Lsys)
+        modules.L->CheckFirmaMemoKeys(*modules.Lsys);
     run.Step(QString(), false);
 }

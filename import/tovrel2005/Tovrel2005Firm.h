@@ -14,7 +14,8 @@ void CopyTovrel2005FirmRecord(const QVariantMap &row, TBoFirma &firma);
 // The open new company filled from the old company's folder OldFirm, step by step as Run hears: the
 // document texts ("Vzory/*.txt" into the folder VzoryDir), the long texts, the office tables, the ledger
 // lists, the accounting documents, the assets, the stock and the payroll, each module in its own unit of
-// work. A table that cannot be copied raises ETableCopyFailed, a stop its exception.
+// work; then the text keys of the company's settings are checked against the texts taken over. A table
+// that cannot be copied raises ETableCopyFailed, a stop its exception.
 void ImportTovrel2005Firm(const TTovrel2005Modules &modules, const QString &oldFirm, const QString &vzoryDir,
                           TImportRunControl &run);
 

@@ -4,10 +4,10 @@
 #include "ledger/codelists/CodeListChecks.h"
 
 #include "data/Cascade.h"
+#include "data/SettingsRight.h"
 #include "data/LegalLookups.h"
 #include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
@@ -18,9 +18,6 @@
 #include <QLocale>
 
 namespace {
-
-constexpr int kEntityFirma = 7010;
-constexpr int kFirmaRightNastaveni = 102;
 
 const char *const kDruhFields[] = {"DruhPS", "DruhProPostPoplatky", "DruhFAP", "DruhFAV", "DruhZFAP", "DruhZFAV"};
 const char *const kUcetFields[] = {"UcetNedoplatkuVynosy",  "UcetNedoplatkuNaklady",
@@ -187,14 +184,7 @@ void HookFirma(TdmL &dm)
         if (!ds.IsEmpty())
             Abort();
     };
-    t.BeforeEdit = [&dm](TDataSet &) {
-        if (!dm.Company().HasRight(kEntityFirma, kFirmaRightNastaveni)) {
-            ShowErrorMsg(
-                QString(),
-                QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení %1.").arg(FirmaSubjectNoun(dm.Company().OpenFirma(), 2)));
-            Abort();
-        }
-    };
+    t.BeforeEdit = [&dm](TDataSet &) { RequireSettingsChange(dm.Company(), QString()); };
     t.BeforePost = [&dm](TDataSet &) {
         RunRecordCheck([&dm](TCheckLists &lists) { checkAllFirma(dm, lists, nullptr); });
         if (!IsCascadeIdle())

@@ -2,6 +2,7 @@
 
 #include "payroll/DataModM.h"
 #include "payroll/PayrollDefaultValues.h"
+#include "payroll/PayrollRoutines.h"
 #include "payroll/checks/PayrollChecks.h"
 
 #include "ledger/DataModL.h"
@@ -9,6 +10,7 @@
 #include "ledger/LedgerLookups.h"
 
 #include "data/Cascade.h"
+#include "data/SettingsRight.h"
 #include "data/CompanyContext.h"
 #include "data/DataModG.h"
 #include "data/Nesrovnalosti.h"
@@ -21,8 +23,27 @@ struct TPayrollListRules::TKept
 {
     TFTable *Table;
     TDataSet::TDataSetNotifyEvent BeforeInsert;
+    TDataSet::TDataSetNotifyEvent BeforeEdit;
     TDataSet::TDataSetNotifyEvent BeforePost;
 };
+
+namespace {
+
+// The posting rows' fields that a row does not use: whatever is typed becomes dashes as long as the
+// field, which the checks and the transfers read as empty.
+struct TUnusedParUctFields
+{
+    bool (*Unused)(int id);
+    std::initializer_list<const char *> Fields;
+};
+
+const TUnusedParUctFields kUnusedParUctFields[] = {
+    {IsParUctBezFirmy, {"Firma"}},
+    {IsParUctBezUctu, {"BaUcet", "KodBanky"}},
+    {IsParUctBezSymbolu, {"VarSym", "KonSym", "SpecSym"}},
+};
+
+} // namespace
 
 TPayrollListRules::TPayrollListRules(TdmM &dm)
     : m_dm(dm)
@@ -35,8 +56,13 @@ TPayrollListRules::~TPayrollListRules()
 {
     for (const TKept &kept : m_kept) {
         kept.Table->BeforeInsert = kept.BeforeInsert;
+        kept.Table->BeforeEdit = kept.BeforeEdit;
         kept.Table->BeforePost = kept.BeforePost;
     }
+    for (const TUnusedParUctFields &unused : kUnusedParUctFields)
+        for (const char *name : unused.Fields)
+            if (TField *field = m_dm.taMParUct->FindField(QLatin1String(name)))
+                field->OnSetText = nullptr;
     for (const char *name : {"Pojistovna", "PSC"})
         if (TField *field = m_dm.taPojist->FindField(QLatin1String(name)))
             field->OnChange = nullptr;
@@ -46,7 +72,7 @@ void TPayrollListRules::bind()
 {
     for (TFTable *table : {m_dm.taMParZpr, m_dm.taMParUct, m_dm.taOdvody, m_dm.taPlankal, m_dm.taPojist,
                            m_dm.taPracov, m_dm.taStav, m_dm.taSkladby, m_dm.taDoch})
-        m_kept.push_back({table, table->BeforeInsert, table->BeforePost});
+        m_kept.push_back({table, table->BeforeInsert, table->BeforeEdit, table->BeforePost});
     for (TKept &kept : m_kept) {
         TFTable *table = kept.Table;
         const TDataSet::TDataSetNotifyEvent post = kept.BeforePost;
@@ -65,6 +91,27 @@ void TPayrollListRules::bind()
     }
     m_dm.taPojist->FieldByName(QStringLiteral("Pojistovna"))->OnChange = [this](TField &) { pojistovnaChanged(); };
     m_dm.taPojist->FieldByName(QStringLiteral("PSC"))->OnChange = [this](TField &) { pscChanged(); };
+    bindParameters();
+}
+
+// The processing parameters are one row and the posting rows a given set: a user changes their values
+// only, and only with the right to change the company's settings.
+void TPayrollListRules::bindParameters()
+{
+    TFTable &zpr = *m_dm.taMParZpr;
+    zpr.BeforeInsert = [&zpr](TDataSet &) {
+        if (!zpr.IsEmpty())
+            Abort();
+    };
+    m_dm.taMParUct->BeforeInsert = [](TDataSet &) { Abort(); };
+    for (TFTable *table : {m_dm.taMParZpr, m_dm.taMParUct})
+        table->BeforeEdit = [this, table](TDataSet &) { RequireSettingsChange(m_dm.Company(), m_dm.Caption(table)); };
+    for (const TUnusedParUctFields &unused : kUnusedParUctFields)
+        for (const char *name : unused.Fields)
+            m_dm.taMParUct->FieldByName(QLatin1String(name))->OnSetText = [unused](TField &field, const QString &text) {
+                const int id = field.DataSet()->FieldByName(QStringLiteral("ID"))->AsInteger();
+                field.SetAsString(unused.Unused(id) ? QString(field.Size(), QLatin1Char('-')) : text);
+            };
 }
 
 void TPayrollListRules::checkBeforePost(TFTable &table, const QString &caption)

@@ -11,7 +11,8 @@ class TPayrollChecks;
 
 // The rules of the payroll parameters, code lists and attendance while the company's tables are open:
 // the lists with a rule set are checked before a save, an insurer's code the address book knows brings the insurer's address
-// and bank data and its postcode the town, and a new attendance row takes its key. The tables keep their
+// and bank data and its postcode the town, and a new attendance row takes its key; the parameters stay one row
+// and the posting rows their given set, changed with the settings right only. The tables keep their
 // rights guards.
 class TPayrollListRules
 {
@@ -23,6 +24,7 @@ public:
 
 private:
     void bind();
+    void bindParameters();
     void checkBeforePost(TFTable &table, const QString &caption);
     void pojistovnaChanged();
     void pscChanged();

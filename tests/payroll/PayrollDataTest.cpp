@@ -740,3 +740,77 @@ TEST_F(PayrollData, AnInsurerFillsFromTheAddressBookAndAttendanceTakesItsKey)
         EXPECT_GT(doch.FieldByName(QStringLiteral("Klic"))->AsInteger(), 0);
     });
 }
+
+// The processing parameters are one row and the posting rows a given set: a user changes values only,
+// fields a row does not use become dashes, and a change needs the right to the company's settings.
+TEST_F(PayrollData, TheParametersStayOneRowAndThePostingRowsAGivenSet)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        TFTable &zpr = *dm.taMParZpr;
+        TFTable &uct = *dm.taMParUct;
+        const int postingRows = uct.RecordCount();
+        ASSERT_GT(postingRows, 0);
+
+        const std::size_t asked = messages->Asked().size();
+        const struct
+        {
+            const char *Name;
+            std::function<void()> Write;
+        } refused[] = {
+            {"a second row of parameters", [&] { zpr.Append(); }},
+            {"a new posting row", [&] { uct.Append(); }},
+            {"deleting the parameters", [&] { zpr.Delete(); }},
+            {"deleting a posting row", [&] { uct.Delete(); }},
+        };
+        for (const auto &row : refused) {
+            SCOPED_TRACE(row.Name);
+            EXPECT_THROW(row.Write(), EAbort);
+            EXPECT_EQ(zpr.State(), dsBrowse);
+            EXPECT_EQ(uct.State(), dsBrowse);
+        }
+        EXPECT_EQ(messages->Asked().size(), asked) << "refused without a word";
+        EXPECT_EQ(zpr.RecordCount(), 1);
+        EXPECT_EQ(uct.RecordCount(), postingRows);
+
+        const struct
+        {
+            int Id;
+            const char *Field;
+            const char *Typed;
+            const char *Stored;
+        } typed[] = {
+            {3050, "Firma", "ABC", "----------"},  {3050, "SpecSym", "9", "----------"},
+            {3040, "KonSym", "0558", "0558"},      {3000, "BaUcet", "123", nullptr},
+            {3000, "KodBanky", "0100", "----"},    {1000, "Firma", "X", "----------"},
+            {1005, "Firma", "VZP", "VZP"},         {3060, "VarSym", "12", "12"},
+        };
+        for (const auto &row : typed) {
+            SCOPED_TRACE(std::to_string(row.Id) + " " + row.Field);
+            ASSERT_TRUE(uct.Locate(QStringLiteral("ID"), row.Id, {}));
+            uct.Edit();
+            TField &field = *uct.FieldByName(QLatin1String(row.Field));
+            field.SetText(QString::fromUtf8(row.Typed));
+            EXPECT_EQ(field.AsString(),
+                      row.Stored ? QString::fromUtf8(row.Stored) : QString(field.Size(), QLatin1Char('-')));
+            uct.Cancel();
+        }
+
+        const auto settingsRight = [&](bool granted) {
+            for (int firma : {CommonRights, firmaId})
+                CurrentUser().GrantRight(firma, 7010, granted, 102);
+        };
+        settingsRight(false);
+        for (TFTable *table : {&zpr, &uct}) {
+            SCOPED_TRACE(dm.Caption(table).toStdString());
+            EXPECT_THROW(table->Edit(), EAbort);
+            EXPECT_EQ(table->State(), dsBrowse);
+            EXPECT_EQ(messages->Last().Text, QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení firmy."));
+            EXPECT_EQ(messages->Last().Caption, dm.Caption(table));
+        }
+        settingsRight(true);
+        zpr.Edit();
+        EXPECT_EQ(zpr.State(), dsEdit);
+        zpr.Cancel();
+    });
+}

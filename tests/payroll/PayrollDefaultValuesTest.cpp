@@ -192,6 +192,9 @@ TEST_F(PayrollDefaultValues, NewRowsTakeTheirFixedValues)
         EXPECT_TRUE(fieldOf(*dm.taMParZpr, "ZaklPremHodM").AsBoolean());
         EXPECT_TRUE(fieldOf(*dm.taMParZpr, "MalaOrg").AsBoolean());
         EXPECT_EQ(fieldOf(*dm.taMParZpr, "ZakPojSazba").AsFloat(), 5.6);
+        // a second row is refused: the defaults show on a table that lost its row
+        dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM %1").arg(GetSqlTableName(*dm.taMParZpr)));
+        dm.taMParZpr->Refresh();
         TInsertedRow row(*dm.taMParZpr);
         const QDate previous = QDate::currentDate().addMonths(-1);
         EXPECT_EQ(fieldOf(*dm.taMParZpr, "Rok").AsFloat(), previous.year());

@@ -327,6 +327,26 @@ TEST_F(DbFormTest, SaveAsDialogAsksBeforeOverwriting)
     EXPECT_EQ(second->ModalResult(), mrOk) << "Enter in the name saves";
 }
 
+TEST_F(DbFormTest, ACompanyDesignationThatAnotherCompanyHasCannotBeTaken)
+{
+    QTimer::singleShot(0, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<TfmUlozJako *>(widget); dialog && dialog->IsModal()) {
+                EXPECT_EQ(dialog->Caption(), QStringLiteral("Uložit firmu jako"));
+                EXPECT_EQ(dialog->ListBox->count(), 2);
+                EXPECT_TRUE(dialog->btUlozit->isEnabled()) << "the proposal is free";
+                dialog->edNazev->setText(QStringLiteral("beta"));
+                EXPECT_FALSE(dialog->btUlozit->isEnabled()) << "nothing is overwritten, whatever the case";
+                dialog->edNazev->setText(QStringLiteral("Beta 2006"));
+                dialog->btUlozit->click();
+            }
+    });
+    QString name = QStringLiteral("ALFA v2");
+    EXPECT_TRUE(AskSaveFirmaAs(name, {QStringLiteral("ALFA"), QStringLiteral("BETA")}));
+    EXPECT_EQ(name, QStringLiteral("Beta 2006"));
+    EXPECT_TRUE(messages->Asked().empty());
+}
+
 TEST_F(DbFormTest, TemplateChosenForDeletionIsDeleted)
 {
     form->SaveVzor(QStringLiteral("první"), form->GetVzorText());

@@ -4,6 +4,9 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockProgram.h"
 
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/util/ExIniFile.h"
 #include "platform/ui/MessageService.h"
 
 #include <QCheckBox>
@@ -83,6 +86,41 @@ TEST_F(ImportWizard, OldDataInUseOrAnEmptyRegisterKeepTheFolderPage)
         wizard->NextClick();
         EXPECT_EQ(wizard->Page(), 0);
         EXPECT_EQ(messages->Last().Text, QStringLiteral("Instalace neobsahuje žádnou evidovanou firmu."));
+    });
+}
+
+TEST_F(ImportWizard, TheRememberedFoldersDropAGoneFolderAndMoveAChosenOneUp)
+{
+    const OldInstallation old(oldDir.path());
+    QTemporaryDir other;
+    inCompany("P", [&] {
+        const QString section = QStringLiteral("Params.TParDirTovrel71xJUPULRoot");
+        {
+            TExIniFile ini(CurrentUser().GetIniFileName());
+            ini.WriteString(section, QStringLiteral("Val"), old.Root() + u'/');
+            ini.WriteInteger(section, QStringLiteral("Cnt"), 3);
+            ini.WriteString(section, QStringLiteral("0"), oldDir.filePath(QStringLiteral("smazana/")));
+            ini.WriteString(section, QStringLiteral("1"), other.path() + u'/');
+            ini.WriteString(section, QStringLiteral("2"), old.Root() + u'/');
+        }
+        FormPtr<TfmImportPruv> wizard = TForm::Create<TfmImportPruv>();
+        wizard->Init(TOldInstallation::Tovrel2005);
+        QComboBox &combo = *wizard->cbDirLRoot;
+        ASSERT_EQ(combo.count(), 2);
+        EXPECT_EQ(combo.itemText(0), other.path() + u'/');
+        EXPECT_EQ(combo.itemText(1), old.Root() + u'/');
+        // the remembered value holds an installation: offered at once
+        EXPECT_EQ(combo.currentText(), old.Root() + u'/');
+        EXPECT_TRUE(wizard->Layout.bibDalsi->isEnabled());
+
+        wizard->SetRootDir(old.Root());
+        ASSERT_EQ(combo.count(), 2);
+        EXPECT_EQ(combo.itemText(0), old.Root() + u'/');
+        ASSERT_TRUE(CurrentUser().LoggedOn());
+        wizard.reset(); // the settings are kept when the window goes
+        TExIniFile ini(CurrentUser().GetIniFileName());
+        EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("Cnt"), 0), 2);
+        EXPECT_EQ(ini.ReadString(section, QStringLiteral("0"), QString()), old.Root() + u'/');
     });
 }
 

@@ -71,7 +71,11 @@ public:
             m_abort = 1;
         return m_abort == 0;
     }
-    QString AskDesignation(const QString &proposal, const QStringList &) override { return proposal; }
+    QStringList Designations; // the user's answers to the designation question, in turn; then the proposal
+    QString AskDesignation(const QString &proposal, const QStringList &) override
+    {
+        return Designations.isEmpty() ? proposal : Designations.takeFirst();
+    }
     int AbortRequest() const override { return m_abort; }
     void ResetAbort() override { m_abort = 0; }
 
@@ -331,6 +335,78 @@ TEST_F(Tovrel2005Import, PostingParametersThatTheCompanyHasAreKeptAndTheOtherUpg
         EXPECT_DOUBLE_EQ(m->SelectValue(QStringLiteral("SELECT VHotovosti FROM MMZDY")).toDouble(), 7500.0);
         EXPECT_GT(m->SelectValue(QStringLiteral("SELECT COUNT(*) FROM MPLANKAL WHERE Rok = 2006")).toInt(), 0);
         CloseFirma();
+    });
+}
+
+TEST_F(Tovrel2005Import, TheSettingsKeepTheTextsTheOldCompanyHadAndDropTheOthers)
+{
+    OldInstallation old(oldDir.path());
+    const QString nad = QStringLiteral("Fakturujeme Vám za dodané pečivo:");
+    old.AddTable(QStringLiteral("Data/ALFA/LDATA/s/LMEMO.DB"),
+                 {{QStringLiteral("Klic"), TPxFieldKind::Long}, {QStringLiteral("Poznamka"), TPxFieldKind::Memo, 30}},
+                 {{{"Klic", 7}, {"Poznamka", nad}}});
+    // the text under the items was lost in the old company: its key leads nowhere
+    old.AddTable(QStringLiteral("Data/ALFA/LDATA/s/LFIRMA.DB"),
+                 {{QStringLiteral("Mena"), TPxFieldKind::Alpha, 3}, {QStringLiteral("TextNadKlic"), TPxFieldKind::Long},
+                  {QStringLiteral("TextPodKlic"), TPxFieldKind::Long}},
+                 {{{"Mena", "CZK"}, {"TextNadKlic", 7}, {"TextPodKlic", 8}}});
+    inCompany("P", [&] {
+        CloseFirma();
+        ScriptedRunWindow window;
+        TImportProtocol protocol;
+        RunTovrel2005(old.Root(), {QStringLiteral("ALFA")}, {false, false}, window, protocol);
+        EXPECT_EQ(protocol.count(QStringLiteral("Data byla převedena.")), 1) << protocol.join(u'\n').toStdString();
+        openCompany(companies().at(QStringLiteral("ALFA")));
+        TDatabase &l = dbOf(TCompanyModule::L);
+        EXPECT_EQ(l.SelectValue(QStringLiteral("SELECT TextNadKlic FROM LFIRMA")).toInt(), 7);
+        EXPECT_EQ(l.SelectValue(QStringLiteral("SELECT TextPodKlic FROM LFIRMA")).toInt(), 0); // no text
+        EXPECT_EQ(dbOf(TCompanyModule::Lsys).SelectValue(QStringLiteral("SELECT Poznamka FROM LMEMO WHERE Klic = ?"), {7})
+                      .toString(),
+                  nad);
+        CloseFirma();
+    });
+}
+
+TEST_F(Tovrel2005Import, ADesignationAnotherCompanyHasIsNoAnswerToTheQuestion)
+{
+    const OldInstallation old(oldDir.path());
+    inCompany("P", [&] {
+        CloseFirma();
+        {
+            ScriptedRunWindow first;
+            TImportProtocol protocol;
+            RunTovrel2005(old.Root(), {QStringLiteral("ALFA"), QStringLiteral("BETA")}, {false, false}, first, protocol);
+        }
+        const auto before = companies();
+        ASSERT_TRUE(before.count(QStringLiteral("BETA")));
+        const struct
+        {
+            const char *Name;
+            QStringList Answers;
+            const char *Made;       // the designation of the company made, or none
+            const char *Protocol;   // a line of the company's entry
+        } cases[] = {
+            {"a taken designation in another case twice", {QStringLiteral("beta"), QStringLiteral("Beta")}, nullptr,
+             "Označení Beta je již použito."},
+            {"no answer twice", {QString(), QString()}, nullptr, "Uživatel nezadal označení."},
+            {"a taken one, then a free one", {QStringLiteral("BETA"), QStringLiteral("Alfa 2006")}, "Alfa 2006",
+             "Data byla převedena."},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Name);
+            ScriptedRunWindow window;
+            window.Designations = c.Answers;
+            TImportProtocol protocol;
+            RunTovrel2005(old.Root(), {QStringLiteral("ALFA")}, {false, false}, window, protocol);
+            EXPECT_TRUE(protocol.contains(QString::fromUtf8(c.Protocol))) << protocol.join(u'\n').toStdString();
+            auto expected = before;
+            const auto now = companies();
+            if (c.Made) {
+                ASSERT_TRUE(now.count(QString::fromUtf8(c.Made)));
+                expected[QString::fromUtf8(c.Made)] = now.at(QString::fromUtf8(c.Made));
+            }
+            EXPECT_EQ(now, expected);
+        }
     });
 }
 

@@ -100,29 +100,34 @@ TEST_F(CodeListChecks, ParametersAndPostingRows)
                  });
 
         const QString badAU = QStringLiteral("Chybně zadaná zkratka zpracování AU. Vyberte zkratku ze seznamu (F12)");
+        // the posting rows are a given set: a case edits the stored row of the piece-rate wage
+        ASSERT_TRUE(dm.taMParUct->Locate(QStringLiteral("ID"), 1005, {}));
         runCases(
             dm, *dm.taMParUct, &TPayrollChecks::CheckMParUctErrors, &TPayrollChecks::CheckMParUctWarnings,
-            {{"ID", 4242}, {"TypPar", 1}, {"Druh", "MZ"}, {"VarSym", "123"}, {"KonSym", "0558"}},
+            {{"Druh", "MZ"}, {"VarSym", "123"}, {"KonSym", "0558"}},
             {
-                {"valid", {}, nullptr, {}, {}},
+                {"valid", {}, nullptr, {}, {}, true},
                 {"symbols in their order",
                  {{"VarSym", "1a"}, {"KonSym", "x"}, {"SpecSym", "-"}},
                  nullptr,
                  {"VarSym|" + kVarSym, "SpecSym|" + kSpecSym, "KonSym|" + kKonSym},
-                 {}},
-                {"a row whose symbols hold dashes", {{"ID", 3050}, {"VarSym", "-"}, {"SpecSym", "-"}}, nullptr, {}, {}},
+                 {},
+                 true},
+                {"a row whose symbols hold dashes", {{"ID", 3050}, {"VarSym", "-"}, {"SpecSym", "-"}}, nullptr, {}, {}, true},
                 {"unknown posting kind",
                  {{"Druh", "NIC"}},
                  nullptr,
                  {"Druh|Chybný druh účtování NIC. Opravte druh nebo jej doplňte do seznamu druhů."},
-                 {}},
-                {"double-entry books need no kind", {{"Druh", QVariant()}}, nullptr, {}, {}},
-                {"processing of analytics", {{"ZpAUMD", "X"}, {"ZpAUD", "PA"}}, nullptr, {}, {"ZpAUMD|" + badAU}},
+                 {},
+                 true},
+                {"double-entry books need no kind", {{"Druh", QVariant()}}, nullptr, {}, {}, true},
+                {"processing of analytics", {{"ZpAUMD", "X"}, {"ZpAUD", "PA"}}, nullptr, {}, {"ZpAUMD|" + badAU}, true},
                 {"processing of analytics, credit side",
                  {{"ZpAUMD", "AP"}, {"ZpAUD", "Q"}},
                  nullptr,
                  {},
-                 {"ZpAUD|" + badAU}},
+                 {"ZpAUD|" + badAU},
+                 true},
             });
     });
 }
@@ -137,11 +142,12 @@ TEST_F(CodeListChecks, SingleEntryBooksNeedAPostingKindAndNoPostingSeries)
                  {{"no posting series asked", {}, nullptr, {}, {}, true}});
         const QString required = QStringLiteral("Druh|Nezadaná hodnota údaje %1.")
                                      .arg(dm.taMParUct->FieldByName(QStringLiteral("Druh"))->DisplayLabel());
+        ASSERT_TRUE(dm.taMParUct->Locate(QStringLiteral("ID"), 1005, {}));
         runCases(dm, *dm.taMParUct, &TPayrollChecks::CheckMParUctErrors, &TPayrollChecks::CheckMParUctWarnings,
-                 {{"ID", 4242}, {"TypPar", 1}, {"Druh", QVariant()}},
+                 {{"Druh", QVariant()}},
                  {
-                     {"empty kind", {}, nullptr, {required}, {}},
-                     {"told when another field is validated", {}, "VarSym", {required}, {}},
+                     {"empty kind", {}, nullptr, {required}, {}, true},
+                     {"told when another field is validated", {}, "VarSym", {required}, {}, true},
                  });
     });
 }
