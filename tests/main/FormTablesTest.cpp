@@ -11,8 +11,7 @@ namespace {
 
 // The windows of agendas this program does not have yet: the menu offers them disabled.
 const char *const NotYetBuilt[] = {
-    "TfmMPrenosPZ", "TfmMZauctovani", "TfmJMajetek",     "TfmJDrobMaj",
-    "TfmJLeasMaj",  "TfmJKlasifikace", "TfmJOdpSazby",
+    "TfmMPrenosPZ", "TfmMZauctovani", "TfmJMajetek", "TfmJDrobMaj", "TfmJLeasMaj", "TfmJKlasifikace", "TfmJOdpSazby",
 };
 
 // The order start-up brings the windows back in: the shell's, then the open company's (its settings,
