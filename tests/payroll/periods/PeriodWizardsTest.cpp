@@ -12,7 +12,9 @@
 #include "payroll/periods/PeriodAverages.h"
 
 #include "app/QFMain.h"
+#include "app/basicreport/GridReport.h"
 #include "data/ProgramFolders.h"
+#include "lib/controls/FDBGrid.h"
 #include "lib/controls/FEdit.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
@@ -327,6 +329,12 @@ TEST_F(PeriodWizards, TheAverageEarningsWizardWritesTheMarkedRows)
         ASSERT_TRUE(work->Locate(QStringLiteral("Prac"), kP3, {}));
         EXPECT_TRUE(work->FieldByName(QStringLiteral("NewPV"))->IsNull());
         work->MarkedRows().SetCurrentMarked(true);
+        // "Opis podkladů" prints the rows shown, the window keeping its record
+        int pages = 0;
+        ShowGridReport(*wizard->dbgZamest, wizard->Caption(), false,
+                       [&pages](std::unique_ptr<TPreparedReport> report) { pages = report->PageCount(); });
+        EXPECT_EQ(pages, 1);
+        EXPECT_EQ(work->FieldByName(QStringLiteral("Prac"))->AsString(), kP3);
 
         EXPECT_FALSE(wizard->NextPage()) << "finishing closes the wizard";
         pwSettle();
