@@ -1,5 +1,7 @@
 #include "assets/DataModJ.h"
 
+#include "assets/data/AssetPickLists.h"
+#include "assets/data/AssetUpkeep.h"
 #include "assets/data/DrobMajRules.h"
 #include "assets/data/LeasingRules.h"
 #include "assets/data/MajetekDetailRules.h"
@@ -12,6 +14,7 @@
 #include "data/CompanyContext.h"
 #include "data/DataModG.h"
 #include "data/DataModLsys.h"
+#include "data/LegalLookups.h"
 #include "data/QGNotify.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/DateEntry.h"
@@ -151,6 +154,24 @@ void TdmJ::SetTableDisplayLabels()
         {taDanNakl, "Daňové náklady"}};
     for (const auto &[table, label] : labels)
         table->DisplayLabel = QString::fromUtf8(label);
+}
+
+bool TdmJ::GetFieldCodes(const TField &field, QStringList &list, int &itemIndex)
+{
+    // without a company there are no rates of today to name, and no list at all
+    if (!IsConnected() || !field.DataSet())
+        return false;
+    const auto *table = dynamic_cast<const TFTable *>(field.DataSet());
+    if (!table)
+        return false;
+    TDphKDatu dph;
+    FindDphKDatu(QDate::currentDate(), dph);
+    return AssetPickLines(table->TableName(), field.FieldName(), field.Size(), field.AsString(), dph, list, itemIndex);
+}
+
+void TdmJ::CheckData(TUdrzbaItem &item)
+{
+    RunAssetUpkeep(*this, item);
 }
 
 bool TdmJ::UnlinkMajetekDetails()

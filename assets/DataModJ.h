@@ -51,6 +51,10 @@ public:
     void OpenTables() override;
     void WriteMasterDetails(TExIniFile &ini) override;
     void SetTableDisplayLabels() override;
+    // The field assistant's lines of the types, the depreciation methods and the VAT rates (today's).
+    bool GetFieldCodes(const TField &field, QStringList &list, int &itemIndex) override;
+    // The module's maintenance: the registers' totals rebuilt from their details.
+    void CheckData(TUdrzbaItem &item) override;
 
     // The link of the details of a long-term (leased) asset: Unlink takes it away and answers whether
     // they had been linked; Relink links them and answers whether they had not been.

@@ -74,24 +74,29 @@ set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_import_stock t
 # Stations of the cash desk saving into one series at once, every document kind's save with a failed
 # commit, the record checks of the data maintenance over every accounting agenda, stations writing off
 # payment differences of one company, the ledger's saves that fail half way, and report definitions'
-# statements with their bound period and range, and the check, numbering, consumption and trip reports of the stock and office agendas. Of the stock module: stations numbering and closing
+# statements with their bound period and range, and the check, numbering, consumption and trip reports of the stock and office agendas, and the asset
+# lists, cards and checks. Of the stock module: stations numbering and closing
 # documents at once and issuing invoices into one long series, the maintenance and its killed runs, each kind of document saved, posted, generated,
 # regenerated and failing half way, the stock's figures and totals, the year's end and the readers and
 # report functions that the module's own statements feed. Its windows' labels and its pure rules run on
 # local files only. Of payroll: its tables opened with a company, their keys, links, look-ups and changes, also a rename killed halfway,
 # and the record checks' code look-ups by bound value, which leave every data set where it was, and the wages'
-# totals following their items, also in a save killed halfway, and the period wizards' sums over the wages and their writes. Of the e-shop: its files received into a company,
-# whole or not at all. Of the assets' plans: their rows rewritten in one unit, also failing or killed halfway.
+# totals following their items, also in a save killed halfway, the wages of a period written into the books
+# in one unit, also failing halfway, and the period wizards' sums over the wages and their writes. Of the e-shop: its files received into a company,
+# whole or not at all. Of the assets' plans: their rows rewritten in one unit, also failing or killed halfway;
+# of their windows: an instalment's copies and the maintenance's recounts, each with its totals in one unit.
 set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:AccountingDataChecks.*:RozdilyPlatebStations.*:PZZAgend.AFailureHalfWayLeavesNothing:IntDoklZAgend.AFailureHalfWayLeavesNothing:PZOpakovani.ACopyThatFailsHalfWayLeavesNothing:RozdilyPlateb.AFailureHalfWayLeavesTheRecordOpenAndNothingWritten:PrevPrikZPZRun.AFailureHalfWayLeavesNothing:UzavOp.ASaveFailingHalfWayLeavesNothing"
   "test_reports_framework=ReportSqlEngines.*:ReportPreparation.*:ReportLookups.*:Cases/ReportScalar.*:Cases/ReportInt64.*:Cases/NumberingGaps.*:Cases/ReportWorkTablesEnd.*"
   "test_payroll=PayrollData.*"
   "test_assets_plans=PlanGeneration.*:PlanGenerationKill.*"
+  "test_assets_forms=AssetWindows.ARepeatedInstalmentMakesNumberedCopiesWithTheirTotals:AssetWindows.TheMaintenanceRebuildsTheTotalsAndAStopLeavesThemWhole"
   "test_exchange_eshop=EShopReceive.*"
-  "test_reports_providers=StockChecks.*:Cases/StockCheckRows.*:Cases/StockGapRows.*"
+  "test_reports_providers=StockChecks.*:Cases/StockCheckRows.*:Cases/StockGapRows.*:AssetReports.ListsSelectAndOrderTheirRows:AssetReports.TheCardsYearlyValuesSumEachYear:AssetReports.TheCheckListsEachMessageAndLeavesTheTablesAsTheyWere"
   "test_payroll_checks=ZamestChecks.*:MzdyChecks.ACheckLeavesEveryDataSetWhereItWas"
   "test_payroll_wages=MzdaSums.*:MzdyRules.*:MzdaFill.*:WageArchive.*:PayrollUpkeep.*"
   "test_payroll_employees=ZamestRules.*"
   "test_payroll_periods=PeriodWizards.*"
+  "test_payroll_transfer=PZTransfer.FinishingWritesMarkedPayablesAndASecondRunIsRefused:PZTransfer.ADocumentRefusedHalfWayLeavesNothing:IDTransfer.FinishingPostsTheDocumentsAndASecondRunIsRefused"
   "test_stock=StockKinds.*:SklOperStations.*:InvoiceStations.*:InvoiceClosing.*:InvoiceClosingPrice.*:StockUpkeep.*:InvoicePosting.*:InvoicePostingInvariant.*:InvoiceSaveFailure.*:InvoicePaymentState.*:InvoiceHeaderSave.*:UsedInvoiceNumber.*:InvoiceGeneration.*:InvoiceGenerationNumbers.*:InvoiceBatch.*:InvoiceBatchKeeps.*:InvoiceRebuild.*:SklOperDocuments.*:SklOperRegeneration.*:SklOperInStock.*:SklOperIntoInvoice.*:StockPostingA.*:Reservations.*:ReservationDeliveryState.*:Orders.*:NewInvoiceFromOrder.*:InvoiceItemOrder.*:InvoiceAdvances.*:InvoiceVatCorrection.*:StockYearEnd.*:Inventory.*:StockState.*:SerialNumbers.*:PriceListCopy.*:StockReaders.*:StockReportFunctions.*:IntrastatStatement.*:WhereUsedInStock.*")
 # The shares the server cases of an executable run in, where one process of them would take long.
 set(TOVREL_SERVER_SHARDS test_stock=4)

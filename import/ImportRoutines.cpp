@@ -6,6 +6,9 @@
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
 
+#include <QStringList>
+#include <QVariantList>
+
 bool IsReceiptColumn(const QString &column)
 {
     return (column >= u"09" && column <= u"11") || (column >= u"17" && column <= u"21") || column >= u"30";
@@ -38,6 +41,20 @@ void EmptyImportTable(TDatabase &database, const QString &table)
     database.ExecSQL(QStringLiteral("DELETE FROM %1").arg(table));
 }
 
+void InsertImportRow(TDatabase &database, const QString &table, const TImportRow &row)
+{
+    QStringList columns, marks;
+    QVariantList params;
+    for (const auto &[column, value] : row) {
+        columns << column;
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    database.ExecSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                     params);
+}
+
 QString PadZeros4(const QString &text)
 {
     return text.size() > 3 ? text : text.rightJustified(4, u'0');
@@ -45,8 +62,8 @@ QString PadZeros4(const QString &text)
 
 bool IsSaldoAccount(TDatabase &database, const QString &rozvrh, const QString &account)
 {
-    const QString typ = database.SelectValue(QStringLiteral("SELECT TypUctu FROM %1 WHERE Ucet = ?").arg(rozvrh),
-                                             {account}).toString();
+    const QString typ =
+        database.SelectValue(QStringLiteral("SELECT TypUctu FROM %1 WHERE Ucet = ?").arg(rozvrh), {account}).toString();
     return typ.startsWith(u'A') || typ.startsWith(u'P') || typ.startsWith(u'R');
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariant>
+
+#include <utility>
 
 class TDatabase;
 class TField;
@@ -16,6 +20,11 @@ bool IsExpenseColumn(const QString &column);
 // characters of the bank code after it (empty when fewer); both empty without a "/".
 QString GetAccountPart(const QString &text);
 QString GetBankCodePart(const QString &text);
+
+// A target row as its columns and values, in the order written.
+using TImportRow = QList<std::pair<QString, QVariant>>;
+// Inserts the row into the table (the SQL name), its values bound, in the caller's unit of work.
+void InsertImportRow(TDatabase &database, const QString &table, const TImportRow &row);
 
 // Every row of a target table before a converter fills it anew, in the caller's unit of work.
 void EmptyImportTable(TDatabase &database, const QString &table);

@@ -1,6 +1,9 @@
 #include "main/ReportFunctions.h"
 
 #include "app/QFMain.h"
+#include "assets/DataModJ.h"
+#include "assets/reports/AssetReportFunctions.h"
+#include "assets/reports/AssetReportSources.h"
 #include "data/DataModG.h"
 #include "data/LegalLookups.h"
 #include "data/PrgParam.h"
@@ -241,7 +244,9 @@ void RegisterReportFunctions()
     Sources::ProductTitle = [] { return PrgParam().GetProductTitle(); };
 
     TPayrollReportSources::Module = [] { return PayrollModule(); };
+    TAssetReportSources::Module = [] { return AssetsModule(); };
 
+    RegisterAssetReportFunctions();
     RegisterGeneralReportFunctions();
     RegisterPayrollReportFunctions();
     RegisterSicknessReportFunctions();

@@ -288,3 +288,31 @@ bool AskOpakovani(QStringList &list, const QDate &date)
     FormPtr<TfmLOpakovani> form = TForm::Create<TfmLOpakovani>(list, date);
     return form->ShowModal() == mrOk;
 }
+
+bool AskOpakovaniDates(const QString &caption, const QString &firstError, const QDate &date, QList<QDate> &dates)
+{
+    dates.clear();
+    if (!firstError.isEmpty()) {
+        ShowErrorMsg(caption, QStringLiteral("Aktuální záznam obsahuje chyby, před vytvořením opakovaných záznamů je "
+                                             "třeba chyby opravit.\r\n\r\nChyba: %1")
+                                  .arg(firstError));
+        return false;
+    }
+    QStringList texts;
+    if (!AskOpakovani(texts, date))
+        return false;
+    for (const QString &text : texts) {
+        QDateTime value;
+        if (TryTextToDateTime(text, value))
+            dates << value.date();
+    }
+    if (dates.isEmpty() ||
+        ShowQuestionMsg(caption,
+                        QStringLiteral("Vytvořit nové záznamy (%1) podle aktuálního záznamu a zadaného opakovaní?")
+                            .arg(dates.size()),
+                        MB_YESNO) != IDYES) {
+        dates.clear();
+        return false;
+    }
+    return true;
+}

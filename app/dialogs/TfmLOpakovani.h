@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include "app/QFAbs.h"
 #include "app/dialogs/RepetitionRule.h"
 
@@ -73,3 +75,8 @@ private:
 // Appends the dates of the repetition the user describes, as short date texts in ascending order, and
 // answers true on OK; the list is not cleared. Date is the date of the record to repeat.
 bool AskOpakovani(QStringList &list, const QDate &date);
+
+// The dates of the copies of a record: the first error of the record's check (empty without one) refuses
+// them with its box under Caption; else the repetition dialog from Date, then the question naming how many
+// records it makes. False, and no dates, when the user declines or there is nothing to make.
+bool AskOpakovaniDates(const QString &caption, const QString &firstError, const QDate &date, QList<QDate> &dates);

@@ -2,10 +2,16 @@
 
 #include "import/vuvo/VuvoCatalog.h"
 #include "import/vuvo/VuvoModuleHooks.h"
+#include "import/vuvo/payroll/PayrollImportHook.h"
 
 #include "stock/DataModS.h"
 
+#include "payroll/DataModM.h"
+#include "payroll/forms/PayrollTemplateFill.h"
+
+#include "data/CompanyContext.h"
 #include "data/DataModG.h"
+#include "data/ProgramFolders.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/EventPump.h"
@@ -198,6 +204,8 @@ void TfmPrgsImport::callHook(int bit)
     run.Protocol = m_protocol;
     const auto *stock = dynamic_cast<TdmS *>(dmG().CompanyModule(TCompanyModule::S));
     run.Company = stock ? stock->dbS() : nullptr;
+    run.Firma = stock ? stock->Company().OpenFirma() : nullptr;
+    run.WorkFolder = GetRunWorkDir();
     if (const auto own = m_hooks.find(bit); own != m_hooks.end()) {
         own->second(run);
         return;
@@ -210,6 +218,12 @@ void TfmPrgsImport::callHook(int bit)
         RunVuvoHookFiles(run, run.Vexo ? AccountingVexoFiles(m_options) : AccountingTovrelDosFiles(m_options),
                          AccountingVuvoConverters());
         return;
+    case Mzdy:
+        if (auto *dm = dynamic_cast<TdmM *>(dmG().CompanyModule(TCompanyModule::M)); dm && !run.Vexo) {
+            ImportOldData(*dm, run, {GetRunWorkDir(), GetUtilsDir(), PayrollTemplateFolder()});
+            return;
+        }
+        break;
     case Sklady:
         if (auto *dm = dynamic_cast<TdmS *>(dmG().CompanyModule(TCompanyModule::S))) {
             if (run.Vexo)

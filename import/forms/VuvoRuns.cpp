@@ -1,5 +1,7 @@
 #include "import/forms/VuvoRuns.h"
 
+#include "import/TskpIniImport.h"
+
 #include "import/forms/ImportedFirma.h"
 #include "import/forms/TfmPrgsImport.h"
 #include "import/forms/Tovrel2005Run.h"
@@ -8,12 +10,18 @@
 #include "import/vuvo/VuvoModuleHooks.h"
 
 #include "app/FirmaSwitch.h"
+#include "data/CompanyContext.h"
+#include "data/DataModG.h"
 #include "data/ProgramFolders.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/util/FileNames.h"
+#include "office/DataModK.h"
+#include "platform/sys/Exception.h"
 
+#include <QDate>
 #include <QDir>
+#include <QLocale>
 #include <QFileInfo>
 
 namespace {
@@ -27,6 +35,21 @@ void finishImportedFirma(const QString &key, bool udrzba)
     if (udrzba)
         firma.RunUdrzba(true, -1, -1);
     CloseFirma();
+}
+
+// The company's identity and tax forms from the export's INI file; a failure is told and the run goes on.
+// The program's catalogue of forms names no keys of the export yet, so only the identity comes over.
+void importTskpIni(const QString &key, const QString &ini, TImportProtocol &protocol)
+{
+    auto *office = dynamic_cast<TdmK *>(dmG().CompanyModule(TCompanyModule::K));
+    if (!office)
+        return;
+    try {
+        ImportTskpIniFile(*office, *CurrentFirma(), ini, {}, QLocale().decimalPoint().front(), QDate::currentDate().year(),
+                          protocol);
+    } catch (const Exception &e) {
+        ShowErrorMsg(QString(), QStringLiteral("Chyba při převodu dat firmy %1.\n%2").arg(key, e.Message()));
+    }
 }
 
 void appendModuleProtocol(TImportProtocol &protocol, const TImportProtocol &modules, const QString &outcome)
@@ -158,6 +181,7 @@ int RunVexo(TVexoCatalog &catalog, const TVuvoLayouts &layouts, const QString &r
                                     .arg(QDir::toNativeSeparators(ini)));
             CreateImportedFirma(key, names.value(i), QStringLiteral("J"), window, created);
             TImportProtocol modules;
+            importTskpIni(key, ini, modules);
             const QString outcome = ShowPrgsImportVexo(mask, catalog, layouts, root, adrDir, key, options.OptionWord, modules);
             appendModuleProtocol(protocol, modules, outcome);
             finishImportedFirma(key, options.Udrzba);

@@ -1,5 +1,6 @@
 #include "import/stock/StockImport.h"
 
+#include "import/ImportRoutines.h"
 #include "import/vuvo/VuvoData.h"
 
 #include "stock/DataModS.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-using TImportRow = QList<std::pair<QString, QVariant>>;
-
 QString importFileName(const TVuvoData &data)
 {
     return QFileInfo(data.FileName()).fileName();
@@ -45,20 +44,6 @@ const TVuvoField &importField(const TVuvoData &data, const QString &name)
     return *data.FindField(name); // the routines ask only for fields they required or found
 }
 
-void insertImportRow(TDatabase &db, const QString &table, const TImportRow &row)
-{
-    QStringList columns, marks;
-    QVariantList params;
-    for (const auto &[column, value] : row) {
-        columns << column;
-        marks << QStringLiteral("?");
-        params << value;
-    }
-    db.ExecSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-               params);
-}
-
 // One record in a unit of its own; a record that cannot be written is named with its reason.
 bool writeImportRow(TDatabase &db, const QString &table, const TImportRow &row, const QString &zaznam,
                     TImportCounts &counts, TImportProtocol &protocol)
@@ -66,7 +51,7 @@ bool writeImportRow(TDatabase &db, const QString &table, const TImportRow &row, 
     try {
         // a part of the file's unit: a record that fails is undone alone
         TUnitOfWork unit(db, TUnitOfWork::Savepoint);
-        insertImportRow(db, table, row);
+        InsertImportRow(db, table, row);
         unit.Commit();
         ++counts.Preneseno;
         return true;
@@ -170,7 +155,7 @@ void openingStockReceipt(TdmS &dm, const QString &text, const QString &sklad, TI
             const double cena = q.FieldByName(QStringLiteral("SkladovaCena"))->AsFloat();
             const int klic = NextItemKey(db, *dm.taSklOperP, lsys);
             const int klicSkladP = NextItemKey(db, *dm.taSklOperP, lsys);
-            insertImportRow(db, items,
+            InsertImportRow(db, items,
                             {{QStringLiteral("DoklSRada"), rada},
                              {QStringLiteral("DoklSCislo"), cislo},
                              {QStringLiteral("Klic"), klic},

@@ -48,6 +48,8 @@ bool RunVuvoConverter(TVuvoData &reader, TDatabase &database, const TVuvoConvert
         const int position = reader.RecNo() + 1;
         if (progress && step > 0 && position % step == 0 && !progress(position, count, reader.FileName()))
             return false;
+        if (converter.FirstRecordOnly)
+            break;
     }
     for (const auto &record : converter.Closing)
         write(record);

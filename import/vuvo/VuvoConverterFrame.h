@@ -36,6 +36,7 @@ struct TVuvoConverter
     std::vector<std::function<TVuvoRecordOutcome(QString &key, QString &name)>> Closing;
     bool NameFailures = true;        // a line per failed record
     bool ShowErrors = true;          // "chyb" counts the failed records; else it shows none
+    bool FirstRecordOnly = false;    // a file of one record: what follows it is not read
 };
 
 // The converter over the open reader; Database holds the targets. False when the user stopped it (the

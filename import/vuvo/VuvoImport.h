@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class TBoFirma;
 class TDatabase;
 class TVuvoCatalog;
 class TVuvoData;
@@ -43,6 +44,8 @@ struct TVuvoImportRun
     const TVuvoLayouts *Layouts = nullptr;
     TImportProtocol *Protocol = nullptr;
     TDatabase *Company = nullptr; // the open company's data: the unit of work of each file
+    TBoFirma *Firma = nullptr;    // the open company's object: its identity and kind of books
+    QString WorkFolder;           // this run's work folder: values one converter leaves for a later one
 
     TVuvoFileProgress FileProgress() const;
     TVuvoRecordProgress RecordProgress() const;

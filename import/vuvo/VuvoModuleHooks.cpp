@@ -1,10 +1,17 @@
 #include "import/vuvo/VuvoModuleHooks.h"
 
 #include "import/stock/StockImportRuns.h"
+#include "import/vuvo/LedgerAddresses.h"
+#include "import/vuvo/LedgerChart.h"
+#include "import/vuvo/LedgerCompany.h"
 #include "import/vuvo/LedgerCodeLists.h"
 #include "import/vuvo/LedgerPostingKinds.h"
+#include "import/vuvo/LedgerSeries.h"
+#include "import/vuvo/LedgerStatements.h"
 #include "import/vuvo/VuvoCatalog.h"
 #include "import/vuvo/VuvoData.h"
+
+#include "lib/util/ExIniFile.h"
 
 namespace {
 
@@ -92,6 +99,38 @@ TVuvoFileImportRoutine frameRoutine(const TVuvoImportRun &run,
             throw EVuvoDataError(QStringLiteral("Není otevřena žádná firma."));
         return RunVuvoConverter(reader, *company, make(*company, catalog.Version()), step, errors, progress, *protocol);
     };
+}
+
+// A converter of the frame that needs the company's opening values and the run's options; the values are
+// read when the file starts, after the files before it were converted.
+using TOpeningConverterMaker = std::function<TVuvoConverter(TDatabase &, const TLedgerOpening &, int version, quint16 options)>;
+TVuvoFileImportRoutine openingRoutine(const TVuvoImportRun &run, const TOpeningConverterMaker &make)
+{
+    return [run, make](TVuvoData &reader, TVuvoCatalog &catalog, quint8, int step, int &errors,
+                       const TVuvoRecordProgress &progress, quint16 options) {
+        if (!run.Company || !run.Protocol)
+            throw EVuvoDataError(QStringLiteral("Není otevřena žádná firma."));
+        const TLedgerOpening opening = ReadLedgerOpening(*run.Company, run);
+        return RunVuvoConverter(reader, *run.Company, make(*run.Company, opening, catalog.Version(), options), step,
+                                errors, progress, *run.Protocol);
+    };
+}
+
+// A statement's converter; the …AUD.000 file of a pair holds the full form.
+TVuvoFileImportRoutine vykazRoutine(const TVuvoImportRun &run, TDosVykazFile file)
+{
+    return [run, file](TVuvoData &reader, TVuvoCatalog &catalog, quint8, int step, int &errors,
+                       const TVuvoRecordProgress &progress, quint16) {
+        if (!run.Company || !run.Protocol)
+            throw EVuvoDataError(QStringLiteral("Není otevřena žádná firma."));
+        const bool fullForm = reader.FileName().endsWith(QStringLiteral("AUD.000"), Qt::CaseInsensitive);
+        return ConvertDosVykaz(reader, *run.Company, file, fullForm, catalog.Version(), step, errors, progress, *run.Protocol);
+    };
+}
+
+bool removeSlashOf(quint16 options)
+{
+    return (options & 0xFF00) != 0;
 }
 
 } // namespace
@@ -191,6 +230,44 @@ TVuvoConverters LedgerVuvoConverters(const TVuvoImportRun &run)
     c.insert(QStringLiteral("ConvertDosDruhy"), frameRoutine(run, plain(DosDruhyConverter)));
     c.insert(QStringLiteral("ConvertDosSDph"), frameRoutine(run, DosSDphConverter));
     c.insert(QStringLiteral("ConvertVexoDruhy"), frameRoutine(run, VexoDruhyConverter));
+    c.insert(QStringLiteral("ConvertDosTridy"), frameRoutine(run, DosTridyConverter));
+    c.insert(QStringLiteral("ConvertDosFirma"), [run](TVuvoData &reader, TVuvoCatalog &catalog, quint8, int step, int &errors,
+                                                      const TVuvoRecordProgress &progress, quint16) {
+        if (!run.Company || !run.Firma || !run.Protocol)
+            throw EVuvoDataError(QStringLiteral("Není otevřena žádná firma."));
+        return ConvertDosFirma(reader, *run.Company, *run.Firma, run.WorkFolder, catalog.Version(), step, errors, progress,
+                               *run.Protocol);
+    });
+    c.insert(QStringLiteral("ConvertDosRozvahaOld"), vykazRoutine(run, TDosVykazFile::RozvahaOld));
+    c.insert(QStringLiteral("ConvertDosRozvaha"), vykazRoutine(run, TDosVykazFile::Rozvaha));
+    c.insert(QStringLiteral("ConvertDosVzzOld"), vykazRoutine(run, TDosVykazFile::VzzOld));
+    c.insert(QStringLiteral("ConvertDosVzz"), vykazRoutine(run, TDosVykazFile::Vzz));
+    c.insert(QStringLiteral("ConvertDosCashFlow"), vykazRoutine(run, TDosVykazFile::CashFlow));
+    c.insert(QStringLiteral("ConvertDosDanPrijmu"), vykazRoutine(run, TDosVykazFile::DanPrijmu));
+    c.insert(QStringLiteral("ConvertVexoAdresy"), frameRoutine(run, plain(VexoAdresyConverter)));
+    c.insert(QStringLiteral("ConvertDosAdrUct"), frameRoutine(run, DosAdrUctConverter));
+    TBoFirma *firma = run.Firma;
+    const QString workFolder = run.WorkFolder;
+    c.insert(QStringLiteral("ConvertDosAdresy"), frameRoutine(run, [firma, workFolder](TDatabase &company, int version) {
+                 // the short code the company parameters left for the company's own entry
+                 const QString ownCode = workFolder.isEmpty()
+                                             ? QString()
+                                             : TExIniFile(ImportIniFile(workFolder))
+                                                   .ReadString(QStringLiteral("GLOBAL"), QStringLiteral("ZkrFy"), QString());
+                 return DosAdresyConverter(company, firma, version, ownCode);
+             }));
+    c.insert(QStringLiteral("ConvertDosRozvrh"),
+             openingRoutine(run, [](TDatabase &company, const TLedgerOpening &opening, int version, quint16) {
+                 return DosRozvrhConverter(company, opening, version);
+             }));
+    c.insert(QStringLiteral("ConvertDosDoklRady"),
+             openingRoutine(run, [](TDatabase &company, const TLedgerOpening &opening, int, quint16 options) {
+                 return DosDoklRadyConverter(company, opening, removeSlashOf(options));
+             }));
+    c.insert(QStringLiteral("ConvertVexoDoklRady"),
+             openingRoutine(run, [](TDatabase &company, const TLedgerOpening &opening, int, quint16 options) {
+                 return VexoDoklRadyConverter(company, opening, removeSlashOf(options));
+             }));
     return c;
 }
 
@@ -222,6 +299,8 @@ void ImportStockFromVexo(TdmS &dm, const TVuvoImportRun &run)
 int VuvoModulesWithConverters(bool vexo)
 {
     int mask = 16; // stock
+    if (!vexo)
+        mask |= 8; // payroll
     const QList<TVuvoHookFile> ledger = vexo ? LedgerVexoFiles() : LedgerTovrelDosFiles(13);
     const QList<TVuvoHookFile> accounting = vexo ? AccountingVexoFiles(0) : AccountingTovrelDosFiles(0);
     for (const TVuvoHookFile &file : ledger)

@@ -39,26 +39,9 @@ void TfmCPZ::OpakovaniZaznamu()
     const QString rada = navigator->FieldByName(QStringLiteral("Rada"))->AsString();
     TCheckList errors;
     m_dm.PZ().CheckPZErrors(errors, nullptr, true);
-    if (!errors.isEmpty()) {
-        ShowErrorMsg(caption, QStringLiteral("Aktuální záznam obsahuje chyby, před vytvořením opakovaných záznamů je třeba "
-                                             "chyby opravit.\r\n\r\nChyba: %1")
-                                  .arg(errors.front().Text));
-        return;
-    }
-    QStringList texts;
-    if (!AskOpakovani(texts, pz.FieldByName(QStringLiteral("KdyVystaveno"))->AsDateTime().date()))
-        return;
     QList<QDate> dates;
-    for (const QString &text : texts) {
-        QDateTime value;
-        if (TryTextToDateTime(text, value))
-            dates << value.date();
-    }
-    if (dates.isEmpty() ||
-        ShowQuestionMsg(caption,
-                        QStringLiteral("Vytvořit nové záznamy (%1) podle aktuálního záznamu a zadaného opakovaní?")
-                            .arg(dates.size()),
-                        MB_YESNO) != IDYES)
+    if (!AskOpakovaniDates(caption, errors.isEmpty() ? QString() : errors.front().Text,
+                           pz.FieldByName(QStringLiteral("KdyVystaveno"))->AsDateTime().date(), dates))
         return;
     const TPZVzor vzor = PZVzorOf(pz);
     const QString chyba = CheckOpakovaniDates(m_dm, dates, vzor.DatumDph);

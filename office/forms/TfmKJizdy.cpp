@@ -307,26 +307,10 @@ void TfmKJizdy::OpakovaniZaznamu()
         return;
     }
     TCheckList errors;
-    if (CheckJizdyErrors(m_dm, errors, nullptr)) {
-        ShowErrorMsg(kLogCaption, QStringLiteral("Aktuální záznam obsahuje chyby, před vytvořením opakovaných záznamů je "
-                                                "třeba chyby opravit.\r\n\r\nChyba: %1")
-                                     .arg(errors.front().Text));
-        return;
-    }
-    QStringList texts;
-    if (!AskOpakovani(texts, t.FieldByName(QStringLiteral("Datum"))->AsDateTime().date()))
-        return;
+    CheckJizdyErrors(m_dm, errors, nullptr);
     QList<QDate> dates;
-    for (const QString &text : texts) {
-        QDateTime value;
-        if (TryTextToDateTime(text, value))
-            dates << value.date();
-    }
-    if (dates.isEmpty() ||
-        ShowQuestionMsg(kLogCaption,
-                        QStringLiteral("Vytvořit nové záznamy (%1) podle aktuálního záznamu a zadaného opakovaní?")
-                            .arg(dates.size()),
-                        MB_YESNO) != IDYES)
+    if (!AskOpakovaniDates(kLogCaption, errors.isEmpty() ? QString() : errors.front().Text,
+                           t.FieldByName(QStringLiteral("Datum"))->AsDateTime().date(), dates))
         return;
     const QString chyba = CheckRepeatedTripDates(m_dm, dates);
     if (!chyba.isEmpty()) {

@@ -41,15 +41,6 @@ bool payrollPostIfEditing(TDataSet &dataSet)
 
 } // namespace
 
-void SetPayrollColumns(TFDBGrid &grid, const TFTable &table, std::initializer_list<TPayrollColumn> columns)
-{
-    grid.Columns().BeginUpdate();
-    for (const TPayrollColumn &column : columns)
-        if (!table.Active() || table.FindField(QLatin1String(column.Field)))
-            grid.Columns().Add(QString::fromLatin1(column.Field), QString::fromUtf8(column.Title), column.Width);
-    grid.Columns().EndUpdate();
-}
-
 TfmMDetailForm::TfmMDetailForm(TdmM &dm, TFTable &master, QWidget *parent)
     : TfmAbsDb(parent)
     , m_dm(dm)
@@ -81,7 +72,7 @@ TfmMDetailForm::~TfmMDetailForm()
 
 void TfmMDetailForm::SetListColumns(const QString &caption, std::initializer_list<TPayrollColumn> columns)
 {
-    SetPayrollColumns(*FDBGrid1, m_master, columns);
+    SetGridColumnDefs(*FDBGrid1, m_master, columns);
     if (TabSet1->count() == 0)
         TabSet1->addTab(caption);
 }
@@ -96,7 +87,7 @@ TFDBGrid *TfmMDetailForm::AddDetailTab(const QString &caption, const char *gridN
     grid->hide();
     if (auto *layout = qobject_cast<QVBoxLayout *>(paGrid->layout()))
         layout->insertWidget(layout->indexOf(TabSet1), grid);
-    SetPayrollColumns(*grid, table, columns);
+    SetGridColumnDefs(*grid, table, columns);
     AddDataSource(source);
     grid->installEventFilter(this);
     m_grids << grid;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dataforms/GridColumnDefs.h"
 #include "app/dataforms/QFAbsDb.h"
 
 #include <QList>
@@ -13,13 +14,7 @@ class TdmM;
 class TFDBGrid;
 class TFTable;
 
-// A grid column: field, title, width.
-struct TPayrollColumn
-{
-    const char *Field;
-    const char *Title;
-    int Width;
-};
+using TPayrollColumn = TGridColumnDef;
 
 // The frame the employee card and the monthly wage share: a record of the main table in the detail
 // panel, its list on the first tab and one grid per child table on the others. Changing the tab first
@@ -101,6 +96,3 @@ private:
     int m_tab = 0;
 };
 
-// Columns of a grid: those whose field the table has (a field the data module calculates comes with its
-// rules).
-void SetPayrollColumns(TFDBGrid &grid, const TFTable &table, std::initializer_list<TPayrollColumn> columns);

@@ -3,6 +3,7 @@
 #include "payroll/DataModM.h"
 #include "payroll/forms/PayrollCodeListWindows.h"
 #include "payroll/forms/TfmMMzdy.h"
+#include "payroll/forms/TfmMPrenosPZ.h"
 #include "payroll/forms/TfmMPrumNem.h"
 #include "payroll/forms/TfmMPrumVydelek.h"
 #include "payroll/forms/TfmMZakPoj.h"
@@ -42,6 +43,15 @@ FormPtr<TfmAbs> payrollCodeList(const char *className)
     return FormPtr<TfmAbs>(CreatePayrollCodeList(QString::fromLatin1(className), payrollOfWindows()).release());
 }
 
+// A wizard starts on its first page when it is made, not when it is brought up again.
+template<class Wizard>
+FormPtr<TfmAbs> wizard()
+{
+    auto form = TForm::Create<Wizard>(payrollOfWindows());
+    form->StartPruv();
+    return FormPtr<TfmAbs>(form.release());
+}
+
 // The windows of the module in the order the dispatcher compares their names, with the place each comes
 // back at at start-up (after the assets', before the stock's windows). The attendance is reached neither
 // by name nor at start-up.
@@ -68,14 +78,11 @@ const struct
     {"TfmMMzdy", [] { return FormPtr<TfmAbs>(TForm::Create<TfmMMzdy>(payrollOfWindows()).release()); },
      TRestorePlace{197}, true},
     {"TfmMDoch", [] { return payrollCodeList("TfmMDoch"); }, std::nullopt, false},
-    // the period wizards: opened from the menu only, never by name nor at start-up
-    {"TfmMPrumVydelek",
-     [] { return FormPtr<TfmAbs>(TForm::Create<TfmMPrumVydelek>(payrollOfWindows()).release()); }, std::nullopt,
-     false},
-    {"TfmMPrumNem", [] { return FormPtr<TfmAbs>(TForm::Create<TfmMPrumNem>(payrollOfWindows()).release()); },
-     std::nullopt, false},
-    {"TfmMZakPoj", [] { return FormPtr<TfmAbs>(TForm::Create<TfmMZakPoj>(payrollOfWindows()).release()); },
-     std::nullopt, false},
+    {"TfmMPrenosPZ", [] { return wizard<TfmMPrenosPZ>(); }, std::nullopt, false},
+    {"TfmMZauctovani", [] { return wizard<TfmMZauctovani>(); }, std::nullopt, false},
+    {"TfmMPrumVydelek", [] { return wizard<TfmMPrumVydelek>(); }, std::nullopt, false},
+    {"TfmMPrumNem", [] { return wizard<TfmMPrumNem>(); }, std::nullopt, false},
+    {"TfmMZakPoj", [] { return wizard<TfmMZakPoj>(); }, std::nullopt, false},
 };
 
 using TPayrollForm = std::remove_reference_t<decltype(kPayrollForms[0])>;
@@ -174,6 +181,14 @@ bool OpenFormMMzdy()
 bool OpenFormMDoch()
 {
     return openByName("TfmMDoch");
+}
+bool OpenFormMPrenosPZ()
+{
+    return openByName("TfmMPrenosPZ");
+}
+bool OpenFormMZauctovani()
+{
+    return openByName("TfmMZauctovani");
 }
 bool OpenFormMPojist()
 {

@@ -13,6 +13,9 @@ class TForm;
 bool OpenFormMZamest();
 bool OpenFormMMzdy();
 bool OpenFormMDoch();
+// The wizards that hand a period's wages to receivables and payables and post them to internal documents.
+bool OpenFormMPrenosPZ();
+bool OpenFormMZauctovani();
 bool OpenFormMPojist();
 bool OpenFormMOdvody();
 bool OpenFormMSkladby();

@@ -16,7 +16,6 @@ TfmMPrumNem::TfmMPrumNem(TdmM &dm, QWidget *parent)
     setObjectName(QStringLiteral("fmMPrumNem"));
     laObdobiHint->setText(QStringLiteral("Nastavte rozhodné období pro zpracování průměru pro nemocenské dávky. "
                                          "\r\nTlačítkem Další se provede výpočet."));
-    StartPruv();
 }
 
 TfmMPrumNem::~TfmMPrumNem() = default;

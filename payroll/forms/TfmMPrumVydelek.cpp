@@ -24,7 +24,6 @@ TfmMPrumVydelek::TfmMPrumVydelek(TdmM &dm, QWidget *parent)
     ObdobiLayout()->addWidget(rgZaokrouhleni);
     laObdobiHint->setText(QStringLiteral("Nastavte rozhodné období a zaokrouhlení pro zpracování průměrného výdělku. "
                                          "\r\nTlačítkem Další se provede výpočet."));
-    StartPruv();
 }
 
 TfmMPrumVydelek::~TfmMPrumVydelek() = default;

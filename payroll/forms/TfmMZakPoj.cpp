@@ -47,7 +47,7 @@ TFEdit *zakPojShown(const char *name, QWidget *parent)
     return edit;
 }
 
-const QString kZakPojSestava = QStringLiteral("ZakPoj.QR2");
+const QString kZakPojSestava = QStringLiteral("MZDY/ZakPoj.QR2");
 
 } // namespace
 
@@ -113,7 +113,6 @@ TfmMZakPoj::TfmMZakPoj(TdmM &dm, QWidget *parent)
     laVyberHint->setText(QStringLiteral("Tlačítkem Tisk se vytiskne podklad výpočtu, tlačítkem Přenos do PZ se vytvoří "
                                         "závazek v pohledávkách a závazcích. Tlačítkem Dokončit se zpracované období "
                                         "uloží do parametrů mezd."));
-    StartPruv();
 }
 
 TfmMZakPoj::~TfmMZakPoj()
@@ -204,7 +203,7 @@ std::unique_ptr<TPreparedReport> TfmMZakPoj::PrepareTisk(const QString &reportsD
 void TfmMZakPoj::Button1Click()
 {
     HourglassScope hourglass;
-    OpenPreviewWindow()->ShowReport(PrepareTisk(JoinPath(GetSestavyDir(), QStringLiteral("Mzdy"))));
+    OpenPreviewWindow()->ShowReport(PrepareTisk(GetSestavyDir()));
 }
 
 void TfmMZakPoj::Button2Click()

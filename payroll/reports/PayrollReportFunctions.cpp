@@ -14,6 +14,7 @@
 #include "payroll/calc/PayrollTexts.h"
 #include "payroll/calc/WageCalc.h"
 #include "payroll/reports/EldpPeriods.h"
+#include "payroll/reports/PayrollMonthFigures.h"
 #include "payroll/reports/PayrollReportSources.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportFunctionRegistration.h"
@@ -30,19 +31,6 @@ TdmM &dm()
     return PayrollReportModule();
 }
 
-
-// A date text of an argument: the empty text is no date, a text that is no date throws. A time after the
-// date is allowed and dropped.
-QDate dateOf(const TReportValue &v)
-{
-    const QString text = v.Text.trimmed();
-    if (text.isEmpty())
-        return {};
-    const QDate d = ReportFormat::ParseDateText(text.section(u' ', 0, 0));
-    if (!d.isValid())
-        throw Exception(QStringLiteral("Chybné datum: %1").arg(text));
-    return d;
-}
 
 // A stored date comes as its day number; 0 prints as nothing.
 TReportValue dateResult(double dayNumber)
@@ -63,11 +51,6 @@ double numberOf(const TReportValue &v)
     if (!v.isNumber())
         throw Exception(QStringLiteral("Chybný datový typ"));
     return v.toNumber();
-}
-
-double halfAway(double x)
-{
-    return double(RoundEx(0, x));
 }
 
 // One text argument, a text result of a payroll look-up.
@@ -112,17 +95,6 @@ TReportValue rate(const Args &a, double (*sazba)(int, int))
     if (!ReportArgs::Are(a, {IsWhole, IsWhole}))
         return TReportValue::error();
     return TReportValue::number(sazba(a[0].Int, a[1].Int));
-}
-
-// The yearly parameters valid on the first day of the month; a month that makes no date throws.
-TParRok parRokMesice(int rok, int mesic)
-{
-    const QDate first(rok, mesic, 1);
-    if (!first.isValid())
-        throw Exception(QStringLiteral("Chybné mzdové období %1/%2").arg(mesic).arg(rok));
-    TParRok par;
-    GetParRok(first, par);
-    return par;
 }
 
 // The employee's estimated net pay: the card's hours and average earnings through the month's rules.
@@ -269,14 +241,14 @@ PAYROLL_REPORT_FUNCTION(CalcMzAVGHrubaMzda)
 {
     if (!ReportArgs::Are(a, {IsText, IsText, IsText}))
         return TReportValue::error();
-    return TReportValue::number(CalcMzAVGHrubaMzda(dm(), a[0].Text, dateOf(a[1]), dateOf(a[2])));
+    return TReportValue::number(CalcMzAVGHrubaMzda(dm(), a[0].Text, DateOf(a[1]), DateOf(a[2])));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcMzAVGCistaMzda)
 {
     if (!ReportArgs::Are(a, {IsText, IsText, IsText}))
         return TReportValue::error();
-    return TReportValue::number(CalcMzAVGCistaMzda(dm(), a[0].Text, dateOf(a[1]), dateOf(a[2])));
+    return TReportValue::number(CalcMzAVGCistaMzda(dm(), a[0].Text, DateOf(a[1]), DateOf(a[2])));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcPrumCistVydel)
@@ -312,21 +284,21 @@ PAYROLL_REPORT_FUNCTION(CalcMzELPDDatumOd)
 {
     if (!ReportArgs::Are(a, {IsText, IsWhole, IsWhole}))
         return TReportValue::error();
-    return dateResult(EldpDatumOd(a[1].Int, a[2].Int, dateOf(a[0])));
+    return dateResult(EldpDatumOd(a[1].Int, a[2].Int, DateOf(a[0])));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcMzELPDDatumDo)
 {
     if (!ReportArgs::Are(a, {IsText, IsWhole, IsWhole}))
         return TReportValue::error();
-    return dateResult(EldpDatumDo(a[1].Int, a[2].Int, dateOf(a[0])));
+    return dateResult(EldpDatumDo(a[1].Int, a[2].Int, DateOf(a[0])));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcMzELPDDny)
 {
     if (!ReportArgs::Are(a, {IsText, IsText}))
         return TReportValue::error();
-    return TReportValue::integer(EldpPocetDnu(dateOf(a[0]), dateOf(a[1])));
+    return TReportValue::integer(EldpPocetDnu(DateOf(a[0]), DateOf(a[1])));
 }
 
 PAYROLL_REPORT_FUNCTION(ParSPPod) { return rate(a, GetSazbaSPPod); }
@@ -339,37 +311,28 @@ PAYROLL_REPORT_FUNCTION(NVZakl)
 {
     if (!ReportArgs::Are(a, {IsWhole, IsWhole, IsFloat}))
         return TReportValue::error();
-    const int rok = a[0].Int, mesic = a[1].Int;
-    const double dny = a[2].Float;
-    const double minZaklad = parRokMesice(rok, mesic).Value(QStringLiteral("ZDRMinZaklad"));
-    const double pracDny = GetPlankalPracDny(dm(), rok, mesic);
-    if (dny <= 0 || pracDny <= 0)
-        return TReportValue::number(0);
-    return TReportValue::number(halfAway(minZaklad * dny / pracDny));
+    return TReportValue::number(CalcNVZakladMesice(dm(), a[0].Int, a[1].Int, a[2].Float));
 }
 
 PAYROLL_REPORT_FUNCTION(ZPPodnik)
 {
     if (!ReportArgs::Are(a, {IsWhole, IsWhole, IsFloat, IsFloat}))
         return TReportValue::error();
-    const int rok = a[0].Int, mesic = a[1].Int;
-    return TReportValue::number(
-        CalcZPPodnik(a[2].Float, GetSazbaZPPrac(rok, mesic), GetSazbaZPPod(rok, mesic), a[3].Float));
+    return TReportValue::number(CalcZPPodnikMesice(a[0].Int, a[1].Int, a[2].Float, a[3].Float));
 }
 
 PAYROLL_REPORT_FUNCTION(SPPodnik)
 {
     if (!ReportArgs::Are(a, {IsWhole, IsWhole, IsFloat}))
         return TReportValue::error();
-    return TReportValue::number(CalcSPPodnik(a[2].Float, GetSazbaSPPod(a[0].Int, a[1].Int)));
+    return TReportValue::number(CalcSPPodnikMesice(a[0].Int, a[1].Int, a[2].Float));
 }
 
 PAYROLL_REPORT_FUNCTION(ZPCelkem)
 {
     if (!ReportArgs::Are(a, {IsWhole, IsWhole, IsFloat}))
         return TReportValue::error();
-    const int rok = a[0].Int, mesic = a[1].Int;
-    return TReportValue::number(CalcZPCelkem(a[2].Float, GetSazbaZPPrac(rok, mesic), GetSazbaZPPod(rok, mesic)));
+    return TReportValue::number(CalcZPCelkemMesice(a[0].Int, a[1].Int, a[2].Float));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcZPPocetPrac)
@@ -400,7 +363,7 @@ PAYROLL_REPORT_FUNCTION(CalcPocetPracDnu)
 {
     if (!ReportArgs::Are(a, {IsText, IsText}))
         return TReportValue::error();
-    return TReportValue::integer(CountPracDny(dateOf(a[0]), dateOf(a[1])));
+    return TReportValue::integer(CountPracDny(DateOf(a[0]), DateOf(a[1])));
 }
 
 // Negative for a reversed period, as the pension record counts it.
@@ -408,7 +371,7 @@ PAYROLL_REPORT_FUNCTION(CalcPocetKalDnu)
 {
     if (!ReportArgs::Are(a, {IsText, IsText}))
         return TReportValue::error();
-    return TReportValue::integer(EldpPocetDnu(dateOf(a[0]), dateOf(a[1])));
+    return TReportValue::integer(EldpPocetDnu(DateOf(a[0]), DateOf(a[1])));
 }
 
 PAYROLL_REPORT_FUNCTION(CalcFullNamePrac)

@@ -2,25 +2,12 @@
 
 #include "payroll/calc/PayrollSums.h"
 #include "payroll/reports/PayrollReportSources.h"
-#include "platform/report/ReportFormat.h"
 #include "platform/report/ReportFunctionRegistration.h"
 #include "platform/sys/Exception.h"
 
 namespace sickness_report_functions {
 using Args = std::vector<TReportValue>;
 using namespace ReportArgs;
-
-// The empty text is no date; a text that is no date throws.
-QDate benefitDate(const TReportValue &v)
-{
-    const QString text = v.Text.trimmed();
-    if (text.isEmpty())
-        return {};
-    const QDate d = ReportFormat::ParseDateText(text.section(u' ', 0, 0));
-    if (!d.isValid())
-        throw Exception(QStringLiteral("Chybné datum: %1").arg(text));
-    return d;
-}
 
 // Year, month; employee, component, kind, from, to; average, hours of the first and last day, earlier days,
 // care days, increase, decrease. Nothing when the count or a kind differs.
@@ -37,8 +24,8 @@ std::optional<TNemDav> benefitOf(const Args &a)
     in.Rok = a[0].Int;
     in.Mesic = a[1].Int;
     in.TypSkladby = a[4].Text;
-    in.DatumOd = benefitDate(a[5]);
-    in.DatumDo = benefitDate(a[6]);
+    in.DatumOd = DateOf(a[5]);
+    in.DatumDo = DateOf(a[6]);
     in.PrumDav = a[7].Float;
     in.HodZac = a[8].Float;
     in.HodKon = a[9].Float;

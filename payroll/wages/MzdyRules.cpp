@@ -162,6 +162,8 @@ void TMzdyRules::bind()
 void TMzdyRules::newRecord()
 {
     m_rules->NewRecord();
+    // the new wage's fields follow the proposals of a blank wage, not those of the wage shown before it
+    rememberProposals();
     TFTable &t = *m_dm.taMzdy;
     TFTable &par = *m_dm.taMParZpr;
     const bool hasPar = par.Active() && !par.IsEmpty();

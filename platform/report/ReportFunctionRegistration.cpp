@@ -1,5 +1,8 @@
 #include "platform/report/ReportFunctionRegistration.h"
 
+#include "platform/report/ReportFormat.h"
+#include "platform/sys/Exception.h"
+
 #include <cmath>
 
 namespace {
@@ -21,6 +24,17 @@ bool Are(const std::vector<TReportValue> &args, std::initializer_list<KindTest> 
         if (!test(args[i++]))
             return false;
     return true;
+}
+
+QDate DateOf(const TReportValue &v)
+{
+    const QString text = v.Text.trimmed();
+    if (text.isEmpty())
+        return {};
+    const QDate d = ReportFormat::ParseDateText(text.section(u' ', 0, 0));
+    if (!d.isValid())
+        throw Exception(QStringLiteral("Chybné datum: %1").arg(text));
+    return d;
 }
 
 double DayCount(const QDate &date)

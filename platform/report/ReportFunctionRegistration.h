@@ -36,6 +36,10 @@ using KindTest = bool (*)(const TReportValue &);
 // The count matches and every argument has its kind.
 bool Are(const std::vector<TReportValue> &args, std::initializer_list<KindTest> kinds);
 
+// A date text argument: the empty text is no date (an invalid QDate), a text that is no date throws, so
+// that the function gives the error result. A time after the date is allowed and dropped.
+QDate DateOf(const TReportValue &v);
+
 // Dates held as numbers count days from 30 December 1899, the fraction being the time of day.
 double DayCount(const QDateTime &moment);
 double DayCount(const QDate &date);

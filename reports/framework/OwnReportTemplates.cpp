@@ -5,12 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 TReport LoadOwnReportTemplate(const QString &reportsDir, const QString &fileName, const QString &resourceDir)
 {
     const QString path = QDir(reportsDir).filePath(fileName);
     if (!QFile::exists(path)) {
-        QDir().mkpath(reportsDir);
+        // a template of a module's subfolder ("MZDY/...") gets its folder too
+        QDir().mkpath(QFileInfo(path).absolutePath());
         QFile shipped(QDir(resourceDir).filePath(fileName));
         if (!shipped.exists() || !shipped.copy(path))
             throw EReportError(QStringLiteral("Sestava %1 nebyla nalezena.").arg(path));

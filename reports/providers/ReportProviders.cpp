@@ -2,6 +2,7 @@
 
 #include "reports/framework/ReportTypes.h"
 #include "reports/providers/accounting/AccountReports.h"
+#include "reports/providers/assetreports/RegisterAssetReports.h"
 #include "reports/providers/accounting/AnalyticLedger.h"
 #include "reports/providers/accounting/FinancialOverview.h"
 #include "reports/providers/accounting/FormulaUsage.h"
@@ -81,4 +82,5 @@ void RegisterReportTypes()
     RegisterOpenItemsReports();
     RegisterPayrollReports();
     RegisterStockAndOfficeReports();
+    RegisterAssetReports();
 }

@@ -1,9 +1,14 @@
 #include "reports/providers/payroll/RegisterPayrollReports.h"
 
 #include "reports/framework/ReportTypes.h"
+#include "reports/providers/payroll/OsszOverviews.h"
 #include "reports/providers/payroll/PayoutDenominations.h"
+#include "reports/providers/payroll/PayrollCheckReports.h"
 #include "reports/providers/payroll/PensionRecordYears.h"
+#include "reports/providers/payroll/Recapitulation.h"
+#include "reports/providers/payroll/SicknessStatistics.h"
 #include "reports/providers/payroll/WageLists.h"
+#include "reports/providers/payroll/WorkedTime.h"
 
 void RegisterPayrollReports()
 {
@@ -15,4 +20,20 @@ void RegisterPayrollReports()
     // the banknotes and coins of the advances and of the cash part of the wages
     for (int type : {4125, 4230, 4231})
         ReportTypes().Register(type, [type](TrppInfo &info) { return PreparePayoutDenominations(info, type); });
+    // the record checks of the employee cards and of the wages, and the months with more than one wage
+    ReportTypes().Register(4110, PreparePayrollCardChecks);
+    ReportTypes().Register(4240, PreparePayrollWageChecks);
+    ReportTypes().Register(4241, PrepareDuplicateWages);
+    // worked time and compensations
+    ReportTypes().Register(4219, PrepareWorkedTime);
+    // the absences of the wages and the statistics of the sickness-insurance statement
+    for (int type : {4222, 4223, 4224, 4225})
+        ReportTypes().Register(type, [type](TrppInfo &info) { return PrepareAbsenceList(info, type); });
+    ReportTypes().Register(4226, PrepareSicknessStatistics);
+    // the overviews for the social security office
+    for (int type : {4237, 4238})
+        ReportTypes().Register(type, [type](TrppInfo &info) { return PrepareOsszOverview(info, type); });
+    // the payroll recapitulation
+    for (int type : {4200, 4232, 4233, 4250, 4251})
+        ReportTypes().Register(type, [type](TrppInfo &info) { return PrepareRecapitulation(info, type); });
 }

@@ -136,7 +136,7 @@ TEST(ImportRoutines, TheFilesOfTheLedgerAndAccountingHooks)
     EXPECT_EQ(AccountingTovrelDosFiles(0x0100).size(), 8);
     EXPECT_EQ(names(AccountingVexoFiles(0x0001)), QStringList{"POHLZAV"});
     EXPECT_EQ(names(AccountingVexoFiles(0)), (QStringList{"POHLZAV", "DENIK", "UZAV"}));
-    // the modules whose files have converters today: the ledger code lists and the stock
-    EXPECT_EQ(VuvoModulesWithConverters(false), 2 | 16);
+    // the modules whose files have converters today: the ledger code lists, the stock and (DOS only) payroll
+    EXPECT_EQ(VuvoModulesWithConverters(false), 2 | 8 | 16);
     EXPECT_EQ(VuvoModulesWithConverters(true), 2 | 16);
 }

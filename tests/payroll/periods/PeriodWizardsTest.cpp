@@ -499,7 +499,7 @@ TEST_F(PeriodWizards, TheAccidentInsuranceWizardComputesPrintsAndStoresThePeriod
         const std::unique_ptr<TPreparedReport> sheet = wizard->PrepareTisk(reports.path());
         ASSERT_TRUE(sheet);
         EXPECT_GE(sheet->PageCount(), 1);
-        EXPECT_TRUE(QFile::exists(QDir(reports.path()).filePath(QStringLiteral("ZakPoj.QR2"))))
+        EXPECT_TRUE(QFile::exists(QDir(reports.path()).filePath(QStringLiteral("MZDY/ZakPoj.QR2"))))
             << "the program's own template is written where the user may change it";
 
         EXPECT_FALSE(wizard->NextPage());

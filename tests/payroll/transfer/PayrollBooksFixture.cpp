@@ -130,3 +130,110 @@ void PayrollBooks::processYear(int year)
     dmL().SetPeriod(QDate(year, 1, 1).startOfDay(), QDate(year, 12, 31).startOfDay());
     dmL().SetPeriodCheck(true);
 }
+
+int PayrollMarch::wageOf(TdmM &dm, const char *prac)
+{
+    return dm.dbS()
+        ->SelectValue(QStringLiteral("SELECT Klic FROM MMZDY WHERE Prac = ? AND Rok = 2006 AND Mesic = 3"),
+                      {QString::fromLatin1(prac)})
+        .toInt();
+}
+
+void PayrollMarch::setUpMarch(TdmM &dm)
+{
+    processYear(2006);
+    setUpBooks(dm);
+    struct Card
+    {
+        const char *Prac, *Prijmeni, *Jmeno, *Pojistovna;
+        double MesTarif;
+        bool Prohlaseni;
+        double NaUcet;
+        const char *BaUcet, *KodBanky;
+    };
+    const Card cards[] = {
+        {"NOVAK", "Novák", "Petr", "VZP", 20000, true, 5000, "19-2000145399", "0800"},
+        {"SVOBODOVA", "Svobodová", "Jana", "ZPMV", 18000, true, 0, "", ""},
+        {"DVORAK", "Dvořák", "Karel", "VZP", 4000, false, 0, "", ""},
+        {"CERNA", "Černá", "Eva", "VZP", 10000, true, 0, "", ""},
+    };
+    for (const Card &c : cards) {
+        row(QStringLiteral("MZAMEST"), {{"Prac", QString::fromLatin1(c.Prac)},
+                                        {"Prijmeni", QString::fromUtf8(c.Prijmeni)},
+                                        {"KrestniJmeno", QString::fromUtf8(c.Jmeno)},
+                                        {"Ulice", QStringLiteral("Dlouhá 1")},
+                                        {"Misto", QStringLiteral("Brno")},
+                                        {"Zamestnanec", true},
+                                        {"Pojistovna", QString::fromLatin1(c.Pojistovna)},
+                                        {"Odvod", QStringLiteral("HPP")},
+                                        {"TydUvazHod", 40.0},
+                                        {"TydUvazDnu", 5.0},
+                                        {"MesTarif", c.MesTarif},
+                                        {"Prohlaseni", c.Prohlaseni},
+                                        {"MzdaNaUcet", c.NaUcet > 0},
+                                        {"NaUcet", c.NaUcet},
+                                        {"BaUcet", QString::fromLatin1(c.BaUcet)},
+                                        {"KodBanky", QString::fromLatin1(c.KodBanky)},
+                                        {"PrumVydelek", 120.0}});
+        row(QStringLiteral("LADRESY"), {{"Firma", QString::fromLatin1(c.Prac)},
+                                        {"Prijmeni", QString::fromUtf8(c.Prijmeni)},
+                                        {"KrestniJmeno", QString::fromUtf8(c.Jmeno)}});
+    }
+    dm.dbS()->ExecSQL(QStringLiteral("UPDATE MPARZPR SET Rok = 2006, Mesic = 3"));
+    for (TFTable *t : {dm.taZamest, dm.taMParZpr})
+        t->Refresh();
+    dmL().taAdresy->Refresh();
+    dm.SetConfirmUsr(false, false);
+    for (const Card &c : cards) {
+        TFTable &mzdy = *dm.taMzdy;
+        mzdy.Append();
+        mzdy.FieldByName(QStringLiteral("Prac"))->SetAsString(QString::fromLatin1(c.Prac));
+        mzdy.FieldByName(QStringLiteral("DnyVMes"))->SetAsFloat(23);
+        mzdy.FieldByName(QStringLiteral("HodVMes"))->SetAsFloat(184);
+        mzdy.Post();
+    }
+    const auto srazka = [&dm](const char *prac, const char *nazev, double castka) {
+        dm.taMzdy->Locate(QStringLiteral("Klic"), wageOf(dm, prac));
+        TFTable &s = *dm.taMz2Srazky;
+        s.Append();
+        s.FieldByName(QStringLiteral("Nazev"))->SetAsString(QString::fromUtf8(nazev));
+        s.FieldByName(QStringLiteral("Castka"))->SetAsFloat(castka);
+        s.FieldByName(QStringLiteral("Firma"))->SetAsString(QStringLiteral("EXEK"));
+        s.FieldByName(QStringLiteral("VarSym"))->SetAsString(QStringLiteral("555"));
+        s.Post();
+    };
+    srazka("SVOBODOVA", "Exekuce", 1000);
+    srazka("CERNA", "Exekuce Černá", 12000);
+}
+
+void PayrollMarch::setUpPostingRows(TdmM &dm)
+{
+    for (const char *ucet : {"521100", "331000", "336111", "336211", "336300", "342000", "524100", "379100",
+                             "335000"})
+        row(QStringLiteral("LROZVRH"), {{"Ucet", QString::fromLatin1(ucet)}, {"TypUctu", QStringLiteral("A")},
+                                        {"PocetAU", 0}});
+    const auto p = [](int id, const char *text, const char *md, const char *d, const char *zpAUD) {
+        row(QStringLiteral("MPARUCT"), {{"ID", id},
+                                        {"TypPar", id < 2000 ? 1 : 2},
+                                        {"Text", QString::fromUtf8(text)},
+                                        {"Druh", QStringLiteral("MZHM")},
+                                        {"UcetMD", QString::fromLatin1(md)},
+                                        {"UcetD", QString::fromLatin1(d)},
+                                        {"ZpAUD", QString::fromLatin1(zpAUD)}});
+    };
+    dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM MPARUCT WHERE ID < 3000"));
+    p(1000, "Hrubé mzdy", "521100", "331000", "");
+    p(1010, "Zdravotní pojištění zaměstnance", "331000", "336", "P");
+    p(1020, "Zdravotní pojištění zaměstnavatele", "524100", "336", "P");
+    p(1030, "Sociální pojištění zaměstnance", "331000", "336300", "");
+    p(1040, "Sociální pojištění zaměstnavatele", "524100", "336300", "");
+    p(2040, "Sociální pojištění za společníky", "524100", "336300", "");
+    p(1050, "Záloha daně", "331000", "342000", "");
+    p(1060, "Srážková daň", "331000", "342000", "");
+    p(1070, "mzdy", "331000", "342000", "");
+    p(1090, "Dluh zaměstnance", "335000", "331000", "");
+    p(1100, "srážka", "331000", "379100", "");
+    dm.dbS()->ExecSQL(QStringLiteral("UPDATE MPARZPR SET Saldo331 = ?"), {true});
+    for (TFTable *t : {dm.taMParUct, dm.taMParZpr})
+        t->Refresh();
+}

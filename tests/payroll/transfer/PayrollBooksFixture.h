@@ -29,3 +29,16 @@ protected:
     // The processed period of the accounting set to the year.
     static void processYear(int year);
 };
+
+// March 2006 of four employees, each wage saved through the wage's rules (which compute it): Novák (VZP,
+// a signed declaration, 5 000 of his pay to his account and the rest in cash), Svobodová (ZP MV, all in
+// cash, a deduction of 1 000 owed to the bailiff EXEK), Dvořák (VZP, no declaration and a pay under the
+// limit of the withholding tax) and Černá (VZP, a deduction above her net pay, so that she owes the rest).
+class PayrollMarch : public PayrollBooks
+{
+protected:
+    static void setUpMarch(TdmM &dm);
+    static int wageOf(TdmM &dm, const char *prac);
+    // The employees' posting rows: the insurers' rows take the insurer's analytic suffix, 331 is paired.
+    static void setUpPostingRows(TdmM &dm);
+};

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/TfmRecordList.h"
 #include "ledger/forms/TfmPrepareUcRozvrh.h"
+#include "platform/db/TQuery.h"
 #include "platform/report/ReportPdf.h"
 #include "platform/report/TPreparedReport.h"
 #include "platform/report/TReportEngine.h"

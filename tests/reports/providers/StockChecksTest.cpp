@@ -162,7 +162,7 @@ QStringList checkRows(TDataSet &rows)
     return out;
 }
 
-const QString kNoKind = QStringLiteral("Nezadaná hodnota údaje Druh. Údaj musí obsahovat nějakou hodnotu, zadejte ji.");
+const QString kNoStockKind = QStringLiteral("Nezadaná hodnota údaje Druh. Údaj musí obsahovat nějakou hodnotu, zadejte ji.");
 const QString kNoAccount =
     QStringLiteral("Není vypněn bankovní účet. Zadejte bankovní účet. Uveďte hlavní bankovní účet v nastavení firmy.");
 const QString kNoItemVatType = QStringLiteral("Není zadáný typ DPH u položky. Zadejte typ DPH");
@@ -190,23 +190,23 @@ struct TStockCheckCase
 const TStockCheckCase stockCheckCases[] = {
     {"IssuedInvoiceWithAWrongVatRate",
      "VydaneFaktury/Kontroly",
-     {QStringLiteral("02.03.2026|FT0001|Odběratel a.s.|Pečivo|Ch|") + kNoKind,
+     {QStringLiteral("02.03.2026|FT0001|Odběratel a.s.|Pečivo|Ch|") + kNoStockKind,
       QStringLiteral("02.03.2026|FT0001|Odběratel a.s.|Pečivo|V|") + kNoAccount,
       QStringLiteral("|FT0001||Chléb|Ch|") + kNoItemVatType,
       QStringLiteral("|FT0001||Rohlíky|Ch|Sazba DPH není v hlavičce dokladu. Sazba DPH může být pouze 21, 12,  0"),
       QStringLiteral("|FT0001||Rohlíky|Ch|") + kNoItemVatType,
-      QStringLiteral("09.03.2026|FT0003|Odběratel a.s.|Pečivo|Ch|") + kNoKind,
+      QStringLiteral("09.03.2026|FT0003|Odběratel a.s.|Pečivo|Ch|") + kNoStockKind,
       QStringLiteral("09.03.2026|FT0003|Odběratel a.s.|Pečivo|V|") + kNoAccount,
       QStringLiteral("|FT0003||Chléb|Ch|") + kNoItemVatType, QStringLiteral("|FT0003||Rohlíky|Ch|") + kNoItemVatType},
      "kontrola-zaznamu-vydanych-faktur.txt"},
     {"ReceivedInvoices",
      "PrijateFaktury/Kontroly",
-     {QStringLiteral("03.03.2026|PT0001|Odběratel a.s.|Pečivo|Ch|") + kNoKind,
+     {QStringLiteral("03.03.2026|PT0001|Odběratel a.s.|Pečivo|Ch|") + kNoStockKind,
       QStringLiteral("03.03.2026|PT0001|Odběratel a.s.|Pečivo|Ch|") + kReceivedKind,
       QStringLiteral("03.03.2026|PT0001|Odběratel a.s.|Pečivo|Ch|") + kReceivedVatType,
       QStringLiteral("03.03.2026|PT0001|Odběratel a.s.|Pečivo|V|") + kReceivedVatLines,
       QStringLiteral("|PT0001||Chléb|Ch|") + kNoItemVatType, QStringLiteral("|PT0001||Rohlíky|Ch|") + kNoItemVatType,
-      QStringLiteral("12.03.2026|PT0004|Odběratel a.s.|Pečivo|Ch|") + kNoKind,
+      QStringLiteral("12.03.2026|PT0004|Odběratel a.s.|Pečivo|Ch|") + kNoStockKind,
       QStringLiteral("12.03.2026|PT0004|Odběratel a.s.|Pečivo|Ch|") + kReceivedKind,
       QStringLiteral("12.03.2026|PT0004|Odběratel a.s.|Pečivo|Ch|") + kReceivedVatType,
       QStringLiteral("12.03.2026|PT0004|Odběratel a.s.|Pečivo|V|") + kReceivedVatLines,

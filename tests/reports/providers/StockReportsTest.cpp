@@ -3,6 +3,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/forms/TfmCDoklad.h"
 #include "lib/controls/FSpinEdit.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDatabase.h"

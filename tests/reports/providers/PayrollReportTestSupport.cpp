@@ -1,0 +1,38 @@
+#include "tests/reports/providers/PayrollReportTestSupport.h"
+
+#include "app/dialogs/TfmAskValue.h"
+#include "payroll/DataModM.h"
+#include "payroll/reports/PayrollReportSources.h"
+#include "lib/controls/FEdit.h"
+#include "tests/support/WhenShown.h"
+
+#include <QDate>
+#include <QTest>
+
+void ConfirmPayrollPrompt()
+{
+    WhenShown<TfmAskValue>([](TfmAskValue &f) { QTest::keyClick(f.Edits.first(), Qt::Key_Return); });
+}
+
+void CancelPayrollPrompt()
+{
+    WhenShown<TfmAskValue>([](TfmAskValue &f) { QTest::keyClick(f.Edits.first(), Qt::Key_Escape); });
+}
+
+void AnswerPayrollYear(int year)
+{
+    WhenShown<TfmAskValue>([year](TfmAskValue &f) {
+        f.Edits.first()->setText(QString::number(year));
+        QTest::keyClick(f.Edits.first(), Qt::Key_Return);
+    });
+}
+
+void UsePayrollModuleInReports()
+{
+    TPayrollReportSources::Module = [] { return PayrollModule(); };
+}
+
+QString WithoutToday(QString text)
+{
+    return text.replace(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("<dnes>"));
+}
