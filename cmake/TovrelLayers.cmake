@@ -81,8 +81,8 @@ set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_import_stock t
 # report functions that the module's own statements feed. Its windows' labels and its pure rules run on
 # local files only. Of payroll: its tables opened with a company, their keys, links, look-ups and changes, also a rename killed halfway,
 # and the record checks' code look-ups by bound value, which leave every data set where it was, and the wages'
-# totals following their items, also in a save killed halfway, and the wages of a period written into the books
-# in one unit, also failing halfway. Of the e-shop: its files received into a company,
+# totals following their items, also in a save killed halfway, the wages of a period written into the books
+# in one unit, also failing halfway, and the period wizards' sums over the wages and their writes. Of the e-shop: its files received into a company,
 # whole or not at all. Of the assets' plans: their rows rewritten in one unit, also failing or killed halfway;
 # of their windows: an instalment's copies and the maintenance's recounts, each with its totals in one unit.
 set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:AccountingDataChecks.*:RozdilyPlatebStations.*:PZZAgend.AFailureHalfWayLeavesNothing:IntDoklZAgend.AFailureHalfWayLeavesNothing:PZOpakovani.ACopyThatFailsHalfWayLeavesNothing:RozdilyPlateb.AFailureHalfWayLeavesTheRecordOpenAndNothingWritten:PrevPrikZPZRun.AFailureHalfWayLeavesNothing:UzavOp.ASaveFailingHalfWayLeavesNothing"
@@ -95,6 +95,7 @@ set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:Accounti
   "test_payroll_checks=ZamestChecks.*:MzdyChecks.ACheckLeavesEveryDataSetWhereItWas"
   "test_payroll_wages=MzdaSums.*:MzdyRules.*:MzdaFill.*:WageArchive.*:PayrollUpkeep.*"
   "test_payroll_employees=ZamestRules.*"
+  "test_payroll_periods=PeriodWizards.*"
   "test_payroll_transfer=PZTransfer.FinishingWritesMarkedPayablesAndASecondRunIsRefused:PZTransfer.ADocumentRefusedHalfWayLeavesNothing:IDTransfer.FinishingPostsTheDocumentsAndASecondRunIsRefused"
   "test_stock=StockKinds.*:SklOperStations.*:InvoiceStations.*:InvoiceClosing.*:InvoiceClosingPrice.*:StockUpkeep.*:InvoicePosting.*:InvoicePostingInvariant.*:InvoiceSaveFailure.*:InvoicePaymentState.*:InvoiceHeaderSave.*:UsedInvoiceNumber.*:InvoiceGeneration.*:InvoiceGenerationNumbers.*:InvoiceBatch.*:InvoiceBatchKeeps.*:InvoiceRebuild.*:SklOperDocuments.*:SklOperRegeneration.*:SklOperInStock.*:SklOperIntoInvoice.*:StockPostingA.*:Reservations.*:ReservationDeliveryState.*:Orders.*:NewInvoiceFromOrder.*:InvoiceItemOrder.*:InvoiceAdvances.*:InvoiceVatCorrection.*:StockYearEnd.*:Inventory.*:StockState.*:SerialNumbers.*:PriceListCopy.*:StockReaders.*:StockReportFunctions.*:IntrastatStatement.*:WhereUsedInStock.*")
 # The shares the server cases of an executable run in, where one process of them would take long.

@@ -33,14 +33,19 @@ void ShowGridReport(TfmAbsDb &form, bool print, const TShowPreparedReport &show)
     auto *grid = source ? dynamic_cast<TFDBGrid *>(form.GetGridOfDataSource(source)) : nullptr;
     if (!grid)
         grid = form.FDBGrid1;
-    TDataSet *ds = grid->DataSet();
-    if (!ds)
+    if (!grid->DataSet())
         throw Exception(QStringLiteral("Okno %1 nemá tabulku k tisku.").arg(form.Caption()));
+    ShowGridReport(*grid, form.BaseCaption().isEmpty() ? form.Caption() : form.BaseCaption(), print, show);
+}
+
+void ShowGridReport(TDBGrid &grid, const QString &title, bool print, const TShowPreparedReport &show)
+{
+    TDataSet *ds = grid.DataSet();
+    if (!ds)
+        throw Exception(QStringLiteral("Okno %1 nemá tabulku k tisku.").arg(title));
     const QString name = ds->Name.isEmpty() ? QStringLiteral("dsData") : ds->Name;
-    const TReport report =
-        BuildBasicReport(*ds, name,
-                         GridReportOptions(*grid, form.BaseCaption().isEmpty() ? form.Caption() : form.BaseCaption(),
-                                           FilterRangeText(*ds), QStringLiteral("sestava je prázdná")));
+    const TReport report = BuildBasicReport(
+        *ds, name, GridReportOptions(grid, title, FilterRangeText(*ds), QStringLiteral("sestava je prázdná")));
     // The report walks the window's own records: the window keeps its record and repaints once.
     auto engine = std::make_unique<TReportEngine>();
     engine->SetDataSet(name, ds);

@@ -6,6 +6,7 @@
 #include <memory>
 
 class TDataSet;
+class TDBGrid;
 class TPreparedReport;
 class TfmAbsDb;
 
@@ -18,3 +19,5 @@ using TShowPreparedReport = std::function<void(std::unique_ptr<TPreparedReport> 
 // The active grid of the window as an automatic report, shown in the preview (print: sent to the
 // printer, or the user is told that there is none). Without `show` the engine's own window shows it.
 void ShowGridReport(TfmAbsDb &form, bool print, const TShowPreparedReport &show = {});
+// The same for a grid of any window, titled Title.
+void ShowGridReport(TDBGrid &grid, const QString &title, bool print, const TShowPreparedReport &show = {});

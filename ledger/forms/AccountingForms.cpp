@@ -61,6 +61,11 @@ bool OpenCPZ()
 {
     return open("TfmCPZ");
 }
+bool OpenCPZAllSeries()
+{
+    OpenCPZ();
+    return showAllSeries("TfmCPZ") != nullptr;
+}
 bool OpenCDenik()
 {
     return open("TfmCDenik");

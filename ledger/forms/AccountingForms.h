@@ -14,6 +14,9 @@ bool OpenCIntDokl();
 bool OpenCBanka();
 bool OpenCPrevPrik();
 bool OpenCPZ();
+// The receivables and payables opened or brought forward on the first node of their series tree; false when
+// the window could not be opened.
+bool OpenCPZAllSeries();
 bool OpenCDenik();
 bool OpenCUzavOp();
 bool OpenCPSSaldo();
@@ -30,4 +33,3 @@ void ShowDokladVPZ(const QString &caption, const QString &rada, const QString &c
 // Opens the agenda a journal line was posted from at its document; a line written straight into the
 // journal, or a document the agenda no longer holds, is only reported under Caption.
 void ShowPrvotniDoklad(const QString &caption, const TDenikLine &line);
-

@@ -2,6 +2,7 @@
 
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/InterfaceToMarkedRows.h"
+#include "lib/datasets/FDBTable.h"
 
 #include "platform/db/TField.h"
 #include "platform/ui/TDataSetModel.h"
@@ -22,8 +23,10 @@ void TFGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelI
     bool highlighted = selected;
     const bool marked = m_grid.IsRowMarked(index.row());
     TCellColors colors{option->palette.color(QPalette::Base), option->palette.color(QPalette::Text), option->font};
+    // the painted row's mark, not the current record's
     if (marked)
-        colors.Background = m_grid.MarkedRows().GetRowColor(colors.Background);
+        if (const auto *table = dynamic_cast<const TFTable *>(m_grid.DataSet()))
+            colors.Background = table->MarkColor();
     if (m_grid.OnCalcCellColor)
         m_grid.OnCalcCellColor(m_grid, index.column(), index.row(), option->state, highlighted, marked, colors);
     option->state.setFlag(QStyle::State_Selected, highlighted);

@@ -90,6 +90,18 @@ QString FormatDisplayDateTime(const QString &format, const QDateTime &value)
 QString DateToText(const QDate &date)
 {
     QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    // a short form naming the month (the C locale's "d MMM yyyy") would not read back: digits in its order
+    if (format.contains(QStringLiteral("MMM"))) {
+        const QString sep = QString(WorkstationDateSeparator());
+        switch (GetDateOrder(format)) {
+        case doDMY:
+            return date.toString(QStringLiteral("d") + sep + QStringLiteral("M") + sep + QStringLiteral("yyyy"));
+        case doYMD:
+            return date.toString(QStringLiteral("yyyy") + sep + QStringLiteral("M") + sep + QStringLiteral("d"));
+        default:
+            return date.toString(QStringLiteral("M") + sep + QStringLiteral("d") + sep + QStringLiteral("yyyy"));
+        }
+    }
     if (!format.contains(QStringLiteral("yyyy")))
         format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     return QLocale().toString(date, format);

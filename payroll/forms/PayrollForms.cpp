@@ -4,6 +4,9 @@
 #include "payroll/forms/PayrollCodeListWindows.h"
 #include "payroll/forms/TfmMMzdy.h"
 #include "payroll/forms/TfmMPrenosPZ.h"
+#include "payroll/forms/TfmMPrumNem.h"
+#include "payroll/forms/TfmMPrumVydelek.h"
+#include "payroll/forms/TfmMZakPoj.h"
 #include "payroll/forms/TfmMZamest.h"
 
 #include "ledger/forms/LedgerForms.h"
@@ -77,6 +80,9 @@ const struct
     {"TfmMDoch", [] { return payrollCodeList("TfmMDoch"); }, std::nullopt, false},
     {"TfmMPrenosPZ", [] { return wizard<TfmMPrenosPZ>(); }, std::nullopt, false},
     {"TfmMZauctovani", [] { return wizard<TfmMZauctovani>(); }, std::nullopt, false},
+    {"TfmMPrumVydelek", [] { return wizard<TfmMPrumVydelek>(); }, std::nullopt, false},
+    {"TfmMPrumNem", [] { return wizard<TfmMPrumNem>(); }, std::nullopt, false},
+    {"TfmMZakPoj", [] { return wizard<TfmMZakPoj>(); }, std::nullopt, false},
 };
 
 using TPayrollForm = std::remove_reference_t<decltype(kPayrollForms[0])>;
@@ -227,6 +233,19 @@ bool OpenFormMPlankal()
 bool OpenFormMPlatidl()
 {
     return openByName("TfmMPlatidl");
+}
+
+bool OpenFormMPrumVydelek()
+{
+    return openByName("TfmMPrumVydelek");
+}
+bool OpenFormMPrumNem()
+{
+    return openByName("TfmMPrumNem");
+}
+bool OpenFormMZakPoj()
+{
+    return openByName("TfmMZakPoj");
 }
 
 bool IsFormMMzdyOpen()

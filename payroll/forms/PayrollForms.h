@@ -27,6 +27,10 @@ bool OpenFormMVzdel();
 bool OpenFormMTridy();
 bool OpenFormMPlankal();
 bool OpenFormMPlatidl();
+// The period wizards: average earnings, averages for sickness benefits, statutory accident insurance.
+bool OpenFormMPrumVydelek();
+bool OpenFormMPrumNem();
+bool OpenFormMZakPoj();
 
 // Whether the monthly wages window is open.
 bool IsFormMMzdyOpen();

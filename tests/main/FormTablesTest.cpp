@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // The windows of agendas this program does not have yet: the menu offers them disabled.
-const char *const NotYetBuilt[] = {
-    "TfmMPrenosPZ", "TfmMZauctovani", "TfmMPrumVydelek", "TfmMPrumNem", "TfmMZakPoj",
-};
+const std::vector<const char *> NotYetBuilt{};
 
 // The order start-up brings the windows back in: the shell's, then the open company's (its settings,
 // the office's forms, the ledger's code lists, the message list, the accounting agendas, then assets,

@@ -275,6 +275,23 @@ TEST_F(GridTest, F8MarksAndMovesOnShiftF8ClearsTheMarks)
     EXPECT_TRUE(marked().isEmpty());
 }
 
+// Every marked row shows in the mark colour, also when the current record is another one.
+TEST_F(GridTest, MarkedRowsShowInTheMarkColour)
+{
+    open();
+    key(Qt::Key_F8);
+    key(Qt::Key_Down);
+    ASSERT_EQ(kod(), 3);
+    ASSERT_EQ(table->MarkedRows().Count(), 1);
+    const QImage shown = grid->viewport()->grab().toImage();
+    const auto background = [&](int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        return shown.pixelColor(QPoint(cell.right() - 3, cell.center().y()) * shown.devicePixelRatio());
+    };
+    EXPECT_EQ(background(0), QColor(Qt::yellow)) << "the marked row, not the current one";
+    EXPECT_NE(background(1), QColor(Qt::yellow)) << "an unmarked row";
+}
+
 TEST_F(GridTest, ShiftArrowsMarkAlongTheWay)
 {
     open();

@@ -1,5 +1,9 @@
 #include "lib/util/DateEntry.h"
+#include "lib/util/EditValueText.h"
 #include "platform/sys/SysErrors.h"
+
+#include <QDateTime>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -42,4 +46,22 @@ TEST(DateEntry, OtherOrdersAndBlankText)
     EXPECT_EQ(DateTextToVariant(QStringLiteral("20"), base).toDate(), QDate(2004, 3, 20));
     EXPECT_EQ(ExpandYear(QStringLiteral("5"), 2004), 2005);
     EXPECT_EQ(ExpandYear(QStringLiteral("99"), 2004), 1999);
+}
+
+// A date written into an edit reads back in every locale, also where the short form names the month.
+TEST(DateEntry, AWrittenDateReadsBackInEveryLocale)
+{
+    const QLocale saved;
+    for (const QLocale &locale : {QLocale(QLocale::C), QLocale(QLocale::Czech, QLocale::CzechRepublic),
+                                  QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Swedish)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        for (const QDate &date : {QDate(2006, 1, 1), QDate(2006, 12, 31), QDate(2026, 2, 28)}) {
+            const QString text = DateToText(date);
+            QDateTime back;
+            EXPECT_TRUE(TryTextToDateTime(text, back)) << text.toStdString();
+            EXPECT_EQ(back.date(), date) << text.toStdString();
+        }
+    }
+    QLocale::setDefault(saved);
 }

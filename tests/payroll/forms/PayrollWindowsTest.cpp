@@ -86,6 +86,9 @@ const struct
     {"TfmMTridy", OpenFormMTridy, "Platové tarifní třídy"},
     {"TfmMPlankal", OpenFormMPlankal, "Plánovací kalendář"},
     {"TfmMPlatidl", OpenFormMPlatidl, "Platidla"},
+    {"TfmMPrumVydelek", OpenFormMPrumVydelek, "Zpracování průměrného výdělku"},
+    {"TfmMPrumNem", OpenFormMPrumNem, "Zpracování průměrů pro nemocenské dávky"},
+    {"TfmMZakPoj", OpenFormMZakPoj, "Zpracování výpočtu zákonného pojištění"},
 };
 
 int windowsOfClass(const char *className)
@@ -203,7 +206,7 @@ TEST_F(PayrollWindows, TheWagesWindowDoesNotOpenOverANewWage)
 }
 
 // The payroll windows come back at start-up after the assets' and before the stock's, in their order; the
-// attendance never does, even when the user's settings name it.
+// attendance and the period wizards never do, even when the user's settings name them.
 TEST_F(PayrollWindows, RecordedWindowsComeBackInTheirOrder)
 {
     const QStringList order{"TfmMFunkce", "TfmMOdvody", "TfmMPlankal", "TfmMPlatidl", "TfmMPojist",
@@ -222,7 +225,7 @@ TEST_F(PayrollWindows, RecordedWindowsComeBackInTheirOrder)
 
         // The start-up's pass over the registry with the user's settings naming three windows.
         TExIniFile ini(MainForm()->GetUserIniName());
-        for (const char *name : {"TfmMZamest", "TfmMPojist", "TfmMDoch"})
+        for (const char *name : {"TfmMZamest", "TfmMPojist", "TfmMDoch", "TfmMPrumVydelek", "TfmMPrumNem", "TfmMZakPoj"})
             ini.WriteBool(QStringLiteral("StartUp"), QString::fromLatin1(name), true);
         QStringList back;
         for (const TRestorableAgenda &agenda : RestorableAgendas()) {
@@ -239,6 +242,8 @@ TEST_F(PayrollWindows, RecordedWindowsComeBackInTheirOrder)
         EXPECT_EQ(back, (QStringList{"TfmMPojist", "TfmMZamest"}));
         EXPECT_TRUE(FindMForm(QStringLiteral("TfmMPojist")) && FindMForm(QStringLiteral("TfmMZamest")));
         EXPECT_EQ(FindMForm(QStringLiteral("TfmMDoch")), nullptr) << "the attendance never comes back";
+        for (const char *wizard : {"TfmMPrumVydelek", "TfmMPrumNem", "TfmMZakPoj"})
+            EXPECT_EQ(FindMForm(QLatin1String(wizard)), nullptr) << wizard << " is never restored";
     });
 }
 
