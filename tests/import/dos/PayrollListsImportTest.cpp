@@ -26,28 +26,6 @@ namespace {
 
 using PayrollListsImport = PayrollProgram;
 
-// The old parameters of a firm of version 8 and above.
-TVuvoTestFile mfirmaFile(const QString &denVyplaty, const QDate &period)
-{
-    return listFile({{QStringLiteral("MzdovéObd"), TVuvoKind::D},
-                     {QStringLiteral("ZaokrPrům"), TVuvoKind::F, 2},
-                     {QStringLiteral("DenVýplaty"), TVuvoKind::A, 2},
-                     {QStringLiteral("Saldo_Mzdy"), TVuvoKind::B},
-                     {QStringLiteral("Saldo331"), TVuvoKind::B},
-                     {QStringLiteral("Saldo366"), TVuvoKind::B},
-                     {QStringLiteral("PrefDoklÚč"), TVuvoKind::A, 5},
-                     {QStringLiteral("PrefDoklPZ"), TVuvoKind::A, 5},
-                     {QStringLiteral("ZakPojZam"), TVuvoKind::B}},
-                    {{{QStringLiteral("MzdovéObd"), delphiDays(period)},
-                      {QStringLiteral("ZaokrPrům"), 2},
-                      {QStringLiteral("DenVýplaty"), denVyplaty},
-                      {QStringLiteral("Saldo_Mzdy"), true},
-                      {QStringLiteral("Saldo331"), true},
-                      {QStringLiteral("Saldo366"), false},
-                      {QStringLiteral("PrefDoklÚč"), QStringLiteral("MZ")},
-                      {QStringLiteral("PrefDoklPZ"), QStringLiteral("PZM")}}});
-}
-
 TVuvoTestFile mparFile(const QString &hoursField)
 {
     return listFile({{QStringLiteral("ÚvazekDnů"), TVuvoKind::F, 2, 1},

@@ -66,21 +66,6 @@ QString childLine(const QString &name, const QString &born, const QString &note,
            QStringLiteral("\r\n");
 }
 
-void addMfirma(PayrollDosFirm &firm, const QDate &period)
-{
-    firm.add(QStringLiteral("MFIRMA"), listFile({{QStringLiteral("MzdovéObd"), TVuvoKind::D},
-                                                 {QStringLiteral("ZaokrPrům"), TVuvoKind::F, 2},
-                                                 {QStringLiteral("DenVýplaty"), TVuvoKind::A, 2},
-                                                 {QStringLiteral("Saldo_Mzdy"), TVuvoKind::B},
-                                                 {QStringLiteral("Saldo331"), TVuvoKind::B},
-                                                 {QStringLiteral("Saldo366"), TVuvoKind::B},
-                                                 {QStringLiteral("PrefDoklÚč"), TVuvoKind::A, 5},
-                                                 {QStringLiteral("PrefDoklPZ"), TVuvoKind::A, 5},
-                                                 {QStringLiteral("ZakPojZam"), TVuvoKind::B}},
-                                                {{{QStringLiteral("MzdovéObd"), delphiDays(period)},
-                                                  {QStringLiteral("DenVýplaty"), QStringLiteral("15")}}}));
-}
-
 } // namespace
 
 // Two employees of a firm of 2006: the one the address book knows takes his name from it, his two
@@ -97,7 +82,7 @@ TEST_F(PayrollZamestImport, CardsWithChildrenSurnamesLeaveAndAllowances)
                            QStringLiteral("Novák"), QStringLiteral("Brno")});
         QTemporaryDir dir;
         PayrollDosFirm firm(dir.path(), 9);
-        addMfirma(firm, QDate(2006, 3, 1));
+        firm.add(QStringLiteral("MFIRMA"), mfirmaFile(QStringLiteral("15"), QDate(2006, 3, 1)));
         OldMemo memo;
         const qint32 children =
             memo.add(childLine(QStringLiteral("Petr Novák"), QStringLiteral("12.05.98"), QStringLiteral("syn"),
@@ -216,9 +201,10 @@ TEST_F(PayrollZamestImport, OlderLayoutHoursAndEmptyDates)
         TImportProtocol protocol;
         EXPECT_TRUE(firm.convert(dm, protocol));
         EXPECT_EQ(rows(dm, "SELECT Prac, TydUvazHod, PracPravVztah, COALESCE(DatumNastupu, ''), "
-                           "COALESCE(DatumUkonceni, ''), MzdaNaUcet, COALESCE(NaUcet, ''), Odvod, "
+                           "COALESCE(DatumUkonceni, ''), MzdaNaUcet, CASE WHEN NaUcet IS NULL THEN 'none' ELSE "
+                           "'set' END, Odvod, "
                            "COALESCE(RodinnyStav, '') FROM MZAMEST"),
-                  QStringList{"DOHODA|40.00|M|||1||OST|"})
+                  QStringList{"DOHODA|40.00|M|||1|none|OST|"})
             << protocol.join(u'\n').toStdString();
     });
 }
