@@ -1,8 +1,10 @@
 #include "import/vuvo/payroll/PayrollImportHook.h"
 
 #include "import/vuvo/VuvoCatalog.h"
+#include "import/vuvo/VuvoData.h"
 #include "import/vuvo/payroll/PayrollCodeListsImport.h"
 #include "import/vuvo/payroll/PayrollParamsImport.h"
+#include "import/vuvo/payroll/PayrollZamestImport.h"
 
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FileNames.h"
@@ -98,12 +100,29 @@ TVuvoConverters PayrollVuvoConverters(TdmM &dm, const TVuvoImportRun &run, const
              payrollFrameRoutine(run, [&dm](TDatabase &company, int) { return MPracovConverter(dm, company); }));
     c.insert(QStringLiteral("ImportMVzdel"),
              payrollFrameRoutine(run, [&dm](TDatabase &company, int) { return MVzdelConverter(dm, company); }));
+    c.insert(QStringLiteral("ImportMZamest"),
+             payrollRoutine(run, [&dm, runWork](TVuvoData &reader, TDatabase &company, int version, int &errors,
+                                                const TVuvoRecordProgress &progress, TImportProtocol &protocol) {
+                 // the year the parameters file of this run left, read once for the whole file
+                 return RunVuvoConverter(reader, company,
+                                         MZamestConverter(dm, company, version, GetImportMzdyRok(runWork)),
+                                         GetImportProgressStep(reader.GetRecordCount()), errors, progress, protocol);
+             }));
     return c;
 }
 
 bool ImportOldData(TdmM &dm, const TVuvoImportRun &run, const TPayrollImportFolders &folders)
 {
     return RunVuvoHookFiles(run, PayrollTovrelDosFiles(), PayrollVuvoConverters(dm, run, folders));
+}
+
+int GetImportProgressStep(int recordCount)
+{
+    if (recordCount < 50)
+        return 1;
+    if (recordCount < 100)
+        return 5;
+    return recordCount >= 500 ? 30 : 10;
 }
 
 void WriteImportMzOb(const QString &runWork, const QDateTime &mzOb)

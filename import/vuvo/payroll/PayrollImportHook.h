@@ -35,3 +35,7 @@ bool ImportOldData(TdmM &dm, const TVuvoImportRun &run, const TPayrollImportFold
 // when the run has none).
 void WriteImportMzOb(const QString &runWork, const QDateTime &mzOb);
 int GetImportMzdyRok(const QString &runWork);
+
+// How often the long payroll files (the employees, the wages) tell their progress: every record of a
+// small file, every 5, 10 or 30 records of larger ones.
+int GetImportProgressStep(int recordCount);

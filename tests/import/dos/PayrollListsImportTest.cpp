@@ -6,6 +6,7 @@
 #include "import/vuvo/VuvoModuleHooks.h"
 #include "import/vuvo/payroll/PayrollImportHook.h"
 
+#include "tests/import/dos/PayrollDosFirm.h"
 #include "tests/import/dos/QuietRunWindow.h"
 #include "tests/support/OldDosInstallation.h"
 #include "tests/support/PayrollProgram.h"
@@ -24,96 +25,6 @@
 namespace {
 
 using PayrollListsImport = PayrollProgram;
-
-// An old installation of one firm of the given version whose payroll files go through the payroll hook.
-struct PayrollDosFirm
-{
-    PayrollDosFirm(const QString &root, int version)
-        : old(root + QStringLiteral("/old"))
-        , runWork(root + QStringLiteral("/work"))
-        , utils(root + QStringLiteral("/utils"))
-        , m_version(version)
-    {
-        QDir().mkpath(runWork);
-        QDir().mkpath(utils);
-        old.AddFirm(QStringLiteral("GAMA"), QStringLiteral("04"), QStringLiteral("Gama mzdy"));
-    }
-    void add(const QString &name, const TVuvoTestFile &file)
-    {
-        old.AddFile(name, QStringLiteral("GAMA.04/%1.000").arg(name), file);
-        old.AddCatalogRow(name, QStringLiteral("30"), QStringLiteral("C:\\TOVREL\\GAMA.04\\%1.000").arg(name));
-        file.AddLayoutTo(old.Layouts, VuvoProgramCode(false, m_version), name);
-    }
-    QString path(const QString &name) const
-    {
-        return QDir::toNativeSeparators(old.Path(QStringLiteral("GAMA.04/%1.000").arg(name)));
-    }
-    // The firm's payroll files through the hook; false when the import was stopped.
-    bool convert(TdmM &dm, TImportProtocol &protocol, const TVuvoRecordProgress &records = {})
-    {
-        old.Write();
-        TTovrel5xCatalog catalog(old.Root(), m_version);
-        catalog.SetActive(true);
-        EXPECT_TRUE(catalog.Active());
-        TVuvoImportRun run;
-        run.Args.Catalogue = &catalog;
-        run.Args.Number = m_version;
-        run.Args.Text1 = old.Root();
-        run.Args.Text2 = run.Args.Text3 = old.Path(QStringLiteral("GAMA.04"));
-        run.Layouts = &old.Layouts;
-        run.Protocol = &protocol;
-        run.Company = dm.dbS();
-        run.Args.DetailProgress = records;
-        return ImportOldData(dm, run, {runWork, utils, PayrollTemplateFolder()});
-    }
-
-    OldDosInstallation old;
-    QString runWork;
-    QString utils;
-
-private:
-    int m_version;
-};
-
-TVuvoTestFile listFile(const std::vector<TVuvoTestField> &layout, const QList<QVariantMap> &records)
-{
-    TVuvoTestFile file(layout, true);
-    for (const QVariantMap &record : records)
-        file.Append(record);
-    return file;
-}
-
-QStringList rows(TdmM &dm, const char *sql)
-{
-    return QueryRows(*dm.dbS(), QLatin1String(sql));
-}
-
-double delphiDays(const QDate &date)
-{
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
-}
-
-// The old parameters of a firm of version 8 and above.
-TVuvoTestFile mfirmaFile(const QString &denVyplaty, const QDate &period)
-{
-    return listFile({{QStringLiteral("MzdovéObd"), TVuvoKind::D},
-                     {QStringLiteral("ZaokrPrům"), TVuvoKind::F, 2},
-                     {QStringLiteral("DenVýplaty"), TVuvoKind::A, 2},
-                     {QStringLiteral("Saldo_Mzdy"), TVuvoKind::B},
-                     {QStringLiteral("Saldo331"), TVuvoKind::B},
-                     {QStringLiteral("Saldo366"), TVuvoKind::B},
-                     {QStringLiteral("PrefDoklÚč"), TVuvoKind::A, 5},
-                     {QStringLiteral("PrefDoklPZ"), TVuvoKind::A, 5},
-                     {QStringLiteral("ZakPojZam"), TVuvoKind::B}},
-                    {{{QStringLiteral("MzdovéObd"), delphiDays(period)},
-                      {QStringLiteral("ZaokrPrům"), 2},
-                      {QStringLiteral("DenVýplaty"), denVyplaty},
-                      {QStringLiteral("Saldo_Mzdy"), true},
-                      {QStringLiteral("Saldo331"), true},
-                      {QStringLiteral("Saldo366"), false},
-                      {QStringLiteral("PrefDoklÚč"), QStringLiteral("MZ")},
-                      {QStringLiteral("PrefDoklPZ"), QStringLiteral("PZM")}}});
-}
 
 TVuvoTestFile mparFile(const QString &hoursField)
 {
