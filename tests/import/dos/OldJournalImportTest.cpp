@@ -22,13 +22,21 @@ namespace {
 
 using OldJournalImport = StockProgram;
 
+struct JournalRecord;
+void journalCompany(TDatabase &db);
+TVuvoTestFile journalFile(const std::vector<JournalRecord> &records);
+
 // An old firm whose journal file is converted through the accounting hook's own converters.
 struct JournalDosFirm
 {
-    explicit JournalDosFirm(const QString &root)
-        : old(root)
+    // The company given the test's series, the firm's journal file of the records.
+    JournalDosFirm(TDatabase &db, TBoFirma *company, const std::vector<JournalRecord> &records)
+        : old(root.path())
+        , firma(company)
     {
         old.AddFirm(QStringLiteral("BETA"), QStringLiteral("05"), QStringLiteral("Beta účetní"));
+        journalCompany(db);
+        add(QStringLiteral("UDENIK"), journalFile(records));
     }
     void add(const QString &name, const TVuvoTestFile &file)
     {
@@ -86,6 +94,7 @@ struct JournalDosFirm
         return rows;
     }
 
+    QTemporaryDir root;
     OldDosInstallation old;
     QTemporaryDir work, utils;
     TBoFirma *firma = nullptr;
@@ -189,21 +198,17 @@ TEST_F(OldJournalImport, CashReceiptAndBankPaymentBecomeDocuments)
 {
     inCompany("P", [&] {
         TDatabase &db = *dmS().dbS();
-        journalCompany(db);
         db.ExecSQL(QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, SmerPlatby) "
                                   "VALUES ('FP', '0012', 'FP0012', 'PZ', 'F', 'V')"));
         db.ExecSQL(QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi) VALUES ('XX', '0001', 0, 1)"));
-        QTemporaryDir dir;
-        JournalDosFirm firm(dir.path());
-        firm.firma = dmS().Company().OpenFirma();
-        firm.add(QStringLiteral("UDENIK"),
-                 journalFile({{"cash receipt with VAT", "PD1", "", "v1234,k0308", "Tržba za zboží", "211000", "604000", 1210,
+        JournalDosFirm firm(db, dmS().Company().OpenFirma(),
+                            {{"cash receipt with VAT", "PD1", "", "v1234,k0308", "Tržba za zboží", "211000", "604000", 1210,
                                QDate(2004, 3, 15), 210},
                               {"bank payment of an invoice", "BV7", "FP12", "2004/0012", "Úhrada FP12", "321000", "221000",
                                2420, QDate(2004, 3, 20)},
                               {"the statement's fee", "BV7", "", "", "Poplatek", "568000", "221000", 35, QDate(2004, 3, 20)},
                               {"cash designation repeated", "PD1", "", "", "Vklad", "211000", "261000", 500,
-                               QDate(2004, 3, 22)}}));
+                               QDate(2004, 3, 22)}});
         TImportProtocol protocol;
         EXPECT_TRUE(firm.convert(db, protocol));
 
@@ -231,13 +236,9 @@ TEST_F(OldJournalImport, RecordOfAnUnknownSeriesIsLeftOut)
 {
     inCompany("P", [&] {
         TDatabase &db = *dmS().dbS();
-        journalCompany(db);
-        QTemporaryDir dir;
-        JournalDosFirm firm(dir.path());
-        firm.firma = dmS().Company().OpenFirma();
-        firm.add(QStringLiteral("UDENIK"),
-                 journalFile({{"unknown series", "XY5", "", "", "Cizí doklad", "211000", "604000", 100, QDate(2004, 3, 1)},
-                              {"cash receipt", "PD2", "", "", "Tržba", "211000", "604000", 300, QDate(2004, 3, 2)}}));
+        JournalDosFirm firm(db, dmS().Company().OpenFirma(),
+                            {{"unknown series", "XY5", "", "", "Cizí doklad", "211000", "604000", 100, QDate(2004, 3, 1)},
+                              {"cash receipt", "PD2", "", "", "Tržba", "211000", "604000", 300, QDate(2004, 3, 2)}});
         TImportProtocol protocol;
         EXPECT_TRUE(firm.convert(db, protocol));
         EXPECT_EQ(journalRows(db, "SELECT Doklad, CastkaVlastni FROM CPOKL"), QStringList{"PD0002|300.00"});
@@ -263,13 +264,9 @@ TEST_F(OldJournalImport, SlashOptionDecidesTheSeries)
         SCOPED_TRACE(c.name);
         inCompany("P", [&] {
             TDatabase &db = *dmS().dbS();
-            journalCompany(db);
-            QTemporaryDir dir;
-            JournalDosFirm firm(dir.path());
-            firm.firma = dmS().Company().OpenFirma();
+            JournalDosFirm firm(db, dmS().Company().OpenFirma(),
+                                {{"cash receipt", "PD/5", "", "", "Tržba", "211000", "604000", 80, QDate(2004, 5, 3)}});
             firm.options = c.options;
-            firm.add(QStringLiteral("UDENIK"),
-                     journalFile({{"cash receipt", "PD/5", "", "", "Tržba", "211000", "604000", 80, QDate(2004, 5, 3)}}));
             TImportProtocol protocol;
             EXPECT_TRUE(firm.convert(db, protocol));
             EXPECT_EQ(journalRows(db, "SELECT DoklRada, DoklCislo, Doklad FROM CPOKL"), QStringList{QLatin1String(c.expected)});
@@ -282,15 +279,11 @@ TEST_F(OldJournalImport, StoppedFileLeavesTheAgendasAsBefore)
 {
     inCompany("P", [&] {
         TDatabase &db = *dmS().dbS();
-        journalCompany(db);
         db.ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo, Doklad) VALUES ('PD', '0900', 'PD0900')"));
-        QTemporaryDir dir;
-        JournalDosFirm firm(dir.path());
-        firm.firma = dmS().Company().OpenFirma();
-        firm.add(QStringLiteral("UDENIK"),
-                 journalFile({{"first", "PD1", "", "", "Tržba", "211000", "604000", 10, QDate(2004, 3, 1)},
+        JournalDosFirm firm(db, dmS().Company().OpenFirma(),
+                            {{"first", "PD1", "", "", "Tržba", "211000", "604000", 10, QDate(2004, 3, 1)},
                               {"second", "BV1", "", "", "Úhrada", "321000", "221000", 20, QDate(2004, 3, 2)},
-                              {"third", "PD2", "", "", "Tržba", "211000", "604000", 30, QDate(2004, 3, 3)}}));
+                              {"third", "PD2", "", "", "Tržba", "211000", "604000", 30, QDate(2004, 3, 3)}});
         TImportProtocol protocol;
         EXPECT_FALSE(firm.convert(db, protocol, false, [](int recNo, int, const QString &) { return recNo < 2; }));
         EXPECT_EQ(journalRows(db, "SELECT Doklad FROM CPOKL"), QStringList{"PD0900"});
@@ -303,12 +296,8 @@ TEST_F(OldJournalImport, OnlyUnpaidLeavesTheJournalUnread)
 {
     inCompany("P", [&] {
         TDatabase &db = *dmS().dbS();
-        journalCompany(db);
-        QTemporaryDir dir;
-        JournalDosFirm firm(dir.path());
-        firm.firma = dmS().Company().OpenFirma();
-        firm.add(QStringLiteral("UDENIK"),
-                 journalFile({{"cash receipt", "PD1", "", "", "Tržba", "211000", "604000", 10, QDate(2004, 3, 1)}}));
+        JournalDosFirm firm(db, dmS().Company().OpenFirma(),
+                            {{"cash receipt", "PD1", "", "", "Tržba", "211000", "604000", 10, QDate(2004, 3, 1)}});
         TImportProtocol protocol;
         firm.options = 0x0001;
         EXPECT_TRUE(firm.convert(db, protocol, true));
