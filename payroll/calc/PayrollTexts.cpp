@@ -231,6 +231,18 @@ QString GetPohlaviZRodnehoCisla(const QString &rc)
     return rc.at(2) == u'5' || rc.at(2) == u'6' ? QStringLiteral("Ž") : QStringLiteral("M");
 }
 
+QString ExtractUliceNazev(const QString &ulice)
+{
+    const qsizetype blank = ulice.lastIndexOf(u' ');
+    return blank < 0 || blank == ulice.size() - 1 ? QString() : ulice.left(blank);
+}
+
+QString ExtractCisloDomu(const QString &ulice)
+{
+    const qsizetype blank = ulice.lastIndexOf(u' ');
+    return blank < 0 ? ulice : ulice.mid(blank + 1);
+}
+
 bool IsDovolena(const QString &typ)
 {
     return typ == QLatin1String("D");

@@ -48,6 +48,10 @@ QString FormatPracovnikID(const QString &prijmeni, const QString &krestniJmeno, 
 QString FormatRodneCisloZData(bool zena, const QDate &datum);
 // "Ž" for a third character 5 or 6, "0" for none or a blank, else "M".
 QString GetPohlaviZRodnehoCisla(const QString &rc);
+// The street and the house number of an address line: the texts before and after its last blank. A line
+// without a blank is all number; a line ending in a blank gives neither.
+QString ExtractUliceNazev(const QString &ulice);
+QString ExtractCisloDomu(const QString &ulice);
 bool IsDovolena(const QString &typ);
 // From ≤ value ≤ to; a null bound is open on its side.
 bool IsDateInRange(const QDate &od, const QDate &doDne, const QDate &hodnota);

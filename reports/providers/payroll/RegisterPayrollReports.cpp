@@ -3,17 +3,36 @@
 #include "reports/framework/ReportTypes.h"
 #include "reports/providers/payroll/OsszOverviews.h"
 #include "reports/providers/payroll/PayoutDenominations.h"
+#include "reports/providers/payroll/AnnualSettlement.h"
+#include "reports/providers/payroll/IncomeTaxCertificate.h"
+#include "reports/providers/payroll/InsurerOverviewForm.h"
 #include "reports/providers/payroll/PayrollCheckReports.h"
+#include "reports/providers/payroll/PensionRecordSheet.h"
 #include "reports/providers/payroll/PensionRecordYears.h"
 #include "reports/providers/payroll/Recapitulation.h"
+#include "reports/providers/payroll/SicknessRegistrationForm.h"
 #include "reports/providers/payroll/SicknessStatistics.h"
 #include "reports/providers/payroll/WageLists.h"
 #include "reports/providers/payroll/WorkedTime.h"
+#include "reports/providers/payroll/forms/TfmMELDP.h"
 
 void RegisterPayrollReports()
 {
     // the yearly insurance table of the pension record
     ReportTypes().Register(4260, PrepareEldpYearList);
+    // the official forms filled from the payroll, one per row of a list in the form window
+    ReportTypes().Register(4126, PreparePrihlaskaNP);
+    ReportTypes().Register(4257, [](TrppInfo &info) { return PrepareDanPrijmyForm(info, 13); });
+    ReportTypes().Register(4256, PrepareDanPrijmyList);
+    ReportTypes().Register(4258, PrepareRocniZuctovaniList);
+    ReportTypes().Register(4259, PrepareRocniZuctovaniForm);
+    ReportTypes().Register(4261, PrepareEldpForm);
+    ReportTypes().Register(4262, [](TrppInfo &) {
+        ShowMELDPForm();
+        return false;
+    });
+    ReportTypes().Register(4263, [](TrppInfo &info) { return PrepareDanPrijmyForm(info, 14); });
+    ReportTypes().Register(4264, PrepareZPPrehledForm);
     // the lists of monthly wages
     for (int type : {4201, 4220, 4221})
         ReportTypes().Register(type, [type](TrppInfo &info) { return PrepareWageList(info, type); });

@@ -698,4 +698,66 @@ TEST_F(PayrollWindows, AWageEnteredInTheWindowIsTheWageOfTheRules)
     });
 }
 
+// A new card typed into the window's edits is stored by the window's save command, with the standing
+// items the user asks for; nothing else is being typed, so no refusal over unsaved employee lists
+// stands in the way.
+TEST_F(PayrollWindows, ANewCardTypedInTheWindowIsStored)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        ShownDiscrepancies shown;
+        OpenFormMZamest();
+        auto *form = qobject_cast<TfmMZamest *>(FindMForm(QStringLiteral("TfmMZamest")));
+        ASSERT_TRUE(form);
+        form->show();
+        form->ActivateForm();
+        QCoreApplication::processEvents();
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        ASSERT_EQ(dm.taZamest->State(), dsInsert);
+        const std::pair<const char *, QString> typed[] = {
+            {"fePrac", QStringLiteral("15")},
+            {"feKrestniJmeno", QStringLiteral("Eva")},
+            {"fePrijmeni", QStringLiteral("Kolar")},
+        };
+        for (const auto &[name, text] : typed) {
+            auto *edit = form->findChild<TFDBEdit *>(QString::fromLatin1(name));
+            ASSERT_TRUE(edit) << name;
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        // the save is confirmed, then the standing items are asked for
+        messages->Answer(IDYES).Answer(IDYES);
+        form->MenuItem(QStringLiteral("miUlozitAAktualizovat"))->trigger();
+        for (const auto &shownMessage : messages->Asked())
+            EXPECT_FALSE(shownMessage.Text.contains(QStringLiteral("neuložené záznamy"))) << shownMessage.Text.toStdString();
+        ASSERT_EQ(dm.taZamest->State(), dsBrowse);
+        EXPECT_EQ(pwCount(dm, *dm.taZamest, QStringLiteral("Prac = ? AND Prijmeni = ?"),
+                          {QStringLiteral("15"), QStringLiteral("Kolar")}),
+                  1);
+        EXPECT_GT(pwCount(dm, *dm.taZa2OpSloz, QStringLiteral("Prac = ?"), {QStringLiteral("15")}), 0);
+        EXPECT_EQ(pwCount(dm, *dm.taZa2Dovol, QStringLiteral("Prac = ?"), {QStringLiteral("15")}), 1);
+        EXPECT_EQ(messages->PendingAnswers(), 0u);
+        // the stored card leaves no employee list half edited: the employee's wage can be started
+        for (TFTable *child : dm.ZamestChildren())
+            EXPECT_TRUE(child->State() == dsBrowse || child->State() == dsInactive) << child->TableName().toStdString();
+        OpenFormMMzdy();
+        auto *wages = qobject_cast<TfmMMzdy *>(FindMForm(QStringLiteral("TfmMMzdy")));
+        ASSERT_TRUE(wages);
+        wages->show();
+        wages->ActivateForm();
+        QCoreApplication::processEvents();
+        const std::size_t asked = messages->Asked().size();
+        wages->MenuItem(QStringLiteral("miNovy"))->trigger();
+        EXPECT_EQ(dm.taMzdy->State(), dsInsert);
+        EXPECT_EQ(messages->Asked().size(), asked);
+        dm.taMzdy->Cancel();
+        wages->Close();
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
+
 #include "PayrollWindowsTest.moc"

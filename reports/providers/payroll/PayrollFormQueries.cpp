@@ -1,0 +1,79 @@
+#include "reports/providers/payroll/PayrollFormQueries.h"
+
+#include "payroll/DataModM.h"
+#include "payroll/reports/PayrollReportSources.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
+#include "platform/db/TUnitOfWork.h"
+#include "reports/framework/ReportWorkTables.h"
+#include "reports/framework/ReportCallbacks.h"
+#include "reports/framework/TReportRec.h"
+#include "reports/providers/ProviderSteps.h"
+#include "reports/providers/accounting/AccountingSteps.h"
+#include "reports/providers/singleentry/AgendaReportSteps.h"
+
+std::optional<TTskpList> ReadPayrollFormList(TrppInfo &info, const TSqlText &select, const QString &orderBy,
+                                             const QString &name)
+{
+    TQuery *query = CreateAgendaQuery(info, name);
+    if (!query)
+        return std::nullopt;
+    TSqlText sql = select;
+    sql.append(WhereClause(ApplyReportParamFilter(info, query)));
+    if (!orderBy.isEmpty())
+        sql.append(QStringLiteral(" ORDER BY ") + orderBy);
+    const bool opened = OpenReportQuery(info, *query, sql);
+    SetStdReportLoaded(info);
+    if (!opened)
+        return TTskpList{};
+    return ReadTskpList(*query);
+}
+
+bool OpenTskpListReport(TrppInfo &info, const TTskpList &list, const QString &baseName)
+{
+    TReportWorkTables &tables = info.Report->WorkTables();
+    TFieldDefs fields;
+    const QVariantList first = list.Rows.isEmpty() ? QVariantList() : list.Rows.first().Values();
+    for (qsizetype c = 0; c < list.Columns.size(); ++c) {
+        const int type = first.value(c).typeId();
+        if (type == QMetaType::Bool)
+            fields.Add(list.Columns.at(c), ftBoolean);
+        else if (type == QMetaType::Double || type == QMetaType::Int)
+            fields.Add(list.Columns.at(c), ftFloat);
+        else
+            fields.Add(list.Columns.at(c), ftString, 60);
+    }
+    TTable &table = tables.Create(baseName, fields);
+    const QString target = tables.SqlName(table);
+    TDatabase &db = tables.Database();
+    TUnitOfWork unit(db);
+    for (const TTskpRecord &row : list.Rows) {
+        TSqlPairs pairs;
+        for (qsizetype c = 0; c < list.Columns.size(); ++c)
+            pairs << qMakePair(list.Columns.at(c), row.Values().value(c));
+        const TSqlText insert = BuildInsertSql(target, pairs);
+        db.ExecSQL(insert.Sql, insert.Params);
+    }
+    unit.Commit();
+    TQuery *query = CreateAgendaQuery(info);
+    if (!query)
+        return false;
+    const bool opened = OpenReportQuery(info, *query, Sql(QStringLiteral("SELECT * FROM ") + target));
+    SetStdReportLoaded(info);
+    return opened;
+}
+
+TdmM &PayrollFormModule()
+{
+    return PayrollReportModule();
+}
+
+QString PayrollFormTable(const QString &name)
+{
+    return AgendaTable(name);
+}
+
+QString ZamestWindowOrder(TdmM &dm)
+{
+    return WindowIndexOrder(*dm.taZamest);
+}
