@@ -215,8 +215,10 @@ void TfmPrgsImport::callHook(int bit)
         RunVuvoHookFiles(run, run.Vexo ? LedgerVexoFiles() : LedgerTovrelDosFiles(m_version), LedgerVuvoConverters(run));
         return;
     case Ucetnictvi:
-        RunVuvoHookFiles(run, run.Vexo ? AccountingVexoFiles(m_options) : AccountingTovrelDosFiles(m_options),
-                         AccountingVuvoConverters());
+        if (run.Vexo)
+            RunVuvoHookFiles(run, AccountingVexoFiles(m_options), AccountingVuvoHook(run, GetUtilsDir()).Converters);
+        else
+            ImportAccountingFromTovrelDos(run, GetUtilsDir());
         return;
     case Mzdy:
         if (auto *dm = dynamic_cast<TdmM *>(dmG().CompanyModule(TCompanyModule::M)); dm && !run.Vexo) {

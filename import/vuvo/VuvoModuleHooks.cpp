@@ -8,10 +8,15 @@
 #include "import/vuvo/LedgerPostingKinds.h"
 #include "import/vuvo/LedgerSeries.h"
 #include "import/vuvo/LedgerStatements.h"
+#include "import/vuvo/DosJournalWorkTable.h"
+#include "import/vuvo/OldDenik.h"
 #include "import/vuvo/VuvoCatalog.h"
 #include "import/vuvo/VuvoData.h"
 
+#include "data/company/TBoFirma.h"
+
 #include "lib/util/ExIniFile.h"
+#include "platform/sys/Exception.h"
 
 namespace {
 
@@ -200,7 +205,8 @@ QList<TVuvoHookFile> AccountingVexoFiles(quint16 options)
     return files;
 }
 
-bool RunVuvoHookFiles(const TVuvoImportRun &run, const QList<TVuvoHookFile> &files, const TVuvoConverters &converters)
+bool RunVuvoHookFiles(const TVuvoImportRun &run, const QList<TVuvoHookFile> &files, const TVuvoConverters &converters,
+                      const TVuvoFilePreparations &prepare)
 {
     QList<TVuvoHookFile> present;
     for (const TVuvoHookFile &file : files)
@@ -209,9 +215,12 @@ bool RunVuvoHookFiles(const TVuvoImportRun &run, const QList<TVuvoHookFile> &fil
     TWatchedVuvoRun watched(run);
     if (!watched.Announce(int(present.size())))
         return false;
-    for (int i = 0; i < present.size() && !watched.Stopped(); ++i)
+    for (int i = 0; i < present.size() && !watched.Stopped(); ++i) {
+        if (const auto before = prepare.find(present[i].Converter); before != prepare.end() && *before)
+            (*before)();
         watched.Import(present[i].Row, present[i].ReadFrom, converters.value(present[i].Converter), i + 1,
                        int(present.size()));
+    }
     return !watched.Stopped();
 }
 
@@ -271,10 +280,56 @@ TVuvoConverters LedgerVuvoConverters(const TVuvoImportRun &run)
     return c;
 }
 
-const TVuvoConverters &AccountingVuvoConverters()
+TAccountingVuvoHook AccountingVuvoHook(const TVuvoImportRun &run, const QString &utilsFolder)
 {
-    static const TVuvoConverters none;
-    return none;
+    // the journal file's work table, made before its unit of work; what kept it from being made
+    struct TJournalWork
+    {
+        std::unique_ptr<TDosJournalWorkTable> Table;
+        QString Failure;
+    };
+    auto journal = std::make_shared<TJournalWork>();
+    TAccountingVuvoHook hook;
+    hook.JournalWorkTable = [journal] { return journal->Table ? journal->Table->FileName() : QString(); };
+    hook.Prepare.insert(QStringLiteral("ImportOldDenik"), [run, journal] {
+        journal->Table.reset();
+        journal->Failure.clear();
+        if (!run.Company)
+            return;
+        try {
+            journal->Table = std::make_unique<TDosJournalWorkTable>(*run.Company, run.WorkFolder);
+        } catch (const Exception &e) {
+            journal->Failure = e.Message();
+        }
+    });
+    hook.Converters.insert(QStringLiteral("ImportOldDenik"), [run, journal, utilsFolder](
+                                                                 TVuvoData &reader, TVuvoCatalog &catalog, quint8, int,
+                                                                 int &errors, const TVuvoRecordProgress &progress,
+                                                                 quint16 options) {
+        if (!run.Company || !run.Protocol)
+            throw EVuvoDataError(QStringLiteral("Není otevřena žádná firma."));
+        if (!journal->Table)
+            throw EVuvoDataError(journal->Failure.isEmpty() ? QStringLiteral("Nelze vytvořit pracovní tabulku deníku.")
+                                                            : journal->Failure);
+        TOldDenikSetup setup;
+        setup.Books = ImportDokladBooksOf(run, true);
+        setup.JU = run.Firma && run.Firma->IsJU();
+        setup.Version = catalog.Version();
+        setup.Options = TDosImportOptions::FromWord(options);
+        setup.Prefixes = TSymbolPrefixes::Read(utilsFolder);
+        setup.Protocol = run.Protocol;
+        // the journal is followed record by record while it is short
+        const int step = reader.GetRecordCount() <= 100 ? 1 : 10;
+        return RunVuvoConverter(reader, *run.Company, OldDenikConverter(*run.Company, *journal->Table, setup, reader.FileName()),
+                                step, errors, progress, *run.Protocol);
+    });
+    return hook;
+}
+
+bool ImportAccountingFromTovrelDos(const TVuvoImportRun &run, const QString &utilsFolder)
+{
+    const TAccountingVuvoHook hook = AccountingVuvoHook(run, utilsFolder);
+    return RunVuvoHookFiles(run, AccountingTovrelDosFiles(run.Args.OptionWord), hook.Converters, hook.Prepare);
 }
 
 void ImportStockFromTovrelDos(TdmS &dm, const TVuvoImportRun &run)
@@ -307,7 +362,7 @@ int VuvoModulesWithConverters(bool vexo)
         if (LedgerVuvoConverters(TVuvoImportRun{}).contains(file.Converter))
             mask |= 2;
     for (const TVuvoHookFile &file : accounting)
-        if (AccountingVuvoConverters().contains(file.Converter))
+        if (AccountingVuvoHook(TVuvoImportRun{}, QString()).Converters.contains(file.Converter))
             mask |= 4;
     return mask;
 }
