@@ -104,7 +104,7 @@ set(TOVREL_SERVER_SHARDS test_stock=4)
 # Executables whose cases each make a company, by the number of shares they run in: on a database
 # server a company costs seconds, and one process of them all would outlast the time limit.
 set(TOVREL_TEST_SHARDS test_ledger=4 test_ledger_settings=4 test_ledger_forms=3 test_app_company=3 test_data=2
-  test_stock=8)
+  test_stock=8 test_import_dos=3)
 
 # Test folders whose subfolders mirror their module's and stay one executable with them: the cases share
 # one company image per process, and every further executable is one more link of the whole program.
