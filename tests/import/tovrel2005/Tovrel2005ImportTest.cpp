@@ -613,7 +613,8 @@ TEST(Tovrel2005Sample, DISABLED_WritesTheSampleInstallation)
     const QString folder = qEnvironmentVariable("TOVREL_OLD_INSTALLATION");
     ASSERT_FALSE(folder.isEmpty());
     QDir().mkpath(folder);
-    const OldInstallation old(folder);
+    OldInstallation old(folder);
+    old.AddUsers();
     EXPECT_TRUE(IsTovrel2005Dir(folder));
 }
 
