@@ -30,6 +30,11 @@ QString designationKey(const QString &rada, const QString &cislo)
     return rada.trimmed() + u'\x1f' + cislo.trimmed();
 }
 
+QString workRowKey(double kdyPorS, double poradiS)
+{
+    return QString::number(kdyPorS, 'g', 17) + u'/' + QString::number(poradiS, 'g', 17);
+}
+
 } // namespace
 
 TDosJournalWorkTable::TDosJournalWorkTable(TDatabase &company, const QString &workFolder)
@@ -93,6 +98,23 @@ void TDosJournalWorkTable::Append(const TDosJournalWorkRow &r)
     set("PuvDokl", r.PuvDokl);
     t.Post();
     m_designations.insert(designationKey(r.DoklRada, r.DoklCislo));
+    const QString key = workRowKey(r.KdyPorS, r.PoradiS);
+    if (m_rows.contains(key) && m_repeated.isEmpty())
+        m_repeated = key;
+    m_rows.insert(key, r);
+}
+
+const TDosJournalWorkRow *TDosJournalWorkTable::Find(double kdyPorS, double poradiS) const
+{
+    const auto it = m_rows.constFind(workRowKey(kdyPorS, poradiS));
+    return it == m_rows.constEnd() ? nullptr : &*it;
+}
+
+void TDosJournalWorkTable::Forget()
+{
+    m_designations.clear();
+    m_rows.clear();
+    m_repeated.clear();
 }
 
 bool TDosJournalWorkTable::Holds(const QString &rada, const QString &cislo) const
