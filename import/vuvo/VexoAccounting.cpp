@@ -153,17 +153,19 @@ TVuvoConverter VexoDenikConverter(TDatabase &company, const TVexoAccountingSetup
         if (setup.Options.RemoveSlash)
             s.remove(u'/');
         const QStringList &series = state->Series.Series();
+        // the longest series of the agenda the text holds: a shorter code inside it ("B" in "BV5") is none
+        QString found;
+        for (const QString &rada : series)
+            if (!rada.isEmpty() && rada.size() > found.size() && state->Series.Agenda(rada) == doc.Agenda &&
+                s.contains(rada))
+                found = rada;
         QString doklad;
-        for (qsizetype i = 0; i < series.size(); ++i) {
-            const QString &rada = series.at(i);
-            if (rada.isEmpty() || state->Series.Agenda(rada) != doc.Agenda || !s.contains(rada))
-                continue;
+        if (!found.isEmpty()) {
             QString value;
-            ExtractPrefixedValue(rada, s, value);
-            doklad = rada + PadZeros4(value);
+            ExtractPrefixedValue(found, s, value);
+            doklad = found + PadZeros4(value);
             if (slashSecond(s))
                 doc.DokladS = withoutTrailingCommas(s);
-            break;
         }
         SplitDokladBySeries(doklad, series, doc.DoklRada, doc.DoklCislo);
         doc.DoklCislo = withoutBlanks(doc.DoklCislo);
