@@ -4,9 +4,14 @@
 #include "import/vuvo/OldPohZav.h"
 #include "import/vuvo/VuvoModuleHooks.h"
 
+#include "tests/support/ChildProcess.h"
+#include "tests/support/KilledChildRuns.h"
 #include "tests/support/OldDosInstallation.h"
 #include "tests/support/QueryRows.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockProgram.h"
+#include "tests/support/StockStationChild.h"
+#include "tests/support/TestServer.h"
 
 #include "stock/DataModS.h"
 
@@ -23,6 +28,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -687,4 +694,93 @@ TEST(OldPohZavPaid, WholeUnitsLeftKeepADocumentOpen)
                  {"foreign half open", 2700, 2700, true, 100, 50, false}, {"foreign paid", 2700, 2700, true, 100, 99.7, true}};
     for (const auto &c : cases)
         EXPECT_EQ(OldPohZavFullyPaid(c.celkem, c.uhrazeno, c.foreign, c.cizi, c.uhrCizi), c.paid) << c.name;
+}
+
+namespace {
+
+const char kJournalKillStation[] = "TOVREL_OLD_JOURNAL_KILL_STATION";
+constexpr int kKillVouchers = 400;
+
+// The company before each conversion: no cash vouchers, one journal line the journal file replaces.
+void beforeJournalKill(TDatabase &db)
+{
+    db.StartTransaction();
+    db.ExecSQL(QStringLiteral("DELETE FROM CPOKL"));
+    db.ExecSQL(QStringLiteral("DELETE FROM CDENIK"));
+    db.ExecSQL(QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi) VALUES ('XX', '0001', 0, 1)"));
+    db.Commit();
+}
+
+QString journalKillState(TDatabase &db)
+{
+    return QStringLiteral("%1 vouchers, %2 journal lines")
+        .arg(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM CPOKL")).toInt())
+        .arg(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK")).toInt());
+}
+
+} // namespace
+
+// The killed station: converts a long old journal over and over until it is killed.
+TEST(OldJournalKillChild, DISABLED_ConvertsUntilKilled)
+{
+    const QStringList given = StockStationChild::Given(kJournalKillStation, 2); // root; company
+    if (given.isEmpty())
+        GTEST_SKIP() << "runs only as a child of the old journal's kill test";
+    ScriptedMessages scripted;
+    StockStationChild::Run(given, scripted, StockStationChild::Turn::BeforeTheLoop, [&](TdmS &dm) {
+        TDatabase &db = *dm.dbS();
+        std::vector<JournalRecord> records;
+        std::vector<QByteArray> names;
+        for (int i = 0; i < kKillVouchers; ++i)
+            names.push_back(QByteArray("PD") + QByteArray::number(i + 1));
+        for (int i = 0; i < kKillVouchers; ++i)
+            records.push_back({"cash receipt", names[i].constData(), "", "", "Tržba", "211000", "604000", 10.0 + i,
+                               QDate(2004, 3, 1)});
+        JournalDosFirm firm(db, dm.Company().OpenFirma(), records);
+        std::printf("running\n");
+        std::fflush(stdout);
+        for (;;) {
+            beforeJournalKill(db);
+            ChildProcess::passStarts();
+            TImportProtocol protocol;
+            firm.convert(db, protocol);
+            ChildProcess::passEnds();
+        }
+    });
+}
+
+// A journal file killed at any moment leaves the company's cash vouchers and journal as they were, or the
+// file converted whole.
+TEST_F(OldJournalImport, AKilledJournalFileLeavesTheAgendasAsBefore)
+{
+    if (TestServer::Active())
+        GTEST_SKIP() << "the child works on the local file";
+    if (qEnvironmentVariable("TOVREL_TEST_EXE").isEmpty())
+        GTEST_SKIP() << "needs the path of this test program (set by the test runner)";
+    QString folder;
+    inCompany("P", [&] { folder = dmS().dbS()->Folder(); });
+    ASSERT_FALSE(folder.isEmpty());
+    const QString before = QStringLiteral("0 vouchers, 1 journal lines");
+    const QString after = QStringLiteral("%1 vouchers, 0 journal lines").arg(kKillVouchers);
+    const auto prepare = [&] {
+        TDatabase db(folder, TDatabase::OpenMode::Existing);
+        beforeJournalKill(db);
+    };
+    prepare();
+    const TKilledChildRuns runs = KillChildRepeatedly(
+        QStringLiteral("OldJournalKillChild.DISABLED_ConvertsUntilKilled"),
+        {{QString::fromLatin1(kJournalKillStation), QStringLiteral("%1;%2").arg(root.path()).arg(firmaId)},
+         {QStringLiteral("TMPDIR"), root.path()}},
+        135,
+        [&] {
+            {
+                TDatabase db(folder, TDatabase::OpenMode::Existing);
+                const QString state = journalKillState(db);
+                EXPECT_TRUE(state == before || state == after) << state.toStdString();
+            }
+            prepare();
+        });
+    EXPECT_GT(runs.Started, 0) << "the conversion ran in no child";
+    std::printf("%d of %d kills came inside a conversion\n", runs.InsidePass, runs.Kills);
+    EXPECT_GT(runs.InsidePass, 0) << "no kill came while a file was converted";
 }
