@@ -489,8 +489,8 @@ QStringList protocolFrom(const TImportProtocol &protocol, const char *caption)
 // The figures the maintenance keeps: the accounts' and posting kinds' turnovers and the paid amounts.
 QStringList keptFigures(TDatabase &db)
 {
-    return journalRows(db, "SELECT 'R', Ucet, ObratMD, ObratD FROM LROZVRH WHERE ObratMD <> 0 OR ObratD <> 0 "
-                           "UNION ALL SELECT 'Z', DoklSCislo, Uhrazeno, StavUhrad FROM CPZ ORDER BY 1, 2");
+    return journalRows(db, "SELECT 'R', Ucet, ObratMD, ObratD FROM LROZVRH WHERE ObratMD <> 0 OR ObratD <> 0 ORDER BY Ucet") +
+           journalRows(db, "SELECT 'Z', DoklSCislo, Uhrazeno, StavUhrad FROM CPZ ORDER BY DoklSCislo");
 }
 
 const char *const kJournalSql = "SELECT Doklad, Klic, Poradi, Agenda, UcetMD, UcetD, Celkem, DPH, Stredisko, Poznamka, "
