@@ -1,6 +1,7 @@
 #include "import/vuvo/OldRozuctovani.h"
 
 #include "import/ImportRoutines.h"
+#include "import/vuvo/DosDocumentRules.h"
 #include "import/vuvo/DosJournalWorkTable.h"
 #include "import/vuvo/LedgerCodeLists.h"
 #include "import/vuvo/VuvoData.h"
@@ -14,14 +15,6 @@
 #include <cmath>
 
 namespace {
-
-QString allocationText(const TVuvoData &reader, const char *name)
-{
-    QString text = VuvoSourceField(reader, QString::fromUtf8(name)).AsString();
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
-    return text;
-}
 
 QString allocationAmount(double value)
 {
@@ -72,7 +65,7 @@ TVuvoConverter OldRozuctovaniConverter(TDatabase &company, const TDosJournalWork
         const double kdyPor = VuvoSourceField(reader, QStringLiteral("Kdy_poř")).AsFloat();
         const double poradiS = VuvoSourceField(reader, QStringLiteral("Pořadí")).AsFloat();
         const double castka = VuvoSourceField(reader, QStringLiteral("Částka")).AsFloat();
-        name = allocationText(reader, "Pozn");
+        name = DosOldText(reader, "Pozn");
         const TDosJournalWorkRow *row = work->Find(kdyPor, poradiS);
         if (!row) {
             key = QStringLiteral("Rozúčtování %1/%2").arg(kdyPor, 0, 'g', 17).arg(poradiS, 0, 'g', 17);
@@ -97,15 +90,15 @@ TVuvoConverter OldRozuctovaniConverter(TDatabase &company, const TDosJournalWork
                              {QStringLiteral("Text"), row->Text},
                              {QStringLiteral("Druh"), row->Druh},
                              {QStringLiteral("Sloupec"), row->Sloupec},
-                             {QStringLiteral("UcetMD"), allocationText(reader, "ÚčetMD")},
-                             {QStringLiteral("UcetD"), allocationText(reader, "ÚčetD")},
+                             {QStringLiteral("UcetMD"), DosOldText(reader, "ÚčetMD")},
+                             {QStringLiteral("UcetD"), DosOldText(reader, "ÚčetD")},
                              {QStringLiteral("SmerPlatby"), row->SmerPlatby},
                              {QStringLiteral("Firma"), row->Firma},
                              {QStringLiteral("Celkem"), castka},
                              {QStringLiteral("DPH"), 0.0},
-                             {QStringLiteral("Stredisko"), allocationText(reader, "Středisko")},
-                             {QStringLiteral("Vykon"), allocationText(reader, "Výkon")},
-                             {QStringLiteral("Zakazka"), allocationText(reader, "Zakázka")},
+                             {QStringLiteral("Stredisko"), DosOldText(reader, "Středisko")},
+                             {QStringLiteral("Vykon"), DosOldText(reader, "Výkon")},
+                             {QStringLiteral("Zakazka"), DosOldText(reader, "Zakázka")},
                              {QStringLiteral("Poznamka"), name},
                              {QStringLiteral("Zmeneno"), row->Zmeneno},
                              {QStringLiteral("Vyber"), row->Vyber},

@@ -4,6 +4,7 @@
 #include "import/vuvo/OldPohZav.h"
 #include "import/vuvo/VuvoModuleHooks.h"
 
+#include "tests/support/AccountingUpkeepItem.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/KilledChildRuns.h"
 #include "tests/support/OldDosInstallation.h"
@@ -15,12 +16,7 @@
 
 #include "stock/DataModS.h"
 
-#include "ledger/AccountingUpkeepRun.h"
-#include "ledger/DataModC.h"
-
-#include "data/DataModG.h"
 #include "data/company/TBoFirma.h"
-#include "data/maintenance/TUdrzbaItem.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TTable.h"
@@ -455,28 +451,6 @@ TVuvoTestFile saldoFile(const std::vector<SaldoRecord> &records)
                      {QString::fromUtf8("Částka"), r.castka}});
     return file;
 }
-
-// The company's maintenance item running the accounting module's part alone, its protocol kept.
-class TAccountingUpkeepItem : public TUdrzbaItem
-{
-public:
-    TAccountingUpkeepItem()
-        : TUdrzbaItem(QStringLiteral("Firma"), QString(), QString())
-    {
-        OnCheckEnd = [this](TUdrzbaItem &, const QStringList &w, const QStringList &e, const QStringList &c, qint64) {
-            Protocol << w << e << c;
-        };
-    }
-    QStringList Protocol;
-
-protected:
-    void Run() override
-    {
-        SetCheckState(usRunning);
-        RunAccountingUpkeep(*dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C)), *this);
-    }
-    void PumpMessages() override {}
-};
 
 // The protocol from the caption on.
 QStringList protocolFrom(const TImportProtocol &protocol, const char *caption)

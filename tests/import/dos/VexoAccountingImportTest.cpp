@@ -23,19 +23,6 @@ double siblingDay(int y, int m, int d)
     return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));
 }
 
-// A file of the sibling product through one converter over the company, outside any driver.
-bool convertSiblingFile(TDatabase &company, const TVuvoTestFile &file, const TVuvoConverter &converter,
-                        TImportProtocol &protocol)
-{
-    QTemporaryDir dir;
-    file.Write(dir.filePath(QStringLiteral("DATA.DAT")));
-    TVuvoData reader(dir.path(), QStringLiteral("DATA.DAT"), true);
-    file.AddLayoutTo(reader);
-    reader.SetActive(true);
-    EXPECT_TRUE(reader.Active());
-    int errors = 0;
-    return RunVuvoConverter(reader, company, converter, 1, errors, {}, protocol);
-}
 
 // The company of the tests: cash PPD, bank BV, internal documents ID, invoices F/; receipts by TR (column
 // 09), expenses by NA (12), other operations by OS (05); a domestic partner ALFA and a German BETA.
@@ -169,7 +156,7 @@ TEST_F(VexoAccountingImport, SiblingJournalBecomesDocuments)
             setup.Books.FirmaOpen = true;
             setup.Options = TDosImportOptions::FromWord(c.options);
             TImportProtocol protocol;
-            ASSERT_TRUE(convertSiblingFile(db, siblingJournalFile(records), VexoDenikConverter(db, setup), protocol));
+            ASSERT_TRUE(ConvertVuvoTestFile(db, siblingJournalFile(records), VexoDenikConverter(db, setup), protocol));
             EXPECT_EQ(siblingRows(db, "SELECT DoklRada, DoklCislo, Doklad, VarSym, DokladS, DoklSRada, DoklSCislo, "
                                       "SmerPlatby, Sloupec, TypDPH, ZpracovatDPH, Castka, FirmaNazev, ZpusobUctovani, "
                                       "Uctovano FROM CPOKL ORDER BY DoklCislo"),
@@ -209,7 +196,7 @@ TEST_F(VexoAccountingImport, SymbolPrefixesOfTheUtilitiesFolder)
         setup.Books.FirmaOpen = true;
         setup.Prefixes = prefixes;
         TImportProtocol protocol;
-        ASSERT_TRUE(convertSiblingFile(db, siblingJournalFile({{"PPD3,ks/0558,v/99,j77", "C", "TR", "", 10}}),
+        ASSERT_TRUE(ConvertVuvoTestFile(db, siblingJournalFile({{"PPD3,ks/0558,v/99,j77", "C", "TR", "", 10}}),
                                        VexoDenikConverter(db, setup), protocol));
         EXPECT_EQ(siblingRows(db, "SELECT Doklad, VarSym, DokladS FROM CPOKL"), QStringList{"PPD0003|99|"});
     });
@@ -224,7 +211,7 @@ TEST_F(VexoAccountingImport, SiblingReceivablesAndClosingOperations)
         TVexoAccountingSetup setup;
         setup.Books.FirmaOpen = true;
         TImportProtocol protocol;
-        ASSERT_TRUE(convertSiblingFile(db,
+        ASSERT_TRUE(ConvertVuvoTestFile(db,
                                        siblingPohZavFile({{"FV12", "TR", "", 100},
                                                           {"FV/12", "TR", "", 200},
                                                           {"F/0012", "NA", "", 300},
@@ -266,7 +253,7 @@ TEST_F(VexoAccountingImport, SiblingReceivablesAndClosingOperations)
                          {QStringLiteral("Typ"), QLatin1String(o.typ)},
                          {QStringLiteral("Castka"), o.castka}});
         TImportProtocol closing;
-        ASSERT_TRUE(convertSiblingFile(db, uzav, VexoUzavOpConverter(db), closing));
+        ASSERT_TRUE(ConvertVuvoTestFile(db, uzav, VexoUzavOpConverter(db), closing));
         // a refused record uses up its number
         EXPECT_EQ(siblingRows(db, "SELECT Doklad, KdyUcPripad, TypUzavOp, Sloupec, Castka FROM CUZAVOP ORDER BY Doklad"),
                   (QStringList{"ux00001|2004-12-31|P|11|100.00", "ux00004|2004-12-31|Z|16|20.00"}));
