@@ -261,5 +261,21 @@ TEST_F(VexoAccountingImport, SiblingReceivablesAndClosingOperations)
         EXPECT_EQ(closing, (QStringList{"Import uzávěrkových operací", "31.12.2004 Neznámá",
                                         "  chyba: Neznámý typ uzávěrkové operace", " Bez data", "  chyba: Nevyplněné datum",
                                         "přeneseno záznamů: 2", "chyb: 2", "nepřeneseno: 2"}));
+
+        // a layout without the type is refused before the operations of the company are touched
+        TVuvoTestFile withoutTyp({{QStringLiteral("Datum"), TVuvoKind::D},
+                                  {QStringLiteral("Text"), TVuvoKind::A, 40},
+                                  {QStringLiteral("Castka"), TVuvoKind::R}},
+                                 true);
+        withoutTyp.Append({{QStringLiteral("Datum"), siblingDay(2004, 12, 31)}, {QStringLiteral("Castka"), 5.0}});
+        TImportProtocol refused;
+        try {
+            ConvertVuvoTestFile(db, withoutTyp, VexoUzavOpConverter(db), refused);
+            ADD_FAILURE() << "the layout without Typ was converted";
+        } catch (const EVuvoDataError &e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Nebyly nalezeny definice údajů pro "))) << e.Message().toStdString();
+        }
+        EXPECT_TRUE(refused.isEmpty());
+        EXPECT_EQ(siblingRows(db, "SELECT COUNT(*) FROM CUZAVOP"), QStringList{"2"});
     });
 }
