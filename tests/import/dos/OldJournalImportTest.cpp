@@ -606,7 +606,9 @@ TEST_F(OldJournalImport, ReceivablesAndPayablesOfTheOldFile)
             {"bank code too short", "FP5", "Z", "NAK", "NEZNAMY", "", "123456789/08", "CZK", 100, 0},
             {"partner's own bank account", "FP6", "Z", "NAK", "ALFA", "", "", "CZK", 100, 0},
             {"in euro", "FV7", "P", "", "", "", "", "EUR", 2700, 1350, 100, 50},
-            {"unknown series", "XY8", "P", "", "", "", "", "CZK", 10, 0}};
+            {"unknown series", "XY8", "P", "", "", "", "", "CZK", 10, 0},
+            // an old record without a currency is one in the company's
+            {"no currency", "FV9", "P", "", "", "", "", "", 300, 100}};
         const char *const sql = "SELECT DokladS, SmerPlatby, Druh, VarSym, KonSym, Firma, FirmaNazev, BaUcet, KodBanky, "
                                 "SpecSym, DovozVyvoz, Mena, KurzMn, Celkem, CelkemVlastni, UhrazenoDrive, "
                                 "UhrazenoDriveVlastni, ZpracovatDPH FROM CPZ ORDER BY DokladS";
@@ -625,8 +627,9 @@ TEST_F(OldJournalImport, ReceivablesAndPayablesOfTheOldFile)
               "FP0006|V|NAK|||ALFA|Alfa s.r.o.|555|0100||0|CZK|1|100.00|100.00|0.00|0.00|0",
               "FV0001|P|P||||||||0|CZK|1|1000.00|1000.00|0.00|0.00|0",
               "FV0002|P|P||||||||0|CZK|1|1000.00|1000.00|0.00|0.00|0",
-              "FV0007|P|P||||||||0|EUR|1|100.00|2700.00|0.00|0.00|0"},
-             7},
+              "FV0007|P|P||||||||0|EUR|1|100.00|2700.00|0.00|0.00|0",
+              "FV0009|P|P||||||||0|CZK|1|300.00|300.00|0.00|0.00|0"},
+             8},
             // what was paid is carried over, in the document's currency as in the company's
             {"unpaid only",
              0x0001,
@@ -635,8 +638,9 @@ TEST_F(OldJournalImport, ReceivablesAndPayablesOfTheOldFile)
               "FP0005|V|NAK|||NEZNAMY||123456789||77|0|CZK|1|100.00|100.00|0.00|0.00|0",
               "FP0006|V|NAK|||ALFA|Alfa s.r.o.|555|0100||0|CZK|1|100.00|100.00|0.00|0.00|0",
               "FV0002|P|P||||||||0|CZK|1|1000.00|1000.00|999.40|999.40|0",
-              "FV0007|P|P||||||||0|EUR|1|100.00|2700.00|50.00|1350.00|0"},
-             6}};
+              "FV0007|P|P||||||||0|EUR|1|100.00|2700.00|50.00|1350.00|0",
+              "FV0009|P|P||||||||0|CZK|1|300.00|300.00|100.00|100.00|0"},
+             7}};
         for (const auto &c : cases) {
             SCOPED_TRACE(c.name);
             db.ExecSQL(QStringLiteral("DELETE FROM CPZ"));
