@@ -215,6 +215,7 @@ TVuvoConverter OldDenikConverter(TDatabase &company, TDosJournalWorkTable &work,
         if (zmeneno.isValid())
             row.Zmeneno = QDateTime(zmeneno, QTime(0, 0));
         row.PuvDokl = doklad1;
+        row.Rozuctovano = doc.Rozuctovano;
         work.Append(row);
         return TVuvoRecordOutcome{};
     };

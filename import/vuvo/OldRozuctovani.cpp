@@ -31,10 +31,17 @@ bool keepsJournalLine(const TOldRozuctovaniSetup &books, const QString &agenda)
 
 } // namespace
 
-QStringList TOldRozuctovaniBalance::Unbalanced() const
+QStringList TOldRozuctovaniBalance::Unbalanced(const TDosJournalWorkTable *work) const
 {
+    QHash<QString, TDocument> documents = Documents;
+    // a record that had its lines split off and got none misses its whole amount
+    if (work)
+        for (auto it = work->Rows().constBegin(); it != work->Rows().constEnd(); ++it)
+            if (it->Rozuctovano && !it->Doklad.isEmpty() && keepsJournalLine({PU, JU}, it->Agenda) &&
+                !documents.contains(it.key()))
+                documents.insert(it.key(), {it->Doklad, it->Celkem, 0});
     std::vector<const TDocument *> off;
-    for (const TDocument &d : Documents)
+    for (const TDocument &d : documents)
         // haléř by haléř: the lines and the document's amount are both given to two decimals
         if (std::llround(d.Lines * 100) != std::llround(d.Celkem * 100))
             off.push_back(&d);
@@ -56,6 +63,8 @@ TVuvoConverter OldRozuctovaniConverter(TDatabase &company, const TDosJournalWork
         throw EVuvoDataError(QStringLiteral("Rozúčtování nelze převést: v peněžním deníku má více záznamů pořadí %1.")
                                  .arg(work->RepeatedKey()));
     balance->Documents.clear();
+    balance->PU = setup.PU;
+    balance->JU = setup.JU;
     auto poradi = std::make_shared<int>(0);
     TVuvoConverter c;
     c.Caption = QStringLiteral("Import rozúčtování");
@@ -104,7 +113,7 @@ TVuvoConverter OldRozuctovaniConverter(TDatabase &company, const TDosJournalWork
                              {QStringLiteral("Vyber"), row->Vyber},
                              {QStringLiteral("Uhrada"), false}});
             TOldRozuctovaniBalance::TDocument &d =
-                balance->Documents[QStringLiteral("%1/%2").arg(kdyPor, 0, 'g', 17).arg(poradiS, 0, 'g', 17)];
+                balance->Documents[TDosJournalWorkTable::Key(kdyPor, poradiS)];
             d.Doklad = row->Doklad;
             d.Celkem = row->Celkem;
             d.Lines += castka;

@@ -33,8 +33,10 @@ struct TOldRozuctovaniBalance
         double Lines = 0;
     };
     QHash<QString, TDocument> Documents; // by the record's ordering time and sequence
-    // The protocol's lines of the documents whose journal lines miss their amount, in designation order.
-    QStringList Unbalanced() const;
+    // The protocol's lines of the documents whose journal lines miss their amount, in designation order;
+    // a record of the work table marked as allocated whose lines the books keep counts with none.
+    QStringList Unbalanced(const TDosJournalWorkTable *work = nullptr) const;
+    bool PU = false, JU = false; // the books the lines were written in
 };
 
 // The converter over the company and the journal file's work table; Balance collects the documents as the

@@ -356,7 +356,7 @@ TAccountingVuvoHook AccountingVuvoHook(const TVuvoImportRun &run, const QString 
                                            ownStep(reader), errors, progress, *run.Protocol);
         // journal lines written directly are held against their documents before the file is kept
         if (done)
-            *run.Protocol << balance->Unbalanced();
+            *run.Protocol << balance->Unbalanced(journal->Table.get());
         return done;
     });
     hook.Converters.insert(QStringLiteral("ImportOldPohZav"), [run, utilsFolder](TVuvoData &reader, TVuvoCatalog &catalog,

@@ -567,14 +567,17 @@ TEST_F(OldJournalImport, ACompanyOfTheDosGenerationIsConvertedWhole)
     });
 }
 
-// An internal document whose allocation lines miss its amount is named with both sums; the lines are kept.
+// An internal document whose allocation lines miss its amount is named with both sums, the lines kept; so is
+// one marked as allocated that got no lines. One without allocation has none to miss.
 TEST_F(OldJournalImport, DocumentWhoseJournalLinesMissItsAmountIsNamed)
 {
     inCompany("P", [&] {
         TDatabase &db = *dmS().dbS();
         JournalDosFirm firm(db, dmS().Company().OpenFirma(),
                             {{"balanced", "ID1", "", "", "Odpisy", "551000", "082000", 300, QDate(2004, 3, 31), 0, 1},
-                             {"short by 50", "ID2", "", "", "Spotřeba", "501000", "112000", 800, QDate(2004, 3, 31), 0, 1}});
+                             {"short by 50", "ID2", "", "", "Spotřeba", "501000", "112000", 800, QDate(2004, 3, 31), 0, 1},
+                             {"allocated, no lines", "ID4", "", "", "Mzdy", "521000", "331000", 120, QDate(2004, 3, 31), 0, 1},
+                             {"not allocated", "ID5", "", "", "Pojistné", "524000", "336000", 40, QDate(2004, 3, 31)}});
         firm.add(QStringLiteral("UDENIK1"), allocationFile({{1, "551000", "082000", 300, "odpis"},
                                                            {2, "501000", "112000", 500, "dílna"},
                                                            {2, "501000", "112000", 250, "sklad"}}));
@@ -582,9 +585,10 @@ TEST_F(OldJournalImport, DocumentWhoseJournalLinesMissItsAmountIsNamed)
         ASSERT_TRUE(firm.convert(db, protocol, true)) << protocol.join(u'\n').toStdString();
         EXPECT_EQ(journalRows(db, "SELECT Doklad, Poradi, Celkem FROM CDENIK ORDER BY Poradi"),
                   (QStringList{"ID0001|0|300.00", "ID0002|1|500.00", "ID0002|2|250.00"}));
-        EXPECT_EQ(protocolFrom(protocol, "Import rozúčtování").mid(0, 3),
+        EXPECT_EQ(protocolFrom(protocol, "Import rozúčtování").mid(0, 4),
                   (QStringList{"Import rozúčtování", "přeneseno záznamů: 3",
-                               "Doklad ID0002: řádky deníku dávají 750,00, částka dokladu je 800,00."}));
+                               "Doklad ID0002: řádky deníku dávají 750,00, částka dokladu je 800,00.",
+                               "Doklad ID0004: řádky deníku dávají 0,00, částka dokladu je 120,00."}));
     });
 }
 
