@@ -753,7 +753,7 @@ TEST_F(OldJournalImport, AKilledJournalFileLeavesTheAgendasAsBefore)
         QStringLiteral("OldJournalKillChild.DISABLED_ConvertsUntilKilled"),
         {{QString::fromLatin1(kJournalKillStation), QStringLiteral("%1;%2").arg(root.path()).arg(firmaId)},
          {QStringLiteral("TMPDIR"), root.path()}},
-        135,
+        2004,
         [&] {
             {
                 TDatabase db(folder, TDatabase::OpenMode::Existing);
