@@ -75,7 +75,7 @@ set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_import_stock t
 # commit, the record checks of the data maintenance over every accounting agenda, stations writing off
 # payment differences of one company, the ledger's saves that fail half way, and report definitions'
 # statements with their bound period and range, and the check, numbering, consumption and trip reports of the stock and office agendas, and the asset
-# lists, cards and checks. Of the stock module: stations numbering and closing
+# lists, cards and checks, and the payroll lists' statements with their joins, groups and work table. Of the stock module: stations numbering and closing
 # documents at once and issuing invoices into one long series, the maintenance and its killed runs, each kind of document saved, posted, generated,
 # regenerated and failing half way, the stock's figures and totals, the year's end and the readers and
 # report functions that the module's own statements feed. Its windows' labels and its pure rules run on
@@ -91,7 +91,7 @@ set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:Accounti
   "test_assets_plans=PlanGeneration.*:PlanGenerationKill.*"
   "test_assets_forms=AssetWindows.ARepeatedInstalmentMakesNumberedCopiesWithTheirTotals:AssetWindows.TheMaintenanceRebuildsTheTotalsAndAStopLeavesThemWhole"
   "test_exchange_eshop=EShopReceive.*"
-  "test_reports_providers=StockChecks.*:Cases/StockCheckRows.*:Cases/StockGapRows.*:AssetReports.ListsSelectAndOrderTheirRows:AssetReports.TheCardsYearlyValuesSumEachYear:AssetReports.TheCheckListsEachMessageAndLeavesTheTablesAsTheyWere"
+  "test_reports_providers=StockChecks.*:Cases/StockCheckRows.*:Cases/StockGapRows.*:AssetReports.ListsSelectAndOrderTheirRows:AssetReports.TheCardsYearlyValuesSumEachYear:AssetReports.TheCheckListsEachMessageAndLeavesTheTablesAsTheyWere:Cases/PayrollListRows.*:PayrollLists.AConditionTheDataDoNotTakePrintsNothing"
   "test_payroll_checks=ZamestChecks.*:MzdyChecks.ACheckLeavesEveryDataSetWhereItWas"
   "test_payroll_wages=MzdaSums.*:MzdyRules.*:MzdaFill.*:WageArchive.*:PayrollUpkeep.*"
   "test_payroll_employees=ZamestRules.*"
