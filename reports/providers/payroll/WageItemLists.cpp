@@ -44,25 +44,21 @@ QString itemOrder(TdmM &dm, const TWageItems &items)
 struct TItemList
 {
     int Type;
-    const char *Table;
+    TFTable *TdmM::*Items;
+    const char *Table; // the items' stored table
     const char *Key; // the item's own key in the list
     const char *Order;
     bool Loaded;
 };
 
 constexpr TItemList kItemLists[] = {
-    {4255, "MNEZDC", "KlicNezdC", "Prac, Typ, Rok, Mesic", true},
-    {4301, "MVYKAZ", "KlicVykaz", "Datum, Rok, Mesic", false},
-    {4302, "MVYKAZ", "KlicVykaz", "Prace, Datum, Rok, Mesic", false},
-    {4303, "MVYKAZ", "KlicVykaz", "Stredisko, Datum, Rok, Mesic", false},
-    {4304, "MVYKAZ", "KlicVykaz", "Vykon, Datum, Rok, Mesic", false},
-    {4305, "MVYKAZ", "KlicVykaz", "Zakazka, Datum, Rok, Mesic", false},
+    {4255, &TdmM::taMz2NezdC, "MNEZDC", "KlicNezdC", "Prac, Typ, Rok, Mesic", true},
+    {4301, &TdmM::taMz2Vykaz, "MVYKAZ", "KlicVykaz", "Datum, Rok, Mesic", false},
+    {4302, &TdmM::taMz2Vykaz, "MVYKAZ", "KlicVykaz", "Prace, Datum, Rok, Mesic", false},
+    {4303, &TdmM::taMz2Vykaz, "MVYKAZ", "KlicVykaz", "Stredisko, Datum, Rok, Mesic", false},
+    {4304, &TdmM::taMz2Vykaz, "MVYKAZ", "KlicVykaz", "Vykon, Datum, Rok, Mesic", false},
+    {4305, &TdmM::taMz2Vykaz, "MVYKAZ", "KlicVykaz", "Zakazka, Datum, Rok, Mesic", false},
 };
-
-TFTable &listedItems(TdmM &dm, const QString &table)
-{
-    return table == u"MNEZDC" ? *dm.taMz2NezdC : *dm.taMz2Vykaz;
-}
 
 } // namespace
 
@@ -107,9 +103,8 @@ bool PrepareWageItemList(TrppInfo &info, int reportType)
         return false;
     // The item's own columns keep their names: a piece-work record is listed by its own cost centre,
     // activity and job, not by its wage's.
-    const QString table = QLatin1String(list->Table);
     TSqlText sql = Sql(QStringLiteral("SELECT * FROM (") +
-                       WageItemsWithWages(dm, listedItems(dm, table), table, QLatin1String(list->Key),
+                       WageItemsWithWages(dm, *(dm.*list->Items), QLatin1String(list->Table), QLatin1String(list->Key),
                                           TWageJoinNames::Item) +
                        QStringLiteral(") tV"));
     sql.append(WhereClause(ApplyReportParamFilter(info, query)));
