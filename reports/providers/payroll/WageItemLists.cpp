@@ -60,14 +60,21 @@ constexpr TItemList kItemLists[] = {
     {4305, &TdmM::taMz2Vykaz, "MVYKAZ", "KlicVykaz", "Zakazka, Datum, Rok, Mesic", false},
 };
 
+// The row of `rows` for the report type; none for a type the table lacks.
+template <typename Row, std::size_t N>
+const Row *rowOfType(const Row (&rows)[N], int reportType)
+{
+    for (const Row &row : rows)
+        if (row.Type == reportType)
+            return &row;
+    return nullptr;
+}
+
 } // namespace
 
 bool PrepareWagesWithItems(TrppInfo &info, int reportType)
 {
-    const TWageItems *items = nullptr;
-    for (const TWageItems &candidate : kWageItems)
-        if (candidate.Type == reportType)
-            items = &candidate;
+    const TWageItems *items = rowOfType(kWageItems, reportType);
     if (!items)
         return false;
     TdmM &dm = PayrollReportModule();
@@ -89,10 +96,7 @@ bool PrepareWagesWithItems(TrppInfo &info, int reportType)
 
 bool PrepareWageItemList(TrppInfo &info, int reportType)
 {
-    const TItemList *list = nullptr;
-    for (const TItemList &candidate : kItemLists)
-        if (candidate.Type == reportType)
-            list = &candidate;
+    const TItemList *list = rowOfType(kItemLists, reportType);
     if (!list)
         return false;
     TdmM &dm = PayrollReportModule();
