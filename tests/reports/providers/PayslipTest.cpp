@@ -4,11 +4,6 @@
 #include "payroll/DataModM.h"
 #include "payroll/calc/PayrollFormulas.h"
 #include "data/CompanyContext.h"
-#include "data/company/TFirmaData.h"
-#include "payroll/reports/PayrollReportFunctions.h"
-#include "reports/framework/functions/CompanyReportFunctions.h"
-#include "reports/framework/functions/GeneralReportFunctions.h"
-#include "reports/framework/functions/ReportFunctionSources.h"
 #include "platform/db/TDatabase.h"
 #include "platform/report/TPreparedReport.h"
 #include "platform/report/TReportEngine.h"
@@ -51,15 +46,7 @@ protected:
         PayrollProgram::SetUp();
         RegisterReportTypes();
         UsePayrollModuleInReports();
-        static const auto firma = [] {
-            auto f = std::make_shared<TFirmaData>();
-            f->Nazev = QStringLiteral("Stavby Dvořák s.r.o.");
-            return f;
-        }();
-        TReportFunctionSources::Firma = []() -> const TFirmaData * { return firma.get(); };
-        RegisterGeneralReportFunctions();
-        RegisterCompanyReportFunctions();
-        RegisterPayrollReportFunctions();
+        UsePayrollTemplateFunctions();
     }
 
     // March 2006: a monthly wage with overtime, a holiday compensation and two days of sickness, and an
