@@ -84,6 +84,14 @@ protected:
         dm.taMzdy->Refresh();
     }
 
+    // The payslips of the wages of a period, as the report manager prepares them.
+    static TReportRec *preparePayslips(TPreparedRun &run, const QDate &from, const QDate &to)
+    {
+        insertWages(dmM());
+        return PrepareForPeriod(QStringLiteral("Mzdy/MesMzdy/Vyplaty"), QStringLiteral("00050SS@Výplatní páska.txt"), run,
+                                from, to);
+    }
+
     static QString koruny(double value) { return QLocale(QLocale::Czech).toString(value, 'f', 2); }
 };
 
@@ -91,10 +99,8 @@ protected:
 TEST_F(Payslips, MarchPrintsOneSlipPerWage)
 {
     inCompany("P", [&] {
-        insertWages(dmM());
         TPreparedRun run;
-        TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/MesMzdy/Vyplaty"), QStringLiteral("00050SS@Výplatní páska.txt"),
-                                              run, QDate(2006, 3, 1), QDate(2006, 3, 31));
+        TReportRec *report = preparePayslips(run, QDate(2006, 3, 1), QDate(2006, 3, 31));
         ASSERT_NE(report, nullptr);
         ASSERT_TRUE(run.Ok);
         const QString text = PrintedText(run);
@@ -113,10 +119,8 @@ TEST_F(Payslips, MarchPrintsOneSlipPerWage)
 TEST_F(Payslips, TariffPayIsWhatTheWageWindowComputes)
 {
     inCompany("P", [&] {
-        insertWages(dmM());
         TPreparedRun run;
-        TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/MesMzdy/Vyplaty"), QStringLiteral("00050SS@Výplatní páska.txt"),
-                                              run, QDate(2006, 3, 1), QDate(2006, 3, 31));
+        TReportRec *report = preparePayslips(run, QDate(2006, 3, 1), QDate(2006, 3, 31));
         ASSERT_NE(report, nullptr);
         ASSERT_TRUE(run.Ok);
         const QStringList lines = SimplifiedLines(PrintedText(run));
@@ -137,10 +141,8 @@ TEST_F(Payslips, TariffPayIsWhatTheWageWindowComputes)
 TEST_F(Payslips, APeriodWithoutWagesPrintsNoSlip)
 {
     inCompany("P", [&] {
-        insertWages(dmM());
         TPreparedRun run;
-        TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/MesMzdy/Vyplaty"), QStringLiteral("00050SS@Výplatní páska.txt"),
-                                              run, QDate(2006, 6, 1), QDate(2006, 6, 30));
+        TReportRec *report = preparePayslips(run, QDate(2006, 6, 1), QDate(2006, 6, 30));
         ASSERT_NE(report, nullptr);
         ASSERT_TRUE(run.Ok);
         TReportEngine engine;
