@@ -23,17 +23,9 @@
 
 namespace {
 
-class PayrollCheckReports : public PayrollProgram
+class PayrollCheckReports : public PayrollReportProgram
 {
 protected:
-    void SetUp() override
-    {
-        PayrollProgram::SetUp();
-        RegisterReportTypes();
-        UsePayrollModuleInReports();
-        UsePayrollTemplateFunctions();
-    }
-
     // The rows of the check report: employee, period, part, record, kind and message.
     static QStringList checkRows(TPreparedRun &run)
     {

@@ -1,6 +1,7 @@
 #include "tests/reports/providers/PayrollReportTestSupport.h"
 
 #include "app/dialogs/TfmAskValue.h"
+#include "reports/providers/ReportProviders.h"
 #include "data/company/TFirmaData.h"
 #include "payroll/reports/PayrollReportFunctions.h"
 #include "reports/framework/functions/CompanyReportFunctions.h"
@@ -48,6 +49,14 @@ void UsePayrollTemplateFunctions()
     RegisterGeneralReportFunctions();
     RegisterCompanyReportFunctions();
     RegisterPayrollReportFunctions();
+}
+
+void PayrollReportProgram::SetUp()
+{
+    PayrollProgram::SetUp();
+    RegisterReportTypes();
+    UsePayrollModuleInReports();
+    UsePayrollTemplateFunctions();
 }
 
 QString WithoutToday(QString text)

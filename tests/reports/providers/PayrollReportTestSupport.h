@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/PayrollProgram.h"
+
 #include <QString>
 
 // Confirms the next value prompt as it is offered, or cancels it.
@@ -15,3 +17,10 @@ void UsePayrollTemplateFunctions();
 // A printed text with the day it was printed on, which the automatic layout heads its pages with, as
 // "<dnes>", so that its golden text holds on any day.
 QString WithoutToday(QString text);
+
+// The program with a payroll company, its report types and the functions its templates print with.
+class PayrollReportProgram : public PayrollProgram
+{
+protected:
+    void SetUp() override;
+};

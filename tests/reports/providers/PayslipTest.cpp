@@ -38,17 +38,9 @@ double tarifniMzda(const TPaskaMzda &w)
     return CalcHodinovaMzda(w.HodTarif, w.HodinovaMzdaH) + CalcMesicniMzda(184, w.MesTarif, w.MesicniMzdaH);
 }
 
-class Payslips : public PayrollProgram
+class Payslips : public PayrollReportProgram
 {
 protected:
-    void SetUp() override
-    {
-        PayrollProgram::SetUp();
-        RegisterReportTypes();
-        UsePayrollModuleInReports();
-        UsePayrollTemplateFunctions();
-    }
-
     // March 2006: a monthly wage with overtime, a holiday compensation and two days of sickness, and an
     // hourly wage with the child bonus paid out; April's wage lies outside the period.
     static void insertWages(TdmM &dm)
