@@ -180,6 +180,9 @@ TEST_F(OsszOverviewReports, MarchWithAnAbsentee)
         const QString text = PrintedText(run);
         report->EndPrepare();
         EXPECT_TRUE(SimplifiedLines(text).contains(QStringLiteral("Malá Tereza TPP 01 31 31"))) << text.toStdString();
+        // The headings of the narrow columns print whole, not broken inside the word.
+        const QString heading = SimplifiedLines(text).filter(QStringLiteral("Příjmení")).value(0);
+        EXPECT_TRUE(heading.contains(QStringLiteral("Kategorie OSSZ"))) << heading.toStdString();
         ExpectGolden(ProviderGolden("prehled-ossz.txt"), WithoutToday(text).toUtf8());
     });
 }

@@ -23,16 +23,9 @@
 
 namespace {
 
-class PayrollCheckReports : public PayrollProgram
+class PayrollCheckReports : public PayrollReportProgram
 {
 protected:
-    void SetUp() override
-    {
-        PayrollProgram::SetUp();
-        RegisterReportTypes();
-        UsePayrollModuleInReports();
-    }
-
     // The rows of the check report: employee, period, part, record, kind and message.
     static QStringList checkRows(TPreparedRun &run)
     {
@@ -155,6 +148,14 @@ TEST_F(PayrollCheckReports, WageTypedOverItsProposal)
         const QString text = PrintedText(run);
         report->EndPrepare();
         EXPECT_TRUE(text.contains(QStringLiteral("Nesouhlasí vypočtené zdravotní pojištění se zadaným"))) << text.toStdString();
+        // Each finding prints legibly on a line of its own, its kind before the whole message.
+        const QString category = QStringLiteral("Kategorie ve mzdě se neshoduje s kategorií v personální kartě pracovníka");
+        bool found = false;
+        for (const QString &line : SimplifiedLines(text))
+            found = found || ((line.startsWith(QStringLiteral("Chyba: ")) || line.startsWith(QStringLiteral("Upozornění: ")))
+                              && line.endsWith(category));
+        EXPECT_TRUE(found) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Kontrola měsíčních mezd")));
     });
 }
 

@@ -217,6 +217,30 @@ TEST_F(PayrollRecapitulationReports, WageSheetsOfAYear)
     });
 }
 
+// The year asked for decides alone: the report manager's period, still on another year, selects nothing
+// away from the sheets.
+TEST_F(PayrollRecapitulationReports, WageSheetsOfAYearLeaveTheManagersPeriodAside)
+{
+    inCompany("P", [&] {
+        insertQuarter(dmM());
+        for (const char *file : {"00100SS@Mzdový list s hodinami.txt", "00200SS@Mzdový list.txt"}) {
+            SCOPED_TRACE(file);
+            TPreparedRun run;
+            AnswerPayrollYear(2006);
+            TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/MesMzdy/MzdoveListy"), QString::fromUtf8(file), run,
+                                                  QDate(2026, 1, 1), QDate(2026, 12, 31));
+            ASSERT_NE(report, nullptr);
+            ASSERT_TRUE(run.Ok);
+            const QString all = dataLines(run).join(u'\n');
+            report->EndPrepare();
+            EXPECT_TRUE(all.contains(QStringLiteral("NOV|Nováková Jana (NOV)|32| Hrubá mzda|   20000|   21500|   20000|       0|")))
+                << all.toStdString();
+            EXPECT_TRUE(all.contains(QStringLiteral("SVO|Svoboda Petr (SVO)|32| Hrubá mzda|   15000|   15000| 16250,5|   99999|")))
+                << all.toStdString();
+        }
+    });
+}
+
 // Storno of the year asked for prints nothing.
 TEST_F(PayrollRecapitulationReports, CancelledYearPrintsNothing)
 {

@@ -1,6 +1,12 @@
 #include "tests/reports/providers/PayrollReportTestSupport.h"
 
 #include "app/dialogs/TfmAskValue.h"
+#include "reports/providers/ReportProviders.h"
+#include "data/company/TFirmaData.h"
+#include "payroll/reports/PayrollReportFunctions.h"
+#include "reports/framework/functions/CompanyReportFunctions.h"
+#include "reports/framework/functions/GeneralReportFunctions.h"
+#include "reports/framework/functions/ReportFunctionSources.h"
 #include "payroll/DataModM.h"
 #include "payroll/reports/PayrollReportSources.h"
 #include "lib/controls/FEdit.h"
@@ -30,6 +36,27 @@ void AnswerPayrollYear(int year)
 void UsePayrollModuleInReports()
 {
     TPayrollReportSources::Module = [] { return PayrollModule(); };
+}
+
+void UsePayrollTemplateFunctions()
+{
+    static const auto firma = [] {
+        auto f = std::make_shared<TFirmaData>();
+        f->Nazev = QStringLiteral("Stavby Dvořák s.r.o.");
+        return f;
+    }();
+    TReportFunctionSources::Firma = []() -> const TFirmaData * { return firma.get(); };
+    RegisterGeneralReportFunctions();
+    RegisterCompanyReportFunctions();
+    RegisterPayrollReportFunctions();
+}
+
+void PayrollReportProgram::SetUp()
+{
+    PayrollProgram::SetUp();
+    RegisterReportTypes();
+    UsePayrollModuleInReports();
+    UsePayrollTemplateFunctions();
 }
 
 QString WithoutToday(QString text)
