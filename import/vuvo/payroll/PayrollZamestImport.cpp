@@ -30,20 +30,6 @@ std::vector<TFTable *> zamestImportEmptied(TdmM &dm)
             dm.taMz2Vykaz, dm.taMz2Pripl, dm.taMz2Nahr,   dm.taMz2Slozky};
 }
 
-// An old date: days from 30 December 1899; no date (the old "0.0.0000") is an empty field.
-QVariant oldDate(const TVuvoField *field)
-{
-    if (!field || !field->IsNotEmpty())
-        return {};
-    if (field->Kind() != TVuvoKind::D) {
-        const QDate date = QDate::fromString(field->AsTrimString(), QStringLiteral("d.M.yyyy"));
-        return date.isValid() ? QVariant(date) : QVariant();
-    }
-    // the zero value of the old field is the day before 1 January 0001
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(field->AsFloat())));
-    return date.isValid() && date.year() >= 1 ? QVariant(date) : QVariant();
-}
-
 // A child's birth date as the old card typed it ("dd.mm.rr", or with the century): a two-digit year is of
 // this century unless that lies ahead. Anything else is no date.
 QVariant childBirthDate(const QString &text)
@@ -141,6 +127,19 @@ QStringList OldMemoLines(const QString &text, bool tailToo)
     return lines;
 }
 
+QVariant OldPayrollDate(const TVuvoField *field)
+{
+    if (!field || !field->IsNotEmpty())
+        return {};
+    if (field->Kind() != TVuvoKind::D) {
+        const QDate date = QDate::fromString(field->AsTrimString(), QStringLiteral("d.M.yyyy"));
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    // the zero value of the old field is the day before 1 January 0001
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(field->AsFloat())));
+    return date.isValid() && date.year() >= 1 ? QVariant(date) : QVariant();
+}
+
 TVuvoConverter MZamestConverter(TdmM &dm, TDatabase &company, int version, int rok)
 {
     const QString zamest = GetSqlTableName(*dm.taZamest);
@@ -199,7 +198,7 @@ TVuvoConverter MZamestConverter(TdmM &dm, TDatabase &company, int version, int r
         for (const auto &[column, value] : row)
             if (column == u"Prijmeni")
                 name = value.toString();
-        set("Narozeni", oldDate(field("Narození")));
+        set("Narozeni", OldPayrollDate(field("Narození")));
         set("MistoNarozeni", text("MístoNar", 40));
         set("RodnePrijmeni", text("RodnéPříjm", 15));
         set("RC", text("RČ", 11));
@@ -220,8 +219,8 @@ TVuvoConverter MZamestConverter(TdmM &dm, TDatabase &company, int version, int r
         set("AU", text("AU", 3));
         const QString odvod = text("Odvod", 5).toString();
         set("Odvod", odvod.trimmed().isEmpty() ? QStringLiteral("OST") : odvod);
-        const QVariant nastup = oldDate(field("DatNástup"));
-        const QVariant ukonceni = oldDate(field("DatUkonč"));
+        const QVariant nastup = OldPayrollDate(field("DatNástup"));
+        const QVariant ukonceni = OldPayrollDate(field("DatUkonč"));
         set("PracPravVztah", nastup.isValid() || ukonceni.isValid() ? QStringLiteral("P") : QStringLiteral("M"));
         if (version >= 8) {
             set("Vyrazen", flag("Vyřazen"));

@@ -4,9 +4,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class TDatabase;
 class TdmM;
+class TVuvoField;
 
 // The employee cards of an old firm (MZAMEST): one record is one employee with, from the same record, the
 // leave of the run's year, the children, the former surnames and the yearly non-taxable parts. The
@@ -23,3 +25,6 @@ QString MapRodinnyStav(const QString &word, const QString &rodnePrijmeni);
 // The lines of an old memo text: each ended by CR LF; the text after the last one is read only when
 // TailToo is set.
 QStringList OldMemoLines(const QString &text, bool tailToo);
+
+// An old date: days from 30 December 1899; no date (the old "0.0.0000"), or no field, is no value.
+QVariant OldPayrollDate(const TVuvoField *field);

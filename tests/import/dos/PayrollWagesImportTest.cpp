@@ -1,0 +1,408 @@
+#include "import/vuvo/payroll/PayrollMzdyImport.h"
+#include "import/vuvo/payroll/PayrollRepeatedImport.h"
+
+#include "tests/import/dos/PayrollDosFirm.h"
+#include "tests/support/PayrollProgram.h"
+#include "tests/support/RecordedUpkeepItem.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+using PayrollWagesImport = PayrollProgram;
+
+TVuvoTestField txt(const char *name, int size = 30)
+{
+    return {QString::fromUtf8(name), TVuvoKind::A, size};
+}
+TVuvoTestField num(const char *name)
+{
+    return {QString::fromUtf8(name), TVuvoKind::F, 7, 2};
+}
+TVuvoTestField flag(const char *name)
+{
+    return {QString::fromUtf8(name), TVuvoKind::B};
+}
+
+// A record by field name (the names as the old layouts spell them).
+QVariantMap rec(std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    QVariantMap map;
+    for (const auto &[name, value] : values)
+        map.insert(QString::fromUtf8(name), value);
+    return map;
+}
+
+// Employee cards with just their codes and surnames.
+TVuvoTestFile cards(const QStringList &codes)
+{
+    QList<QVariantMap> records;
+    for (const QString &code : codes)
+        records.append({{QStringLiteral("Číslo"), code}, {QStringLiteral("NováDovol"), 20}});
+    return listFile({txt("Číslo", 10), num("NováDovol")}, records);
+}
+
+// The old monthly wage layout of version 9 with the fields the cases use.
+std::vector<TVuvoTestField> wageLayout(bool version11)
+{
+    std::vector<TVuvoTestField> layout{
+        txt("Číslo", 10), {QStringLiteral("Měsíc"), TVuvoKind::D}, num("MěsTarif"), num("OdpracDny"),
+        num("OdpracHod"), num("HodVMěsíci"), num("ÚkolMzda"), txt("Odvod", 5), txt("Pojišťovna", 10),
+        num("NVDZPDnyP"), num("ZPZamDnyK"), num("PrůmNáhrad"), num("PřesčasH"), num("PřesčasP"), txt("PřípBT"),
+        num("PřípBH"), num("PřípBČ"), txt("NaHrTxt60"), num("NaHrHod60"), num("NaHrDnyP60"), num("NADovDnyP"),
+        num("NADovHod"), num("PrémieZákl"), num("PrémieP"), txt("OdměnyAT"), num("DaňSleva"), num("DaňBonus"),
+        num("VyživDítě"), num("NDNem"), num("NDNemDnyK"), txt("NDNemSymb"), txt("SrážkyBT", 20), num("SrážkyB"),
+        txt("BÚSrážB", 25), txt("SymbSrážB"), txt("DávkyAT"), num("DávkyA"), num("Záloha"), txt("Poznámka", 20)};
+    if (version11) {
+        layout.push_back(txt("OdmTypA", 1));
+        layout.push_back(num("OdmA"));
+    } else {
+        layout.push_back(num("OdměnyA"));
+    }
+    return layout;
+}
+
+QVariant day(int y, int m, int d)
+{
+    return delphiDays(QDate(y, m, d));
+}
+
+// The wage of an employee and month, the case's one record.
+struct WageCase
+{
+    const char *name;
+    const char *prac;
+    QVariantMap record;
+    const char *sql; // rows of the wage's items, :prac the case's employee
+    QStringList expected;
+};
+
+void checkCases(TdmM &dm, const std::vector<WageCase> &cases, const std::string &log)
+{
+    for (const WageCase &c : cases) {
+        QString sql = QString::fromUtf8(c.sql);
+        sql.replace(QStringLiteral(":prac"), QStringLiteral("'%1'").arg(QLatin1String(c.prac)));
+        EXPECT_EQ(QueryRows(*dm.dbS(), sql), c.expected) << c.name << "\n" << log;
+    }
+}
+
+QList<QVariantMap> recordsOf(const std::vector<WageCase> &cases)
+{
+    QList<QVariantMap> records;
+    for (const WageCase &c : cases) {
+        QVariantMap r = c.record;
+        r.insert(QStringLiteral("Číslo"), QLatin1String(c.prac));
+        if (!r.contains(QStringLiteral("Měsíc")))
+            r.insert(QStringLiteral("Měsíc"), day(2006, 5, 15));
+        records.append(r);
+    }
+    return records;
+}
+
+} // namespace
+
+// The wage items the old amounts give, each case the wage of an employee of its own in May 2006.
+TEST_F(PayrollWagesImport, EachOldAmountGivesItsItemRows)
+{
+    const std::vector<WageCase> cases = {
+        {"all amounts 0: the wage alone, finished",
+         "NULA",
+         rec({}),
+         "SELECT m.Rok, m.Mesic, m.MzOb, m.Ukonceno, m.NVOdvZa, (SELECT COUNT(*) FROM MVYKAZ WHERE KlicMzdy = m.Klic) + "
+         "(SELECT COUNT(*) FROM MNEZDC WHERE KlicMzdy = m.Klic) + (SELECT COUNT(*) FROM MPRIPL WHERE KlicMzdy = m.Klic) + "
+         "(SELECT COUNT(*) FROM MNAHR WHERE KlicMzdy = m.Klic) + (SELECT COUNT(*) FROM MSLOZKY WHERE KlicMzdy = m.Klic) + "
+         "(SELECT COUNT(*) FROM MSRAZKY WHERE KlicMzdy = m.Klic) + (SELECT COUNT(*) FROM MNEODPR WHERE KlicMzdy = m.Klic) + "
+         "(SELECT COUNT(*) FROM MDAVKY WHERE KlicMzdy = m.Klic) FROM MMZDY m WHERE m.Prac = :prac",
+         {"2006|5|2006-05-01|1|1|0"}},
+        {"piece wage 3000: a row dated as the month",
+         "UKOL",
+         rec({{"ÚkolMzda", 3000}}),
+         "SELECT v.Datum, v.Sazba, v.Mnozstvi, COALESCE(v.Prace, '') FROM MVYKAZ v JOIN MMZDY m ON m.Klic = v.KlicMzdy "
+         "WHERE m.Prac = :prac",
+         {"2006-05-15|3000.00|1.00|"}},
+        {"overtime 10 h at 25 % of 100",
+         "PRESCAS",
+         rec({{"PřesčasH", 10}, {"PřesčasP", 25}, {"PrůmNáhrad", 100}}),
+         "SELECT p.Skladba, p.TypSkladby, p.Nazev, p.Hod, p.Sazba, p.PrumVydelek FROM MPRIPL p JOIN MMZDY m ON m.Klic = "
+         "p.KlicMzdy WHERE m.Prac = :prac",
+         {"PRES|P|Přesčas|10.00|25.00|100.00"}},
+        {"a supplement B of 5 hours takes the name of its text",
+         "PRIPB",
+         rec({{"PřípBH", 5}, {"PřípBT", "Směnnost"}}),
+         "SELECT p.Skladba, p.TypSkladby, p.Nazev, p.Hod FROM MPRIPL p JOIN MMZDY m ON m.Klic = p.KlicMzdy WHERE "
+         "m.Prac = :prac",
+         {"JPC|C|Směnnost|5.00"}},
+        {"8 hours at 60 % of 150 come to 720; a holiday of 2 days at 150",
+         "NAHRADA",
+         rec({{"NaHrHod60", 8}, {"PrůmNáhrad", 150}, {"NaHrTxt60", "Překážka 60 %"}, {"NADovDnyP", 2},
+              {"NADovHod", 16}}),
+         "SELECT n.Skladba, n.TypSkladby, n.Nazev, n.Dny, n.Hod, n.Celkem, n.PrumVydelek, n.Rok, n.Prac, "
+         "n.VlivNaOdpracD FROM MNAHR n JOIN MMZDY m ON m.Klic = n.KlicMzdy WHERE m.Prac = :prac ORDER BY n.Klic",
+         {"DOV|D|Dovolená|2.00|16.00|2400.00|150.00|2006|NAHRADA|1",
+          "JN|O|Překážka 60 %|0.00|8.00|720.00|150.00|2006|NAHRADA|1"}},
+        {"a bonus of 15 % of 10000 is 1500",
+         "PREMIE",
+         rec({{"PrémieZákl", 10000}, {"PrémieP", 15}}),
+         "SELECT s.Skladba, s.TypSkladby, s.Nazev, s.Zaklad, s.Sazba, s.Celkem FROM MSLOZKY s JOIN MMZDY m ON m.Klic = "
+         "s.KlicMzdy WHERE m.Prac = :prac",
+         {"PREM|P|Prémie|10000.00|15.00|1500.00"}},
+        {"a bonus base without a rate comes to nothing: no row",
+         "BEZSAZBY",
+         rec({{"PrémieZákl", 10000}}),
+         "SELECT COUNT(*) FROM MSLOZKY s JOIN MMZDY m ON m.Klic = s.KlicMzdy WHERE m.Prac = :prac",
+         {"0"}},
+        {"a reward of the older layouts: its amount",
+         "ODMENA",
+         rec({{"OdměnyA", 700}, {"OdměnyAT", "Za úsporu"}}),
+         "SELECT s.Skladba, s.TypSkladby, s.Nazev, s.Zaklad, s.Sazba, s.Celkem FROM MSLOZKY s JOIN MMZDY m ON m.Klic = "
+         "s.KlicMzdy WHERE m.Prac = :prac",
+         {"ODM|O|Za úsporu|0.00|0.00|700.00"}},
+        {"tax credit 600 and bonus 200 are one child row of 800, beside the child's part",
+         "DITE",
+         rec({{"DaňSleva", 600}, {"DaňBonus", 200}, {"VyživDítě", 500}}),
+         "SELECT n.Typ, n.Nazev, n.Castka FROM MNEZDC n JOIN MMZDY m ON m.Klic = n.KlicMzdy WHERE m.Prac = :prac "
+         "ORDER BY n.Klic",
+         {"D|Vyživované dítě|800.00", "D|Vyživované dítě|500.00"}},
+        {"sickness with its symbols",
+         "NEMOC",
+         rec({{"NDNem", 1200}, {"NDNemDnyK", 10}, {"NDNemSymb", "v/2006/05,k0558"}}),
+         "SELECT a.Skladba, a.TypSkladby, a.Nazev, a.Dny, a.Castka, a.VarSym, a.KonSym, COALESCE(a.SpecSym, '') FROM "
+         "MNEODPR a JOIN MMZDY m ON m.Klic = a.KlicMzdy WHERE m.Prac = :prac",
+         {"NEM|N|Nemoc|10.00|1200.00|200605|0558|"}},
+        {"a deduction B of 500 with its bank account and symbols",
+         "SRAZKA",
+         rec({{"SrážkyB", 500}, {"SrážkyBT", "Půjčka"}, {"BÚSrážB", "19-2000145399/0800"}, {"SymbSrážB", "v77,k308"}}),
+         "SELECT s.Nazev, s.Castka, s.BaUcet, s.KodBanky, s.VarSym, s.KonSym FROM MSRAZKY s JOIN MMZDY m ON m.Klic = "
+         "s.KlicMzdy WHERE m.Prac = :prac",
+         {"Půjčka|500.00|19-2000145399|0800|77|308"}},
+        {"a benefit A",
+         "DAVKA",
+         rec({{"DávkyA", 350}, {"DávkyAT", "Příspěvek"}}),
+         "SELECT d.Nazev, d.Castka FROM MDAVKY d JOIN MMZDY m ON m.Klic = d.KlicMzdy WHERE m.Prac = :prac",
+         {"Příspěvek|350.00"}},
+        {"the category upper-cased, the days of the insurance summed, the advance kept",
+         "KATEG",
+         rec({{"Odvod", "zam"}, {"NVDZPDnyP", 3}, {"ZPZamDnyK", 2}, {"Záloha", 1500}, {"Poznámka", "Dohoda"}}),
+         "SELECT Odvod, NVOdvZa, NVDny, Zaloha, Poznamka FROM MMZDY WHERE Prac = :prac",
+         {"ZAM|0|5.00|1500.00|Dohoda"}},
+    };
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        QTemporaryDir dir;
+        PayrollDosFirm firm(dir.path(), 9);
+        QStringList codes;
+        for (const WageCase &c : cases)
+            codes << QLatin1String(c.prac);
+        firm.add(QStringLiteral("MZAMEST"), cards(codes));
+        firm.add(QStringLiteral("MZDY"), listFile(wageLayout(false), recordsOf(cases)));
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(dm, protocol));
+        const std::string log = protocol.join(u'\n').toStdString();
+        checkCases(dm, cases, log);
+        const qsizetype at = protocol.indexOf(QStringLiteral("Import měsíčních mezd"));
+        ASSERT_GE(at, 0) << log;
+        EXPECT_EQ(protocol.at(at + 1), QStringLiteral("přeneseno záznamů: %1").arg(cases.size())) << log;
+    });
+}
+
+// The bonuses of version 11 by their kind: a share of the month's hours, a sanction.
+TEST_F(PayrollWagesImport, BonusesOfTheLaterLayoutsByTheirKind)
+{
+    const std::vector<WageCase> cases = {
+        {"kind P: 2000 for 84 of 168 hours is 1000",
+         "PODIL",
+         rec({{"OdmTypA", "P"}, {"OdmA", 2000}, {"OdpracHod", 84}, {"HodVMěsíci", 168}, {"OdměnyAT", "Podíl"}}),
+         "SELECT s.Skladba, s.Zaklad, s.Celkem, s.Nazev FROM MSLOZKY s JOIN MMZDY m ON m.Klic = s.KlicMzdy WHERE "
+         "m.Prac = :prac",
+         {"ODM|2000.00|1000.00|Podíl"}},
+        {"kind -: a sanction of 2000",
+         "SANKCE",
+         rec({{"OdmTypA", "-"}, {"OdmA", 2000}}),
+         "SELECT s.Skladba, s.Zaklad, s.Celkem FROM MSLOZKY s JOIN MMZDY m ON m.Klic = s.KlicMzdy WHERE m.Prac = :prac",
+         {"SAN|2000.00|-2000.00"}},
+    };
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        QTemporaryDir dir;
+        PayrollDosFirm firm(dir.path(), 11);
+        firm.add(QStringLiteral("MZAMEST"), cards({QStringLiteral("PODIL"), QStringLiteral("SANKCE")}));
+        firm.add(QStringLiteral("MZDY"), listFile(wageLayout(true), recordsOf(cases)));
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(dm, protocol));
+        checkCases(dm, cases, protocol.join(u'\n').toStdString());
+    });
+}
+
+TEST(PayrollWagesImportRules, BonusAmountsAndComponents)
+{
+    struct Case
+    {
+        const char *name, *kind;
+        double dny, hodVMesici, hod, castka, expected;
+    };
+    const Case cases[] = {
+        {"sanction negated", "-", 20, 168, 160, 2000, -2000},
+        {"reward as it is", "+", 20, 168, 160, 2000, 2000},
+        {"share of the hours", "P", 20, 168, 84, 2000, 1000},
+        {"per day worked", "D", 20, 168, 160, 150, 3000},
+        {"any other kind as it is", "X", 20, 168, 160, 900, 900},
+        {"not rounded", "P", 0, 3, 1, 100, 100.0 / 3},
+        {"a month without hours gives no share", "P", 20, 0, 84, 2000, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(CalcOdmenaCastka(QLatin1String(c.kind), c.dny, c.hodVMesici, c.hod, c.castka), c.expected)
+            << c.name;
+    EXPECT_EQ(OdmZnamenkoToSkladba(QStringLiteral("-")), QStringLiteral("SAN"));
+    EXPECT_EQ(OdmZnamenkoToSkladba(QStringLiteral("P")), QStringLiteral("ODM"));
+    EXPECT_EQ(OdmTypToSkladba(QStringLiteral("+")), QStringLiteral("ODM"));
+    EXPECT_EQ(OdmTypToSkladba(QStringLiteral("-")), QStringLiteral("SAN"));
+    EXPECT_EQ(OdmTypToSkladba(QString()), QStringLiteral("PREM"));
+    EXPECT_EQ(OdmTypToSkladba(QStringLiteral("x")), QStringLiteral("PREM"));
+}
+
+// The standing items of two employees of 2006: supplements whatever their rates, bonuses by their kind,
+// the monthly allowances joining the card's yearly ones, numbered children, deductions with their bank
+// and symbols, the card's advance and tax columns, benefits.
+TEST_F(PayrollWagesImport, StandingItemsOfTheEmployees)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        QTemporaryDir dir;
+        PayrollDosFirm firm(dir.path(), 9);
+        firm.add(QStringLiteral("MFIRMA"), mfirmaFile(QStringLiteral("15"), QDate(2006, 3, 1)));
+        firm.add(QStringLiteral("MZAMEST"),
+                 listFile({txt("Číslo", 10), flag("NezdMin"), num("NováDovol")},
+                          {rec({{"Číslo", "NOVAK"}, {"NezdMin", true}}), rec({{"Číslo", "MALA"}})}));
+        std::vector<TVuvoTestField> prip{txt("Číslo", 10), txt("Odvod", 5), txt("PřípAT"), txt("PřípBT")};
+        for (const char *f : {"PřesčasP", "SvátekP", "PřípAP", "ProstředíČ", "NocČ", "PřípBČ", "PřesčasH", "SvátekH",
+                              "ProstředíH", "NocH", "PřípAH", "PřípBH"})
+            prip.push_back(num(f));
+        firm.add(QStringLiteral("MPRIP"),
+                 listFile(prip, {rec({{"Číslo", "NOVAK"}, {"PřípAT", "Ztížené"}, {"PřípBT", "Směna"}})}));
+        std::vector<TVuvoTestField> sloz{txt("Číslo", 10), txt("Odvod", 5), num("PrémieP")};
+        for (const char l : {'A', 'B', 'C', 'D', 'E'}) {
+            sloz.push_back(txt(QStringLiteral("OdmTyp%1").arg(l).toUtf8().constData(), 1));
+            sloz.push_back(txt(QStringLiteral("Odměny%1T").arg(l).toUtf8().constData()));
+            sloz.push_back(num(QStringLiteral("Odměny%1").arg(l).toUtf8().constData()));
+        }
+        firm.add(QStringLiteral("MSLOZ"),
+                 listFile(sloz, {rec({{"Číslo", "MALA"},
+                                      {"PrémieP", 10},
+                                      {"OdmTypA", "-"},
+                                      {"OdměnyAT", "Srážka"},
+                                      {"OdměnyA", 300},
+                                      {"OdmTypB", "+"},
+                                      {"OdměnyBT", "Odměna"}})}));
+        std::vector<TVuvoTestField> dane{txt("Číslo", 10), txt("Odvod", 5), num("PenzZam"), num("PenzPod"),
+                                         flag("NezdMin"),  num("VyživDítě"), num("ZvýhDítě"), flag("ČásInvD"),
+                                         flag("InvalDůch"), flag("ZTP_P"),  flag("Student"), num("JinéOdpMČ"),
+                                         txt("JinéOdpMČT"), flag("Prohlášení"), num("ZvýšDaňZák"),
+                                         txt("ZdanPříjT", 20), num("ZdanPříj")};
+        firm.add(QStringLiteral("MDANE"),
+                 listFile(dane, {rec({{"Číslo", "NOVAK"},
+                                      {"NezdMin", true},
+                                      {"VyživDítě", 2},
+                                      {"ZvýhDítě", 1},
+                                      {"JinéOdpMČ", 250},
+                                      {"JinéOdpMČT", "Penzijní připojištění"},
+                                      {"Prohlášení", true},
+                                      {"ZvýšDaňZák", 120},
+                                      {"ZdanPříjT", "Jiný příjem"},
+                                      {"ZdanPříj", 900}}),
+                                 rec({{"Číslo", "BEZKARTY"}, {"Student", true}})}));
+        std::vector<TVuvoTestField> sraz{txt("Číslo", 10), txt("Odvod", 5), num("Záloha")};
+        for (const char *group : {"Spoř", "Poj", "Výživ"}) {
+            const QString g = QString::fromUtf8(group);
+            for (const QString &name : QStringList{QStringLiteral("Firma") + g, g + QStringLiteral("Účet"),
+                                                   QStringLiteral("BÚ") + g, QStringLiteral("Symb") + g,
+                                                   QStringLiteral("SpSym") + g})
+                sraz.push_back(txt(name.toUtf8().constData(), 25));
+        }
+        for (const char *amount : {"Spoření", "Pojištění", "Výživné"})
+            sraz.push_back(num(amount));
+        for (const char l : {'A', 'B', 'C', 'D', 'E', 'F'})
+            for (const char *pattern : {"Srážky%1T", "FirmaSr%1", "Sráž%1Účet", "BÚSráž%1", "SymbSráž%1", "SpSym%1"})
+                sraz.push_back(txt(QString::fromUtf8(pattern).arg(QLatin1Char(l)).toUtf8().constData(), 25));
+        for (const char l : {'A', 'B', 'C', 'D', 'E', 'F'})
+            sraz.push_back(num(QStringLiteral("Srážky%1").arg(l).toUtf8().constData()));
+        firm.add(QStringLiteral("MSRAZ"), listFile(sraz, {rec({{"Číslo", "MALA"},
+                                                               {"Záloha", 2000},
+                                                               {"SrážkyB", 500},
+                                                               {"SrážkyBT", "Půjčka"},
+                                                               {"FirmaSrB", "BANKA"},
+                                                               {"SrážBÚčet", "379"},
+                                                               {"BÚSrážB", "123456"},
+                                                               {"SymbSrážB", "v/55,k/0308"},
+                                                               {"SpSymB", "9"}})}));
+        std::vector<TVuvoTestField> davk{txt("Číslo", 10), txt("Odvod", 5)};
+        for (const char l : {'A', 'B', 'C', 'D'}) {
+            davk.push_back(txt(QStringLiteral("Dávky%1T").arg(l).toUtf8().constData()));
+            davk.push_back(num(QStringLiteral("Dávky%1").arg(l).toUtf8().constData()));
+        }
+        firm.add(QStringLiteral("MDAVK"),
+                 listFile(davk, {rec({{"Číslo", "MALA"}, {"DávkyAT", "Stravné"}, {"DávkyA", 40}})}));
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(dm, protocol));
+        const std::string log = protocol.join(u'\n').toStdString();
+        EXPECT_EQ(rows(dm, "SELECT Prac, Skladba, DruhSkladby, COALESCE(TypSkladby, ''), Nazev, Sazba FROM MOPSLOZ "
+                           "ORDER BY Klic"),
+                  (QStringList{"NOVAK|PRES|P|P|Přesčas|0.00", "NOVAK|SV|P|P|Svátek|0.00", "NOVAK|JPP|P|P|Ztížené|0.00",
+                               "NOVAK|PROS|P|C|Prostředí|0.00", "NOVAK|NOC|P|C|Noc|0.00", "NOVAK|JPC|P|C|Směna|0.00",
+                               "MALA|PREM|S|P|Prémie|10.00", "MALA|SAN|S|O|Srážka|300.00",
+                               "MALA|ODM|S|O|Odměna|0.00", "MALA|PREM|S|O||0.00", "MALA|PREM|S|O||0.00",
+                               "MALA|PREM|S|O||0.00", "MALA|JD|D||Stravné|40.00", "MALA|JD|D|||0.00",
+                               "MALA|JD|D|||0.00", "MALA|JD|D|||0.00"}))
+            << log;
+        // 2006: 600 a month for the taxpayer, 500 for a child, a twelfth of 2000 for a student
+        EXPECT_EQ(rows(dm, "SELECT Prac, Typ, Nazev, RocCastka, MesCastka FROM MOPNEZDC ORDER BY Klic"),
+                  (QStringList{"NOVAK|Z|Základní sleva na poplatníka|7200.00|600.00",
+                               "NOVAK|D|1. vyživované dítě|0.00|500.00", "NOVAK|D|2. vyživované dítě|0.00|500.00",
+                               "NOVAK|D|1. vyživované dítě|0.00|500.00",
+                               "NOVAK|M|Penzijní připojištění|0.00|250.00",
+                               "BEZKARTY|S|Sleva na studenta|0.00|166.67"}))
+            << log;
+        EXPECT_EQ(rows(dm, "SELECT Prac, Prohlaseni, ZaklDanZv, COALESCE(ZdanitPrijemT, ''), ZdanitPrijem, "
+                           "COALESCE(Zaloha, 0) FROM MZAMEST ORDER BY Prac"),
+                  (QStringList{"MALA|||||2000.00", "NOVAK|1|120.00|Jiný příjem|900.00|0"}));
+        EXPECT_EQ(rows(dm, "SELECT Prac, Nazev, Castka, Firma, UcetD, COALESCE(BaUcet, ''), COALESCE(KodBanky, ''), "
+                           "VarSym, KonSym, SpecSym FROM MOPSR"),
+                  QStringList{"MALA|Půjčka|500.00|BANKA|379|||55|0308|9"});
+        EXPECT_EQ(protocol.filter(QStringLiteral("přeneseno záznamů")).size(), 7) << log;
+    });
+}
+
+// A wage file without the employee's code writes nothing; a wage without its month is named with its
+// reason and brings none of its items, the others are written.
+TEST_F(PayrollWagesImport, RefusedFilesAndWages)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        QTemporaryDir dir;
+        PayrollDosFirm firm(dir.path(), 9);
+        firm.add(QStringLiteral("MZAMEST"), cards({QStringLiteral("NOVAK")}));
+        firm.add(QStringLiteral("MZDY"), listFile(wageLayout(false), {rec({{"Číslo", "NOVAK"}, {"DávkyA", 100}}),
+                                                                      rec({{"Číslo", "NOVAK"},
+                                                                           {"Měsíc", day(2006, 4, 1)},
+                                                                           {"DávkyA", 200}})}));
+        firm.add(QStringLiteral("MZDYar"),
+                 listFile({txt("Cislo", 10), {QStringLiteral("Měsíc"), TVuvoKind::D}},
+                          {rec({{"Cislo", "NOVAK"}, {"Měsíc", day(2005, 12, 1)}})}));
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(dm, protocol));
+        const std::string log = protocol.join(u'\n').toStdString();
+        EXPECT_EQ(rows(dm, "SELECT m.Rok, m.Mesic, d.Castka FROM MMZDY m JOIN MDAVKY d ON d.KlicMzdy = m.Klic"),
+                  QStringList{"2006|4|200.00"})
+            << log;
+        EXPECT_EQ(rows(dm, "SELECT COUNT(*) FROM MDAVKY"), QStringList{"1"});
+        const qsizetype at = protocol.indexOf(QStringLiteral("Import měsíčních mezd"));
+        ASSERT_GE(at, 0) << log;
+        EXPECT_EQ(protocol.mid(at + 1, 4), (QStringList{QStringLiteral("NOVAK "),
+                                                        QStringLiteral("  chyba: Mzda nemá vyplněný měsíc."),
+                                                        QStringLiteral("přeneseno záznamů: 1"),
+                                                        QStringLiteral("nepřeneseno: 1")}))
+            << log;
+        EXPECT_TRUE(protocol.contains(
+            QStringLiteral("Nebyly nalezeny definice údajů pro %1").arg(firm.path(QStringLiteral("MZDYar")))))
+            << log;
+    });
+}
