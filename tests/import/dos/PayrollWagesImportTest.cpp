@@ -5,6 +5,9 @@
 #include "tests/support/PayrollProgram.h"
 #include "tests/support/RecordedUpkeepItem.h"
 
+#include "lib/datasets/FDBTable.h"
+
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -60,6 +63,28 @@ std::vector<TVuvoTestField> wageLayout(bool version11)
         layout.push_back(num("OdměnyA"));
     }
     return layout;
+}
+
+// The standing deductions' layout: the three named deductions and A to F, each with its payee, account,
+// bank account, symbols and specific symbol.
+std::vector<TVuvoTestField> srazLayout()
+{
+    std::vector<TVuvoTestField> sraz{txt("Číslo", 10), txt("Odvod", 5), num("Záloha")};
+    for (const char *group : {"Spoř", "Poj", "Výživ"}) {
+        const QString g = QString::fromUtf8(group);
+        for (const QString &name : QStringList{QStringLiteral("Firma") + g, g + QStringLiteral("Účet"),
+                                               QStringLiteral("BÚ") + g, QStringLiteral("Symb") + g,
+                                               QStringLiteral("SpSym") + g})
+            sraz.push_back(txt(name.toUtf8().constData(), 25));
+    }
+    for (const char *amount : {"Spoření", "Pojištění", "Výživné"})
+        sraz.push_back(num(amount));
+    for (const char l : {'A', 'B', 'C', 'D', 'E', 'F'})
+        for (const char *pattern : {"Srážky%1T", "FirmaSr%1", "Sráž%1Účet", "BÚSráž%1", "SymbSráž%1", "SpSym%1"})
+            sraz.push_back(txt(QString::fromUtf8(pattern).arg(QLatin1Char(l)).toUtf8().constData(), 25));
+    for (const char l : {'A', 'B', 'C', 'D', 'E', 'F'})
+        sraz.push_back(num(QStringLiteral("Srážky%1").arg(l).toUtf8().constData()));
+    return sraz;
 }
 
 QVariant day(int y, int m, int d)
@@ -310,22 +335,7 @@ TEST_F(PayrollWagesImport, StandingItemsOfTheEmployees)
                                       {"ZdanPříjT", "Jiný příjem"},
                                       {"ZdanPříj", 900}}),
                                  rec({{"Číslo", "BEZKARTY"}, {"Student", true}})}));
-        std::vector<TVuvoTestField> sraz{txt("Číslo", 10), txt("Odvod", 5), num("Záloha")};
-        for (const char *group : {"Spoř", "Poj", "Výživ"}) {
-            const QString g = QString::fromUtf8(group);
-            for (const QString &name : QStringList{QStringLiteral("Firma") + g, g + QStringLiteral("Účet"),
-                                                   QStringLiteral("BÚ") + g, QStringLiteral("Symb") + g,
-                                                   QStringLiteral("SpSym") + g})
-                sraz.push_back(txt(name.toUtf8().constData(), 25));
-        }
-        for (const char *amount : {"Spoření", "Pojištění", "Výživné"})
-            sraz.push_back(num(amount));
-        for (const char l : {'A', 'B', 'C', 'D', 'E', 'F'})
-            for (const char *pattern : {"Srážky%1T", "FirmaSr%1", "Sráž%1Účet", "BÚSráž%1", "SymbSráž%1", "SpSym%1"})
-                sraz.push_back(txt(QString::fromUtf8(pattern).arg(QLatin1Char(l)).toUtf8().constData(), 25));
-        for (const char l : {'A', 'B', 'C', 'D', 'E', 'F'})
-            sraz.push_back(num(QStringLiteral("Srážky%1").arg(l).toUtf8().constData()));
-        firm.add(QStringLiteral("MSRAZ"), listFile(sraz, {rec({{"Číslo", "MALA"},
+        firm.add(QStringLiteral("MSRAZ"), listFile(srazLayout(), {rec({{"Číslo", "MALA"},
                                                                {"Záloha", 2000},
                                                                {"SrážkyB", 500},
                                                                {"SrážkyBT", "Půjčka"},
@@ -404,5 +414,104 @@ TEST_F(PayrollWagesImport, RefusedFilesAndWages)
         EXPECT_TRUE(protocol.contains(
             QStringLiteral("Nebyly nalezeny definice údajů pro %1").arg(firm.path(QStringLiteral("MZDYar")))))
             << log;
+    });
+}
+
+namespace {
+
+// The company's data maintenance of payroll with its record checks, as the maintenance window runs it.
+class PayrollUpkeepRun : public RecordedUpkeepItem
+{
+public:
+    explicit PayrollUpkeepRun(TdmM &dm)
+        : RecordedUpkeepItem(QStringLiteral("Firma"))
+        , m_dm(dm)
+    {
+    }
+
+protected:
+    void Run() override { m_dm.CheckData(*this); }
+
+private:
+    TdmM &m_dm;
+};
+
+// Every total a wage keeps of its items, and its period and name.
+const char *const kWageTotals =
+    "SELECT Prac, Rok, Mesic, MzOb, COALESCE(Prijmeni, ''), Priplatky, Slozky, UkolovaMzda, Srazky, Davky, Neodpr, "
+    "NemocD, NeprKalDny, OmluvAbsencePr, VylouceneDobyPr, NeodprPracDny, Nahrady, DovolenaD, FillDbl3, NezdCastky, "
+    "DanZvyh, DanSleva, FillInt1 FROM MMZDY ORDER BY Rok, Mesic, Prac";
+
+} // namespace
+
+// A firm of version 9 with two employees, one with a child and a standing deduction, three wages of 2006
+// with a supplement, an absence and a holiday, and an archived wage of 2005: each wage keeps the totals
+// of its items, so the data maintenance that follows the import recounts none of them, and its record
+// checks find no error. The protocol names every file with its counts.
+TEST_F(PayrollWagesImport, TheMaintenanceAfterTheImportChangesNoWageTotal)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        // a firm that paid its employees' sickness benefits itself was no small organisation
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE MPARZPR SET MalaOrg = ?"), {false});
+        dm.taMParZpr->Refresh();
+        QTemporaryDir dir;
+        PayrollDosFirm firm(dir.path(), 9);
+        firm.add(QStringLiteral("MFIRMA"), mfirmaFile(QStringLiteral("15"), QDate(2006, 5, 1)));
+        firm.add(QStringLiteral("MZAMEST"),
+                 listFile({txt("Číslo", 10), flag("NezdMin"), num("VyžDítěMěs"), num("NováDovol"),
+                           num("TýdÚvazHod"), num("TýdÚvazDnů"), num("MěsTarif")},
+                          {rec({{"Číslo", "NOVAK"}, {"NezdMin", true}, {"VyžDítěMěs", 12}, {"NováDovol", 20},
+                                {"TýdÚvazHod", 40}, {"TýdÚvazDnů", 5}, {"MěsTarif", 18000}}),
+                           rec({{"Číslo", "MALA"}, {"NováDovol", 25}, {"TýdÚvazHod", 40}, {"TýdÚvazDnů", 5},
+                                {"MěsTarif", 15000}})}));
+        firm.add(QStringLiteral("MSRAZ"), listFile(srazLayout(), {rec({{"Číslo", "NOVAK"},
+                                                                       {"SrážkyA", 1000},
+                                                                       {"SrážkyAT", "Půjčka"},
+                                                                       {"BÚSrážA", "123456/0800"}})}));
+        const QList<QVariantMap> wages{
+            rec({{"Číslo", "NOVAK"}, {"Měsíc", day(2006, 3, 1)}, {"MěsTarif", 18000}, {"PřesčasH", 10},
+                 {"PřesčasP", 25}, {"PrůmNáhrad", 120}, {"SrážkyB", 1000}, {"SrážkyBT", "Půjčka"},
+                 {"DaňSleva", 600}, {"VyživDítě", 500}}),
+            rec({{"Číslo", "NOVAK"}, {"Měsíc", day(2006, 4, 1)}, {"MěsTarif", 18000}, {"NDNem", 1500},
+                 {"NDNemDnyK", 5}, {"SrážkyB", 1000}, {"SrážkyBT", "Půjčka"}, {"PrémieZákl", 18000}, {"PrémieP", 10}}),
+            rec({{"Číslo", "MALA"}, {"Měsíc", day(2006, 4, 1)}, {"MěsTarif", 15000}, {"NADovDnyP", 2},
+                 {"NADovHod", 16}, {"PrůmNáhrad", 110}, {"DávkyA", 300}, {"DávkyAT", "Stravné"}})};
+        firm.add(QStringLiteral("MZDY"), listFile(wageLayout(false), wages));
+        firm.add(QStringLiteral("MZDYar"),
+                 listFile(wageLayout(false),
+                          {rec({{"Číslo", "MALA"}, {"Měsíc", day(2005, 12, 1)}, {"ÚkolMzda", 2000}})}));
+        TImportProtocol protocol;
+        ASSERT_TRUE(firm.convert(dm, protocol));
+        const std::string log = protocol.join(u'\n').toStdString();
+
+        const QStringList converted = rows(dm, kWageTotals);
+        EXPECT_EQ(converted.size(), 4) << log;
+        EXPECT_EQ(rows(dm, "SELECT Prac, Rok, Mesic, Priplatky, Slozky, UkolovaMzda, Srazky, Davky, Neodpr, Nahrady, "
+                           "DovolenaD FROM MMZDY ORDER BY Rok, Mesic, Prac"),
+                  (QStringList{"MALA|2005|12|0.00|0.00|2000.00|0.00|0.00|0.00|0.00|0.00",
+                               "NOVAK|2006|3|300.00|0.00|0.00|1000.00|0.00|0.00|0.00|0.00",
+                               "MALA|2006|4|0.00|0.00|0.00|0.00|300.00|0.00|1760.00|2.00",
+                               "NOVAK|2006|4|0.00|1800.00|0.00|1000.00|0.00|1500.00|0.00|0.00"}))
+            << log;
+
+        PayrollUpkeepRun upkeep(dm);
+        TUdrzbaOptions options;
+        options.CheckRecords = true;
+        upkeep.Execute(options);
+        EXPECT_TRUE(upkeep.Critical.isEmpty()) << upkeep.Critical.join(u'\n').toStdString();
+        EXPECT_TRUE(upkeep.Errors.isEmpty()) << upkeep.Errors.join(u'\n').toStdString();
+        EXPECT_EQ(rows(dm, kWageTotals), converted);
+
+        // each file read names itself and ends with its counts
+        QStringList files;
+        for (qsizetype i = 0; i < protocol.size(); ++i)
+            if (protocol.at(i).startsWith(QStringLiteral("Soubor "))) {
+                files << protocol.at(i).section(u'/', -1);
+                const qsizetype counts = protocol.indexOf(QRegularExpression(QStringLiteral("přeneseno záznamů: \\d+")), i);
+                const qsizetype next = protocol.indexOf(QRegularExpression(QStringLiteral("Soubor .*")), i + 1);
+                EXPECT_TRUE(counts > i && (next < 0 || counts < next)) << protocol.at(i).toStdString();
+            }
+        EXPECT_EQ(files, (QStringList{"MFIRMA.000", "MZAMEST.000", "MSRAZ.000", "MZDY.000", "MZDYar.000"})) << log;
     });
 }
