@@ -4,6 +4,7 @@
 #include "tests/import/dos/PayrollDosFirm.h"
 #include "tests/support/PayrollProgram.h"
 #include "tests/support/RecordedUpkeepItem.h"
+#include "tests/support/RefusedWrite.h"
 
 #include "lib/datasets/FDBTable.h"
 
@@ -513,5 +514,50 @@ TEST_F(PayrollWagesImport, TheMaintenanceAfterTheImportChangesNoWageTotal)
                 EXPECT_TRUE(counts > i && (next < 0 || counts < next)) << protocol.at(i).toStdString();
             }
         EXPECT_EQ(files, (QStringList{"MFIRMA.000", "MZAMEST.000", "MSRAZ.000", "MZDY.000", "MZDYar.000"})) << log;
+    });
+}
+
+// Writes the company refuses: a card that cannot take its tax data names its record, which brings none
+// of its allowances; a wage that cannot be stored is named by its month and brings none of its items;
+// an item that cannot be stored is left out and its wage keeps the totals of the items it has.
+TEST_F(PayrollWagesImport, RefusedWritesNameTheirRecords)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        QTemporaryDir dir;
+        PayrollDosFirm firm(dir.path(), 9);
+        firm.add(QStringLiteral("MFIRMA"), mfirmaFile(QStringLiteral("15"), QDate(2006, 5, 1)));
+        firm.add(QStringLiteral("MZAMEST"), cards({QStringLiteral("NOVAK"), QStringLiteral("MALA")}));
+        std::vector<TVuvoTestField> dane{txt("Číslo", 10), txt("Odvod", 5),  num("PenzZam"),    num("PenzPod"),
+                                         flag("NezdMin"),  num("VyživDítě"), flag("ČásInvD"),   flag("InvalDůch"),
+                                         flag("ZTP_P"),    flag("Student"),  num("JinéOdpMČ"),  txt("JinéOdpMČT"),
+                                         flag("Prohlášení"), num("ZvýšDaňZák"), txt("ZdanPříjT", 20), num("ZdanPříj")};
+        firm.add(QStringLiteral("MDANE"), listFile(dane, {rec({{"Číslo", "NOVAK"}, {"NezdMin", true}}),
+                                                          rec({{"Číslo", "MALA"}, {"NezdMin", true}})}));
+        firm.add(QStringLiteral("MZDY"),
+                 listFile(wageLayout(false),
+                          {rec({{"Číslo", "NOVAK"}, {"Měsíc", day(2006, 4, 1)}, {"DávkyA", 100}, {"ÚkolMzda", 500}}),
+                           rec({{"Číslo", "MALA"}, {"Měsíc", day(2006, 4, 1)}, {"DávkyA", 200},
+                                {"DávkyAT", "Odmítnutá"}, {"ÚkolMzda", 700}})}));
+        const RefusedWrite card(*dm.dbS(), QStringLiteral("MZAMEST"), RefusedWrite::Kind::Update, QStringLiteral("Prac"),
+                                QStringLiteral("NOVAK"));
+        const RefusedWrite wage(*dm.dbS(), QStringLiteral("MMZDY"), RefusedWrite::Kind::Insert, QStringLiteral("Prac"),
+                                QStringLiteral("NOVAK"));
+        const RefusedWrite item(*dm.dbS(), QStringLiteral("MDAVKY"), RefusedWrite::Kind::Insert, QStringLiteral("Nazev"),
+                                QStringLiteral("Odmítnutá"));
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(dm, protocol));
+        const std::string log = protocol.join(u'\n').toStdString();
+        EXPECT_EQ(rows(dm, "SELECT Prac, MesCastka FROM MOPNEZDC WHERE Typ = 'Z' ORDER BY Prac"),
+                  QStringList{"MALA|600.00"})
+            << log;
+        const qsizetype named = protocol.indexOf(QStringLiteral("NOVAK "));
+        ASSERT_GE(named, 0) << log;
+        EXPECT_TRUE(protocol.at(named + 1).startsWith(QStringLiteral("  chyba: "))) << log;
+        EXPECT_TRUE(protocol.contains(QStringLiteral("4.2006 "))) << log;
+        EXPECT_EQ(rows(dm, "SELECT Prac, UkolovaMzda, Davky, (SELECT COUNT(*) FROM MDAVKY), (SELECT COUNT(*) FROM "
+                           "MVYKAZ) FROM MMZDY"),
+                  QStringList{"MALA|700.00|0.00|0|1"})
+            << log;
     });
 }
