@@ -236,13 +236,11 @@ TEST_F(AssetImport, AFirmOfVersionNineWithItsDepreciationAndLeasing)
                   QStringList{"D1|Vrtačka|3500.00|2.00|2005-06-01|NOV|501|7000.00"});
         EXPECT_EQ(assetRows(dm, "SELECT InvCislo, Nazev, CenaCelkem, DatumZarazeni, SmlouvaVarSym FROM JLEASING"),
                   QStringList{"L1|Dodávka|400000.00|2005-01-01|LS-77"});
-        EXPECT_EQ(assetRows(dm, "SELECT PorCislo, Datum, COALESCE(Text, ''), COALESCE(Castka, 0), "
-                                "COALESCE(SazbaDPH, ''), COALESCE(DPH, 0), COALESCE(DokladUct, ''), "
-                                "COALESCE(CastkaFinCin, 0), COALESCE(SazbaDPHFinCin, ''), COALESCE(DPHFinCin, 0), "
-                                "COALESCE(CastkaZaloha, 0), COALESCE(DokladUctZaloha, ''), COALESCE(UcetMDZaloha, '') "
+        EXPECT_EQ(assetRows(dm, "SELECT PorCislo, Datum, Text, Castka, SazbaDPH, DPH, DokladUct, CastkaFinCin, "
+                                "SazbaDPHFinCin, DPHFinCin, CastkaZaloha, DokladUctZaloha, UcetMDZaloha "
                                 "FROM JSPLKAL ORDER BY PorCislo"),
-                  (QStringList{"1|2005-01-15|Splátka 1|10000.00|19|1900.00|ID10|500.00| 5|25.00|0||",
-                               "2|2004-12-20|Záloha|0||0||0||0|50000.00|ID09|381"}))
+                  (QStringList{"1|2005-01-15|Splátka 1|10000.00|19|1900.00|ID10|500.00| 5|25.00|||",
+                               "2|2004-12-20|Záloha||||||||50000.00|ID09|381"}))
             << log;
         EXPECT_EQ(assetRows(dm, kLeasingTotals), QStringList{"L1|2|12425.00|12425.00|0.00|0"});
 

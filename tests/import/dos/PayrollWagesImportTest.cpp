@@ -373,8 +373,8 @@ TEST_F(PayrollWagesImport, StandingItemsOfTheEmployees)
                                "BEZKARTY|S|Sleva na studenta|0.00|166.67"}))
             << log;
         EXPECT_EQ(rows(dm, "SELECT Prac, Prohlaseni, ZaklDanZv, COALESCE(ZdanitPrijemT, ''), ZdanitPrijem, "
-                           "COALESCE(Zaloha, 0) FROM MZAMEST ORDER BY Prac"),
-                  (QStringList{"MALA|||||2000.00", "NOVAK|1|120.00|Jiný příjem|900.00|0"}));
+                           "Zaloha FROM MZAMEST ORDER BY Prac"),
+                  (QStringList{"MALA|||||2000.00", "NOVAK|1|120.00|Jiný příjem|900.00|"}));
         EXPECT_EQ(rows(dm, "SELECT Prac, Nazev, Castka, Firma, UcetD, COALESCE(BaUcet, ''), COALESCE(KodBanky, ''), "
                            "VarSym, KonSym, SpecSym FROM MOPSR"),
                   QStringList{"MALA|Půjčka|500.00|BANKA|379|||55|0308|9"});
