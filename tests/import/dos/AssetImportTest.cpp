@@ -2,7 +2,6 @@
 
 #include "tests/import/dos/PayrollDosFirm.h"
 #include "tests/support/AssetsProgram.h"
-#include "tests/support/RecordedUpkeepItem.h"
 
 #include "assets/DataModJ.h"
 
@@ -11,31 +10,6 @@
 namespace {
 
 using AssetImport = AssetsProgram;
-
-TVuvoTestField aText(const char *name, int size = 30)
-{
-    return {QString::fromUtf8(name), TVuvoKind::A, size};
-}
-TVuvoTestField aNumber(const char *name)
-{
-    return {QString::fromUtf8(name), TVuvoKind::F, 9, 2};
-}
-TVuvoTestField aDate(const char *name)
-{
-    return {QString::fromUtf8(name), TVuvoKind::D};
-}
-TVuvoTestField aFlag(const char *name)
-{
-    return {QString::fromUtf8(name), TVuvoKind::B};
-}
-
-QVariantMap assetRecord(std::initializer_list<std::pair<const char *, QVariant>> values)
-{
-    QVariantMap map;
-    for (const auto &[name, value] : values)
-        map.insert(QString::fromUtf8(name), value);
-    return map;
-}
 
 QStringList assetRows(TdmJ &dm, const char *sql)
 {
@@ -46,16 +20,16 @@ QStringList assetRows(TdmJ &dm, const char *sql)
 std::vector<TVuvoTestField> majetekLayout(bool improvements)
 {
     std::vector<TVuvoTestField> layout{
-        aText("Číslo", 12),     aText("Název", 50),      aText("Klasif", 30),    aFlag("HIM"),
-        aNumber("PořBezDPH"),   aNumber("DPH"),          aFlag("PořSDPH"),       aFlag("Reinvest"),
-        aDate("DatumPoříz"),    aText("ZpůsNabytí"),     aText("DoklPoříz", 12), aText("FirmaPoříz", 10),
-        aDate("DatÚčtPoř"),     aText("DoklÚčPoř", 12),  aText("Středisko", 5),  aText("Výkon", 5),
-        aText("Zakázka", 12),   aText("Pracoviště", 5),  aText("ÚčetZař", 6),    aText("ProtiZař", 6),
-        aDate("DatumVyřaz"),    aText("DoklÚčVyř", 12),  aText("ZpůsVyřaz"),     aText("ÚčetVyř", 6),
-        aText("ProtiVyř", 6),   aNumber("DPořCena"),     aNumber("ProcPoRoce"),  aNumber("RokOdečtu"),
-        aText("ZpůsOdpis", 1),  aText("OdpisSkup", 2),   aNumber("RokOdpis"),    aNumber("RokOdpZvýš"),
-        aNumber("OdepsCena"),   aNumber("UPořCena"),     aNumber("UOdepsCena"),  aText("ÚčetOdp", 6),
-        aText("ProtiOdp", 6)};
+        oldText("Číslo", 12),     oldText("Název", 50),      oldText("Klasif", 30),    oldFlag("HIM"),
+        oldNumber("PořBezDPH"),   oldNumber("DPH"),          oldFlag("PořSDPH"),       oldFlag("Reinvest"),
+        oldDate("DatumPoříz"),    oldText("ZpůsNabytí"),     oldText("DoklPoříz", 12), oldText("FirmaPoříz", 10),
+        oldDate("DatÚčtPoř"),     oldText("DoklÚčPoř", 12),  oldText("Středisko", 5),  oldText("Výkon", 5),
+        oldText("Zakázka", 12),   oldText("Pracoviště", 5),  oldText("ÚčetZař", 6),    oldText("ProtiZař", 6),
+        oldDate("DatumVyřaz"),    oldText("DoklÚčVyř", 12),  oldText("ZpůsVyřaz"),     oldText("ÚčetVyř", 6),
+        oldText("ProtiVyř", 6),   oldNumber("DPořCena"),     oldNumber("ProcPoRoce"),  oldNumber("RokOdečtu"),
+        oldText("ZpůsOdpis", 1),  oldText("OdpisSkup", 2),   oldNumber("RokOdpis"),    oldNumber("RokOdpZvýš"),
+        oldNumber("OdepsCena"),   oldNumber("UPořCena"),     oldNumber("UOdepsCena"),  oldText("ÚčetOdp", 6),
+        oldText("ProtiOdp", 6)};
     if (improvements)
         layout.push_back({QStringLiteral("TZhodnoc"), TVuvoKind::T});
     return layout;
@@ -64,12 +38,12 @@ std::vector<TVuvoTestField> majetekLayout(bool improvements)
 // The small-asset layout of the versions up to 9 other than 5.
 std::vector<TVuvoTestField> drobMajLayout9()
 {
-    return {aText("Číslo", 12),    aText("Název", 50),     aText("Klasif", 30),    aNumber("Cena"),
-            aNumber("Množství"),   aDate("DatumPoříz"),    aText("Středisko", 5),  aText("Pracoviště", 5),
-            aText("Pracovník", 5), aDate("DatumVyřaz"),    aText("Výkon", 5),      aText("Zakázka", 12),
-            aDate("DatÚčtPoř"),    aText("DoklÚčPoř", 12), aText("PořMD", 6),      aText("PořD", 6),
-            aText("DoklÚčVyř", 12), aText("VyřMD", 6),     aText("VyřD", 6),       aText("OdpMD", 6),
-            aText("OdpD", 6),      aNumber("Odpis"),       aDate("DatÚčtOdp"),     aText("DoklÚčOdp", 12)};
+    return {oldText("Číslo", 12),    oldText("Název", 50),     oldText("Klasif", 30),    oldNumber("Cena"),
+            oldNumber("Množství"),   oldDate("DatumPoříz"),    oldText("Středisko", 5),  oldText("Pracoviště", 5),
+            oldText("Pracovník", 5), oldDate("DatumVyřaz"),    oldText("Výkon", 5),      oldText("Zakázka", 12),
+            oldDate("DatÚčtPoř"),    oldText("DoklÚčPoř", 12), oldText("PořMD", 6),      oldText("PořD", 6),
+            oldText("DoklÚčVyř", 12), oldText("VyřMD", 6),     oldText("VyřD", 6),       oldText("OdpMD", 6),
+            oldText("OdpD", 6),      oldNumber("Odpis"),       oldDate("DatÚčtOdp"),     oldText("DoklÚčOdp", 12)};
 }
 
 TVuvoTestFile oldFile(const std::vector<TVuvoTestField> &layout, const QList<QVariantMap> &records)
@@ -97,23 +71,6 @@ const char *const kAssetTotals =
 const char *const kLeasingTotals = "SELECT InvCislo, PocRecSplatKal, SplatkyCelkem, ZauctovanoCelkem, "
                                    "PrenesenoDoPZCelkem, PocRecDanNakl FROM JLEASING ORDER BY InvCislo";
 
-// The asset part of the company's data maintenance, as the maintenance window runs it.
-class AssetUpkeepRun : public RecordedUpkeepItem
-{
-public:
-    explicit AssetUpkeepRun(TdmJ &dm)
-        : RecordedUpkeepItem(QStringLiteral("Majetek"))
-        , m_dm(dm)
-    {
-    }
-
-protected:
-    void Run() override { m_dm.CheckData(*this); }
-
-private:
-    TdmJ &m_dm;
-};
-
 } // namespace
 
 // A firm of version 9: a car bought with its VAT and a machine without, the car's improvements from its
@@ -138,7 +95,7 @@ TEST_F(AssetImport, AFirmOfVersionNineWithItsDepreciationAndLeasing)
                                      QStringLiteral("99.00"), QStringLiteral("A")));
         firm.add(QStringLiteral("JMAJETEK"),
                  oldFile(majetekLayout(true),
-                         {assetRecord({{"Číslo", "A1"},
+                         {oldRecord({{"Číslo", "A1"},
                                        {"Název", "Osobní auto"},
                                        {"Klasif", "4"},
                                        {"HIM", true},
@@ -155,7 +112,7 @@ TEST_F(AssetImport, AFirmOfVersionNineWithItsDepreciationAndLeasing)
                                        {"OdepsCena", 4000},
                                        {"UOdepsCena", 1000},
                                        {"TZhodnoc", improvements}}),
-                          assetRecord({{"Číslo", "A2"},
+                          oldRecord({{"Číslo", "A2"},
                                        {"Název", "Soustruh"},
                                        {"HIM", false},
                                        {"PořBezDPH", 10000},
@@ -163,18 +120,18 @@ TEST_F(AssetImport, AFirmOfVersionNineWithItsDepreciationAndLeasing)
                                        {"PořSDPH", false}})}));
         memo.write(firm.old.Path(QStringLiteral("GAMA.04/JMAJETEK.T00")));
         firm.add(QStringLiteral("JODPISY"),
-                 oldFile({aText("Číslo", 12), aDate("Datum"), aNumber("Odpis"), aNumber("Sazba"), aText("Poznámka", 40)},
-                         {assetRecord({{"Číslo", "A1"}, {"Datum", delphiDays(QDate(2004, 12, 31))}, {"Odpis", 1500},
+                 oldFile({oldText("Číslo", 12), oldDate("Datum"), oldNumber("Odpis"), oldNumber("Sazba"), oldText("Poznámka", 40)},
+                         {oldRecord({{"Číslo", "A1"}, {"Datum", delphiDays(QDate(2004, 12, 31))}, {"Odpis", 1500},
                                        {"Poznámka", "první rok"}}),
-                          assetRecord({{"Číslo", "A1"}, {"Datum", delphiDays(QDate(2005, 12, 31))}, {"Odpis", 2500}})}));
+                          oldRecord({{"Číslo", "A1"}, {"Datum", delphiDays(QDate(2005, 12, 31))}, {"Odpis", 2500}})}));
         firm.add(QStringLiteral("JODPLAN"),
-                 oldFile({aText("Číslo", 12), aDate("Období"), aNumber("UOdpis"), aDate("DatumUplat"),
-                          aText("Doklad", 12), aText("Poznámka", 40)},
-                         {assetRecord({{"Číslo", "A1"}, {"Období", delphiDays(QDate(2005, 12, 31))}, {"UOdpis", 1000},
+                 oldFile({oldText("Číslo", 12), oldDate("Období"), oldNumber("UOdpis"), oldDate("DatumUplat"),
+                          oldText("Doklad", 12), oldText("Poznámka", 40)},
+                         {oldRecord({{"Číslo", "A1"}, {"Období", delphiDays(QDate(2005, 12, 31))}, {"UOdpis", 1000},
                                        {"DatumUplat", delphiDays(QDate(2006, 1, 5))}, {"Doklad", "ID0001"}}),
-                          assetRecord({{"Číslo", "A1"}, {"Období", delphiDays(QDate(2006, 12, 31))}, {"UOdpis", 800}})}));
+                          oldRecord({{"Číslo", "A1"}, {"Období", delphiDays(QDate(2006, 12, 31))}, {"UOdpis", 800}})}));
         firm.add(QStringLiteral("JDROBMAJ"),
-                 oldFile(drobMajLayout9(), {assetRecord({{"Číslo", "D1"},
+                 oldFile(drobMajLayout9(), {oldRecord({{"Číslo", "D1"},
                                                          {"Název", "Vrtačka"},
                                                          {"Cena", 3500},
                                                          {"Množství", 2},
@@ -183,27 +140,27 @@ TEST_F(AssetImport, AFirmOfVersionNineWithItsDepreciationAndLeasing)
                                                          {"PořMD", "501"},
                                                          {"Odpis", 7000}})}));
         firm.add(QStringLiteral("JLEASMAJ"),
-                 oldFile({aText("Číslo", 12), aText("Název", 50), aText("Klasif", 30), aNumber("CelkemKal"),
-                          aText("DoklPoříz", 12), aText("FirmaPoříz", 10), aDate("DatumPoříz"), aText("Středisko", 5),
-                          aText("Výkon", 5), aText("Zakázka", 12), aText("Pracoviště", 5), aDate("DatumUkon"),
-                          aText("Smlouva", 20)},
-                         {assetRecord({{"Číslo", "L1"},
+                 oldFile({oldText("Číslo", 12), oldText("Název", 50), oldText("Klasif", 30), oldNumber("CelkemKal"),
+                          oldText("DoklPoříz", 12), oldText("FirmaPoříz", 10), oldDate("DatumPoříz"), oldText("Středisko", 5),
+                          oldText("Výkon", 5), oldText("Zakázka", 12), oldText("Pracoviště", 5), oldDate("DatumUkon"),
+                          oldText("Smlouva", 20)},
+                         {oldRecord({{"Číslo", "L1"},
                                        {"Název", "Dodávka"},
                                        {"CelkemKal", 400000},
                                        {"DatumPoříz", delphiDays(QDate(2005, 1, 1))},
                                        {"Smlouva", "LS-77"}})}));
-        const std::vector<TVuvoTestField> kal{aText("Číslo", 12), aDate("Datum"),  aText("Text"),  aText("Doklad", 12),
-                                              aText("ÚčetMD", 6),  aText("ÚčetD", 6), aNumber("ZáklDPH"),
-                                              aText("SazbaDPH", 3), aNumber("DPH"), aText("TypDPH", 5),
-                                              aNumber("Celkem")};
+        const std::vector<TVuvoTestField> kal{oldText("Číslo", 12), oldDate("Datum"),  oldText("Text"),  oldText("Doklad", 12),
+                                              oldText("ÚčetMD", 6),  oldText("ÚčetD", 6), oldNumber("ZáklDPH"),
+                                              oldText("SazbaDPH", 3), oldNumber("DPH"), oldText("TypDPH", 5),
+                                              oldNumber("Celkem")};
         const double jan = delphiDays(QDate(2005, 1, 15));
         firm.add(QStringLiteral("JLEASKAL"),
-                 oldFile(kal, {assetRecord({{"Číslo", "L1"}, {"Datum", jan + 0.4}, {"Text", "Splátka 1"},
+                 oldFile(kal, {oldRecord({{"Číslo", "L1"}, {"Datum", jan + 0.4}, {"Text", "Splátka 1"},
                                             {"Doklad", "ID10"}, {"ÚčetMD", "518"}, {"ÚčetD", "325"},
                                             {"ZáklDPH", 10000}, {"SazbaDPH", "19"}, {"DPH", 1900}, {"TypDPH", "PN"}}),
-                               assetRecord({{"Číslo", "L1"}, {"Datum", jan}, {"ZáklDPH", 500}, {"SazbaDPH", " 5"},
+                               oldRecord({{"Číslo", "L1"}, {"Datum", jan}, {"ZáklDPH", 500}, {"SazbaDPH", " 5"},
                                             {"DPH", 25}}),
-                               assetRecord({{"Číslo", "L1"}, {"Datum", delphiDays(QDate(2004, 12, 20))},
+                               oldRecord({{"Číslo", "L1"}, {"Datum", delphiDays(QDate(2004, 12, 20))},
                                             {"Text", "Záloha"}, {"Doklad", "ID09"}, {"ÚčetMD", "381"},
                                             {"ÚčetD", "325"}, {"SazbaDPH", "0"}, {"Celkem", 50000}})}));
         TImportProtocol protocol;
@@ -246,7 +203,7 @@ TEST_F(AssetImport, AFirmOfVersionNineWithItsDepreciationAndLeasing)
 
         const QStringList assets = assetRows(dm, kAssetTotals);
         const QStringList leasing = assetRows(dm, kLeasingTotals);
-        AssetUpkeepRun upkeep(dm);
+        ModuleUpkeepRun upkeep(dm);
         upkeep.Execute(TUdrzbaOptions{});
         EXPECT_TRUE(upkeep.Critical.isEmpty()) << upkeep.Critical.join(u'\n').toStdString();
         EXPECT_EQ(assetRows(dm, kAssetTotals), assets);
@@ -274,14 +231,14 @@ TEST_F(AssetImport, AFirmOfVersionEightWithoutLeasing)
         QTemporaryDir dir;
         PayrollDosFirm firm(dir.path(), 8);
         firm.add(QStringLiteral("JMAJETEK"),
-                 oldFile(majetekLayout(false), {assetRecord({{"Číslo", "M1"}, {"Název", "Lis"}, {"HIM", true},
+                 oldFile(majetekLayout(false), {oldRecord({{"Číslo", "M1"}, {"Název", "Lis"}, {"HIM", true},
                                                              {"PořBezDPH", 50000}}),
-                                                assetRecord({{"Číslo", "M1"}, {"Název", "Druhý lis"}})}));
+                                                oldRecord({{"Číslo", "M1"}, {"Název", "Druhý lis"}})}));
         firm.add(QStringLiteral("JODPISY"),
-                 oldFile({aText("Číslo", 12), aDate("Datum"), aNumber("Odpis"), aText("Poznámka", 40)},
-                         {assetRecord({{"Číslo", "M1"}, {"Datum", delphiDays(QDate(2006, 12, 31))}, {"Odpis", 5000}})}));
+                 oldFile({oldText("Číslo", 12), oldDate("Datum"), oldNumber("Odpis"), oldText("Poznámka", 40)},
+                         {oldRecord({{"Číslo", "M1"}, {"Datum", delphiDays(QDate(2006, 12, 31))}, {"Odpis", 5000}})}));
         firm.add(QStringLiteral("JDROBMAJ"),
-                 oldFile(drobMajLayout9(), {assetRecord({{"Číslo", "D1"}, {"Název", "Stůl"}, {"Cena", 2000},
+                 oldFile(drobMajLayout9(), {oldRecord({{"Číslo", "D1"}, {"Název", "Stůl"}, {"Cena", 2000},
                                                          {"Množství", 1}, {"DatumVyřaz", 0}})}));
         TImportProtocol protocol;
         ASSERT_TRUE(importAssets(firm, dm, protocol));
@@ -316,17 +273,17 @@ TEST_F(AssetImport, LongNamesOfVersionFive)
         QTemporaryDir dir;
         PayrollDosFirm firm(dir.path(), 5);
         std::vector<TVuvoTestField> layout{
-            aText("Číslo", 12),        aText("Název", 50),        aText("Klasifikace", 30), aFlag("HmotnýMajetek"),
-            aNumber("PůvPořizCena"),   aNumber("DPH"),            aFlag("PořCenaSDPH"),     aDate("DatumPoříz"),
-            aText("ZpůsobNabytí"),     aText("DokladPoříz", 12),  aText("FirmaPoříz", 10),  aDate("DatumZaúčtPoř"),
-            aText("DoklZaúčtPoř", 12), aText("Středisko", 5),     aText("Výkon", 5),        aText("Zakázka", 12),
-            aText("Pracoviště", 5),    aText("ÚčetZař", 6),       aText("ProtiZař", 6),     aDate("DatumVyřaz"),
-            aText("DoklZaúčtVyř", 12), aText("ZpůsobVyřaz"),      aText("ÚčetVyř", 6),      aText("ProtiVyř", 6),
-            aNumber("ProcentoPoRoce"), aNumber("RokOdečtu"),      aText("ZpůsobOdpis", 1),  aText("OdpisSkup", 2),
-            aNumber("RokOdpis"),       aNumber("RokOdpisZvýš"),   aNumber("OdepsCena"),     aNumber("UOdepsCena"),
-            aText("ÚčetOdp", 6),       aText("ProtiOdp", 6)};
+            oldText("Číslo", 12),        oldText("Název", 50),        oldText("Klasifikace", 30), oldFlag("HmotnýMajetek"),
+            oldNumber("PůvPořizCena"),   oldNumber("DPH"),            oldFlag("PořCenaSDPH"),     oldDate("DatumPoříz"),
+            oldText("ZpůsobNabytí"),     oldText("DokladPoříz", 12),  oldText("FirmaPoříz", 10),  oldDate("DatumZaúčtPoř"),
+            oldText("DoklZaúčtPoř", 12), oldText("Středisko", 5),     oldText("Výkon", 5),        oldText("Zakázka", 12),
+            oldText("Pracoviště", 5),    oldText("ÚčetZař", 6),       oldText("ProtiZař", 6),     oldDate("DatumVyřaz"),
+            oldText("DoklZaúčtVyř", 12), oldText("ZpůsobVyřaz"),      oldText("ÚčetVyř", 6),      oldText("ProtiVyř", 6),
+            oldNumber("ProcentoPoRoce"), oldNumber("RokOdečtu"),      oldText("ZpůsobOdpis", 1),  oldText("OdpisSkup", 2),
+            oldNumber("RokOdpis"),       oldNumber("RokOdpisZvýš"),   oldNumber("OdepsCena"),     oldNumber("UOdepsCena"),
+            oldText("ÚčetOdp", 6),       oldText("ProtiOdp", 6)};
         firm.add(QStringLiteral("JMAJETEK"),
-                 oldFile(layout, {assetRecord({{"Číslo", "S1"}, {"Název", "Sklad"}, {"Klasifikace", "801"},
+                 oldFile(layout, {oldRecord({{"Číslo", "S1"}, {"Název", "Sklad"}, {"Klasifikace", "801"},
                                                {"HmotnýMajetek", true}, {"PůvPořizCena", 250000}, {"DPH", 55000},
                                                {"PořCenaSDPH", true}, {"ZpůsobNabytí", "Koupě"},
                                                {"DatumZaúčtPoř", delphiDays(QDate(1998, 5, 4))}})}));
@@ -346,10 +303,10 @@ TEST_F(AssetImport, SmallAssetsOfVersionElevenHaveNoDates)
         QTemporaryDir dir;
         PayrollDosFirm firm(dir.path(), 11);
         firm.add(QStringLiteral("JDROBMAJ"),
-                 oldFile({aText("Číslo", 12), aText("Název", 50), aText("Klasif", 30), aNumber("Cena"),
-                          aNumber("Množství"), aDate("DatumPoříz"), aText("Středisko", 5), aText("Pracoviště", 5),
-                          aText("Pracovník", 5), aDate("DatumVyřaz"), aText("Výkon", 5), aText("Zakázka", 12)},
-                         {assetRecord({{"Číslo", "D11"}, {"Název", "Židle"}, {"Cena", 900}, {"Množství", 4},
+                 oldFile({oldText("Číslo", 12), oldText("Název", 50), oldText("Klasif", 30), oldNumber("Cena"),
+                          oldNumber("Množství"), oldDate("DatumPoříz"), oldText("Středisko", 5), oldText("Pracoviště", 5),
+                          oldText("Pracovník", 5), oldDate("DatumVyřaz"), oldText("Výkon", 5), oldText("Zakázka", 12)},
+                         {oldRecord({{"Číslo", "D11"}, {"Název", "Židle"}, {"Cena", 900}, {"Množství", 4},
                                        {"DatumPoříz", delphiDays(QDate(2007, 3, 1))},
                                        {"DatumVyřaz", delphiDays(QDate(2008, 3, 1))}, {"Zakázka", "Z-1"}})}));
         TImportProtocol protocol;

@@ -8,11 +8,13 @@
 #include "import/vuvo/payroll/PayrollImportHook.h"
 
 #include "tests/support/OldDosInstallation.h"
+#include "tests/support/RecordedUpkeepItem.h"
 #include "tests/support/QueryRows.h"
 
 #include "payroll/DataModM.h"
 #include "payroll/forms/PayrollTemplateFill.h"
 
+#include "data/dmAbs.h"
 #include "platform/db/TDatabase.h"
 
 #include <gtest/gtest.h>
@@ -146,4 +148,48 @@ public:
 
 private:
     QByteArray m_bytes = QByteArray(4, '\0'); // position 0 is no text
+};
+
+// Fields of a hand-made old layout by their names as the old programs spell them.
+inline TVuvoTestField oldText(const char *name, int size = 30)
+{
+    return {QString::fromUtf8(name), TVuvoKind::A, size};
+}
+inline TVuvoTestField oldNumber(const char *name)
+{
+    return {QString::fromUtf8(name), TVuvoKind::F, 9, 2};
+}
+inline TVuvoTestField oldFlag(const char *name)
+{
+    return {QString::fromUtf8(name), TVuvoKind::B};
+}
+inline TVuvoTestField oldDate(const char *name)
+{
+    return {QString::fromUtf8(name), TVuvoKind::D};
+}
+
+// A record by field name.
+inline QVariantMap oldRecord(std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    QVariantMap map;
+    for (const auto &[name, value] : values)
+        map.insert(QString::fromUtf8(name), value);
+    return map;
+}
+
+// A module's part of the company's data maintenance, as the maintenance window runs it.
+class ModuleUpkeepRun : public RecordedUpkeepItem
+{
+public:
+    explicit ModuleUpkeepRun(TdmAbs &dm)
+        : RecordedUpkeepItem(QStringLiteral("Firma"))
+        , m_dm(dm)
+    {
+    }
+
+protected:
+    void Run() override { m_dm.CheckData(*this); }
+
+private:
+    TdmAbs &m_dm;
 };

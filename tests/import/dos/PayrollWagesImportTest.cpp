@@ -3,7 +3,6 @@
 
 #include "tests/import/dos/PayrollDosFirm.h"
 #include "tests/support/PayrollProgram.h"
-#include "tests/support/RecordedUpkeepItem.h"
 #include "tests/support/RefusedWrite.h"
 
 #include "lib/datasets/FDBTable.h"
@@ -15,53 +14,31 @@ namespace {
 
 using PayrollWagesImport = PayrollProgram;
 
-TVuvoTestField txt(const char *name, int size = 30)
-{
-    return {QString::fromUtf8(name), TVuvoKind::A, size};
-}
-TVuvoTestField num(const char *name)
-{
-    return {QString::fromUtf8(name), TVuvoKind::F, 7, 2};
-}
-TVuvoTestField flag(const char *name)
-{
-    return {QString::fromUtf8(name), TVuvoKind::B};
-}
-
-// A record by field name (the names as the old layouts spell them).
-QVariantMap rec(std::initializer_list<std::pair<const char *, QVariant>> values)
-{
-    QVariantMap map;
-    for (const auto &[name, value] : values)
-        map.insert(QString::fromUtf8(name), value);
-    return map;
-}
-
 // Employee cards with just their codes and surnames.
 TVuvoTestFile cards(const QStringList &codes)
 {
     QList<QVariantMap> records;
     for (const QString &code : codes)
         records.append({{QStringLiteral("Číslo"), code}, {QStringLiteral("NováDovol"), 20}});
-    return listFile({txt("Číslo", 10), num("NováDovol")}, records);
+    return listFile({oldText("Číslo", 10), oldNumber("NováDovol")}, records);
 }
 
 // The old monthly wage layout of version 9 with the fields the cases use.
 std::vector<TVuvoTestField> wageLayout(bool version11)
 {
     std::vector<TVuvoTestField> layout{
-        txt("Číslo", 10), {QStringLiteral("Měsíc"), TVuvoKind::D}, num("MěsTarif"), num("OdpracDny"),
-        num("OdpracHod"), num("HodVMěsíci"), num("ÚkolMzda"), txt("Odvod", 5), txt("Pojišťovna", 10),
-        num("NVDZPDnyP"), num("ZPZamDnyK"), num("PrůmNáhrad"), num("PřesčasH"), num("PřesčasP"), txt("PřípBT"),
-        num("PřípBH"), num("PřípBČ"), txt("NaHrTxt60"), num("NaHrHod60"), num("NaHrDnyP60"), num("NADovDnyP"),
-        num("NADovHod"), num("PrémieZákl"), num("PrémieP"), txt("OdměnyAT"), num("DaňSleva"), num("DaňBonus"),
-        num("VyživDítě"), num("NDNem"), num("NDNemDnyK"), txt("NDNemSymb"), txt("SrážkyBT", 20), num("SrážkyB"),
-        txt("BÚSrážB", 25), txt("SymbSrážB"), txt("DávkyAT"), num("DávkyA"), num("Záloha"), txt("Poznámka", 20)};
+        oldText("Číslo", 10), oldDate("Měsíc"), oldNumber("MěsTarif"), oldNumber("OdpracDny"),
+        oldNumber("OdpracHod"), oldNumber("HodVMěsíci"), oldNumber("ÚkolMzda"), oldText("Odvod", 5), oldText("Pojišťovna", 10),
+        oldNumber("NVDZPDnyP"), oldNumber("ZPZamDnyK"), oldNumber("PrůmNáhrad"), oldNumber("PřesčasH"), oldNumber("PřesčasP"), oldText("PřípBT"),
+        oldNumber("PřípBH"), oldNumber("PřípBČ"), oldText("NaHrTxt60"), oldNumber("NaHrHod60"), oldNumber("NaHrDnyP60"), oldNumber("NADovDnyP"),
+        oldNumber("NADovHod"), oldNumber("PrémieZákl"), oldNumber("PrémieP"), oldText("OdměnyAT"), oldNumber("DaňSleva"), oldNumber("DaňBonus"),
+        oldNumber("VyživDítě"), oldNumber("NDNem"), oldNumber("NDNemDnyK"), oldText("NDNemSymb"), oldText("SrážkyBT", 20), oldNumber("SrážkyB"),
+        oldText("BÚSrážB", 25), oldText("SymbSrážB"), oldText("DávkyAT"), oldNumber("DávkyA"), oldNumber("Záloha"), oldText("Poznámka", 20)};
     if (version11) {
-        layout.push_back(txt("OdmTypA", 1));
-        layout.push_back(num("OdmA"));
+        layout.push_back(oldText("OdmTypA", 1));
+        layout.push_back(oldNumber("OdmA"));
     } else {
-        layout.push_back(num("OdměnyA"));
+        layout.push_back(oldNumber("OdměnyA"));
     }
     return layout;
 }
@@ -70,21 +47,21 @@ std::vector<TVuvoTestField> wageLayout(bool version11)
 // bank account, symbols and specific symbol.
 std::vector<TVuvoTestField> srazLayout()
 {
-    std::vector<TVuvoTestField> sraz{txt("Číslo", 10), txt("Odvod", 5), num("Záloha")};
+    std::vector<TVuvoTestField> sraz{oldText("Číslo", 10), oldText("Odvod", 5), oldNumber("Záloha")};
     for (const char *group : {"Spoř", "Poj", "Výživ"}) {
         const QString g = QString::fromUtf8(group);
         for (const QString &name : QStringList{QStringLiteral("Firma") + g, g + QStringLiteral("Účet"),
                                                QStringLiteral("BÚ") + g, QStringLiteral("Symb") + g,
                                                QStringLiteral("SpSym") + g})
-            sraz.push_back(txt(name.toUtf8().constData(), 25));
+            sraz.push_back(oldText(name.toUtf8().constData(), 25));
     }
     for (const char *amount : {"Spoření", "Pojištění", "Výživné"})
-        sraz.push_back(num(amount));
+        sraz.push_back(oldNumber(amount));
     for (const char l : {'A', 'B', 'C', 'D', 'E', 'F'})
         for (const char *pattern : {"Srážky%1T", "FirmaSr%1", "Sráž%1Účet", "BÚSráž%1", "SymbSráž%1", "SpSym%1"})
-            sraz.push_back(txt(QString::fromUtf8(pattern).arg(QLatin1Char(l)).toUtf8().constData(), 25));
+            sraz.push_back(oldText(QString::fromUtf8(pattern).arg(QLatin1Char(l)).toUtf8().constData(), 25));
     for (const char l : {'A', 'B', 'C', 'D', 'E', 'F'})
-        sraz.push_back(num(QStringLiteral("Srážky%1").arg(l).toUtf8().constData()));
+        sraz.push_back(oldNumber(QStringLiteral("Srážky%1").arg(l).toUtf8().constData()));
     return sraz;
 }
 
@@ -133,7 +110,7 @@ TEST_F(PayrollWagesImport, EachOldAmountGivesItsItemRows)
     const std::vector<WageCase> cases = {
         {"all amounts 0: the wage alone, finished",
          "NULA",
-         rec({}),
+         oldRecord({}),
          "SELECT m.Rok, m.Mesic, m.MzOb, m.Ukonceno, m.NVOdvZa, (SELECT COUNT(*) FROM MVYKAZ WHERE KlicMzdy = m.Klic) + "
          "(SELECT COUNT(*) FROM MNEZDC WHERE KlicMzdy = m.Klic) + (SELECT COUNT(*) FROM MPRIPL WHERE KlicMzdy = m.Klic) + "
          "(SELECT COUNT(*) FROM MNAHR WHERE KlicMzdy = m.Klic) + (SELECT COUNT(*) FROM MSLOZKY WHERE KlicMzdy = m.Klic) + "
@@ -142,25 +119,25 @@ TEST_F(PayrollWagesImport, EachOldAmountGivesItsItemRows)
          {"2006|5|2006-05-01|1|1|0"}},
         {"piece wage 3000: a row dated as the month",
          "UKOL",
-         rec({{"ÚkolMzda", 3000}}),
+         oldRecord({{"ÚkolMzda", 3000}}),
          "SELECT v.Datum, v.Sazba, v.Mnozstvi, COALESCE(v.Prace, '') FROM MVYKAZ v JOIN MMZDY m ON m.Klic = v.KlicMzdy "
          "WHERE m.Prac = :prac",
          {"2006-05-15|3000.00|1.00|"}},
         {"overtime 10 h at 25 % of 100",
          "PRESCAS",
-         rec({{"PřesčasH", 10}, {"PřesčasP", 25}, {"PrůmNáhrad", 100}}),
+         oldRecord({{"PřesčasH", 10}, {"PřesčasP", 25}, {"PrůmNáhrad", 100}}),
          "SELECT p.Skladba, p.TypSkladby, p.Nazev, p.Hod, p.Sazba, p.PrumVydelek FROM MPRIPL p JOIN MMZDY m ON m.Klic = "
          "p.KlicMzdy WHERE m.Prac = :prac",
          {"PRES|P|Přesčas|10.00|25.00|100.00"}},
         {"a supplement B of 5 hours takes the name of its text",
          "PRIPB",
-         rec({{"PřípBH", 5}, {"PřípBT", "Směnnost"}}),
+         oldRecord({{"PřípBH", 5}, {"PřípBT", "Směnnost"}}),
          "SELECT p.Skladba, p.TypSkladby, p.Nazev, p.Hod FROM MPRIPL p JOIN MMZDY m ON m.Klic = p.KlicMzdy WHERE "
          "m.Prac = :prac",
          {"JPC|C|Směnnost|5.00"}},
         {"8 hours at 60 % of 150 come to 720; a holiday of 2 days at 150",
          "NAHRADA",
-         rec({{"NaHrHod60", 8}, {"PrůmNáhrad", 150}, {"NaHrTxt60", "Překážka 60 %"}, {"NADovDnyP", 2},
+         oldRecord({{"NaHrHod60", 8}, {"PrůmNáhrad", 150}, {"NaHrTxt60", "Překážka 60 %"}, {"NADovDnyP", 2},
               {"NADovHod", 16}}),
          "SELECT n.Skladba, n.TypSkladby, n.Nazev, n.Dny, n.Hod, n.Celkem, n.PrumVydelek, n.Rok, n.Prac, "
          "n.VlivNaOdpracD FROM MNAHR n JOIN MMZDY m ON m.Klic = n.KlicMzdy WHERE m.Prac = :prac ORDER BY n.Klic",
@@ -168,47 +145,47 @@ TEST_F(PayrollWagesImport, EachOldAmountGivesItsItemRows)
           "JN|O|Překážka 60 %|0.00|8.00|720.00|150.00|2006|NAHRADA|1"}},
         {"a bonus of 15 % of 10000 is 1500",
          "PREMIE",
-         rec({{"PrémieZákl", 10000}, {"PrémieP", 15}}),
+         oldRecord({{"PrémieZákl", 10000}, {"PrémieP", 15}}),
          "SELECT s.Skladba, s.TypSkladby, s.Nazev, s.Zaklad, s.Sazba, s.Celkem FROM MSLOZKY s JOIN MMZDY m ON m.Klic = "
          "s.KlicMzdy WHERE m.Prac = :prac",
          {"PREM|P|Prémie|10000.00|15.00|1500.00"}},
         {"a bonus base without a rate comes to nothing: no row",
          "BEZSAZBY",
-         rec({{"PrémieZákl", 10000}}),
+         oldRecord({{"PrémieZákl", 10000}}),
          "SELECT COUNT(*) FROM MSLOZKY s JOIN MMZDY m ON m.Klic = s.KlicMzdy WHERE m.Prac = :prac",
          {"0"}},
         {"a reward of the older layouts: its amount",
          "ODMENA",
-         rec({{"OdměnyA", 700}, {"OdměnyAT", "Za úsporu"}}),
+         oldRecord({{"OdměnyA", 700}, {"OdměnyAT", "Za úsporu"}}),
          "SELECT s.Skladba, s.TypSkladby, s.Nazev, s.Zaklad, s.Sazba, s.Celkem FROM MSLOZKY s JOIN MMZDY m ON m.Klic = "
          "s.KlicMzdy WHERE m.Prac = :prac",
          {"ODM|O|Za úsporu|0.00|0.00|700.00"}},
         {"tax credit 600 and bonus 200 are one child row of 800, beside the child's part",
          "DITE",
-         rec({{"DaňSleva", 600}, {"DaňBonus", 200}, {"VyživDítě", 500}}),
+         oldRecord({{"DaňSleva", 600}, {"DaňBonus", 200}, {"VyživDítě", 500}}),
          "SELECT n.Typ, n.Nazev, n.Castka FROM MNEZDC n JOIN MMZDY m ON m.Klic = n.KlicMzdy WHERE m.Prac = :prac "
          "ORDER BY n.Klic",
          {"D|Vyživované dítě|800.00", "D|Vyživované dítě|500.00"}},
         {"sickness with its symbols",
          "NEMOC",
-         rec({{"NDNem", 1200}, {"NDNemDnyK", 10}, {"NDNemSymb", "v/2006/05,k0558"}}),
+         oldRecord({{"NDNem", 1200}, {"NDNemDnyK", 10}, {"NDNemSymb", "v/2006/05,k0558"}}),
          "SELECT a.Skladba, a.TypSkladby, a.Nazev, a.Dny, a.Castka, a.VarSym, a.KonSym, COALESCE(a.SpecSym, '') FROM "
          "MNEODPR a JOIN MMZDY m ON m.Klic = a.KlicMzdy WHERE m.Prac = :prac",
          {"NEM|N|Nemoc|10.00|1200.00|200605|0558|"}},
         {"a deduction B of 500 with its bank account and symbols",
          "SRAZKA",
-         rec({{"SrážkyB", 500}, {"SrážkyBT", "Půjčka"}, {"BÚSrážB", "19-2000145399/0800"}, {"SymbSrážB", "v77,k308"}}),
+         oldRecord({{"SrážkyB", 500}, {"SrážkyBT", "Půjčka"}, {"BÚSrážB", "19-2000145399/0800"}, {"SymbSrážB", "v77,k308"}}),
          "SELECT s.Nazev, s.Castka, s.BaUcet, s.KodBanky, s.VarSym, s.KonSym FROM MSRAZKY s JOIN MMZDY m ON m.Klic = "
          "s.KlicMzdy WHERE m.Prac = :prac",
          {"Půjčka|500.00|19-2000145399|0800|77|308"}},
         {"a benefit A",
          "DAVKA",
-         rec({{"DávkyA", 350}, {"DávkyAT", "Příspěvek"}}),
+         oldRecord({{"DávkyA", 350}, {"DávkyAT", "Příspěvek"}}),
          "SELECT d.Nazev, d.Castka FROM MDAVKY d JOIN MMZDY m ON m.Klic = d.KlicMzdy WHERE m.Prac = :prac",
          {"Příspěvek|350.00"}},
         {"the category upper-cased, the days of the insurance summed, the advance kept",
          "KATEG",
-         rec({{"Odvod", "zam"}, {"NVDZPDnyP", 3}, {"ZPZamDnyK", 2}, {"Záloha", 1500}, {"Poznámka", "Dohoda"}}),
+         oldRecord({{"Odvod", "zam"}, {"NVDZPDnyP", 3}, {"ZPZamDnyK", 2}, {"Záloha", 1500}, {"Poznámka", "Dohoda"}}),
          "SELECT Odvod, NVOdvZa, NVDny, Zaloha, Poznamka FROM MMZDY WHERE Prac = :prac",
          {"ZAM|0|5.00|1500.00|Dohoda"}},
     };
@@ -237,13 +214,13 @@ TEST_F(PayrollWagesImport, BonusesOfTheLaterLayoutsByTheirKind)
     const std::vector<WageCase> cases = {
         {"kind P: 2000 for 84 of 168 hours is 1000",
          "PODIL",
-         rec({{"OdmTypA", "P"}, {"OdmA", 2000}, {"OdpracHod", 84}, {"HodVMěsíci", 168}, {"OdměnyAT", "Podíl"}}),
+         oldRecord({{"OdmTypA", "P"}, {"OdmA", 2000}, {"OdpracHod", 84}, {"HodVMěsíci", 168}, {"OdměnyAT", "Podíl"}}),
          "SELECT s.Skladba, s.Zaklad, s.Celkem, s.Nazev FROM MSLOZKY s JOIN MMZDY m ON m.Klic = s.KlicMzdy WHERE "
          "m.Prac = :prac",
          {"ODM|2000.00|1000.00|Podíl"}},
         {"kind -: a sanction of 2000",
          "SANKCE",
-         rec({{"OdmTypA", "-"}, {"OdmA", 2000}}),
+         oldRecord({{"OdmTypA", "-"}, {"OdmA", 2000}}),
          "SELECT s.Skladba, s.Zaklad, s.Celkem FROM MSLOZKY s JOIN MMZDY m ON m.Klic = s.KlicMzdy WHERE m.Prac = :prac",
          {"SAN|2000.00|-2000.00"}},
     };
@@ -297,35 +274,35 @@ TEST_F(PayrollWagesImport, StandingItemsOfTheEmployees)
         PayrollDosFirm firm(dir.path(), 9);
         firm.add(QStringLiteral("MFIRMA"), mfirmaFile(QStringLiteral("15"), QDate(2006, 3, 1)));
         firm.add(QStringLiteral("MZAMEST"),
-                 listFile({txt("Číslo", 10), flag("NezdMin"), num("NováDovol")},
-                          {rec({{"Číslo", "NOVAK"}, {"NezdMin", true}}), rec({{"Číslo", "MALA"}})}));
-        std::vector<TVuvoTestField> prip{txt("Číslo", 10), txt("Odvod", 5), txt("PřípAT"), txt("PřípBT")};
+                 listFile({oldText("Číslo", 10), oldFlag("NezdMin"), oldNumber("NováDovol")},
+                          {oldRecord({{"Číslo", "NOVAK"}, {"NezdMin", true}}), oldRecord({{"Číslo", "MALA"}})}));
+        std::vector<TVuvoTestField> prip{oldText("Číslo", 10), oldText("Odvod", 5), oldText("PřípAT"), oldText("PřípBT")};
         for (const char *f : {"PřesčasP", "SvátekP", "PřípAP", "ProstředíČ", "NocČ", "PřípBČ", "PřesčasH", "SvátekH",
                               "ProstředíH", "NocH", "PřípAH", "PřípBH"})
-            prip.push_back(num(f));
+            prip.push_back(oldNumber(f));
         firm.add(QStringLiteral("MPRIP"),
-                 listFile(prip, {rec({{"Číslo", "NOVAK"}, {"PřípAT", "Ztížené"}, {"PřípBT", "Směna"}})}));
-        std::vector<TVuvoTestField> sloz{txt("Číslo", 10), txt("Odvod", 5), num("PrémieP")};
+                 listFile(prip, {oldRecord({{"Číslo", "NOVAK"}, {"PřípAT", "Ztížené"}, {"PřípBT", "Směna"}})}));
+        std::vector<TVuvoTestField> sloz{oldText("Číslo", 10), oldText("Odvod", 5), oldNumber("PrémieP")};
         for (const char l : {'A', 'B', 'C', 'D', 'E'}) {
-            sloz.push_back(txt(QStringLiteral("OdmTyp%1").arg(l).toUtf8().constData(), 1));
-            sloz.push_back(txt(QStringLiteral("Odměny%1T").arg(l).toUtf8().constData()));
-            sloz.push_back(num(QStringLiteral("Odměny%1").arg(l).toUtf8().constData()));
+            sloz.push_back(oldText(QStringLiteral("OdmTyp%1").arg(l).toUtf8().constData(), 1));
+            sloz.push_back(oldText(QStringLiteral("Odměny%1T").arg(l).toUtf8().constData()));
+            sloz.push_back(oldNumber(QStringLiteral("Odměny%1").arg(l).toUtf8().constData()));
         }
         firm.add(QStringLiteral("MSLOZ"),
-                 listFile(sloz, {rec({{"Číslo", "MALA"},
+                 listFile(sloz, {oldRecord({{"Číslo", "MALA"},
                                       {"PrémieP", 10},
                                       {"OdmTypA", "-"},
                                       {"OdměnyAT", "Srážka"},
                                       {"OdměnyA", 300},
                                       {"OdmTypB", "+"},
                                       {"OdměnyBT", "Odměna"}})}));
-        std::vector<TVuvoTestField> dane{txt("Číslo", 10), txt("Odvod", 5), num("PenzZam"), num("PenzPod"),
-                                         flag("NezdMin"),  num("VyživDítě"), num("ZvýhDítě"), flag("ČásInvD"),
-                                         flag("InvalDůch"), flag("ZTP_P"),  flag("Student"), num("JinéOdpMČ"),
-                                         txt("JinéOdpMČT"), flag("Prohlášení"), num("ZvýšDaňZák"),
-                                         txt("ZdanPříjT", 20), num("ZdanPříj")};
+        std::vector<TVuvoTestField> dane{oldText("Číslo", 10), oldText("Odvod", 5), oldNumber("PenzZam"), oldNumber("PenzPod"),
+                                         oldFlag("NezdMin"),  oldNumber("VyživDítě"), oldNumber("ZvýhDítě"), oldFlag("ČásInvD"),
+                                         oldFlag("InvalDůch"), oldFlag("ZTP_P"),  oldFlag("Student"), oldNumber("JinéOdpMČ"),
+                                         oldText("JinéOdpMČT"), oldFlag("Prohlášení"), oldNumber("ZvýšDaňZák"),
+                                         oldText("ZdanPříjT", 20), oldNumber("ZdanPříj")};
         firm.add(QStringLiteral("MDANE"),
-                 listFile(dane, {rec({{"Číslo", "NOVAK"},
+                 listFile(dane, {oldRecord({{"Číslo", "NOVAK"},
                                       {"NezdMin", true},
                                       {"VyživDítě", 2},
                                       {"ZvýhDítě", 1},
@@ -335,8 +312,8 @@ TEST_F(PayrollWagesImport, StandingItemsOfTheEmployees)
                                       {"ZvýšDaňZák", 120},
                                       {"ZdanPříjT", "Jiný příjem"},
                                       {"ZdanPříj", 900}}),
-                                 rec({{"Číslo", "BEZKARTY"}, {"Student", true}})}));
-        firm.add(QStringLiteral("MSRAZ"), listFile(srazLayout(), {rec({{"Číslo", "MALA"},
+                                 oldRecord({{"Číslo", "BEZKARTY"}, {"Student", true}})}));
+        firm.add(QStringLiteral("MSRAZ"), listFile(srazLayout(), {oldRecord({{"Číslo", "MALA"},
                                                                {"Záloha", 2000},
                                                                {"SrážkyB", 500},
                                                                {"SrážkyBT", "Půjčka"},
@@ -345,13 +322,13 @@ TEST_F(PayrollWagesImport, StandingItemsOfTheEmployees)
                                                                {"BÚSrážB", "123456"},
                                                                {"SymbSrážB", "v/55,k/0308"},
                                                                {"SpSymB", "9"}})}));
-        std::vector<TVuvoTestField> davk{txt("Číslo", 10), txt("Odvod", 5)};
+        std::vector<TVuvoTestField> davk{oldText("Číslo", 10), oldText("Odvod", 5)};
         for (const char l : {'A', 'B', 'C', 'D'}) {
-            davk.push_back(txt(QStringLiteral("Dávky%1T").arg(l).toUtf8().constData()));
-            davk.push_back(num(QStringLiteral("Dávky%1").arg(l).toUtf8().constData()));
+            davk.push_back(oldText(QStringLiteral("Dávky%1T").arg(l).toUtf8().constData()));
+            davk.push_back(oldNumber(QStringLiteral("Dávky%1").arg(l).toUtf8().constData()));
         }
         firm.add(QStringLiteral("MDAVK"),
-                 listFile(davk, {rec({{"Číslo", "MALA"}, {"DávkyAT", "Stravné"}, {"DávkyA", 40}})}));
+                 listFile(davk, {oldRecord({{"Číslo", "MALA"}, {"DávkyAT", "Stravné"}, {"DávkyA", 40}})}));
         TImportProtocol protocol;
         EXPECT_TRUE(firm.convert(dm, protocol));
         const std::string log = protocol.join(u'\n').toStdString();
@@ -391,13 +368,13 @@ TEST_F(PayrollWagesImport, RefusedFilesAndWages)
         QTemporaryDir dir;
         PayrollDosFirm firm(dir.path(), 9);
         firm.add(QStringLiteral("MZAMEST"), cards({QStringLiteral("NOVAK")}));
-        firm.add(QStringLiteral("MZDY"), listFile(wageLayout(false), {rec({{"Číslo", "NOVAK"}, {"DávkyA", 100}}),
-                                                                      rec({{"Číslo", "NOVAK"},
+        firm.add(QStringLiteral("MZDY"), listFile(wageLayout(false), {oldRecord({{"Číslo", "NOVAK"}, {"DávkyA", 100}}),
+                                                                      oldRecord({{"Číslo", "NOVAK"},
                                                                            {"Měsíc", day(2006, 4, 1)},
                                                                            {"DávkyA", 200}})}));
         firm.add(QStringLiteral("MZDYar"),
-                 listFile({txt("Cislo", 10), {QStringLiteral("Měsíc"), TVuvoKind::D}},
-                          {rec({{"Cislo", "NOVAK"}, {"Měsíc", day(2005, 12, 1)}})}));
+                 listFile({oldText("Cislo", 10), oldDate("Měsíc")},
+                          {oldRecord({{"Cislo", "NOVAK"}, {"Měsíc", day(2005, 12, 1)}})}));
         TImportProtocol protocol;
         EXPECT_TRUE(firm.convert(dm, protocol));
         const std::string log = protocol.join(u'\n').toStdString();
@@ -419,23 +396,6 @@ TEST_F(PayrollWagesImport, RefusedFilesAndWages)
 }
 
 namespace {
-
-// The company's data maintenance of payroll with its record checks, as the maintenance window runs it.
-class PayrollUpkeepRun : public RecordedUpkeepItem
-{
-public:
-    explicit PayrollUpkeepRun(TdmM &dm)
-        : RecordedUpkeepItem(QStringLiteral("Firma"))
-        , m_dm(dm)
-    {
-    }
-
-protected:
-    void Run() override { m_dm.CheckData(*this); }
-
-private:
-    TdmM &m_dm;
-};
 
 // Every total a wage keeps of its items, and its period and name.
 const char *const kWageTotals =
@@ -460,28 +420,28 @@ TEST_F(PayrollWagesImport, TheMaintenanceAfterTheImportChangesNoWageTotal)
         PayrollDosFirm firm(dir.path(), 9);
         firm.add(QStringLiteral("MFIRMA"), mfirmaFile(QStringLiteral("15"), QDate(2006, 5, 1)));
         firm.add(QStringLiteral("MZAMEST"),
-                 listFile({txt("Číslo", 10), flag("NezdMin"), num("VyžDítěMěs"), num("NováDovol"),
-                           num("TýdÚvazHod"), num("TýdÚvazDnů"), num("MěsTarif")},
-                          {rec({{"Číslo", "NOVAK"}, {"NezdMin", true}, {"VyžDítěMěs", 12}, {"NováDovol", 20},
+                 listFile({oldText("Číslo", 10), oldFlag("NezdMin"), oldNumber("VyžDítěMěs"), oldNumber("NováDovol"),
+                           oldNumber("TýdÚvazHod"), oldNumber("TýdÚvazDnů"), oldNumber("MěsTarif")},
+                          {oldRecord({{"Číslo", "NOVAK"}, {"NezdMin", true}, {"VyžDítěMěs", 12}, {"NováDovol", 20},
                                 {"TýdÚvazHod", 40}, {"TýdÚvazDnů", 5}, {"MěsTarif", 18000}}),
-                           rec({{"Číslo", "MALA"}, {"NováDovol", 25}, {"TýdÚvazHod", 40}, {"TýdÚvazDnů", 5},
+                           oldRecord({{"Číslo", "MALA"}, {"NováDovol", 25}, {"TýdÚvazHod", 40}, {"TýdÚvazDnů", 5},
                                 {"MěsTarif", 15000}})}));
-        firm.add(QStringLiteral("MSRAZ"), listFile(srazLayout(), {rec({{"Číslo", "NOVAK"},
+        firm.add(QStringLiteral("MSRAZ"), listFile(srazLayout(), {oldRecord({{"Číslo", "NOVAK"},
                                                                        {"SrážkyA", 1000},
                                                                        {"SrážkyAT", "Půjčka"},
                                                                        {"BÚSrážA", "123456/0800"}})}));
         const QList<QVariantMap> wages{
-            rec({{"Číslo", "NOVAK"}, {"Měsíc", day(2006, 3, 1)}, {"MěsTarif", 18000}, {"PřesčasH", 10},
+            oldRecord({{"Číslo", "NOVAK"}, {"Měsíc", day(2006, 3, 1)}, {"MěsTarif", 18000}, {"PřesčasH", 10},
                  {"PřesčasP", 25}, {"PrůmNáhrad", 120}, {"SrážkyB", 1000}, {"SrážkyBT", "Půjčka"},
                  {"DaňSleva", 600}, {"VyživDítě", 500}}),
-            rec({{"Číslo", "NOVAK"}, {"Měsíc", day(2006, 4, 1)}, {"MěsTarif", 18000}, {"NDNem", 1500},
+            oldRecord({{"Číslo", "NOVAK"}, {"Měsíc", day(2006, 4, 1)}, {"MěsTarif", 18000}, {"NDNem", 1500},
                  {"NDNemDnyK", 5}, {"SrážkyB", 1000}, {"SrážkyBT", "Půjčka"}, {"PrémieZákl", 18000}, {"PrémieP", 10}}),
-            rec({{"Číslo", "MALA"}, {"Měsíc", day(2006, 4, 1)}, {"MěsTarif", 15000}, {"NADovDnyP", 2},
+            oldRecord({{"Číslo", "MALA"}, {"Měsíc", day(2006, 4, 1)}, {"MěsTarif", 15000}, {"NADovDnyP", 2},
                  {"NADovHod", 16}, {"PrůmNáhrad", 110}, {"DávkyA", 300}, {"DávkyAT", "Stravné"}})};
         firm.add(QStringLiteral("MZDY"), listFile(wageLayout(false), wages));
         firm.add(QStringLiteral("MZDYar"),
                  listFile(wageLayout(false),
-                          {rec({{"Číslo", "MALA"}, {"Měsíc", day(2005, 12, 1)}, {"ÚkolMzda", 2000}})}));
+                          {oldRecord({{"Číslo", "MALA"}, {"Měsíc", day(2005, 12, 1)}, {"ÚkolMzda", 2000}})}));
         TImportProtocol protocol;
         ASSERT_TRUE(firm.convert(dm, protocol));
         const std::string log = protocol.join(u'\n').toStdString();
@@ -496,7 +456,7 @@ TEST_F(PayrollWagesImport, TheMaintenanceAfterTheImportChangesNoWageTotal)
                                "NOVAK|2006|4|0.00|1800.00|0.00|1000.00|0.00|1500.00|0.00|0.00"}))
             << log;
 
-        PayrollUpkeepRun upkeep(dm);
+        ModuleUpkeepRun upkeep(dm);
         TUdrzbaOptions options;
         options.CheckRecords = true;
         upkeep.Execute(options);
@@ -528,16 +488,16 @@ TEST_F(PayrollWagesImport, RefusedWritesNameTheirRecords)
         PayrollDosFirm firm(dir.path(), 9);
         firm.add(QStringLiteral("MFIRMA"), mfirmaFile(QStringLiteral("15"), QDate(2006, 5, 1)));
         firm.add(QStringLiteral("MZAMEST"), cards({QStringLiteral("NOVAK"), QStringLiteral("MALA")}));
-        std::vector<TVuvoTestField> dane{txt("Číslo", 10), txt("Odvod", 5),  num("PenzZam"),    num("PenzPod"),
-                                         flag("NezdMin"),  num("VyživDítě"), flag("ČásInvD"),   flag("InvalDůch"),
-                                         flag("ZTP_P"),    flag("Student"),  num("JinéOdpMČ"),  txt("JinéOdpMČT"),
-                                         flag("Prohlášení"), num("ZvýšDaňZák"), txt("ZdanPříjT", 20), num("ZdanPříj")};
-        firm.add(QStringLiteral("MDANE"), listFile(dane, {rec({{"Číslo", "NOVAK"}, {"NezdMin", true}}),
-                                                          rec({{"Číslo", "MALA"}, {"NezdMin", true}})}));
+        std::vector<TVuvoTestField> dane{oldText("Číslo", 10), oldText("Odvod", 5),  oldNumber("PenzZam"),    oldNumber("PenzPod"),
+                                         oldFlag("NezdMin"),  oldNumber("VyživDítě"), oldFlag("ČásInvD"),   oldFlag("InvalDůch"),
+                                         oldFlag("ZTP_P"),    oldFlag("Student"),  oldNumber("JinéOdpMČ"),  oldText("JinéOdpMČT"),
+                                         oldFlag("Prohlášení"), oldNumber("ZvýšDaňZák"), oldText("ZdanPříjT", 20), oldNumber("ZdanPříj")};
+        firm.add(QStringLiteral("MDANE"), listFile(dane, {oldRecord({{"Číslo", "NOVAK"}, {"NezdMin", true}}),
+                                                          oldRecord({{"Číslo", "MALA"}, {"NezdMin", true}})}));
         firm.add(QStringLiteral("MZDY"),
                  listFile(wageLayout(false),
-                          {rec({{"Číslo", "NOVAK"}, {"Měsíc", day(2006, 4, 1)}, {"DávkyA", 100}, {"ÚkolMzda", 500}}),
-                           rec({{"Číslo", "MALA"}, {"Měsíc", day(2006, 4, 1)}, {"DávkyA", 200},
+                          {oldRecord({{"Číslo", "NOVAK"}, {"Měsíc", day(2006, 4, 1)}, {"DávkyA", 100}, {"ÚkolMzda", 500}}),
+                           oldRecord({{"Číslo", "MALA"}, {"Měsíc", day(2006, 4, 1)}, {"DávkyA", 200},
                                 {"DávkyAT", "Odmítnutá"}, {"ÚkolMzda", 700}})}));
         const RefusedWrite card(*dm.dbS(), QStringLiteral("MZAMEST"), RefusedWrite::Kind::Update, QStringLiteral("Prac"),
                                 QStringLiteral("NOVAK"));
