@@ -107,7 +107,7 @@ TVuvoConverters PayrollVuvoConverters(TdmM &dm, const TVuvoImportRun &run, const
                                                 const TVuvoRecordProgress &progress, TImportProtocol &protocol) {
                  // the year the parameters file of this run left, read once for the whole file
                  return RunVuvoConverter(reader, company,
-                                         MZamestConverter(dm, company, version, GetImportMzdyRok(runWork)),
+                                         MZamestConverter(dm, company, version, GetImportMzdyRok(runWork), protocol),
                                          GetImportProgressStep(reader.GetRecordCount()), errors, progress, protocol);
              }));
     // the repeated items count the rows they leave out among the driver's errors

@@ -18,6 +18,7 @@
 #include "platform/sys/Exception.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -140,7 +141,7 @@ QVariant OldPayrollDate(const TVuvoField *field)
     return date.isValid() && date.year() >= 1 ? QVariant(date) : QVariant();
 }
 
-TVuvoConverter MZamestConverter(TdmM &dm, TDatabase &company, int version, int rok)
+TVuvoConverter MZamestConverter(TdmM &dm, TDatabase &company, int version, int rok, TImportProtocol &protocol)
 {
     const QString zamest = GetSqlTableName(*dm.taZamest);
     const QString deti = GetSqlTableName(*dm.taZa2Deti);
@@ -156,8 +157,9 @@ TVuvoConverter MZamestConverter(TdmM &dm, TDatabase &company, int version, int r
         for (TFTable *table : zamestImportEmptied(dm))
             EmptyImportTable(company, GetSqlTableName(*table));
     };
-    c.Record = [&dm, &company, version, rok, zamest, deti, prijm, dovol, opNezdC](TVuvoData &reader, QString &key,
-                                                                                  QString &name) {
+    auto noticed = std::make_shared<bool>(false);
+    c.Record = [&dm, &company, &protocol, noticed, version, rok, zamest, deti, prijm, dovol, opNezdC](
+                   TVuvoData &reader, QString &key, QString &name) {
         // an optional field the old layout lacks leaves its column empty
         const auto field = [&reader](const char *old) { return reader.FindField(QString::fromUtf8(old)); };
         const auto text = [&field](const char *old, int size) {
@@ -203,8 +205,19 @@ TVuvoConverter MZamestConverter(TdmM &dm, TDatabase &company, int version, int r
         set("RodnePrijmeni", text("RodnéPříjm", 15));
         set("RC", text("RČ", 11));
         set("OP", text("OP", 15));
-        if (field("RodinStav"))
-            set("RodinnyStav", MapRodinnyStav(field("RodinStav")->AsString(), trimmed("RodnéPříjm")));
+        // the old card's own standing items are held in fields nobody has described: said once per file
+        if (version == 5 && !*noticed) {
+            *noticed = true;
+            protocol << QStringLiteral("Opakované srážky, příplatky, dovolená a odměny z karet verze 5 nebyly převedeny.");
+        }
+        if (field("RodinStav")) {
+            const QString word = field("RodinStav")->AsTrimString();
+            const QString stav = MapRodinnyStav(field("RodinStav")->AsString(), trimmed("RodnéPříjm"));
+            set("RodinnyStav", stav);
+            // a word the mapping does not know (a widower's among them) leaves the card's state empty
+            if (stav.isEmpty() && !word.isEmpty())
+                protocol << QStringLiteral("%1: rodinný stav \"%2\" nebyl převeden.").arg(prac, word);
+        }
         set("Pojistovna", text("Pojišťovna", 10));
         set("Funkce", text("Funkce", 5));
         set("Pracoviste", text("Pracoviště", 5));

@@ -15,8 +15,10 @@ class TVuvoField;
 // employee and wage tables are emptied first, so that the later payroll files start from empty tables;
 // a file the converter cannot read leaves them as they were. A card is written with its rows or not at all.
 
-// Rok: the year of the run's wage period, the year of the leave and the non-taxable parts.
-TVuvoConverter MZamestConverter(TdmM &dm, TDatabase &company, int version, int rok);
+// Rok: the year of the run's wage period, the year of the leave and the non-taxable parts. What the
+// converter cannot take over (the standing items of the version 5 card, a marital state the mapping does
+// not know) is said in the protocol.
+TVuvoConverter MZamestConverter(TdmM &dm, TDatabase &company, int version, int rok, TImportProtocol &protocol);
 
 // The marital-state code of an old word: its first five letters, with the maiden name telling a single or
 // divorced woman from a man; empty for a word the old program did not offer.

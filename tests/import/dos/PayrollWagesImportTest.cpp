@@ -521,3 +521,32 @@ TEST_F(PayrollWagesImport, RefusedWritesNameTheirRecords)
             << log;
     });
 }
+
+// What the card converter cannot take over is said: the standing items of a version 5 card, once per
+// file, and a marital state no code is known for (a widower's), whose column stays empty.
+TEST_F(PayrollWagesImport, WhatTheCardsCannotTakeOverIsSaid)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        QTemporaryDir dir;
+        PayrollDosFirm firm(dir.path(), 5);
+        firm.add(QStringLiteral("MZAMEST"),
+                 listFile({oldText("Číslo", 10), oldText("RodinStav", 12), oldText("RodnéPříjm", 15)},
+                          {oldRecord({{"Číslo", "VDOVEC"}, {"RodinStav", "vdovec"}}),
+                           oldRecord({{"Číslo", "VDOVA"}, {"RodinStav", "vdova"}})}));
+        TImportProtocol protocol;
+        EXPECT_TRUE(firm.convert(dm, protocol));
+        const std::string log = protocol.join(u'\n').toStdString();
+        EXPECT_EQ(rows(dm, "SELECT Prac, RodinnyStav FROM MZAMEST ORDER BY Prac"),
+                  (QStringList{"VDOVA|vda", "VDOVEC|"}))
+            << log;
+        const qsizetype at = protocol.indexOf(QStringLiteral("Import personálních karet"));
+        ASSERT_GE(at, 0) << log;
+        EXPECT_EQ(protocol.mid(at + 1, 3),
+                  (QStringList{QStringLiteral("Opakované srážky, příplatky, dovolená a odměny z karet verze 5 nebyly "
+                                              "převedeny."),
+                               QStringLiteral("VDOVEC: rodinný stav \"vdovec\" nebyl převeden."),
+                               QStringLiteral("přeneseno záznamů: 2")}))
+            << log;
+    });
+}
