@@ -11,6 +11,7 @@
 #include "payroll/calc/PayrollFormulas.h"
 #include "payroll/calc/PayrollSums.h"
 #include "payroll/calc/PayrollTexts.h"
+#include "payroll/wages/HolidayAccount.h"
 #include "payroll/wages/MzdaSums.h"
 
 #include "lib/datasets/FDBTable.h"
@@ -18,6 +19,8 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
+
+#include <string_view>
 
 namespace {
 
@@ -54,11 +57,11 @@ struct TMzdaRecord
     QString prefVS, prefKS;
     int &errors;
 
-    void item(const QString &table, TFTable &keyed, TImportRow row) const
+    void item(const QString &table, TFTable &keyed, TImportRow row, const std::function<void()> &along = {}) const
     {
         row.prepend({QStringLiteral("KlicMzdy"), klic});
         row.prepend({QStringLiteral("Klic"), NextPayrollKey(dm, keyed)});
-        InsertPayrollItemRow(company, table, row, errors);
+        InsertPayrollItemRow(company, table, row, errors, along);
     }
     // the name of a line: its own, or the text of the field that names it
     QString name(const char *own, const char *field, int size) const
@@ -139,6 +142,14 @@ struct TMzdaRecord
             const double d = r.Number(dny), h = r.Number(hod);
             if (d == 0 && h == 0)
                 return;
+            // a holiday taken or paid out comes off the employee's holiday account of the year, as with
+            // a compensation entered
+            const TNahrDays days{prac, rok, typ == std::string_view("D") ? d : 0.0,
+                                 typ == std::string_view("P") ? d : 0.0};
+            const auto account = [this, days] {
+                if (days.Vybrana != 0 || days.Proplacena != 0)
+                    MoveHolidayAccount(dm, std::nullopt, days);
+            };
             item(t.Nahr, *dm.taMz2Nahr,
                  {{QStringLiteral("Prac"), prac},
                   {QStringLiteral("Rok"), rok},
@@ -149,7 +160,8 @@ struct TMzdaRecord
                   {QStringLiteral("Dny"), d},
                   {QStringLiteral("Hod"), h},
                   {QStringLiteral("Celkem"), celkem},
-                  {QStringLiteral("VlivNaOdpracD"), true}});
+                  {QStringLiteral("VlivNaOdpracD"), true}},
+                 account);
         };
         line("DOV", "D", QStringLiteral("Dovolená"), "NADovDnyP", "NADovHod",
              CalcNahradaCastka(prum, r.Number("NADovHod")));

@@ -114,11 +114,14 @@ QList<TImportRow> OldDeductionRows(const TOldPayrollRecord &record, const QStrin
     return rows;
 }
 
-void InsertPayrollItemRow(TDatabase &company, const QString &table, const TImportRow &row, int &errors)
+void InsertPayrollItemRow(TDatabase &company, const QString &table, const TImportRow &row, int &errors,
+                          const std::function<void()> &along)
 {
     try {
         TUnitOfWork part(company, TUnitOfWork::Savepoint);
         InsertImportRow(company, table, row);
+        if (along)
+            along();
         part.Commit();
     } catch (const Exception &) {
         ++errors;

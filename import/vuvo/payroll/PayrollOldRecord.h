@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class TDatabase;
 class TdmM;
 class TFTable;
@@ -45,9 +47,11 @@ TOldSymbols OldPaymentSymbols(const QString &text, const QString &prefVS, const 
 // other than 0, as the deduction tables' columns (without their key and owner).
 QList<TImportRow> OldDeductionRows(const TOldPayrollRecord &record, const QString &prefVS, const QString &prefKS);
 
-// Inserts a row of an item table in a part of its own: a row that cannot be stored is left out and
-// counted in Errors, and the record's other rows are written all the same.
-void InsertPayrollItemRow(TDatabase &company, const QString &table, const TImportRow &row, int &errors);
+// Inserts a row of an item table in a part of its own, with what goes along with it (Along, when given):
+// a row that cannot be stored is left out with it and counted in Errors, and the record's other rows are
+// written all the same.
+void InsertPayrollItemRow(TDatabase &company, const QString &table, const TImportRow &row, int &errors,
+                          const std::function<void()> &along = {});
 
 // The next key of a keyed payroll table.
 int NextPayrollKey(TdmM &dm, const TFTable &table);

@@ -299,6 +299,7 @@ TVuvoConverter MZamestConverter(TdmM &dm, TDatabase &company, int version, int r
                          {QStringLiteral("Rok"), rok},
                          {QStringLiteral("Narok"), number("NováDovol").toDouble()},
                          {QStringLiteral("Vybrana"), 0.0},
+                         {QStringLiteral("Proplacena"), 0.0},
                          {QStringLiteral("ZMinRoku"), number("StaráDovol").toDouble()}});
 
         if (const QString children = field("Děti") ? field("Děti")->AsString() : QString();

@@ -407,8 +407,9 @@ const char *const kWageTotals =
 
 // A firm of version 9 with two employees, one with a child and a standing deduction, three wages of 2006
 // with a supplement, an absence and a holiday, and an archived wage of 2005: each wage keeps the totals
-// of its items, so the data maintenance that follows the import recounts none of them, and its record
-// checks find no error. The protocol names every file with its counts.
+// of its items and the holiday accounts the days of its compensations, so the data maintenance that
+// follows the import recounts none of them, and its record checks find no error. The protocol names
+// every file with its counts.
 TEST_F(PayrollWagesImport, TheMaintenanceAfterTheImportChangesNoWageTotal)
 {
     inCompany("P", [&] {
@@ -456,6 +457,11 @@ TEST_F(PayrollWagesImport, TheMaintenanceAfterTheImportChangesNoWageTotal)
                                "NOVAK|2006|4|0.00|1800.00|0.00|1000.00|0.00|1500.00|0.00|0.00"}))
             << log;
 
+        // the holiday of April came off the account of 2006 as it would have when entered
+        const char *const holidays = "SELECT Prac, Rok, Narok, Vybrana, Proplacena FROM MDOVOL ORDER BY Prac, Rok";
+        const QStringList accounts = rows(dm, holidays);
+        EXPECT_TRUE(accounts.contains(QStringLiteral("MALA|2006|25.00|2.00|0.00"))) << accounts.join(u'\n').toStdString();
+
         ModuleUpkeepRun upkeep(dm);
         TUdrzbaOptions options;
         options.CheckRecords = true;
@@ -463,6 +469,7 @@ TEST_F(PayrollWagesImport, TheMaintenanceAfterTheImportChangesNoWageTotal)
         EXPECT_TRUE(upkeep.Critical.isEmpty()) << upkeep.Critical.join(u'\n').toStdString();
         EXPECT_TRUE(upkeep.Errors.isEmpty()) << upkeep.Errors.join(u'\n').toStdString();
         EXPECT_EQ(rows(dm, kWageTotals), converted);
+        EXPECT_EQ(rows(dm, holidays), accounts);
 
         // each file read names itself and ends with its counts
         QStringList files;
