@@ -2,7 +2,7 @@
 
 #include "import/vuvo/VuvoCatalog.h"
 #include "import/vuvo/VuvoModuleHooks.h"
-#include "import/vuvo/assets/AssetImport.h"
+#include "import/vuvo/assets/AssetImportHook.h"
 #include "import/vuvo/payroll/PayrollImportHook.h"
 
 #include "stock/DataModS.h"

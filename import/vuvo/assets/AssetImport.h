@@ -1,9 +1,9 @@
 #pragma once
 
 #include "import/vuvo/VuvoConverterFrame.h"
-#include "import/vuvo/VuvoModuleHooks.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 class TDatabase;
@@ -15,16 +15,6 @@ class TdmJ;
 // ones. Each file is emptied and written anew in one unit of work; a long-term asset is written with its
 // improvements or not at all, and an optional field the layout lacks leaves its column empty. Each
 // register row ends with the totals of its stored details, as the maintenance would count them.
-
-// The six files in order; below version 9 the leasing files are not read.
-QList<TVuvoHookFile> AssetTovrelDosFiles(int version);
-
-// The converters, writing into the run's company.
-TVuvoConverters AssetVuvoConverters(TdmJ &dm, const TVuvoImportRun &run);
-
-// The asset module's hook: the files with their count announced first; below version 9 the leased assets,
-// their calendars and tax costs are emptied after them in one unit. False when the user stopped.
-bool ImportAssetsFromTovrelDos(TdmJ &dm, const TVuvoImportRun &run);
 
 TVuvoConverter MajetekConverter(TdmJ &dm, TDatabase &company, int version);
 TVuvoConverter DanOdpisyConverter(TdmJ &dm, TDatabase &company);

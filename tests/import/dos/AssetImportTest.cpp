@@ -1,4 +1,5 @@
 #include "import/vuvo/assets/AssetImport.h"
+#include "import/vuvo/assets/AssetImportHook.h"
 
 #include "tests/import/dos/PayrollDosFirm.h"
 #include "tests/support/AssetsProgram.h"
