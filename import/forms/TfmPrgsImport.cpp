@@ -2,10 +2,12 @@
 
 #include "import/vuvo/VuvoCatalog.h"
 #include "import/vuvo/VuvoModuleHooks.h"
+#include "import/vuvo/assets/AssetImportHook.h"
 #include "import/vuvo/payroll/PayrollImportHook.h"
 
 #include "stock/DataModS.h"
 
+#include "assets/DataModJ.h"
 #include "payroll/DataModM.h"
 #include "payroll/forms/PayrollTemplateFill.h"
 
@@ -224,6 +226,12 @@ void TfmPrgsImport::callHook(int bit)
     case Mzdy:
         if (auto *dm = dynamic_cast<TdmM *>(dmG().CompanyModule(TCompanyModule::M)); dm && !run.Vexo) {
             ImportOldData(*dm, run, {GetRunWorkDir(), GetUtilsDir(), PayrollTemplateFolder()});
+            return;
+        }
+        break;
+    case Majetek:
+        if (auto *dm = dynamic_cast<TdmJ *>(dmG().CompanyModule(TCompanyModule::J)); dm && !run.Vexo) {
+            ImportAssetsFromTovrelDos(*dm, run);
             return;
         }
         break;

@@ -15,7 +15,8 @@ bool RunVuvoConverter(TVuvoData &reader, TDatabase &database, const TVuvoConvert
         if (!reader.FindField(name))
             throw EVuvoDataError(QStringLiteral("Nebyly nalezeny definice údajů pro %1")
                                      .arg(QDir::toNativeSeparators(reader.FileName())));
-    protocol << converter.Caption;
+    if (!converter.Caption.isEmpty())
+        protocol << converter.Caption;
     if (converter.Empty)
         converter.Empty();
     TImportCounts counts;
@@ -53,6 +54,8 @@ bool RunVuvoConverter(TVuvoData &reader, TDatabase &database, const TVuvoConvert
     }
     for (const auto &record : converter.Closing)
         write(record);
+    if (converter.Finish)
+        converter.Finish();
     counts.Chyb = converter.ShowErrors ? failed : 0;
     protocol << FormatImportCounts(counts);
     return true;

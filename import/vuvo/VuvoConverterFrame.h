@@ -29,13 +29,15 @@ struct TVuvoRecordOutcome
 
 struct TVuvoConverter
 {
-    QString Caption;                 // the protocol's line before the file's records
+    QString Caption;                 // the protocol's line before the file's records; empty: none
     QStringList Required;            // fields the layout must have
     std::function<void()> Empty;     // empties the targets; none leaves them
     // Writes the current record; Key and Name describe it in the protocol. Throws when it cannot be written.
     std::function<TVuvoRecordOutcome(TVuvoData &reader, QString &key, QString &name)> Record;
     // Records the converter adds after the file's last (not after a stop), each counted like a record.
     std::vector<std::function<TVuvoRecordOutcome(QString &key, QString &name)>> Closing;
+    // Work done after the file's last record in the file's unit (not after a stop); throws to undo the file.
+    std::function<void()> Finish;
     bool NameFailures = true;        // a line per failed record
     bool ShowErrors = true;          // "chyb" counts the failed records; else it shows none
     bool FirstRecordOnly = false;    // a file of one record: what follows it is not read

@@ -436,7 +436,7 @@ int VuvoModulesWithConverters(bool vexo)
 {
     int mask = 16; // stock
     if (!vexo)
-        mask |= 8; // payroll
+        mask |= 8 | 32; // payroll, assets
     const QList<TVuvoHookFile> ledger = vexo ? LedgerVexoFiles() : LedgerTovrelDosFiles(13);
     const QList<TVuvoHookFile> accounting = vexo ? AccountingVexoFiles(0) : AccountingTovrelDosFiles(0);
     for (const TVuvoHookFile &file : ledger)

@@ -3,7 +3,9 @@
 #include "import/vuvo/VuvoCatalog.h"
 #include "import/vuvo/VuvoData.h"
 #include "import/vuvo/payroll/PayrollCodeListsImport.h"
+#include "import/vuvo/payroll/PayrollMzdyImport.h"
 #include "import/vuvo/payroll/PayrollParamsImport.h"
+#include "import/vuvo/payroll/PayrollRepeatedImport.h"
 #include "import/vuvo/payroll/PayrollZamestImport.h"
 
 #include "lib/util/ExIniFile.h"
@@ -105,7 +107,32 @@ TVuvoConverters PayrollVuvoConverters(TdmM &dm, const TVuvoImportRun &run, const
                                                 const TVuvoRecordProgress &progress, TImportProtocol &protocol) {
                  // the year the parameters file of this run left, read once for the whole file
                  return RunVuvoConverter(reader, company,
-                                         MZamestConverter(dm, company, version, GetImportMzdyRok(runWork)),
+                                         MZamestConverter(dm, company, version, GetImportMzdyRok(runWork), protocol),
+                                         GetImportProgressStep(reader.GetRecordCount()), errors, progress, protocol);
+             }));
+    // the repeated items count the rows they leave out among the driver's errors
+    const auto repeated = [&run](const std::function<TVuvoConverter(TDatabase &, int &errors)> &make) {
+        return payrollRoutine(run, [make](TVuvoData &reader, TDatabase &company, int, int &errors,
+                                          const TVuvoRecordProgress &progress, TImportProtocol &protocol) {
+            return RunVuvoConverter(reader, company, make(company, errors), 1, errors, progress, protocol);
+        });
+    };
+    c.insert(QStringLiteral("ImportMPrip"),
+             repeated([&dm](TDatabase &company, int &errors) { return MPripConverter(dm, company, errors); }));
+    c.insert(QStringLiteral("ImportMSloz"),
+             repeated([&dm](TDatabase &company, int &errors) { return MSlozConverter(dm, company, errors); }));
+    c.insert(QStringLiteral("ImportMDane"), repeated([&dm, runWork](TDatabase &company, int &errors) {
+                 return MDaneConverter(dm, company, GetImportMzdyRok(runWork), errors);
+             }));
+    c.insert(QStringLiteral("ImportMSraz"), repeated([&dm, utils](TDatabase &company, int &errors) {
+                 return MSrazConverter(dm, company, utils, errors);
+             }));
+    c.insert(QStringLiteral("ImportMDavk"),
+             repeated([&dm](TDatabase &company, int &errors) { return MDavkConverter(dm, company, errors); }));
+    c.insert(QStringLiteral("ImportMZdy"),
+             payrollRoutine(run, [&dm, utils](TVuvoData &reader, TDatabase &company, int version, int &errors,
+                                              const TVuvoRecordProgress &progress, TImportProtocol &protocol) {
+                 return RunVuvoConverter(reader, company, MZdyConverter(dm, company, version, utils, errors),
                                          GetImportProgressStep(reader.GetRecordCount()), errors, progress, protocol);
              }));
     return c;

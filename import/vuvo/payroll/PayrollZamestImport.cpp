@@ -18,6 +18,7 @@
 #include "platform/sys/Exception.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -28,20 +29,6 @@ std::vector<TFTable *> zamestImportEmptied(TdmM &dm)
     return {dm.taZamest,   dm.taZa2Deti,  dm.taZa2Prijm,  dm.taZa2OpSloz, dm.taZa2OpSr,
             dm.taZa2Dovol, dm.taMzdy,     dm.taMz2Srazky, dm.taMz2Davky,  dm.taMz2Neodpr,
             dm.taMz2Vykaz, dm.taMz2Pripl, dm.taMz2Nahr,   dm.taMz2Slozky};
-}
-
-// An old date: days from 30 December 1899; no date (the old "0.0.0000") is an empty field.
-QVariant oldDate(const TVuvoField *field)
-{
-    if (!field || !field->IsNotEmpty())
-        return {};
-    if (field->Kind() != TVuvoKind::D) {
-        const QDate date = QDate::fromString(field->AsTrimString(), QStringLiteral("d.M.yyyy"));
-        return date.isValid() ? QVariant(date) : QVariant();
-    }
-    // the zero value of the old field is the day before 1 January 0001
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(field->AsFloat())));
-    return date.isValid() && date.year() >= 1 ? QVariant(date) : QVariant();
 }
 
 // A child's birth date as the old card typed it ("dd.mm.rr", or with the century): a two-digit year is of
@@ -141,7 +128,20 @@ QStringList OldMemoLines(const QString &text, bool tailToo)
     return lines;
 }
 
-TVuvoConverter MZamestConverter(TdmM &dm, TDatabase &company, int version, int rok)
+QVariant OldPayrollDate(const TVuvoField *field)
+{
+    if (!field || !field->IsNotEmpty())
+        return {};
+    if (field->Kind() != TVuvoKind::D) {
+        const QDate date = QDate::fromString(field->AsTrimString(), QStringLiteral("d.M.yyyy"));
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    // the zero value of the old field is the day before 1 January 0001
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(field->AsFloat())));
+    return date.isValid() && date.year() >= 1 ? QVariant(date) : QVariant();
+}
+
+TVuvoConverter MZamestConverter(TdmM &dm, TDatabase &company, int version, int rok, TImportProtocol &protocol)
 {
     const QString zamest = GetSqlTableName(*dm.taZamest);
     const QString deti = GetSqlTableName(*dm.taZa2Deti);
@@ -157,8 +157,9 @@ TVuvoConverter MZamestConverter(TdmM &dm, TDatabase &company, int version, int r
         for (TFTable *table : zamestImportEmptied(dm))
             EmptyImportTable(company, GetSqlTableName(*table));
     };
-    c.Record = [&dm, &company, version, rok, zamest, deti, prijm, dovol, opNezdC](TVuvoData &reader, QString &key,
-                                                                                  QString &name) {
+    auto noticed = std::make_shared<bool>(false);
+    c.Record = [&dm, &company, &protocol, noticed, version, rok, zamest, deti, prijm, dovol, opNezdC](
+                   TVuvoData &reader, QString &key, QString &name) {
         // an optional field the old layout lacks leaves its column empty
         const auto field = [&reader](const char *old) { return reader.FindField(QString::fromUtf8(old)); };
         const auto text = [&field](const char *old, int size) {
@@ -199,13 +200,24 @@ TVuvoConverter MZamestConverter(TdmM &dm, TDatabase &company, int version, int r
         for (const auto &[column, value] : row)
             if (column == u"Prijmeni")
                 name = value.toString();
-        set("Narozeni", oldDate(field("Narození")));
+        set("Narozeni", OldPayrollDate(field("Narození")));
         set("MistoNarozeni", text("MístoNar", 40));
         set("RodnePrijmeni", text("RodnéPříjm", 15));
         set("RC", text("RČ", 11));
         set("OP", text("OP", 15));
-        if (field("RodinStav"))
-            set("RodinnyStav", MapRodinnyStav(field("RodinStav")->AsString(), trimmed("RodnéPříjm")));
+        // the old card's own standing items are held in fields nobody has described: said once per file
+        if (version == 5 && !*noticed) {
+            *noticed = true;
+            protocol << QStringLiteral("Opakované srážky, příplatky, dovolená a odměny z karet verze 5 nebyly převedeny.");
+        }
+        if (field("RodinStav")) {
+            const QString word = field("RodinStav")->AsTrimString();
+            const QString stav = MapRodinnyStav(field("RodinStav")->AsString(), trimmed("RodnéPříjm"));
+            set("RodinnyStav", stav);
+            // a word the mapping does not know (a widower's among them) leaves the card's state empty
+            if (stav.isEmpty() && !word.isEmpty())
+                protocol << QStringLiteral("%1: rodinný stav \"%2\" nebyl převeden.").arg(prac, word);
+        }
         set("Pojistovna", text("Pojišťovna", 10));
         set("Funkce", text("Funkce", 5));
         set("Pracoviste", text("Pracoviště", 5));
@@ -220,8 +232,8 @@ TVuvoConverter MZamestConverter(TdmM &dm, TDatabase &company, int version, int r
         set("AU", text("AU", 3));
         const QString odvod = text("Odvod", 5).toString();
         set("Odvod", odvod.trimmed().isEmpty() ? QStringLiteral("OST") : odvod);
-        const QVariant nastup = oldDate(field("DatNástup"));
-        const QVariant ukonceni = oldDate(field("DatUkonč"));
+        const QVariant nastup = OldPayrollDate(field("DatNástup"));
+        const QVariant ukonceni = OldPayrollDate(field("DatUkonč"));
         set("PracPravVztah", nastup.isValid() || ukonceni.isValid() ? QStringLiteral("P") : QStringLiteral("M"));
         if (version >= 8) {
             set("Vyrazen", flag("Vyřazen"));
@@ -287,6 +299,7 @@ TVuvoConverter MZamestConverter(TdmM &dm, TDatabase &company, int version, int r
                          {QStringLiteral("Rok"), rok},
                          {QStringLiteral("Narok"), number("NováDovol").toDouble()},
                          {QStringLiteral("Vybrana"), 0.0},
+                         {QStringLiteral("Proplacena"), 0.0},
                          {QStringLiteral("ZMinRoku"), number("StaráDovol").toDouble()}});
 
         if (const QString children = field("Děti") ? field("Děti")->AsString() : QString();

@@ -8,19 +8,25 @@
 #include "import/vuvo/payroll/PayrollImportHook.h"
 
 #include "tests/support/OldDosInstallation.h"
+#include "tests/support/RecordedUpkeepItem.h"
 #include "tests/support/QueryRows.h"
 
 #include "payroll/DataModM.h"
 #include "payroll/forms/PayrollTemplateFill.h"
 
+#include "data/dmAbs.h"
 #include "platform/db/TDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 
-// An old installation of one firm of the given version whose payroll files go through the payroll hook.
+#include <functional>
+
+// An old installation of one firm of the given version whose files go through a module's hook (the
+// payroll hook unless told another).
 struct PayrollDosFirm
 {
     PayrollDosFirm(const QString &root, int version)
@@ -46,6 +52,16 @@ struct PayrollDosFirm
     // The firm's payroll files through the hook; false when the import was stopped.
     bool convert(TdmM &dm, TImportProtocol &protocol, const TVuvoRecordProgress &records = {})
     {
+        return convertWith(dm.dbS(), protocol,
+                           [&](const TVuvoImportRun &run) {
+                               return ImportOldData(dm, run, {runWork, utils, PayrollTemplateFolder()});
+                           },
+                           records);
+    }
+    // The firm's files through a module's hook writing into Company.
+    bool convertWith(TDatabase *company, TImportProtocol &protocol,
+                     const std::function<bool(const TVuvoImportRun &)> &hook, const TVuvoRecordProgress &records = {})
+    {
         old.Write();
         TTovrel5xCatalog catalog(old.Root(), m_version);
         catalog.SetActive(true);
@@ -57,9 +73,9 @@ struct PayrollDosFirm
         run.Args.Text2 = run.Args.Text3 = old.Path(QStringLiteral("GAMA.04"));
         run.Layouts = &old.Layouts;
         run.Protocol = &protocol;
-        run.Company = dm.dbS();
+        run.Company = company;
         run.Args.DetailProgress = records;
-        return ImportOldData(dm, run, {runWork, utils, PayrollTemplateFolder()});
+        return hook(run);
     }
 
     OldDosInstallation old;
@@ -109,3 +125,71 @@ inline TVuvoTestFile mfirmaFile(const QString &denVyplaty, const QDate &period)
                       {QStringLiteral("PrefDoklÚč"), QStringLiteral("MZ")},
                       {QStringLiteral("PrefDoklPZ"), QStringLiteral("PZM")}}});
 }
+
+// The memo file beside an old file: each text at the position returned, in the order given.
+class OldMemo
+{
+public:
+    qint32 add(const QString &text)
+    {
+        const qint32 position = static_cast<qint32>(m_bytes.size());
+        const QByteArray bytes = ToVuvoText(text);
+        m_bytes += char(bytes.size() & 0xff);
+        m_bytes += char(bytes.size() >> 8);
+        m_bytes += bytes;
+        return position;
+    }
+    void write(const QString &path) const
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes = QByteArray(4, '\0'); // position 0 is no text
+};
+
+// Fields of a hand-made old layout by their names as the old programs spell them.
+inline TVuvoTestField oldText(const char *name, int size = 30)
+{
+    return {QString::fromUtf8(name), TVuvoKind::A, size};
+}
+inline TVuvoTestField oldNumber(const char *name)
+{
+    return {QString::fromUtf8(name), TVuvoKind::F, 9, 2};
+}
+inline TVuvoTestField oldFlag(const char *name)
+{
+    return {QString::fromUtf8(name), TVuvoKind::B};
+}
+inline TVuvoTestField oldDate(const char *name)
+{
+    return {QString::fromUtf8(name), TVuvoKind::D};
+}
+
+// A record by field name.
+inline QVariantMap oldRecord(std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    QVariantMap map;
+    for (const auto &[name, value] : values)
+        map.insert(QString::fromUtf8(name), value);
+    return map;
+}
+
+// A module's part of the company's data maintenance, as the maintenance window runs it.
+class ModuleUpkeepRun : public RecordedUpkeepItem
+{
+public:
+    explicit ModuleUpkeepRun(TdmAbs &dm)
+        : RecordedUpkeepItem(QStringLiteral("Firma"))
+        , m_dm(dm)
+    {
+    }
+
+protected:
+    void Run() override { m_dm.CheckData(*this); }
+
+private:
+    TdmAbs &m_dm;
+};

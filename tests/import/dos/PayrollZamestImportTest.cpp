@@ -34,30 +34,6 @@ const std::vector<TVuvoTestField> kZamestLayout{{QStringLiteral("Číslo"), TVuv
                                                 {QStringLiteral("Děti"), TVuvoKind::T},
                                                 {QStringLiteral("PředešláJm"), TVuvoKind::T}};
 
-// The memo file beside an old file: each text at the position returned, in the order given.
-class OldMemo
-{
-public:
-    qint32 add(const QString &text)
-    {
-        const qint32 position = static_cast<qint32>(m_bytes.size());
-        const QByteArray bytes = ToVuvoText(text);
-        m_bytes += char(bytes.size() & 0xff);
-        m_bytes += char(bytes.size() >> 8);
-        m_bytes += bytes;
-        return position;
-    }
-    void write(const QString &path) const
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(m_bytes);
-    }
-
-private:
-    QByteArray m_bytes = QByteArray(4, '\0'); // position 0 is no text
-};
-
 // A line of the old children's text: name in columns 1 to 30, birth date 32 to 39, note 42 to 71,
 // birth number 72 to 82.
 QString childLine(const QString &name, const QString &born, const QString &note, const QString &rc)

@@ -137,6 +137,7 @@ TEST(ImportRoutines, TheFilesOfTheLedgerAndAccountingHooks)
     EXPECT_EQ(names(AccountingVexoFiles(0x0001)), QStringList{"POHLZAV"});
     EXPECT_EQ(names(AccountingVexoFiles(0)), (QStringList{"POHLZAV", "DENIK", "UZAV"}));
     // the modules whose files have converters today: the ledger code lists, the stock and (DOS only) payroll
-    EXPECT_EQ(VuvoModulesWithConverters(false), 2 | 4 | 8 | 16);
+    // and (DOS only) the assets
+    EXPECT_EQ(VuvoModulesWithConverters(false), 2 | 4 | 8 | 16 | 32);
     EXPECT_EQ(VuvoModulesWithConverters(true), 2 | 4 | 16);
 }
