@@ -11,6 +11,7 @@
 #include "ledger/LedgerLookups.h"
 
 #include "data/CompanyContext.h"
+#include "data/DataModG.h"
 #include "data/DataModLsys.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
