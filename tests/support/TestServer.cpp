@@ -189,7 +189,10 @@ QString TestServer::Shared()
 
 void TestServer::CreateDatabase(const QString &name, const QString &templateName)
 {
-    runClient(QStringLiteral("createdb"), {QStringLiteral("-T"), templateName, name});
+    // Copied file by file: a company's database is thousands of small tables, which the default copy
+    // writes again page by page through the log, at several times the server's work per test.
+    runClient(QStringLiteral("createdb"),
+              {QStringLiteral("--strategy=file_copy"), QStringLiteral("-T"), templateName, name});
 }
 
 void TestServer::DropDatabase(const QString &name)

@@ -297,7 +297,8 @@ TEST_F(InvoiceStations, TwoStationsIssuingIntoALongSeriesKeepEveryInvoiceWhole)
         RunRacingChildren(QStringLiteral("InvoiceStationChild.DISABLED_IssuesInvoices"),
                           QString::fromLatin1(kInvoiceStationsCompany),
                           root.path() + QLatin1Char(';') + QString::number(firmaId), scale.stations, numbers,
-                          std::max(60000, 2000 * scale.each));
+                          // only a hang should end the stations: on a loaded server two of them took over 80 s
+                          std::max(180000, 4000 * scale.each));
         EXPECT_EQ(numbers.size(), issued);
         EXPECT_EQ(QSet<int>(numbers.cbegin(), numbers.cend()).size(), numbers.size()) << "a number reported twice";
 
