@@ -38,6 +38,16 @@ TDavkaKeep mpKeep(const TfmMMzdyPrenos &f)
     return {f.fchkStred->isChecked(), f.fchkVykony->isChecked(), f.fchkZakaz->isChecked()};
 }
 
+// The values of the kept columns of a batch row, in the order of the columns.
+template <class Row>
+void mpKeptValues(const TDavkaKeep &keep, const Row &r, QVariantList &row)
+{
+    for (const auto &[kept, value] : {std::pair{keep.Stredisko, r.Stredisko}, std::pair{keep.Vykon, r.Vykon},
+                                      std::pair{keep.Zakazka, r.Zakazka}})
+        if (kept)
+            row << value;
+}
+
 } // namespace
 
 TfmMPrenosPZ::TfmMPrenosPZ(TdmM &dm, QWidget *parent)
@@ -100,10 +110,7 @@ bool TfmMPrenosPZ::createBatch(int rok, int mesic)
         const TPZPartner &p = r.Partner;
         QVariantList row{r.DoklSRada, r.Text, r.Firma, p.Nazev, p.Oddeleni, p.Jmeno, p.Ulice, p.PSC, p.Misto,
                          p.Stat, p.ICO, p.DIC, r.VarSym, r.KonSym, r.SpecSym, r.BaUcet, r.KodBanky, r.Druh, r.ParZnak};
-        for (const auto &[kept, value] : {std::pair{keep.Stredisko, r.Stredisko}, std::pair{keep.Vykon, r.Vykon},
-                                          std::pair{keep.Zakazka, r.Zakazka}})
-            if (kept)
-                row << value;
+        mpKeptValues(keep, r, row);
         row << r.Celkem;
         rows.push_back(row);
     }
@@ -175,10 +182,7 @@ bool TfmMZauctovani::createBatch(int rok, int mesic)
     std::vector<QVariantList> rows;
     for (const TIDDavkaRow &r : m_rows) {
         QVariantList row{r.Text, r.Firma, r.VarSym, r.ParZnak, r.Druh, r.UcetMD, r.UcetD};
-        for (const auto &[kept, value] : {std::pair{keep.Stredisko, r.Stredisko}, std::pair{keep.Vykon, r.Vykon},
-                                          std::pair{keep.Zakazka, r.Zakazka}})
-            if (kept)
-                row << value;
+        mpKeptValues(keep, r, row);
         row << r.Castka;
         rows.push_back(row);
     }

@@ -67,6 +67,22 @@ QStringList valueKeyLines(const QString &text)
 
 using PayrollForms = PayrollProgram;
 
+// The payroll reports prepared over the test's payroll module while the object lives, with the report
+// types and the company's functions their templates call.
+class PayrollReportsOf
+{
+public:
+    explicit PayrollReportsOf(TdmM &dm)
+    {
+        RegisterReportTypes();
+        RegisterCompanyReportFunctions();
+        TPayrollReportSources::Module = [&dm] { return &dm; };
+    }
+    ~PayrollReportsOf() { TPayrollReportSources::Module.Reset(); }
+    PayrollReportsOf(const PayrollReportsOf &) = delete;
+    PayrollReportsOf &operator=(const PayrollReportsOf &) = delete;
+};
+
 TTskpList handMadeList(const QStringList &columns, const QList<QVariantList> &rows)
 {
     TTskpList list;
@@ -223,9 +239,9 @@ void insertNovak(TdmM &dm)
                    .arg(GetSqlTableName(*dm.taZamest)),
                {QDate(1975, 3, 12), QDate(2006, 3, 10), QDate(2004, 1, 1)});
     db.ExecSQL(QStringLiteral("INSERT INTO %1 (Prac, Jmeno, Narozeni, RC, UplatnitNezdC) VALUES "
-                              "('NOV', 'Petr', ?, '030415/1111', TRUE), ('NOV', 'Eva', ?, '065601/2222', FALSE)")
+                              "('NOV', 'Petr', ?, '030415/1111', ?), ('NOV', 'Eva', ?, '065601/2222', ?)")
                    .arg(GetSqlTableName(*dm.taZa2Deti)),
-               {QDate(2003, 4, 15), QDate(2006, 6, 1)});
+               {QDate(2003, 4, 15), true, QDate(2006, 6, 1), false});
     db.ExecSQL(QStringLiteral("INSERT INTO %1 (Prac, Prijmeni) VALUES ('NOV', 'Dvořák')")
                    .arg(GetSqlTableName(*dm.taZa2Prijm)));
     db.ExecSQL(QStringLiteral("UPDATE %1 SET VarSymUOSSZ = '4455667788'").arg(GetSqlTableName(*dm.taMParZpr)));
@@ -367,9 +383,9 @@ TEST_F(PayrollForms, CertificateChildren)
         TdmM &dm = dmM();
         insertNovak(dm);
         dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO %1 (Prac, Jmeno, Narozeni, RC, UplatnitNezdC) VALUES "
-                                         "('NOV', 'Karel', ?, '070101/3333', TRUE), ('NOV', 'Anna', ?, '065415/4444', TRUE)")
+                                         "('NOV', 'Karel', ?, '070101/3333', ?), ('NOV', 'Anna', ?, '065415/4444', ?)")
                               .arg(GetSqlTableName(*dm.taZa2Deti)),
-                          {QDate(2007, 1, 1), QDate(2006, 4, 15)});
+                          {QDate(2007, 1, 1), true, QDate(2006, 4, 15), true});
         const TTskpList deti = ClaimingChildren(dm, QDate(2006, 1, 1), QDate(2006, 12, 31));
         QStringList got;
         for (const TTskpRecord &d : deti.Rows)
@@ -675,15 +691,9 @@ TEST_F(PayrollForms, SettlementSheet)
 // The yearly sums and the settlement print the year's wages with advance tax, one row per employee.
 TEST_F(PayrollForms, TheYearlySumsArePrinted)
 {
-    RegisterReportTypes();
-    RegisterCompanyReportFunctions();
     inCompany("P", [&] {
         TdmM &dm = dmM();
-        TPayrollReportSources::Module = [&dm] { return &dm; };
-        struct ModuleReset
-        {
-            ~ModuleReset() { TPayrollReportSources::Module.Reset(); }
-        } moduleReset;
+        const PayrollReportsOf reports(dm);
         insertNovak(dm);
         for (const int mesic : {3, 4})
             insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Prijmeni, Rok, Mesic, MzOb, HrubaMzda, ZPZa, SPZa, Dan, TypDan"),
@@ -723,25 +733,19 @@ TEST_F(PayrollForms, TheYearlySumsArePrinted)
 // child born after the year or under an employee without advance-taxed wages.
 TEST_F(PayrollForms, TheCertificateDataListTheClaimingChildrenUnderEachEmployee)
 {
-    RegisterReportTypes();
-    RegisterCompanyReportFunctions();
     inCompany("P", [&] {
         TdmM &dm = dmM();
-        TPayrollReportSources::Module = [&dm] { return &dm; };
-        struct ModuleReset
-        {
-            ~ModuleReset() { TPayrollReportSources::Module.Reset(); }
-        } moduleReset;
+        const PayrollReportsOf reports(dm);
         insertNovak(dm);
         TDatabase &db = *dm.dbS();
         db.ExecSQL(QStringLiteral("INSERT INTO %1 (Prac, KrestniJmeno, Prijmeni, RC) VALUES ('SVO', 'Marie', 'Svobodová', "
                                   "'815512/3333'), ('SRA', 'Karel', 'Srážka', '700101/4444')")
                        .arg(GetSqlTableName(*dm.taZamest)));
         db.ExecSQL(QStringLiteral("INSERT INTO %1 (Prac, Jmeno, Narozeni, RC, UplatnitNezdC) VALUES "
-                                  "('NOV', 'Adam', ?, '060820/5555', TRUE), ('NOV', 'Zdeněk', ?, '070105/6666', TRUE), "
-                                  "('SVO', 'Jana', ?, '995710/7777', TRUE), ('SRA', 'Ota', ?, '010101/8888', TRUE)")
+                                  "('NOV', 'Adam', ?, '060820/5555', ?), ('NOV', 'Zdeněk', ?, '070105/6666', ?), "
+                                  "('SVO', 'Jana', ?, '995710/7777', ?), ('SRA', 'Ota', ?, '010101/8888', ?)")
                        .arg(GetSqlTableName(*dm.taZa2Deti)),
-                   {QDate(2006, 8, 20), QDate(2007, 1, 5), QDate(1999, 7, 10), QDate(2001, 1, 1)});
+                   {QDate(2006, 8, 20), true, QDate(2007, 1, 5), true, QDate(1999, 7, 10), true, QDate(2001, 1, 1), true});
         dm.taZamest->Refresh();
         dm.taZa2Deti->Refresh();
         const struct
