@@ -773,7 +773,12 @@ TEST_F(PayrollForms, TheCertificateDataListTheClaimingChildrenUnderEachEmployee)
         ASSERT_TRUE(run.Ok) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
         const QString text = PrintedText(run);
         report->EndPrepare();
-        ExpectGolden(ProviderGolden("potvrzeni-prijmy-podklady.txt"), text.toUtf8());
+        // the company's name over the selection comes from the process's company functions: left out
+        QStringList page = text.split(u'\n');
+        const qsizetype selection = page.indexOf(QStringLiteral("Všechny záznamy"));
+        ASSERT_GT(selection, 0) << text.toStdString();
+        page.removeAt(selection - 1);
+        ExpectGolden(ProviderGolden("potvrzeni-prijmy-podklady.txt"), page.join(u'\n').toUtf8());
         const QStringList lines = SimplifiedLines(text);
         const auto lineOf = [&](const QString &start) {
             return std::find_if(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(start); }) -
