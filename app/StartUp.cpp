@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "app/update/UpdateNotice.h"
 
 #include "app/AgendaRegistry.h"
 #include "app/DataModuleFactories.h"
@@ -441,6 +442,8 @@ int runLoggedOn(DataModules &modules, TfmMain &mainForm, const TStartUpHooks &ho
         activeForm = ini.ReadString(QStringLiteral("StartUp"), QStringLiteral("Active"), QString());
     }
     activateStartUpForm(mainForm, activeForm);
+    if (PrgParam().IsFirstRunAfterUpdate())
+        ShowUpdateNotice();
     if (modules.dmG->HasKalendarUpozorneni(QDate::currentDate()))
         OpenAgenda(QStringLiteral("TfmGKalendar"));
     mainForm.BringAppToFront();

@@ -75,7 +75,7 @@ set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_import_stock t
 # commit, the record checks of the data maintenance over every accounting agenda, stations writing off
 # payment differences of one company, the ledger's saves that fail half way, and report definitions'
 # statements with their bound period and range, and the check, numbering, consumption and trip reports of the stock and office agendas, and the asset
-# lists, cards and checks. Of the stock module: stations numbering and closing
+# lists, cards and checks, and the payroll lists' statements with their joins, groups and work table. Of the stock module: stations numbering and closing
 # documents at once and issuing invoices into one long series, the maintenance and its killed runs, each kind of document saved, posted, generated,
 # regenerated and failing half way, the stock's figures and totals, the year's end and the readers and
 # report functions that the module's own statements feed. Its windows' labels and its pure rules run on
@@ -91,15 +91,16 @@ set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:Accounti
   "test_assets_plans=PlanGeneration.*:PlanGenerationKill.*"
   "test_assets_forms=AssetWindows.ARepeatedInstalmentMakesNumberedCopiesWithTheirTotals:AssetWindows.TheMaintenanceRebuildsTheTotalsAndAStopLeavesThemWhole"
   "test_exchange_eshop=EShopReceive.*"
-  "test_reports_providers=StockChecks.*:Cases/StockCheckRows.*:Cases/StockGapRows.*:AssetReports.ListsSelectAndOrderTheirRows:AssetReports.TheCardsYearlyValuesSumEachYear:AssetReports.TheCheckListsEachMessageAndLeavesTheTablesAsTheyWere"
+  "test_reports_providers=StockChecks.*:Cases/StockCheckRows.*:Cases/StockGapRows.*:AssetReports.ListsSelectAndOrderTheirRows:AssetReports.TheCardsYearlyValuesSumEachYear:AssetReports.TheCheckListsEachMessageAndLeavesTheTablesAsTheyWere:Cases/PayrollListRows.*:PayrollLists.AConditionTheDataDoNotTakePrintsNothing"
   "test_payroll_checks=ZamestChecks.*:MzdyChecks.ACheckLeavesEveryDataSetWhereItWas"
   "test_payroll_wages=MzdaSums.*:MzdyRules.*:MzdaFill.*:WageArchive.*:PayrollUpkeep.*"
   "test_payroll_employees=ZamestRules.*"
   "test_payroll_periods=PeriodWizards.*"
   "test_payroll_transfer=PZTransfer.FinishingWritesMarkedPayablesAndASecondRunIsRefused:PZTransfer.ADocumentRefusedHalfWayLeavesNothing:IDTransfer.FinishingPostsTheDocumentsAndASecondRunIsRefused"
   "test_stock=StockKinds.*:SklOperStations.*:InvoiceStations.*:InvoiceClosing.*:InvoiceClosingPrice.*:StockUpkeep.*:InvoicePosting.*:InvoicePostingInvariant.*:InvoiceSaveFailure.*:InvoicePaymentState.*:InvoiceHeaderSave.*:UsedInvoiceNumber.*:InvoiceGeneration.*:InvoiceGenerationNumbers.*:InvoiceBatch.*:InvoiceBatchKeeps.*:InvoiceRebuild.*:SklOperDocuments.*:SklOperRegeneration.*:SklOperInStock.*:SklOperIntoInvoice.*:StockPostingA.*:Reservations.*:ReservationDeliveryState.*:Orders.*:NewInvoiceFromOrder.*:InvoiceItemOrder.*:InvoiceAdvances.*:InvoiceVatCorrection.*:StockYearEnd.*:Inventory.*:StockState.*:SerialNumbers.*:PriceListCopy.*:StockReaders.*:StockReportFunctions.*:IntrastatStatement.*:WhereUsedInStock.*")
-# The shares the server cases of an executable run in, where one process of them would take long.
-set(TOVREL_SERVER_SHARDS test_stock=4)
+# The shares the server cases of an executable run in, where one process of them would take long (the
+# payroll lists of the report providers make a company each: 14 minutes in one process under load).
+set(TOVREL_SERVER_SHARDS test_stock=4 test_reports_providers=3)
 
 # Executables whose cases each make a company, by the number of shares they run in: on a database
 # server a company costs seconds, and one process of them all would outlast the time limit.

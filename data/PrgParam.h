@@ -91,6 +91,9 @@ public:
     // way the data seed follows the stored time.
     bool StampDataCreation(bool force);
     void ResetDataCreation();
+    // Whether this connect found the shared data last used by an earlier release of this version, which
+    // makes this run the first one after a program update. The data then carry this release.
+    bool IsFirstRunAfterUpdate() const { return m_firstRunAfterUpdate; }
     // Copies the station's program-wide shared tables under folder as new shared data, without users
     // and companies.
     void FillNewSharedData(const QString &folder);
@@ -230,6 +233,7 @@ private:
     SubjectKind m_subjectKind = SubjectKind::Firm;
     quint32 m_runNumber = 0;
     qint64 m_dataSeed = 0;
+    bool m_firstRunAfterUpdate = false;
     QString m_idStanice;
     QString m_lastIni;
     QString m_lastUser;

@@ -209,6 +209,18 @@ bool TBoPrgParam::StampDataCreation(bool force)
     if (stamp)
         table->SetKdyZalozeno(QDateTime::currentDateTime(), GetVersionMajor(), GetVersionMinor(), GetVersionRelease());
     m_dataSeed = table->KdyZalozeno().toMSecsSinceEpoch();
+    // The major and minor version were checked before the connect; an older release means an update.
+    // New data are made with this release and are no update.
+    m_firstRunAfterUpdate = false;
+    if (table->Release() < GetVersionRelease()) {
+        try {
+            table->SetRelease(GetVersionRelease());
+            m_firstRunAfterUpdate = true;
+        } catch (const EDatabaseError &) {
+            // Data that cannot be written now (read-only, held by another station) keep the earlier
+            // release, and the first start that can write them tells of the update.
+        }
+    }
     return stamp;
 }
 

@@ -84,6 +84,22 @@ QDateTime TVersionTable::KdyZalozeno()
     return m_table->FieldByName(QStringLiteral("KdyZalozeno"))->AsDateTime();
 }
 
+int TVersionTable::Release()
+{
+    m_table->First();
+    return m_table->IsEmpty() ? 0 : m_table->FieldByName(QStringLiteral("VersionRelease"))->AsInteger();
+}
+
+void TVersionTable::SetRelease(int release)
+{
+    m_table->First();
+    if (m_table->IsEmpty())
+        return;
+    m_table->Edit();
+    m_table->FieldByName(QStringLiteral("VersionRelease"))->SetAsInteger(release);
+    m_table->Post();
+}
+
 void TVersionTable::SetKdyZalozeno(const QDateTime &time, int major, int minor, int release)
 {
     m_table->First();

@@ -25,6 +25,9 @@ public:
     // "major.minor"; empty when the table has no row.
     QString MajorMinor();
     QDateTime KdyZalozeno();
+    // The release of the program that last used the data; 0 when the table has no row.
+    int Release();
+    void SetRelease(int release);
     // Stores the creation time; a table without its row gets one for this program's version.
     void SetKdyZalozeno(const QDateTime &time, int major, int minor, int release);
 

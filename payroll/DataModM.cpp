@@ -6,6 +6,7 @@
 #include "payroll/codelists/PayrollListRules.h"
 #include "payroll/employees/ZamestRules.h"
 #include "payroll/upkeep/PayrollUpkeep.h"
+#include "payroll/wages/MzdaCalcFields.h"
 #include "payroll/wages/MzdyRules.h"
 #include "payroll/wages/PayrollItemAmounts.h"
 
@@ -205,6 +206,7 @@ TdmM::TdmM(const TDataModuleContext &context)
             ->SetAsString(GetParUctPopis(ds.FieldByName(QStringLiteral("ID"))->AsInteger(),
                                          ds.FieldByName(QStringLiteral("TypPar"))->AsInteger()));
     };
+    BindMzdaCalcFields(*this);
     linkDetails();
     guardRights();
     taMParZpr->OnNewRecord = fillNewMParZpr;

@@ -47,6 +47,7 @@ public:
     void SetUserName(const QString &value) { m_userName = value; }
     void SetDisplayName(const QString &value) { m_displayName = value; }
     void SetPwdSign(const QString &value) { m_pwdSign = value; }
+    void SetViews(const QStringList &value) { m_views = value; }
     void SetOnChange(std::function<void()> handler) { m_onChange = std::move(handler); }
     const std::function<void()> &OnChange() const { return m_onChange; }
     TDbUser &GetDb() const;

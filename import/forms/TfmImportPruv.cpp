@@ -103,6 +103,7 @@ TfmImportPruv::TfmImportPruv(QWidget *parent)
 {
     setObjectName(QStringLiteral("fmImportPruv"));
     SetBaseCaption(QStringLiteral("Průvodce převodem dat"));
+    SetCaption(BaseCaption());
     for (TQParametrHist *p : {m_dirTovrel2005.get(), m_dirTovrel2000.get(), m_dirDos.get(), m_dirVexo.get()})
         p->SetOnlyExistingDirs(true);
     Layout.bibStorno->setToolTip(QStringLiteral("Zavře průvodce importem."));

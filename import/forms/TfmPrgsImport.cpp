@@ -56,6 +56,7 @@ TfmPrgsImport::TfmPrgsImport(QWidget *parent)
 {
     setObjectName(QStringLiteral("fmPrgsImport"));
     SetBaseCaption(QStringLiteral("Import "));
+    SetCaption(BaseCaption());
     auto *column = new QVBoxLayout(ClientArea());
     gbModuly = new QGroupBox(QStringLiteral(" Zpracovávané moduly "), ClientArea());
     gbModuly->setObjectName(QStringLiteral("gbModuly"));

@@ -5,6 +5,7 @@
 #include "import/tovrel2005/Tovrel2005Firm.h"
 #include "import/tovrel2005/Tovrel2005Installation.h"
 #include "import/tovrel2005/Tovrel2005ProgramData.h"
+#include "import/tovrel2005/Tovrel2005Users.h"
 
 #include "assets/DataModJ.h"
 #include "ledger/DataModC.h"
@@ -15,6 +16,8 @@
 
 #include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
+#include "app/users/TfmUzivatele.h"
+#include "data/PrgParam.h"
 #include "data/DataModG.h"
 #include "data/DataModLsys.h"
 #include "data/company/CompanyObjects.h"
@@ -22,6 +25,7 @@
 #include "data/company/TBoFirmy.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "data/users/TDbUser.h"
 #include "lib/util/CzechLetters.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
@@ -104,7 +108,27 @@ int convertFirm(const QString &root, const QString &key, const QVariantMap &row,
     return created;
 }
 
-void convertProgramData(const QString &root, TTovrel2005RunWindow &window, TImportProtocol &protocol)
+// The old users merged into ours, then the rights the old administrator lacks. A failure of the latter is
+// shown and does not undo the users.
+void convertUsers(const QString &root, const std::map<int, int> &firms, TImportProtocol &protocol)
+{
+    QStringList notes;
+    ImportTovrel2005Users(root, firms, DbUser(), notes);
+    for (const QString &note : notes)
+        protocol << note;
+    try {
+        GrantImportedUserRights(DbUser());
+    } catch (const Exception &e) {
+        ShowErrorMsg(QString(), QStringLiteral("Chyba při aktualizaci programu na verzi %1.\n%2")
+                                    .arg(PrgParam().GetVersion(), e.Message()));
+    }
+    if (TfmMain *main = MainForm())
+        if (auto *manager = dynamic_cast<TfmUzivatele *>(main->FindForm("TfmUzivatele")))
+            manager->RefreshList();
+}
+
+void convertProgramData(const QString &root, const std::map<int, int> &firms, TTovrel2005RunWindow &window,
+                        TImportProtocol &protocol)
 {
     try {
         window.StartFirm(0, 1, QString(), QStringLiteral("Data programu"), 2);
@@ -122,6 +146,7 @@ void convertProgramData(const QString &root, TTovrel2005RunWindow &window, TImpo
                 main->SaveToIni(ini);
             }
         }
+        convertUsers(root, firms, protocol);
         window.Step(QString(), false);
         protocol << QStringLiteral("Data byla převedena.") << QString();
     } catch (const Exception &e) {
@@ -135,6 +160,7 @@ int RunTovrel2005(const QString &root, const QStringList &keys, const TTovrel200
                   TTovrel2005RunWindow &window, TImportProtocol &protocol)
 {
     std::vector<QVariantMap> rows;
+    std::map<int, int> firms; // the old register's company ids and the companies made of them
     bool stoppedAll = false;
     const int result = RunImportedFirms(
         keys, window, protocol, Tovrel2005FirmStepCount(),
@@ -145,10 +171,13 @@ int RunTovrel2005(const QString &root, const QStringList &keys, const TTovrel200
             const QVariantMap *row = registerRow(rows, key);
             if (!row)
                 throw Exception(QStringLiteral("Firma %1 není v seznamu firem instalace.").arg(key));
-            return convertFirm(root, key, *row, options, window, protocol, created);
+            const int firmaId = convertFirm(root, key, *row, options, window, protocol, created);
+            if (const int oldId = row->value(QStringLiteral("ID")).toInt(); oldId > 0)
+                firms[oldId] = firmaId;
+            return firmaId;
         },
         stoppedAll);
     if (!stoppedAll && options.ProgramData)
-        convertProgramData(root, window, protocol);
+        convertProgramData(root, firms, window, protocol);
     return result;
 }

@@ -1,13 +1,19 @@
 #include "import/vuvo/DosDocumentRules.h"
 
 #include "import/ImportRoutines.h"
+#include "import/vuvo/LedgerCodeLists.h"
 #include "import/vuvo/VuvoConverterFrame.h"
+#include "import/vuvo/VuvoData.h"
 #include "ledger/DoklCislo.h"
 
+#include "lib/util/DateRoutines.h"
+#include "lib/util/ExIniFile.h"
+#include "lib/util/FileNames.h"
 #include "lib/util/NumberText.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 
+#include <cmath>
 #include <utility>
 
 TDosImportOptions TDosImportOptions::FromWord(quint16 word)
@@ -85,6 +91,10 @@ TSymbolPrefixes TSymbolPrefixes::Read(const QString &utilsFolder)
 {
     TSymbolPrefixes p;
     ReadSymbolPrefixes(utilsFolder, p.VarSym, p.KonSym);
+    const QString reference = TExIniFile(AddBackslash(utilsFolder) + QStringLiteral("PREFIXES.INI"))
+                                  .ReadString(QStringLiteral("PREFIXES"), QStringLiteral("PrefJD"), QString());
+    if (!reference.isEmpty())
+        p.Reference = reference;
     return p;
 }
 
@@ -106,4 +116,17 @@ TPaymentSymbols SplitPaymentSymbols(const QString &symboly, const TSymbolPrefixe
     ExtractPrefixedValue(prefixes.VarSym, text, s.VarSym);
     ExtractPrefixedValue(prefixes.KonSym, text, s.KonSym);
     return s;
+}
+
+QString DosOldText(const TVuvoData &reader, const char *name)
+{
+    QString text = VuvoSourceField(reader, QString::fromUtf8(name)).AsString();
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+QDate DosOldDate(double days)
+{
+    return days > 0 ? FromDaySerial(static_cast<qint64>(std::trunc(days))) : QDate();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 class TDatabase;
+class TVuvoData;
 
 // What the converters of the old DOS generation's documents share: the wizard's options, the old
 // designation turned into a series and number of the company, and the payment symbols the old programs
@@ -75,11 +77,13 @@ private:
 // The protocol line of a record whose series the company does not have.
 QString DosMissingSeriesMessage(const QString &oldDoklad);
 
-// The prefixes of the variable and constant symbols, from "PREFIXES.INI" in the utilities folder.
+// The prefixes of the variable and constant symbols, from "PREFIXES.INI" in the utilities folder, and of the
+// further reference the sibling product writes into its designations.
 struct TSymbolPrefixes
 {
     QString VarSym = QStringLiteral("v");
     QString KonSym = QStringLiteral("k");
+    QString Reference = QStringLiteral("j");
     static TSymbolPrefixes Read(const QString &utilsFolder);
 };
 
@@ -94,3 +98,8 @@ struct TPaymentSymbols
 // what is left (ExtractPrefixedValue).
 TPaymentSymbols SplitPaymentSymbols(const QString &symboly, const TSymbolPrefixes &prefixes,
                                     bool dropTrailingBlanks = false);
+
+// A text field of the old record without its trailing blanks, and a day of the old files (none when it is
+// not positive).
+QString DosOldText(const TVuvoData &reader, const char *name);
+QDate DosOldDate(double days);

@@ -93,6 +93,28 @@ void TDosJournalWorkTable::Append(const TDosJournalWorkRow &r)
     set("PuvDokl", r.PuvDokl);
     t.Post();
     m_designations.insert(designationKey(r.DoklRada, r.DoklCislo));
+    const QString key = Key(r.KdyPorS, r.PoradiS);
+    if (m_rows.contains(key) && m_repeated.isEmpty())
+        m_repeated = key;
+    m_rows.insert(key, r);
+}
+
+QString TDosJournalWorkTable::Key(double kdyPorS, double poradiS)
+{
+    return QString::number(kdyPorS, 'g', 17) + u'/' + QString::number(poradiS, 'g', 17);
+}
+
+const TDosJournalWorkRow *TDosJournalWorkTable::Find(double kdyPorS, double poradiS) const
+{
+    const auto it = m_rows.constFind(Key(kdyPorS, poradiS));
+    return it == m_rows.constEnd() ? nullptr : &*it;
+}
+
+void TDosJournalWorkTable::Forget()
+{
+    m_designations.clear();
+    m_rows.clear();
+    m_repeated.clear();
 }
 
 bool TDosJournalWorkTable::Holds(const QString &rada, const QString &cislo) const

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -29,6 +30,7 @@ struct TDosJournalWorkRow
     QString Vyber;
     bool Uhrada = false;
     QString PuvDokl; // the old designation as read
+    bool Rozuctovano = false; // the old record has allocation lines (kept beside the table, not in it)
 };
 
 class TDosJournalWorkTable
@@ -47,9 +49,20 @@ public:
     void Append(const TDosJournalWorkRow &row);
     // Whether a row of the series and number is in the table (the duplicate test of designations).
     bool Holds(const QString &rada, const QString &cislo) const;
+    // The row of the old record's ordering time and sequence; none when the file had no such record.
+    const TDosJournalWorkRow *Find(double kdyPorS, double poradiS) const;
+    // The rows by Key of their ordering time and sequence.
+    const QHash<QString, TDosJournalWorkRow> &Rows() const { return m_rows; }
+    static QString Key(double kdyPorS, double poradiS);
+    // The first ordering time and sequence two rows share, as text; empty when every row has its own.
+    const QString &RepeatedKey() const { return m_repeated; }
+    // The rows are forgotten: the journal file that wrote them was not converted.
+    void Forget();
 
 private:
     std::unique_ptr<TTable> m_table;
     QString m_fileName;
     QSet<QString> m_designations;
+    QHash<QString, TDosJournalWorkRow> m_rows; // by ordering time and sequence
+    QString m_repeated;
 };

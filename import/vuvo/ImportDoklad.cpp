@@ -75,42 +75,6 @@ TDokladColumns commonDokladColumns(const TImportDoklad &d)
     return row;
 }
 
-// The partner's data from the address book, emptied when the partner is not there. A receivable or payable
-// also takes the department and the bank account.
-void addDokladPartner(TDatabase &db, TDokladColumns &row, const QString &firma, bool pz)
-{
-    TQuery q(&db);
-    q.SetSQL(QStringLiteral("SELECT Nazev, Titul, KrestniJmeno, Prijmeni, ZaPrijmenim, Ulice, Misto, PSC, Stat, ICO, "
-                            "DIC, Oddeleni, BaUcet, KodBanky, SpecSym FROM LADRESY WHERE Firma = :firma"));
-    q.ParamByName(QStringLiteral("firma")) = firma;
-    if (!firma.isEmpty())
-        q.Open();
-    const bool found = q.Active() && !q.Eof();
-    const auto v = [&](const char *name) {
-        return found ? q.FieldByName(QLatin1String(name))->AsString() : QString();
-    };
-    QStringList jmeno;
-    for (const char *part : {"Titul", "KrestniJmeno", "Prijmeni", "ZaPrijmenim"})
-        if (!v(part).trimmed().isEmpty())
-            jmeno << v(part).trimmed();
-    row.append({{QStringLiteral("FirmaNazev"), v("Nazev")},
-                {QStringLiteral("FirmaJmeno"), jmeno.join(u' ').left(30)},
-                {QStringLiteral("FirmaUlice"), v("Ulice")},
-                {QStringLiteral("FirmaMisto"), v("Misto")},
-                {QStringLiteral("FirmaPSC"), v("PSC")},
-                {QStringLiteral("FirmaStat"), v("Stat")},
-                {QStringLiteral("FirmaICO"), v("ICO")},
-                {QStringLiteral("FirmaDIC"), v("DIC")}});
-    if (pz)
-        row.append({{QStringLiteral("FirmaOddeleni"), v("Oddeleni")},
-                    {QStringLiteral("BaUcet"), v("BaUcet")},
-                    {QStringLiteral("KodBanky"), v("KodBanky")},
-                    {QStringLiteral("SpecSym"), v("SpecSym")},
-                    {QStringLiteral("DovozVyvoz"), !v("Stat").trimmed().isEmpty()}});
-    if (q.Active())
-        q.Close();
-}
-
 void writeImportPokl(TDatabase &db, const TImportDoklad &d)
 {
     TDokladColumns row = commonDokladColumns(d);
@@ -119,7 +83,7 @@ void writeImportPokl(TDatabase &db, const TImportDoklad &d)
                 {QStringLiteral("Kurz"), d.Kurz},
                 {QStringLiteral("KurzMn"), d.KurzMn},
                 {QStringLiteral("SlozenyDokl"), false}});
-    addDokladPartner(db, row, d.Firma, false);
+    AddImportPartner(db, row, d.Firma, false);
     InsertImportRow(db, QStringLiteral("CPOKL"), row);
 }
 
@@ -178,6 +142,42 @@ void writeImportPZ(TDatabase &db, const TImportDokladBooks &books, const TImport
 
 } // namespace
 
+// The partner's data from the address book, emptied when the partner is not there. A receivable or payable
+// also takes the department and the bank account.
+void AddImportPartner(TDatabase &db, TImportRow &row, const QString &firma, bool pz)
+{
+    TQuery q(&db);
+    q.SetSQL(QStringLiteral("SELECT Nazev, Titul, KrestniJmeno, Prijmeni, ZaPrijmenim, Ulice, Misto, PSC, Stat, ICO, "
+                            "DIC, Oddeleni, BaUcet, KodBanky, SpecSym FROM LADRESY WHERE Firma = :firma"));
+    q.ParamByName(QStringLiteral("firma")) = firma;
+    if (!firma.isEmpty())
+        q.Open();
+    const bool found = q.Active() && !q.Eof();
+    const auto v = [&](const char *name) {
+        return found ? q.FieldByName(QLatin1String(name))->AsString() : QString();
+    };
+    QStringList jmeno;
+    for (const char *part : {"Titul", "KrestniJmeno", "Prijmeni", "ZaPrijmenim"})
+        if (!v(part).trimmed().isEmpty())
+            jmeno << v(part).trimmed();
+    row.append({{QStringLiteral("FirmaNazev"), v("Nazev")},
+                {QStringLiteral("FirmaJmeno"), jmeno.join(u' ').left(30)},
+                {QStringLiteral("FirmaUlice"), v("Ulice")},
+                {QStringLiteral("FirmaMisto"), v("Misto")},
+                {QStringLiteral("FirmaPSC"), v("PSC")},
+                {QStringLiteral("FirmaStat"), v("Stat")},
+                {QStringLiteral("FirmaICO"), v("ICO")},
+                {QStringLiteral("FirmaDIC"), v("DIC")}});
+    if (pz)
+        row.append({{QStringLiteral("FirmaOddeleni"), v("Oddeleni")},
+                    {QStringLiteral("BaUcet"), v("BaUcet")},
+                    {QStringLiteral("KodBanky"), v("KodBanky")},
+                    {QStringLiteral("SpecSym"), v("SpecSym")},
+                    {QStringLiteral("DovozVyvoz"), !v("Stat").trimmed().isEmpty()}});
+    if (q.Active())
+        q.Close();
+}
+
 QString ImportUctovano(const QString &zpusobUctovani, bool rozuctovano)
 {
     if (zpusobUctovani != u"A")
@@ -222,7 +222,7 @@ void InsertImportPZ(TDatabase &company, const QString &druh, const QString &smer
                              "ZalohyVlastni"})
         row.append({QLatin1String(zero), 0.0});
     addDokladVat(row, d);
-    addDokladPartner(company, row, d.Firma, true);
+    AddImportPartner(company, row, d.Firma, true);
     InsertImportRow(company, QStringLiteral("CPZ"), row);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/ImportRoutines.h"
+
 #include <QDate>
 #include <QString>
 
@@ -59,6 +61,11 @@ void WriteImportDoklad(TDatabase &company, const TImportDokladBooks &books, cons
 
 // The new receivable or payable of a line, with the kind and direction decided by the writer.
 void InsertImportPZ(TDatabase &company, const QString &druh, const QString &smerPlatby, const TImportDoklad &doklad);
+
+// The partner's columns from the address book (name, full name, street, place, postcode, country, IČO, DIČ),
+// emptied when Firma is not there; a receivable or payable (Pz) also takes the department, the bank
+// account and DovozVyvoz (true for a partner with a country).
+void AddImportPartner(TDatabase &company, TImportRow &row, const QString &firma, bool pz);
 
 struct TVuvoImportRun;
 // The books of the run's company; DirectionFromChart as the caller has a chart to look at.

@@ -5,13 +5,11 @@
 #include "import/vuvo/LedgerCodeLists.h"
 #include "import/vuvo/VuvoData.h"
 
-#include "lib/util/DateRoutines.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 
 #include <QVariant>
 
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -49,23 +47,9 @@ QString directionOf(const QString &smer)
     return s == u"P" || s == u"V" ? s : QString();
 }
 
-// A day of the old file; none when it is not positive.
-QDate oldDate(double days)
-{
-    return days > 0 ? FromDaySerial(static_cast<qint64>(std::trunc(days))) : QDate();
-}
-
 const TVuvoField &oldField(const TVuvoData &reader, const char *name)
 {
     return VuvoSourceField(reader, QString::fromUtf8(name));
-}
-
-QString oldText(const TVuvoData &reader, const char *name)
-{
-    QString text = oldField(reader, name).AsString();
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
-    return text;
 }
 
 } // namespace
@@ -127,9 +111,9 @@ TVuvoConverter OldDenikConverter(TDatabase &company, TDosJournalWorkTable &work,
     if (fileName.contains(QStringLiteral("UDENIK.000"), Qt::CaseInsensitive))
         c.Empty = [&company] { EmptyImportTable(company, QStringLiteral("CDENIK")); };
     c.Record = [&company, &work, setup, designations, mena, foreignAmount](TVuvoData &reader, QString &key, QString &name) {
-        const QString doklad1 = oldText(reader, "Doklad1");
+        const QString doklad1 = DosOldText(reader, "Doklad1");
         key = doklad1.trimmed();
-        name = oldText(reader, "Text");
+        name = DosOldText(reader, "Text");
         const int recNo = reader.RecNo() + 1;
         const TDosSeriesList &series = designations->SeriesList();
         // a bank statement's lines share their designation; any other repeated one is made unique
@@ -158,16 +142,16 @@ TVuvoConverter OldDenikConverter(TDatabase &company, TDosJournalWorkTable &work,
         const TPaymentSymbols symbols = SplitPaymentSymbols(oldField(reader, "Symboly").AsString(), setup.Prefixes, true);
         doc.VarSym = symbols.VarSym;
         doc.KonSym = symbols.KonSym;
-        doc.ParZnak = oldText(reader, "PárZn");
+        doc.ParZnak = DosOldText(reader, "PárZn");
         doc.Text = name;
-        doc.Poznamka = oldText(reader, "Pozn");
-        doc.UcetMD = oldText(reader, "ÚčetMD");
-        doc.UcetD = oldText(reader, "ÚčetD");
-        doc.Stredisko = oldText(reader, "Středisko");
-        doc.Vykon = oldText(reader, "Výkon");
-        doc.Zakazka = oldText(reader, "Zakázka");
+        doc.Poznamka = DosOldText(reader, "Pozn");
+        doc.UcetMD = DosOldText(reader, "ÚčetMD");
+        doc.UcetD = DosOldText(reader, "ÚčetD");
+        doc.Stredisko = DosOldText(reader, "Středisko");
+        doc.Vykon = DosOldText(reader, "Výkon");
+        doc.Zakazka = DosOldText(reader, "Zakázka");
         doc.Firma = oldField(reader, "Firma").AsString().trimmed();
-        doc.Datum = oldDate(oldField(reader, "Datum").AsFloat());
+        doc.Datum = DosOldDate(oldField(reader, "Datum").AsFloat());
         const TOldDenikDirection dir = ResolveSmerPlatby(company, setup.JU, oldField(reader, "Druh").AsString(), doc.UcetMD,
                                                          doc.UcetD, doc.DoklRada, doc.DoklCislo, doc.DoklSRada,
                                                          doc.DoklSCislo);
@@ -188,14 +172,14 @@ TVuvoConverter OldDenikConverter(TDatabase &company, TDosJournalWorkTable &work,
         }
         doc.CastkaVlastni = oldField(reader, "Celkem").AsFloat();
         doc.Castka = menaRead != mena ? VuvoSourceField(reader, foreignAmount).AsFloat() : doc.CastkaVlastni;
-        doc.DatumDPH = oldDate(oldField(reader, "DatumDPH").AsFloat());
-        doc.TypDPH = oldText(reader, "TypDPH");
+        doc.DatumDPH = DosOldDate(oldField(reader, "DatumDPH").AsFloat());
+        doc.TypDPH = DosOldText(reader, "TypDPH");
         doc.ZaklDPHz = oldField(reader, "ZáklDPHz").AsFloat();
         doc.ZaklDPHs = oldField(reader, "ZáklDPHs").AsFloat();
         doc.DPHz = oldField(reader, "DPHz").AsFloat();
         doc.DPHs = oldField(reader, "DPHs").AsFloat();
         doc.BezDane = oldField(reader, "BezDaně").AsFloat();
-        const QDate zmeneno = oldDate(oldField(reader, "Kdy_Edit").AsFloat());
+        const QDate zmeneno = DosOldDate(oldField(reader, "Kdy_Edit").AsFloat());
 
         WriteImportDoklad(company, setup.Books, doc);
 
@@ -231,6 +215,7 @@ TVuvoConverter OldDenikConverter(TDatabase &company, TDosJournalWorkTable &work,
         if (zmeneno.isValid())
             row.Zmeneno = QDateTime(zmeneno, QTime(0, 0));
         row.PuvDokl = doklad1;
+        row.Rozuctovano = doc.Rozuctovano;
         work.Append(row);
         return TVuvoRecordOutcome{};
     };

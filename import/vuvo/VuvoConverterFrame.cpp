@@ -30,7 +30,7 @@ bool RunVuvoConverter(TVuvoData &reader, TDatabase &database, const TVuvoConvert
             if (outcome.Posted) {
                 part.Commit();
                 ++counts.Preneseno;
-            } else {
+            } else if (!outcome.Skipped) {
                 ++counts.Nepreneseno;
                 if (!outcome.Reason.isEmpty())
                     protocol << QStringLiteral("%1 %2").arg(key, name) << QStringLiteral("  chyba: %1").arg(outcome.Reason);

@@ -18,11 +18,13 @@ class TVuvoData;
 // reason), the progress every Step records and the counts at the end. The driver holds the whole file in
 // one unit of work, so a stop leaves the file unwritten.
 
-// What became of one record: posted, or refused (its reason named in the protocol when not empty).
+// What became of one record: posted, or refused (its reason named in the protocol when not empty), or
+// passed over as no record of the file (not counted at all).
 struct TVuvoRecordOutcome
 {
     bool Posted = true;
     QString Reason;
+    bool Skipped = false;
 };
 
 struct TVuvoConverter

@@ -10,6 +10,9 @@
 #include "import/vuvo/LedgerStatements.h"
 #include "import/vuvo/DosJournalWorkTable.h"
 #include "import/vuvo/OldDenik.h"
+#include "import/vuvo/OldPohZav.h"
+#include "import/vuvo/OldRozuctovani.h"
+#include "import/vuvo/VexoAccounting.h"
 #include "import/vuvo/VuvoCatalog.h"
 #include "import/vuvo/VuvoData.h"
 
@@ -131,6 +134,12 @@ TVuvoFileImportRoutine vykazRoutine(const TVuvoImportRun &run, TDosVykazFile fil
         const bool fullForm = reader.FileName().endsWith(QStringLiteral("AUD.000"), Qt::CaseInsensitive);
         return ConvertDosVykaz(reader, *run.Company, file, fullForm, catalog.Version(), step, errors, progress, *run.Protocol);
     };
+}
+
+// The documents' files are followed record by record while they are short.
+int ownStep(const TVuvoData &reader)
+{
+    return reader.GetRecordCount() <= 100 ? 1 : 10;
 }
 
 bool removeSlashOf(quint16 options)
@@ -318,11 +327,83 @@ TAccountingVuvoHook AccountingVuvoHook(const TVuvoImportRun &run, const QString 
         setup.Options = TDosImportOptions::FromWord(options);
         setup.Prefixes = TSymbolPrefixes::Read(utilsFolder);
         setup.Protocol = run.Protocol;
-        // the journal is followed record by record while it is short
-        const int step = reader.GetRecordCount() <= 100 ? 1 : 10;
-        return RunVuvoConverter(reader, *run.Company, OldDenikConverter(*run.Company, *journal->Table, setup, reader.FileName()),
-                                step, errors, progress, *run.Protocol);
+        bool done = false;
+        try {
+            done = RunVuvoConverter(reader, *run.Company,
+                                    OldDenikConverter(*run.Company, *journal->Table, setup, reader.FileName()),
+                                    ownStep(reader), errors, progress, *run.Protocol);
+        } catch (...) {
+            // the file's unit is undone: its allocation file must not find the records it had
+            journal->Table->Forget();
+            throw;
+        }
+        if (!done)
+            journal->Table->Forget();
+        return done;
     });
+    hook.Converters.insert(QStringLiteral("ImportOldRozuctovani"), [run, journal](TVuvoData &reader, TVuvoCatalog &, quint8,
+                                                                                 int, int &errors,
+                                                                                 const TVuvoRecordProgress &progress,
+                                                                                 quint16) {
+        if (!run.Company || !run.Protocol)
+            throw EVuvoDataError(QStringLiteral("Není otevřena žádná firma."));
+        TOldRozuctovaniSetup setup;
+        setup.PU = run.Firma && run.Firma->IsPU();
+        setup.JU = run.Firma && run.Firma->IsJU();
+        auto balance = std::make_shared<TOldRozuctovaniBalance>();
+        const bool done = RunVuvoConverter(reader, *run.Company,
+                                           OldRozuctovaniConverter(*run.Company, journal->Table.get(), setup, balance),
+                                           ownStep(reader), errors, progress, *run.Protocol);
+        // journal lines written directly are held against their documents before the file is kept
+        if (done)
+            *run.Protocol << balance->Unbalanced(journal->Table.get());
+        return done;
+    });
+    hook.Converters.insert(QStringLiteral("ImportOldPohZav"), [run, utilsFolder](TVuvoData &reader, TVuvoCatalog &catalog,
+                                                                                quint8, int, int &errors,
+                                                                                const TVuvoRecordProgress &progress,
+                                                                                quint16 options) {
+        if (!run.Company || !run.Protocol)
+            throw EVuvoDataError(QStringLiteral("Není otevřena žádná firma."));
+        TOldPohZavSetup setup;
+        setup.Version = catalog.Version();
+        setup.Options = TDosImportOptions::FromWord(options);
+        setup.Prefixes = TSymbolPrefixes::Read(utilsFolder);
+        setup.Protocol = run.Protocol;
+        return RunVuvoConverter(reader, *run.Company, OldPohZavConverter(*run.Company, setup), ownStep(reader), errors,
+                                progress, *run.Protocol);
+    });
+    const auto archiv = [run](TVuvoConverter (*make)(TDatabase &, const TOldArchivSetup &)) {
+        return [run, make](TVuvoData &reader, TVuvoCatalog &catalog, quint8, int step, int &errors,
+                           const TVuvoRecordProgress &progress, quint16 options) {
+            if (!run.Company || !run.Protocol)
+                throw EVuvoDataError(QStringLiteral("Není otevřena žádná firma."));
+            TOldArchivSetup setup;
+            setup.Version = catalog.Version();
+            setup.Options = TDosImportOptions::FromWord(options);
+            setup.Protocol = run.Protocol;
+            return RunVuvoConverter(reader, *run.Company, make(*run.Company, setup), step, errors, progress, *run.Protocol);
+        };
+    };
+    hook.Converters.insert(QStringLiteral("InitOldArchivPlatby"), archiv(OldArchivPlatbyConverter));
+    hook.Converters.insert(QStringLiteral("ImportOldPSSaldo"), archiv(OldPSSaldoConverter));
+    const auto vexo = [run, utilsFolder](TVuvoConverter (*make)(TDatabase &, const TVexoAccountingSetup &)) {
+        return [run, utilsFolder, make](TVuvoData &reader, TVuvoCatalog &, quint8, int step, int &errors,
+                                        const TVuvoRecordProgress &progress, quint16 options) {
+            if (!run.Company || !run.Protocol)
+                throw EVuvoDataError(QStringLiteral("Není otevřena žádná firma."));
+            TVexoAccountingSetup setup;
+            setup.Books = ImportDokladBooksOf(run, false);
+            setup.Options = TDosImportOptions::FromWord(options);
+            setup.Prefixes = TSymbolPrefixes::Read(utilsFolder);
+            return RunVuvoConverter(reader, *run.Company, make(*run.Company, setup), step, errors, progress, *run.Protocol);
+        };
+    };
+    hook.Converters.insert(QStringLiteral("ImportVexoDenik"), vexo(VexoDenikConverter));
+    hook.Converters.insert(QStringLiteral("ImportVexoPohZav"), vexo(VexoPohZavConverter));
+    hook.Converters.insert(QStringLiteral("ImportVexoUzavOp"), frameRoutine(run, [](TDatabase &company, int) {
+                               return VexoUzavOpConverter(company);
+                           }));
     return hook;
 }
 

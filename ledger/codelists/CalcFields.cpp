@@ -27,7 +27,12 @@ std::unique_ptr<TField> makeField(const TCalcFieldDef &def)
 
 void AddCalcFields(TTable &table, std::initializer_list<TCalcFieldDef> fields)
 {
-    if (fields.size() == 0 || table.FindField(fields.begin()->Name))
+    AddCalcFields(table, std::vector<TCalcFieldDef>(fields));
+}
+
+void AddCalcFields(TTable &table, const std::vector<TCalcFieldDef> &fields)
+{
+    if (fields.empty() || table.FindField(QLatin1String(fields.front().Name)))
         return;
     table.UpdateFieldDefs();
     for (const TFieldDef &def : table.FieldDefs().list())

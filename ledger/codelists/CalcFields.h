@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <vector>
 
 class TTable;
 
@@ -18,3 +19,4 @@ struct TCalcFieldDef
 // Gives a closed table its calculated fields after the stored ones; the stored fields become the table's
 // persistent fields. Runs once per table: a table that has the fields already is left alone.
 void AddCalcFields(TTable &table, std::initializer_list<TCalcFieldDef> fields);
+void AddCalcFields(TTable &table, const std::vector<TCalcFieldDef> &fields);

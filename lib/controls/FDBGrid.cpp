@@ -546,8 +546,13 @@ bool TFDBGrid::editorKey(QKeyEvent *event)
         });
         return true;
     }
-    if (key == Qt::Key_Insert && ds->State() == dsBrowse) {
-        closeCellEditor(false);
+    // Insert reaches the grid also while the record is being edited: a new record begins, and what was
+    // typed stays with the record being left, which is stored first under its own confirmation and checks
+    // (refused, it stays in edit and no record begins). Left to the cell, the key would only move the caret
+    // and the typing that follows would change the record the user meant to leave.
+    if (key == Qt::Key_Insert && (shift & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const auto *line = qobject_cast<QLineEdit *>(m_editor.data());
+        closeCellEditor(!line || line->isModified());
         showingErrors([&] {
             ds->Insert();
             GoToTabStop(0);
@@ -705,8 +710,16 @@ bool TFDBGrid::handleKey(int key, Qt::KeyboardModifiers shift)
          }},
         {Qt::Key_Insert,
          [](Press &p) {
-             // Over a record Insert starts typing at the start of its cell; an empty list has no cell, and
-             // Insert makes its first record there.
+             // Over a browsed record Insert starts typing at the start of its cell; an empty list has no
+             // cell, and Insert makes its first record there. While a record is being edited, the user
+             // types already: Insert starts a new record, the edited one stored first as in the cell.
+             const bool editing = p.ds.State() == dsEdit || p.ds.State() == dsInsert;
+             if (!p.ctrl && editing) {
+                 p.ds.Insert();
+                 p.grid.GoToTabStop(0);
+                 p.grid.DoDefaultDBValue(p.grid.SelectedField());
+                 return true;
+             }
              if (!p.ctrl && !(p.ds.State() == dsBrowse && p.ds.IsEmpty())) {
                  p.grid.beginCellEdit(false);
                  return true;

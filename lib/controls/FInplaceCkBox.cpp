@@ -192,6 +192,12 @@ void TFInplaceCkBox::handToGrid(int key, Qt::KeyboardModifiers shift, bool swall
     }
 }
 
+bool TFInplaceCkBox::recordEdited() const
+{
+    const TDataSet *ds = m_field ? m_field->DataSet() : nullptr;
+    return ds && (ds->State() == dsEdit || ds->State() == dsInsert);
+}
+
 void TFInplaceCkBox::insertRecord(bool append)
 {
     Assert(m_field != nullptr, QStringLiteral("FBoolField<>nil je nil"), kInplaceCkBoxUnit);
@@ -293,9 +299,11 @@ void TFInplaceCkBox::keyDown(int &key, Qt::KeyboardModifiers shift)
             insertRecord(true);
             m_grid.GoToTabStop(0);
             backToGrid();
-        } else if (m_selectedLook) {
+        } else if (m_selectedLook && !recordEdited()) {
             m_selectedLook = false;
         } else {
+            // while the record is being edited, Insert starts a new one, as in the grid's cells
+            m_selectedLook = false;
             Detach();
             insertRecord(ctrl);
             m_grid.GoToTabStop(0);

@@ -40,6 +40,7 @@ private:
     void keyDown(int &key, Qt::KeyboardModifiers shift);
     void handToGrid(int key, Qt::KeyboardModifiers shift, bool swallowErrors);
     void setEditingLook();
+    bool recordEdited() const;
     void insertRecord(bool append);
     void backToGrid();
     // The value the user set, into the field of the record being written.

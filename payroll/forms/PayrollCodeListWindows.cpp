@@ -34,7 +34,9 @@ TForm *TfmMCodeList::OpenAgendaForm(const QString &className, bool &wasOpen, boo
 {
     if (!m_payrollDispatcher)
         return TfmCodeList::OpenAgendaForm(className, wasOpen, known, open);
-    return OpenMzdyFormByClassName(className, wasOpen, open, known);
+    TForm *form = OpenMzdyFormByClassName(className, wasOpen, open, known);
+    // a list of another module (the municipalities) comes through the program's own chain
+    return known ? form : TfmCodeList::OpenAgendaForm(className, wasOpen, known, open);
 }
 
 // --- the categories and the wage components
@@ -212,6 +214,38 @@ bool TfmMPojist::ExecFieldAssist()
     pojist.FieldByName(QStringLiteral("KodBanky"))->SetValue(chosen.value(1));
     pojist.FieldByName(QStringLiteral("SpecSym"))->SetValue(chosen.value(2));
     return true;
+}
+
+// A municipality chosen for the insurer's postcode or town brings both along.
+bool TfmMPojist::GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const
+{
+    if (field.DataSet() != MainDataSet() || (field.FieldName() != u"PSC" && field.FieldName() != u"Misto"))
+        return TfmMCodeList::GetLookupTarget(field, formName, keyFields);
+    formName = QStringLiteral("TfmGObce");
+    keyFields = field.FieldName() == u"PSC" ? QStringLiteral("PSC;Obec") : QStringLiteral("Obec;PSC");
+    return true;
+}
+
+QString TfmMPojist::LookupTargetFields(const TField &field) const
+{
+    if (field.DataSet() != MainDataSet() || (field.FieldName() != u"PSC" && field.FieldName() != u"Misto"))
+        return TfmMCodeList::LookupTargetFields(field);
+    return field.FieldName() == u"PSC" ? QStringLiteral("PSC;Misto") : QStringLiteral("Misto;PSC");
+}
+
+// The postcode's own rule names the main post office's town; the municipality chosen stands.
+void TfmMPojist::ApplyLookupSelection()
+{
+    const TfmAbsMdiData *chosen = ChosenForm();
+    const TDataSet *obce = chosen && QLatin1String(chosen->metaObject()->className()) == QLatin1String("TfmGObce")
+                               ? chosen->MainDataSet()
+                               : nullptr;
+    const QVariant obec = obce ? obce->FieldByName(QStringLiteral("Obec"))->Value() : QVariant();
+    TfmMCodeList::ApplyLookupSelection();
+    TDataSet *pojist = MainDataSet();
+    if (obce && pojist && (pojist->State() == dsEdit || pojist->State() == dsInsert) &&
+        pojist->FieldByName(QStringLiteral("Misto"))->Value() != obec)
+        pojist->FieldByName(QStringLiteral("Misto"))->SetValue(obec);
 }
 
 void TfmMPojist::OnFirmaChanged()

@@ -70,6 +70,9 @@ public:
 
     bool ExecFieldAssist() override;
     void OnFirmaChanged() override;
+    bool GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const override;
+    QString LookupTargetFields(const TField &field) const override;
+    void ApplyLookupSelection() override;
 };
 
 class TfmMPlatidl : public TfmMCodeList

@@ -19,6 +19,10 @@
 #include "platform/ui/TTabSet.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTabWidget>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -39,6 +43,37 @@ bool payrollPostIfEditing(TDataSet &dataSet)
     return !payrollEditing(dataSet) || TryPostDataSet(dataSet);
 }
 
+// The tab images: 6 a filled sheet (the list has rows), 7 an empty one; the others are not used here.
+QList<QPixmap> detailTabImages()
+{
+    QList<QPixmap> images(8);
+    for (const int index : {TfmMDetailForm::kImageFilled, TfmMDetailForm::kImageEmpty}) {
+        QPixmap sheet(11, 11);
+        sheet.fill(Qt::transparent);
+        QPainter painter(&sheet);
+        painter.setPen(QColor(0, 0, 128));
+        painter.setBrush(index == TfmMDetailForm::kImageFilled ? QColor(0, 0, 128) : QColor(Qt::white));
+        painter.drawRect(1, 0, 8, 10);
+        if (index == TfmMDetailForm::kImageFilled) {
+            painter.setPen(Qt::white);
+            for (int y = 3; y <= 7; y += 2)
+                painter.drawLine(3, y, 7, y);
+        }
+        images[index] = sheet;
+    }
+    return images;
+}
+
+// The widget's own background and selected-tab colour.
+void paintTabsIn(QWidget &widget, const QColor &color)
+{
+    QPalette pal = widget.palette();
+    pal.setColor(QPalette::Window, color);
+    pal.setColor(QPalette::Button, color);
+    widget.setPalette(pal);
+    widget.setAutoFillBackground(true);
+}
+
 } // namespace
 
 TfmMDetailForm::TfmMDetailForm(TdmM &dm, TFTable &master, QWidget *parent)
@@ -52,6 +87,7 @@ TfmMDetailForm::TfmMDetailForm(TdmM &dm, TFTable &master, QWidget *parent)
     m_pageBars << TabSet1;
     // a save's record checks show their findings over this window
     dm.SetAgendaForm(master, this);
+    TabSet1->SetImages(detailTabImages());
     TabSet1->show();
     connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) {
         if (m_switching || tab < 0 || IsLoadingOrDestroying())
@@ -169,6 +205,25 @@ bool TfmMDetailForm::eventFilter(QObject *watched, QEvent *event)
     return TfmAbsDb::eventFilter(watched, event);
 }
 
+// On a display of 256 colours or fewer the window takes the button face, as the other windows' lists do.
+QColor TfmMDetailForm::GetDefaultColorForm() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen && screen->depth() <= 8)
+        return QApplication::palette().color(QPalette::Button);
+    return TfmAbsDb::GetDefaultColorForm();
+}
+
+void TfmMDetailForm::SetColorForm(const QColor &color)
+{
+    TfmAbsDb::SetColorForm(color);
+    paintTabsIn(*TabSet1, color);
+    if (QTabWidget *pages = CardPages()) {
+        paintTabsIn(*pages, color);
+        paintTabsIn(*pages->tabBar(), color);
+    }
+}
+
 void TfmMDetailForm::setCardEnabled(bool enabled)
 {
     if (DetailPanel()->isEnabled() != enabled)
@@ -210,7 +265,9 @@ void TfmMDetailForm::FocusGridField(const TField *field)
 
 TForm *TfmMDetailForm::OpenAgendaForm(const QString &className, bool &wasOpen, bool &known, bool open)
 {
-    return OpenMzdyFormByClassName(className, wasOpen, open, known);
+    TForm *form = OpenMzdyFormByClassName(className, wasOpen, open, known);
+    // a list of another module (the municipalities) comes through the program's own chain
+    return known ? form : TfmAbsDb::OpenAgendaForm(className, wasOpen, known, open);
 }
 
 bool TfmMDetailForm::PickDeductionAccount(TFTable &table, TFDBGrid &grid, const QString &refusalCaption)

@@ -10,6 +10,7 @@
 
 class QKeyEvent;
 class QTabBar;
+class QTabWidget;
 class TdmM;
 class TFDBGrid;
 class TFTable;
@@ -46,6 +47,11 @@ public:
     void NotifyAfterScroll(TDataSet &dataSet) override;
     void FocusGridField(const TField *field) override;
     TForm *OpenAgendaForm(const QString &className, bool &wasOpen, bool &known, bool open) override;
+    // The window keeps a colour of its own unless the user asks for the common one; its tabs and the
+    // card's pages follow the window's colour.
+    bool GetDefaultUseRootColors() const override { return false; }
+    QColor GetDefaultColorForm() const override;
+    void SetColorForm(const QColor &color) override;
 
 protected:
     // Sets the list's columns (fields the table has) and names the first tab.
@@ -68,6 +74,8 @@ protected:
     bool event(QEvent *event) override;
     // A tab bar whose tabs' letters the window answers.
     void AddPageBar(QTabBar *bar) { m_pageBars << bar; }
+    // The pages of the record's card, whose tabs follow the window's colour.
+    virtual QTabWidget *CardPages() const { return nullptr; }
     // The control the focus goes back to when the main record cannot be stored.
     virtual QWidget *CardFocus() const { return DetailPanel(); }
     // Whether the main record's controls follow the children's edits now.

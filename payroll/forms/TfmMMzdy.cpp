@@ -507,6 +507,17 @@ bool TfmMMzdy::ExecFieldAssist()
     return TfmMDetailForm::ExecFieldAssist();
 }
 
+// The planning calendar chosen for the wage's year or month gives back both.
+bool TfmMMzdy::GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const
+{
+    if (field.DataSet() != m_dm.taMzdy || (field.FieldName() != u"Rok" && field.FieldName() != u"Mesic"))
+        return TfmMDetailForm::GetLookupTarget(field, formName, keyFields);
+    formName = QStringLiteral("TfmMPlankal");
+    // the field asked for last: the choice then fills the year and the month of the chosen row
+    keyFields = field.FieldName() == u"Mesic" ? QStringLiteral("Rok;Mesic") : QStringLiteral("Mesic;Rok");
+    return true;
+}
+
 // --- the locks
 
 bool TfmMMzdy::mayLock()

@@ -60,6 +60,7 @@ public:
     QString GetReportGroupName() const override { return QStringLiteral("MesMzdy"); }
     QString GetDefaultVzorName() const override;
     bool ExecFieldAssist() override;
+    bool GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const override;
     void OnFirmaChanged() override;
     void UpdateState() override;
     void UpdateMenuItems() override;
@@ -70,6 +71,7 @@ public:
 protected:
     void InitAccessEntity() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QTabWidget *CardPages() const override { return TbSSloz; }
     QWidget *CardFocus() const override;
     bool TabHasRows(int tab) const override;
     void ShowTab(int tab) override;

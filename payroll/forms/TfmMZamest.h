@@ -43,6 +43,7 @@ public:
 protected:
     void InitAccessEntity() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QTabWidget *CardPages() const override { return TbSZam; }
     QWidget *CardFocus() const override;
 
 private:

@@ -74,9 +74,31 @@ QString sqlName(TFTable *table)
     return GetSqlTableName(*table);
 }
 
+// Marks the rows of the filled table the command wrote for each of the employees; the employee list
+// moves over them, its caller puts it back.
+void markWrittenRows(TFTable &zamest, TFTable &filled, const QStringList &employees, const TZamestWrittenRow &written)
+{
+    if (!written || !filled.Active() || filled.State() != dsBrowse)
+        return;
+    for (const QString &prac : employees) {
+        if (!zamest.Locate(QStringLiteral("Prac"), prac, {}))
+            continue;
+        for (filled.First(); !filled.Eof(); filled.Next())
+            if (written(filled))
+                filled.MarkedRows().SetCurrentMarked(true);
+    }
+}
+
+// A row of the year the command fills.
+TZamestWrittenRow rowOfYear(int rok)
+{
+    return [rok](const TFTable &row) { return row.FieldByName(QStringLiteral("Rok"))->AsInteger() == rok; };
+}
+
 } // namespace
 
-int RunZamestMass(TdmM &dm, TFTable *filledTable, const TZamestMassTexts &texts, const TZamestPlan &plan)
+int RunZamestMass(TdmM &dm, TFTable *filledTable, const TZamestMassTexts &texts, const TZamestPlan &plan,
+                  const TZamestWrittenRow &written)
 {
     TFTable &zamest = *dm.taZamest;
     if (zamestEditing(zamest)) {
@@ -100,13 +122,16 @@ int RunZamestMass(TdmM &dm, TFTable *filledTable, const TZamestMassTexts &texts,
     }
     const QStringList codes = zamestOfList(zamest, marked > 0);
     std::vector<TZamestWrite> writes;
+    QStringList changed;
     int counted = 0;
     for (const QString &prac : codes) {
         TZamestWrite write = plan(prac);
         if (write || texts.Clear)
             ++counted;
-        if (write)
+        if (write) {
             writes.push_back(std::move(write));
+            changed << prac;
+        }
     }
     {
         HourglassScope hourglass;
@@ -121,6 +146,8 @@ int RunZamestMass(TdmM &dm, TFTable *filledTable, const TZamestMassTexts &texts,
     for (TFTable *child : dm.ZamestChildren())
         if (child->Active() && child->State() == dsBrowse)
             child->Refresh();
+    if (filledTable)
+        markWrittenRows(zamest, *filledTable, changed, written);
     zamest.Locate(QStringLiteral("Prac"), remembered, {});
     ShowInfoMsg(QString(), texts.Result.arg(counted));
     return counted;
@@ -269,7 +296,7 @@ int MassCreateDovolena(TdmM &dm)
                          {QStringLiteral("Chcete doplnit pracovníkům (%1) novou dovolenou?"),
                           QStringLiteral("Chcete doplnit označeným pracovníkům (%1) novou dovolenou?"),
                           QStringLiteral("Bylo vytvořeno %1 záznamů dovolené")},
-                         CreateDovolenaForYear(dm, *rok));
+                         CreateDovolenaForYear(dm, *rok), rowOfYear(*rok));
 }
 
 int MassUpdateZMinRoku(TdmM &dm)
@@ -287,7 +314,7 @@ int MassUpdateZMinRoku(TdmM &dm)
         {QStringLiteral("Chcete aktualizovat pracovníkům (%1) zůstatek dovolené z minulého roku?"),
          QStringLiteral("Chcete aktualizovat označeným pracovníkům (%1) zůstatek dovolené z minulého roku?"),
          QStringLiteral("Bylo aktualizováno %1 záznamů dovolené")},
-        UpdateZMinRoku(dm, *rok));
+        UpdateZMinRoku(dm, *rok), rowOfYear(*rok));
 }
 
 int MassCreateOpNezdC(TdmM &dm)
@@ -304,11 +331,17 @@ int MassCreateOpNezdC(TdmM &dm)
                                .arg(*rok)
                                .arg(*rok - 1)))
         return -1;
+    // the rows appended by this run are the ones with a key above every key before it
+    const int lastKey = dm.dbS()->SelectValue(QStringLiteral("SELECT MAX(Klic) FROM %1").arg(sqlName(dm.taZa2OpNezdC))).toInt();
+    const TZamestWrittenRow appended = [rok = *rok, lastKey](const TFTable &row) {
+        return row.FieldByName(QStringLiteral("Rok"))->AsInteger() == rok &&
+               row.FieldByName(QStringLiteral("Klic"))->AsInteger() > lastKey;
+    };
     return RunZamestMass(dm, dm.taZa2OpNezdC,
                          {QStringLiteral("Chcete doplnit pracovníkům (%1) nové nezdanitelné částky?"),
                           QStringLiteral("Chcete doplnit označeným pracovníkům (%1) nové nezdanitelné částky?"),
                           QStringLiteral("Bylo vytvořeno %1 záznamů opakovaných nezdanitelných částek")},
-                         CopyOpNezdCToYear(dm, *rok));
+                         CopyOpNezdCToYear(dm, *rok), appended);
 }
 
 int MassClearZPOznameni(TdmM &dm)

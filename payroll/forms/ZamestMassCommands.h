@@ -20,6 +20,9 @@ using TZamestWrite = std::function<void(TDatabase &db)>;
 // The plan of one employee's step, asked before anything is written (it may ask the user).
 using TZamestPlan = std::function<TZamestWrite(const QString &prac)>;
 
+// Whether the current row of the filled table is one the command wrote for the employee it follows.
+using TZamestWrittenRow = std::function<bool(const TFTable &row)>;
+
 struct TZamestMassTexts
 {
     QString AllQuestion;    // with %1 the number of employees in the list
@@ -28,8 +31,10 @@ struct TZamestMassTexts
     bool Clear = false;     // a clear: the filter is named first and every employee processed counts
 };
 
-// Runs the command; the number counted, or -1 when it was refused or the user said No.
-int RunZamestMass(TdmM &dm, TFTable *filledTable, const TZamestMassTexts &texts, const TZamestPlan &plan);
+// Runs the command; the number counted, or -1 when it was refused or the user said No. The filled table's
+// marks are cleared first; afterwards the rows Written tells of are marked, so the user sees what came.
+int RunZamestMass(TdmM &dm, TFTable *filledTable, const TZamestMassTexts &texts, const TZamestPlan &plan,
+                  const TZamestWrittenRow &written = {});
 
 // The steps of one employee and a year.
 TZamestPlan CreateDovolenaForYear(TdmM &dm, int rok);

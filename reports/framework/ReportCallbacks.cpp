@@ -40,10 +40,15 @@ bool TryOpenReportQuery(TQuery &query)
         query.Open();
         return true;
     } catch (const EDatabaseError &) {
-        Messages().Show({MessageKind::Error, QString(), QStringLiteral("Pro tisk sestavy nelze použít nastavený filtr"),
-                         MB_OK | MB_ICONERROR});
+        ShowReportFilterRefused();
         return false;
     }
+}
+
+void ShowReportFilterRefused()
+{
+    Messages().Show({MessageKind::Error, QString(), QStringLiteral("Pro tisk sestavy nelze použít nastavený filtr"),
+                     MB_OK | MB_ICONERROR});
 }
 
 void ApplyReportLogoAndLabels(TReportRec &definition, TReport &report, const QString &logoFile)

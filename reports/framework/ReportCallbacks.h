@@ -21,6 +21,8 @@ TSqlText ApplyReportParamFilter(const TrppInfo &info, TDataSet *query);
 // Opens a report query; a database error (a condition the data do not take) tells the user
 // "Pro tisk sestavy nelze použít nastavený filtr" and gives false. Other errors pass on.
 bool TryOpenReportQuery(TQuery &query);
+// Tells the user that the data do not take the report's condition, as TryOpenReportQuery does.
+void ShowReportFilterRefused();
 
 // The company's logo into the images "LogoFirmy" and "LogoFirmy2" (cleared without a logo file), and the
 // captions of the labels "Stredisko", "Vykon" and "Zakazka" from the fields of those names of the data

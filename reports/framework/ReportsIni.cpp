@@ -128,3 +128,9 @@ bool AskReportDenOdeslani()
     return askTwoDates(QStringLiteral("Parametry pro tisk"), QStringLiteral("Den platby rozdílu"),
                        QStringLiteral("Den odeslání"));
 }
+
+bool AskReportPrihlaskaParams()
+{
+    return askTwoDates(QStringLiteral("Parametry pro Přihlášku zaměstnance k sociálnímu pojištění"), QStringLiteral("Dne"),
+                       QStringLiteral("Datum převedení provádění nemocenského pojištění na OSSZ (PSSZ)"));
+}

@@ -29,3 +29,6 @@ bool AskReportDatum(const QString &prompt, QDate &date);
 bool AskReportDatumToIni(const QString &prompt);
 bool AskReportOznameniMzOb();
 bool AskReportDenOdeslani();
+// The day of the employee's registration for social insurance (Datum) and the day the sickness
+// insurance passed to the social security office (MzOb).
+bool AskReportPrihlaskaParams();

@@ -39,6 +39,8 @@ TfmAskInteger::TfmAskInteger(QWidget *parent)
     grid->addLayout(buttons, 2, 0);
     connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(btStorno, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    // A small question around its prompt, not a window of a form's default size.
+    resize(minimumSizeHint());
     seNumber->setFocus();
 }
 

@@ -14,6 +14,8 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
+#include "data/rights/CommonRights.h"
+#include "data/rights/TGrantedRights.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
@@ -372,6 +374,48 @@ TEST_F(StartUpTest, DataOfAnotherVersionRefuseTheStartAndLeaveNoMarker)
     EXPECT_NE(messages->Last().Text.indexOf(QStringLiteral("již obsahuje data\npro verzi programu 99.")), -1);
     EXPECT_TRUE(crashMarker().isEmpty());
     EXPECT_TRUE(runFolders().isEmpty());
+}
+
+TEST_F(StartUpTest, TheFirstStartAfterAnUpdateTellsOfItOnceAndGivesTheAdministratorTheUpdate)
+{
+    const auto adminUpdateRight = [] {
+        TBoUser stored(&DbUser());
+        stored.SetId(1);
+        EXPECT_TRUE(stored.LoadUser());
+        return stored.GetRightState(CommonRights, 7070, 101);
+    };
+    int release = 0;
+    QString version;
+    ASSERT_EQ(run([&] {
+                  release = PrgParam().GetVersionRelease();
+                  version = PrgParam().GetVersion();
+                  TBoUser admin(&DbUser());
+                  admin.SetId(1);
+                  ASSERT_TRUE(admin.LoadUser());
+                  admin.GrantRight(CommonRights, 7070, false, 101);
+                  ASSERT_GT(admin.Save(), 0);
+              }),
+              0);
+    EXPECT_TRUE(messages->Asked().empty()) << "new data are no update";
+    {
+        // the data were last used by an earlier release of this version
+        TDatabase db(root.filePath(QStringLiteral("DATAPRG/GDATA/S")));
+        db.ExecSQL(QStringLiteral("UPDATE GVERSION SET VersionRelease = ?"), {release - 1});
+    }
+    int rightAtTheLoop = -1;
+    EXPECT_EQ(run([&] { rightAtTheLoop = adminUpdateRight(); }), 0);
+    ASSERT_EQ(messages->Asked().size(), 1u);
+    EXPECT_EQ(messages->Last().Text,
+              QStringLiteral("Byla provedena aktualizace programu na verzi %1.").arg(version));
+    EXPECT_EQ(rightAtTheLoop, rsGranted);
+    {
+        TDatabase db(root.filePath(QStringLiteral("DATAPRG/GDATA/S")));
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT VersionRelease FROM GVERSION")).toInt(),
+                  release);
+    }
+    messages.emplace();
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(messages->Asked().empty()) << messages->Last().Text.toStdString();
 }
 
 TEST_F(StartUpTest, CancelledLogonEndsWithTheWholeCleanUp)

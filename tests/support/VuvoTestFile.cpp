@@ -1,5 +1,11 @@
 #include "tests/support/VuvoTestFile.h"
 
+#include "import/vuvo/VuvoConverterFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
 #include <QFile>
 
 #include <cmath>
@@ -224,4 +230,17 @@ void TVuvoTestFile::Write(const QString &path, std::optional<int> count) const
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(Bytes(count)) < 0)
         throw std::runtime_error("the test file cannot be written");
+}
+
+bool ConvertVuvoTestFile(TDatabase &company, const TVuvoTestFile &file, const TVuvoConverter &converter,
+                         QStringList &protocol)
+{
+    QTemporaryDir dir;
+    file.Write(dir.filePath(QStringLiteral("DATA.DAT")));
+    TVuvoData reader(dir.path(), QStringLiteral("DATA.DAT"), true);
+    file.AddLayoutTo(reader);
+    reader.SetActive(true);
+    EXPECT_TRUE(reader.Active());
+    int errors = 0;
+    return RunVuvoConverter(reader, company, converter, 1, errors, {}, protocol);
 }

@@ -46,6 +46,13 @@ private:
     std::vector<QByteArray> m_records;
 };
 
+class TDatabase;
+struct TVuvoConverter;
+// The file through one converter over the company, outside any driver, with a step of one; false when it
+// was stopped.
+bool ConvertVuvoTestFile(TDatabase &company, const TVuvoTestFile &file, const TVuvoConverter &converter,
+                         QStringList &protocol);
+
 // The program's letters in code page 852 (the inverse of the reader's table).
 QByteArray ToVuvoText(const QString &text);
 // A 6-byte real.

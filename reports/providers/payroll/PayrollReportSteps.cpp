@@ -1,6 +1,9 @@
 #include "reports/providers/payroll/PayrollReportSteps.h"
 
 #include "app/dialogs/TfmProgress.h"
+#include "lib/datasets/FDBTable.h"
+#include "payroll/DataModM.h"
+#include "platform/db/TField.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
@@ -43,4 +46,31 @@ void WalkReportRows(TQuery &rows, const std::function<void()> &step, const QStri
     });
     if (progress.ShowModal() != mrOk)
         ShowInfoMsg(QString(), QStringLiteral("Byla přerušena příprava dat"));
+}
+
+QString WageItemsWithWages(TdmM &dm, TFTable &items, const QString &itemsTable, const QString &itemKey,
+                           TWageJoinNames names)
+{
+    TFTable &wages = *dm.taMzdy;
+    const auto dataFields = [](TFTable &table) {
+        QStringList fields;
+        for (int i = 0; i < table.FieldCount(); ++i)
+            if (const TField *field = table.Fields(i); field->FieldKind() == fkData)
+                fields << field->FieldName();
+        return fields;
+    };
+    const QStringList itemFields = dataFields(items), wageFields = dataFields(wages);
+    QStringList columns;
+    for (const QString &name : wageFields)
+        if (name == u"Klic" || names == TWageJoinNames::Wage || !itemFields.contains(name))
+            columns << QStringLiteral("tM.") + name;
+    for (const QString &name : itemFields) {
+        if (name == u"Klic")
+            columns << QStringLiteral("tP.Klic AS ") + itemKey;
+        else if (names == TWageJoinNames::Item || !wageFields.contains(name))
+            columns << QStringLiteral("tP.") + name;
+    }
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+           AgendaTable(itemsTable) + QStringLiteral(" tP LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("MMZDY")) +
+           QStringLiteral(" tM ON (tP.KlicMzdy=tM.Klic)");
 }

@@ -8,6 +8,8 @@
 #include <functional>
 
 class TDatabase;
+class TdmM;
+class TFTable;
 class TQuery;
 struct TrppInfo;
 
@@ -35,3 +37,16 @@ void OpenSelectedWages(TrppInfo &info, TQuery &wages, const QString &orderBy);
 // "Byla přerušena příprava dat" and keeps what the steps wrote so far.
 void WalkReportRows(TQuery &rows, const std::function<void()> &step,
                     const QString &action = QStringLiteral("Probíhá příprava dat pro sestavu"));
+
+// Which side of a wage item joined to its wage keeps the names both tables have.
+enum class TWageJoinNames
+{
+    Wage, // the wage's columns (Stredisko, Poznamka …) under their names, the item's only where the wage lacks them
+    Item  // the item's columns under their names, the wage's only where the item lacks them
+};
+
+// The rows of the wage item table `items` (stored as `itemsTable`, e.g. "MVYKAZ") each with its wage as one
+// relation: the wage's key stays Klic, so that the report's selection (its period on MzOb, its records by
+// Klic) names the wage, and the item's own key is named `itemKey`. A SELECT to be wrapped as a derived table.
+QString WageItemsWithWages(TdmM &dm, TFTable &items, const QString &itemsTable, const QString &itemKey,
+                           TWageJoinNames names);

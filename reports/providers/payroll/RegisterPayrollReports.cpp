@@ -1,6 +1,7 @@
 #include "reports/providers/payroll/RegisterPayrollReports.h"
 
 #include "reports/framework/ReportTypes.h"
+#include "reports/providers/payroll/EmployeeLists.h"
 #include "reports/providers/payroll/OsszOverviews.h"
 #include "reports/providers/payroll/PayoutDenominations.h"
 #include "reports/providers/payroll/AnnualSettlement.h"
@@ -12,7 +13,9 @@
 #include "reports/providers/payroll/Recapitulation.h"
 #include "reports/providers/payroll/SicknessRegistrationForm.h"
 #include "reports/providers/payroll/SicknessStatistics.h"
+#include "reports/providers/payroll/WageItemLists.h"
 #include "reports/providers/payroll/WageLists.h"
+#include "reports/providers/payroll/WageSummaries.h"
 #include "reports/providers/payroll/WorkedTime.h"
 #include "reports/providers/payroll/forms/TfmMELDP.h"
 
@@ -36,6 +39,20 @@ void RegisterPayrollReports()
     // the lists of monthly wages
     for (int type : {4201, 4220, 4221})
         ReportTypes().Register(type, [type](TrppInfo &info) { return PrepareWageList(info, type); });
+    // the lists of employee cards, alone or with one kind of their records
+    for (int type : {4100, 4101, 4102, 4103, 4104, 4105, 4106, 4120, 4121, 4122})
+        ReportTypes().Register(type, [type](TrppInfo &info) { return PrepareEmployeeList(info, type); });
+    // the wages with one kind of their items, and the lists of items with their wages
+    for (int type : {4211, 4212, 4213, 4214, 4215, 4216, 4217, 4218, 4300})
+        ReportTypes().Register(type, [type](TrppInfo &info) { return PrepareWagesWithItems(info, type); });
+    for (int type : {4255, 4301, 4302, 4303, 4304, 4305})
+        ReportTypes().Register(type, [type](TrppInfo &info) { return PrepareWageItemList(info, type); });
+    // the wages by tax and by health insurer, and the pay per employee
+    for (int type : {4234, 4235})
+        ReportTypes().Register(type, [type](TrppInfo &info) { return PrepareWagesByTax(info, type); });
+    for (int type : {4236, 4239})
+        ReportTypes().Register(type, [type](TrppInfo &info) { return PrepareWagesByInsurer(info, type); });
+    ReportTypes().Register(4202, PrepareGrossAndNetPay);
     // the banknotes and coins of the advances and of the cash part of the wages
     for (int type : {4125, 4230, 4231})
         ReportTypes().Register(type, [type](TrppInfo &info) { return PreparePayoutDenominations(info, type); });

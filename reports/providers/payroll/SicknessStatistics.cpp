@@ -20,25 +20,12 @@
 
 namespace {
 
-// The absence and its wage as one relation: the wage's columns under their names, so that the report's
-// selection (its period on MzOb, its records by Klic) names the wage; the absence's own key as KlicNeodpr.
+// The absence and its wage as one relation: the wage's columns under their names (the cost centre of
+// 4225 is the wage's); the absence's own key as KlicNeodpr.
 QString absencesWithWages(TdmM &dm)
 {
-    QStringList columns{QStringLiteral("tM.*")};
-    TFTable &neodpr = *dm.taMz2Neodpr;
-    for (int i = 0; i < neodpr.FieldCount(); ++i) {
-        const TField *field = neodpr.Fields(i);
-        if (field->FieldKind() != fkData)
-            continue;
-        const QString name = field->FieldName();
-        if (name == u"Klic")
-            columns << QStringLiteral("tP.Klic AS KlicNeodpr");
-        else if (!dm.taMzdy->FindField(name))
-            columns << QStringLiteral("tP.") + name;
-    }
-    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-           AgendaTable(QStringLiteral("MNEODPR")) + QStringLiteral(" tP LEFT OUTER JOIN ") +
-           AgendaTable(QStringLiteral("MMZDY")) + QStringLiteral(" tM ON (tP.KlicMzdy=tM.Klic)");
+    return WageItemsWithWages(dm, *dm.taMz2Neodpr, QStringLiteral("MNEODPR"), QStringLiteral("KlicNeodpr"),
+                              TWageJoinNames::Wage);
 }
 
 QString absenceOrder(TdmM &dm, int reportType)

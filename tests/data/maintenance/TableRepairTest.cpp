@@ -7,6 +7,8 @@
 #include "tests/support/TestServer.h"
 
 #include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <random>
 
 namespace {
 
@@ -712,5 +717,113 @@ INSTANTIATE_TEST_SUITE_P(
                                   true},
                     ListDamageRow{"cutShort", cutShort, "100 Soubor je zkrácen", false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// How much a repair keeps of a file of 8,685 rows after random damage: forty single-bit flips anywhere in
+// the file (two seeds) and a cut to 60 % of its pages. Run on demand; it prints the rows kept and how many of
+// them differ from what was written (TOVREL_SHOW_REPAIR=1 prints what the repair said). A changed value
+// that an index also holds is named; one no index holds cannot be told from a true value, since the file
+// keeps no sums of its rows.
+class RescueFigures : public testing::TestWithParam<int>
+{
+};
+
+constexpr int FigureTables = 15;
+constexpr int FigureRows = 8685;
+
+QString figureName(int row)
+{
+    return QStringLiteral("Odběratel %1 s.r.o., Dlouhá %2").arg(row).arg(row % 97);
+}
+
+TEST_P(RescueFigures, DISABLED_RowsKeptAfterRandomDamage)
+{
+    if (TestServer::Active())
+        GTEST_SKIP() << "damages a local file";
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("LDATA/S"));
+    QDir().mkpath(folder);
+    {
+        TDatabase db(folder);
+        for (int t = 0; t < FigureTables; ++t) {
+            db.ExecSQL(QStringLiteral("CREATE TABLE R%1 (Kod INTEGER, Nazev VARCHAR(60), Castka NUMERIC, Poznamka VARCHAR(80))")
+                           .arg(t));
+            db.ExecSQL(QStringLiteral("CREATE UNIQUE INDEX \"R%1$primary\" ON R%1 (Kod)").arg(t));
+            db.ExecSQL(QStringLiteral("CREATE INDEX \"R%1$ixNazev\" ON R%1 (Nazev)").arg(t));
+        }
+        db.StartTransaction();
+        for (int i = 0; i < FigureRows; ++i)
+            db.ExecSQL(QStringLiteral("INSERT INTO R%1 (Kod, Nazev, Castka, Poznamka) VALUES (?, ?, ?, ?)").arg(i % FigureTables),
+                       {i, figureName(i), i * 1.25, QString(40 + i % 40, QLatin1Char('p'))});
+        db.Commit();
+    }
+    const QString file = QDir(folder).filePath(TDatabase::fileName());
+    const int seed = GetParam();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        if (seed == 0) {
+            ASSERT_TRUE(f.resize(f.size() / 4096 * 6 / 10 * 4096));
+        } else {
+            std::mt19937 random(seed);
+            for (int flip = 0; flip < 40; ++flip) {
+                const qint64 at = std::uniform_int_distribution<qint64>(0, f.size() - 1)(random);
+                f.seek(at);
+                char byte = 0;
+                f.getChar(&byte);
+                byte ^= char(1 << std::uniform_int_distribution<int>(0, 7)(random));
+                f.seek(at);
+                f.putChar(byte);
+            }
+        }
+    }
+    int named = 0;
+    TRepairCallbacks callbacks;
+    callbacks.Status = [&](const TCallbackRecord &r) {
+        named += r.State == rsMessage ? 1 : 0;
+        if (r.State == rsMessage && qEnvironmentVariableIsSet("TOVREL_SHOW_REPAIR"))
+            std::printf("  %s %s\n", qPrintable(r.TableName), qPrintable(r.Text));
+        return RepairContinue;
+    };
+    TRepairRequest request;
+    request.Mode = rmRebuildDamaged;
+    request.CopyFolder = root.filePath(QStringLiteral("copies"));
+    QString failed;
+    try {
+        RepairTables(folder, request, callbacks);
+    } catch (const Exception &e) {
+        failed = e.Message();
+    }
+    qint64 kept = 0, altered = 0;
+    if (failed.isEmpty()) {
+        TDatabase db(folder);
+        for (int t = 0; t < FigureTables; ++t) {
+            const QString table = QStringLiteral("R%1").arg(t);
+            if (!db.TableExists(QStringLiteral("main"), table))
+                continue;
+            TQuery q(&db);
+            q.SetSQL(QStringLiteral("SELECT Kod, Nazev, Castka, Poznamka FROM %1").arg(table));
+            q.Open();
+            for (; !q.Eof(); q.Next()) {
+                ++kept;
+                const int kod = q.FieldByName(QStringLiteral("Kod"))->AsInteger();
+                const bool same = kod % FigureTables == t && q.FieldByName(QStringLiteral("Nazev"))->AsString() == figureName(kod) &&
+                                  q.FieldByName(QStringLiteral("Castka"))->AsFloat() == kod * 1.25 &&
+                                  q.FieldByName(QStringLiteral("Poznamka"))->AsString() == QString(40 + kod % 40, QLatin1Char('p'));
+                altered += same ? 0 : 1;
+            }
+        }
+    }
+    std::printf("%s: kept %lld of %d rows, %lld of them altered; %d messages%s%s\n",
+                seed == 0 ? "cut to 60 %" : qPrintable(QStringLiteral("40 flips, seed %1").arg(seed)), kept, FigureRows,
+                altered, named, failed.isEmpty() ? "" : "; refused: ", qPrintable(failed));
+    EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Audit, RescueFigures, testing::Values(1, 2, 0),
+                         [](const auto &info) { return info.param == 0 ? std::string("cut") : "seed" + std::to_string(info.param); });
 
 } // namespace

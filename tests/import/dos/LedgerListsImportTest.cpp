@@ -356,23 +356,6 @@ TEST(LedgerListsRules, VatGroupReturnRows)
     }
 }
 
-namespace {
-
-// A file of the sibling product through one converter over the company, outside any driver.
-bool convertVexoFile(TDatabase &company, const TVuvoTestFile &file, const TVuvoConverter &converter, TImportProtocol &protocol)
-{
-    QTemporaryDir dir;
-    file.Write(dir.filePath(QStringLiteral("DATA.DAT")));
-    TVuvoData reader(dir.path(), QStringLiteral("DATA.DAT"), true);
-    file.AddLayoutTo(reader);
-    reader.SetActive(true);
-    EXPECT_TRUE(reader.Active());
-    int errors = 0;
-    return RunVuvoConverter(reader, company, converter, 1, errors, {}, protocol);
-}
-
-} // namespace
-
 // The sibling product's posting kinds: the direction and VAT type from the cash journal's column, the
 // special code over the VAT type from the year 2000; an empty code refused and named.
 TEST_F(LedgerListsImport, SiblingPostingKindsAndActivities)
@@ -395,7 +378,7 @@ TEST_F(LedgerListsImport, SiblingPostingKindsAndActivities)
                           {QStringLiteral("Sloupec"), QLatin1String(r.sloupec)}, {QStringLiteral("DPH"), r.dph},
                           {QStringLiteral("Spec"), QLatin1String(r.spec)}});
         TImportProtocol protocol;
-        EXPECT_TRUE(convertVexoFile(db, druhy, VexoDruhyConverter(db, 2001), protocol));
+        EXPECT_TRUE(ConvertVuvoTestFile(db, druhy, VexoDruhyConverter(db, 2001), protocol));
         EXPECT_EQ(rows(db, "SELECT Druh, Sloupec, TypDPH, SmerPlatby, TypPrijmu FROM LDRUHY ORDER BY Druh"),
                   (QStringList{"NA|12|P|V|P", "OS|05|UVS||P", "PP|10||P|P", "RP|14|PRDP|V|P", "TR|09|U|P|P"}));
         EXPECT_EQ(protocol, (QStringList{"Import seznamu druhů účtování", " Druh",
@@ -405,7 +388,7 @@ TEST_F(LedgerListsImport, SiblingPostingKindsAndActivities)
         // before the year 2000 the layout has no special code and none is read
         db.ExecSQL(QStringLiteral("DELETE FROM LDRUHY"));
         protocol.clear();
-        EXPECT_TRUE(convertVexoFile(db, druhy, VexoDruhyConverter(db, 1999), protocol));
+        EXPECT_TRUE(ConvertVuvoTestFile(db, druhy, VexoDruhyConverter(db, 1999), protocol));
         EXPECT_EQ(rows(db, "SELECT Druh, TypDPH FROM LDRUHY WHERE Druh IN ('OS', 'RP') ORDER BY Druh"),
                   (QStringList{"OS|", "RP|P"}));
 
@@ -413,7 +396,7 @@ TEST_F(LedgerListsImport, SiblingPostingKindsAndActivities)
         vykony.Append({{QStringLiteral("Vykon"), QStringLiteral("MON")}, {QStringLiteral("NazevVykonu"), QStringLiteral("Montáž")}});
         vykony.Append({{QStringLiteral("Vykon"), QStringLiteral("   ")}, {QStringLiteral("NazevVykonu"), QStringLiteral("Prázdný")}});
         protocol.clear();
-        EXPECT_TRUE(convertVexoFile(db, vykony, VexoVykonyConverter(db), protocol));
+        EXPECT_TRUE(ConvertVuvoTestFile(db, vykony, VexoVykonyConverter(db), protocol));
         EXPECT_EQ(rows(db, "SELECT Vykon, Nazev FROM LVYKONY"), QStringList{"MON|Montáž"});
         EXPECT_EQ(protocol, (QStringList{"Import seznamu výkonů", " Prázdný",
                                          "  chyba: Výkon s nevyplněným označením se nepřevádí", "přeneseno záznamů: 1",
@@ -715,7 +698,7 @@ TEST_F(LedgerListsImport, SiblingSeries)
         TLedgerOpening opening;
         opening.Mena = QStringLiteral("CZK");
         TImportProtocol protocol;
-        EXPECT_TRUE(convertVexoFile(db, file, VexoDoklRadyConverter(db, opening, false), protocol));
+        EXPECT_TRUE(ConvertVuvoTestFile(db, file, VexoDoklRadyConverter(db, opening, false), protocol));
         EXPECT_EQ(rows(db, "SELECT Rada, Agenda, PristiCislo, Mena FROM LDOKLADY ORDER BY Rada"),
                   (QStringList{"BV/|B|0007|CZK", "FP/|PF|0007|CZK", "FV/|VF|0007|CZK", "ID/|ID|0007|CZK", "OST/|PZ|0007|CZK",
                                "PC/|P|0007|CZK", "PH/|P|0007|CZK"}));
@@ -723,7 +706,7 @@ TEST_F(LedgerListsImport, SiblingSeries)
                                          "  chyba: Dokladová řada s nevyplněným označením se nepřevádí",
                                          "přeneseno záznamů: 7", "nepřeneseno: 1"}));
         protocol.clear();
-        EXPECT_TRUE(convertVexoFile(db, file, VexoDoklRadyConverter(db, opening, true), protocol));
+        EXPECT_TRUE(ConvertVuvoTestFile(db, file, VexoDoklRadyConverter(db, opening, true), protocol));
         EXPECT_EQ(rows(db, "SELECT Rada FROM LDOKLADY WHERE Rada LIKE 'F%' ORDER BY Rada"), (QStringList{"FP", "FV"}));
     });
 }
@@ -900,7 +883,7 @@ TEST_F(LedgerListsImport, SiblingAddressBook)
                      {QStringLiteral("Ucet"), QStringLiteral("55555")}});
         file.Append({{QStringLiteral("Cislo"), QStringLiteral("00000")}, {QStringLiteral("Firma"), QStringLiteral("Bez čísla")}});
         TImportProtocol protocol;
-        EXPECT_TRUE(convertVexoFile(db, file, VexoAdresyConverter(db), protocol));
+        EXPECT_TRUE(ConvertVuvoTestFile(db, file, VexoAdresyConverter(db), protocol));
         EXPECT_EQ(rows(db, "SELECT Firma, Nazev, Titul, KrestniJmeno, Prijmeni, ICO, BaUcet, KodBanky, Email, PlatDPH FROM LADRESY "
                            "ORDER BY Firma"),
                   (QStringList{"00012|Beta||Marie|Nová||123456789|0100|b@beta.cz|1", "00013|Gama||Novák||87654321||||0"}));

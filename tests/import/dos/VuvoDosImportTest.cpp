@@ -272,6 +272,7 @@ TEST_F(VuvoDosImport, StornoDuringAFileLeavesItUnwrittenAndSkipsTheRest)
         });
         bool assetsCalled = false;
         form->SetHook(TfmPrgsImport::Majetek, [&](const TVuvoImportRun &) { assetsCalled = true; });
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Import "));
         form->Run();
         EXPECT_TRUE(form->Cancelled());
         EXPECT_FALSE(assetsCalled);

@@ -37,6 +37,7 @@ TEST_F(ImportWizard, NextWaitsForAFolderThatHoldsAnInstallation)
     const OldInstallation old(oldDir.path());
     inCompany("P", [&] {
         FormPtr<TfmImportPruv> wizard = wizardAt(oldDir.path() + QStringLiteral("/Data"));
+        EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Průvodce převodem dat"));
         EXPECT_FALSE(wizard->Layout.bibDalsi->isEnabled());
         wizard->cbDirLRoot->setCurrentText(old.Root());
         EXPECT_TRUE(wizard->Layout.bibDalsi->isEnabled());

@@ -37,11 +37,11 @@ OldInstallation::OldInstallation(const QString &root)
     QFile exe(QDir(root).filePath(QStringLiteral("Tovrel2005.exe")));
     exe.open(QIODevice::WriteOnly);
     AddTable(QStringLiteral("DataPrg/GDATA/s/GFIRMY.DB"),
-             {a("Adresar", 8), a("Nazev", 60), a("TypOrganizace", 1), a("ICO", 10), l("PlatDPH"), a("Misto", 30),
-              l("SitovaData")},
-             {{{"Adresar", "ALFA"}, {"Nazev", QStringLiteral("Alfa pekárna s.r.o.")}, {"TypOrganizace", "P"},
+             {i("ID"), a("Adresar", 8), a("Nazev", 60), a("TypOrganizace", 1), a("ICO", 10), l("PlatDPH"),
+              a("Misto", 30), l("SitovaData")},
+             {{{"ID", 2}, {"Adresar", "ALFA"}, {"Nazev", QStringLiteral("Alfa pekárna s.r.o.")}, {"TypOrganizace", "P"},
                {"ICO", "12345678"}, {"PlatDPH", true}, {"Misto", QStringLiteral("Brno")}, {"SitovaData", true}},
-              {{"Adresar", "BETA"}, {"Nazev", QStringLiteral("Beta řeznictví")}, {"TypOrganizace", "J"},
+              {{"ID", 3}, {"Adresar", "BETA"}, {"Nazev", QStringLiteral("Beta řeznictví")}, {"TypOrganizace", "J"},
                {"ICO", "87654321"}, {"PlatDPH", false}, {"Misto", QStringLiteral("Olomouc")}}});
     AddTable(QStringLiteral("DataPrg/GDATA/s/GKalend.DB"),
              {d("Datum"), a("Dan", 20), a("Akce", 40), l("Upozornit"), a("Poznamka", 30), a("Jmeno", 20),
@@ -52,6 +52,29 @@ OldInstallation::OldInstallation(const QString &root)
                {"Jmeno", QStringLiteral("Anežka")}, {"Svatek", false}}});
     addFirm(QStringLiteral("ALFA"), 1);
     addFirm(QStringLiteral("BETA"), 2);
+}
+
+void OldInstallation::AddUsers()
+{
+    const auto m = [](const char *name) { return TPxTestField{QString::fromUtf8(name), TPxFieldKind::Memo, 11}; };
+    AddTable(QStringLiteral("DataPrg/GDATA/s/GUSR.DB"),
+             {i("ID"), a("UserName", 24), a("DisplayName", 60), m("Pohledy"), i("PwdSign"), i("Sign")},
+             {{{"ID", 1}, {"UserName", QStringLiteral("Správce")}, {"PwdSign", 4711}},
+              {{"ID", 2}, {"UserName", "novak"}, {"DisplayName", QStringLiteral("Jan Novák")},
+               {"Pohledy", QStringLiteral("Pokladna=Měsíc\nBanka=Vše")}, {"PwdSign", 0}},
+              {{"ID", 3}, {"UserName", "dvorak"}, {"DisplayName", QStringLiteral("Eva Dvořáková")}, {"PwdSign", 987654}}});
+    // novák works in ALFA and in a company 5 the register no longer has, Dvořáková in BETA
+    AddTable(QStringLiteral("DataPrg/GDATA/s/GUSRFI.DB"), {i("UserID"), i("FirmaID"), i("Sign")},
+             {{{"UserID", 2}, {"FirmaID", 2}}, {{"UserID", 2}, {"FirmaID", 5}}, {{"UserID", 3}, {"FirmaID", 3}}});
+    AddTable(QStringLiteral("DataPrg/GDATA/s/GUSRRI.DB"),
+             {i("UserID"), i("FirmaID"), i("EntitaID"), i("RightID"), i("RightState"), i("Sign")},
+             {{{"UserID", 2}, {"FirmaID", 1}, {"EntitaID", 1010}, {"RightID", 12}, {"RightState", 0}},
+              {{"UserID", 2}, {"FirmaID", 2}, {"EntitaID", 1010}, {"RightID", 14}, {"RightState", 0}},
+              {{"UserID", 2}, {"FirmaID", 5}, {"EntitaID", 1020}, {"RightID", 14}, {"RightState", 0}},
+              {{"UserID", 3}, {"FirmaID", 3}, {"EntitaID", 2040}, {"RightID", 12}, {"RightState", 2}},
+              {{"UserID", 3}, {"FirmaID", 3}, {"EntitaID", 2040}, {"RightID", 13}, {"RightState", 1}},
+              {{"UserID", 3}, {"FirmaID", 1}, {"EntitaID", 1020}, {"RightID", 11}, {"RightState", 128}},
+              {{"UserID", 1}, {"FirmaID", 1}, {"EntitaID", 1010}, {"RightID", 11}, {"RightState", 0}}});
 }
 
 void OldInstallation::AddTable(const QString &path, const std::vector<TPxTestField> &layout,

@@ -24,6 +24,9 @@ public:
     // The relative paths of every company table written.
     QStringList Tables() const;
 
+    // The users of the program data: the administrator, a user without a password working in ALFA (and in
+    // a company the register lost), one with a password working in BETA; their companies and rights.
+    void AddUsers();
     void AddTable(const QString &path, const std::vector<TPxTestField> &layout, const std::vector<QVariantMap> &rows);
 
 private:

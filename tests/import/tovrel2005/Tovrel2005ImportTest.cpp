@@ -17,6 +17,10 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
+#include "data/rights/CommonRights.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "data/users/TDbUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDatabase.h"
@@ -245,6 +249,75 @@ TEST_F(Tovrel2005Import, TwoCompaniesConvertedFieldByFieldFromAReadOnlyInstallat
     });
     makeWritable(old.Root());
     EXPECT_EQ(digestOf(old.Root()), before);
+}
+
+// Old password signatures cannot be checked and old company ids name the old register, so the old users
+// join ours: nobody of ours is replaced, rights follow the companies made of theirs.
+TEST_F(Tovrel2005Import, TheOldUsersJoinOursWithTheirRightsInTheCompaniesMadeOfTheirs)
+{
+    OldInstallation old(oldDir.path());
+    old.AddUsers();
+    inCompany("P", [&] {
+        CloseFirma();
+        TBoUser admin(&DbUser());
+        admin.SetId(1);
+        ASSERT_TRUE(admin.LoadUser());
+        admin.SetPassword(QStringLiteral("nase-heslo"));
+        ASSERT_GT(admin.Save(), 0);
+        ScriptedRunWindow window;
+        TImportProtocol protocol;
+        RunTovrel2005(old.Root(), {QStringLiteral("ALFA"), QStringLiteral("BETA")}, {false, true}, window, protocol);
+        const QString text = protocol.join(u'\n');
+        EXPECT_EQ(protocol.count(QStringLiteral("Data byla převedena.")), 3) << text.toStdString();
+        EXPECT_TRUE(protocol.contains(QStringLiteral("Uživatel novak byl převeden."))) << text.toStdString();
+        EXPECT_TRUE(protocol.contains(
+            QStringLiteral("Uživatel dvorak byl převeden; jeho heslo převést nelze, nové mu nastaví správce.")))
+            << text.toStdString();
+        const auto ids = companies();
+        const int alfa = ids.at(QStringLiteral("ALFA")), beta = ids.at(QStringLiteral("BETA"));
+
+        const auto load = [](const char *name) {
+            auto user = std::make_unique<TBoUser>(&DbUser());
+            user->SetUserName(QString::fromUtf8(name));
+            EXPECT_TRUE(user->LoadByName()) << name;
+            return user;
+        };
+        // ours stays ours, with the two rights the old version lacked
+        const auto spravce = load("Správce");
+        EXPECT_EQ(spravce->Id(), 1);
+        EXPECT_TRUE(spravce->CheckPassword(QStringLiteral("nase-heslo")));
+        EXPECT_EQ(spravce->GetRightState(CommonRights, 5035, 101), rsGranted);
+        EXPECT_EQ(spravce->GetRightState(CommonRights, 5220, 101), rsGranted);
+        EXPECT_EQ(spravce->GetRightState(CommonRights, 1010, 11), 1); // not the old administrator's rights
+
+        const auto novak = load("novak");
+        EXPECT_GT(novak->Id(), 1);
+        EXPECT_EQ(novak->DisplayName(), QStringLiteral("Jan Novák"));
+        EXPECT_EQ(novak->Views(), (QStringList{QStringLiteral("Pokladna=Měsíc"), QStringLiteral("Banka=Vše")}));
+        EXPECT_FALSE(novak->HasPassword()); // he had none
+        EXPECT_EQ(novak->Companies().Ids(), (QList<int>{alfa}));
+        EXPECT_EQ(novak->GetRightState(CommonRights, 1010, 12), rsGranted);
+        EXPECT_EQ(novak->GetRightState(alfa, 1010, 14), rsGranted);
+        EXPECT_EQ(novak->GetRightState(alfa, 1020, 14), 1); // the lost company's right went nowhere
+        EXPECT_EQ(novak->GetRightState(5, 1020, 14), 1);
+
+        const auto dvorak = load("dvorak");
+        EXPECT_TRUE(dvorak->HasPassword());
+        EXPECT_FALSE(dvorak->CheckPassword(QString()));
+        EXPECT_FALSE(dvorak->CheckPassword(QStringLiteral("987654")));
+        EXPECT_EQ(dvorak->Companies().Ids(), (QList<int>{beta}));
+        EXPECT_EQ(dvorak->GetRightState(beta, 2040, 12), rsMixed);
+        EXPECT_EQ(dvorak->GetRightState(beta, 2040, 13), 1);
+        EXPECT_EQ(dvorak->GetRightState(CommonRights, 1020, 11), rsGranted); // only the low seven bits count
+
+        // a second run adds nobody twice
+        CloseFirma();
+        TImportProtocol again;
+        RunTovrel2005(old.Root(), {}, {false, true}, window, again);
+        EXPECT_EQ(again.count(QStringLiteral("Data byla převedena.")), 1) << again.join(u'\n').toStdString();
+        EXPECT_FALSE(again.join(u'\n').contains(QStringLiteral("Uživatel"))) << again.join(u'\n').toStdString();
+        EXPECT_EQ(load("novak")->Id(), novak->Id());
+    });
 }
 
 TEST_F(Tovrel2005Import, ADamagedTableStopsOnlyItsCompanyAndRemovesIt)
@@ -540,7 +613,8 @@ TEST(Tovrel2005Sample, DISABLED_WritesTheSampleInstallation)
     const QString folder = qEnvironmentVariable("TOVREL_OLD_INSTALLATION");
     ASSERT_FALSE(folder.isEmpty());
     QDir().mkpath(folder);
-    const OldInstallation old(folder);
+    OldInstallation old(folder);
+    old.AddUsers();
     EXPECT_TRUE(IsTovrel2005Dir(folder));
 }
 

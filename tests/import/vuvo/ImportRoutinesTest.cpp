@@ -138,5 +138,5 @@ TEST(ImportRoutines, TheFilesOfTheLedgerAndAccountingHooks)
     EXPECT_EQ(names(AccountingVexoFiles(0)), (QStringList{"POHLZAV", "DENIK", "UZAV"}));
     // the modules whose files have converters today: the ledger code lists, the stock and (DOS only) payroll
     EXPECT_EQ(VuvoModulesWithConverters(false), 2 | 4 | 8 | 16);
-    EXPECT_EQ(VuvoModulesWithConverters(true), 2 | 16);
+    EXPECT_EQ(VuvoModulesWithConverters(true), 2 | 4 | 16);
 }

@@ -222,6 +222,82 @@ INSTANTIATE_TEST_SUITE_P(
                     TypingCase{"RecordInEdit_ReplacesTheCell", 0, true, "211", dsEdit}),
     [](const testing::TestParamInfo<TypingCase> &info) { return std::string(info.param.name); });
 
+// Insert pressed while a cell is being typed in starts a new record: what was typed stays with the record
+// being left, which is stored first (under its confirmation, when the table asks one); what is typed next
+// goes into the new record. Refused, the record stays in edit with what was typed and no record begins.
+struct InsertWhileTypingCase
+{
+    const char *name;
+    int startKey;         // pressed before the typing; 0 for none
+    bool editFirst;       // the record is being edited before the typing
+    const char *typed;    // into the cell before the Insert
+    bool leaveCell;       // Enter after the typing: the cell's editor is closed, the record still edited
+    int answer;           // to the post confirmation; 0 when the table asks none
+    const char *stored;   // Nazev of record 2 in the file afterwards
+    const char *current;  // Nazev of the current record after the Insert
+    TDataSetState state;  // after the Insert
+};
+
+void PrintTo(const InsertWhileTypingCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class GridInsertWhileTyping : public GridTest, public testing::WithParamInterface<InsertWhileTypingCase>
+{};
+
+TEST_P(GridInsertWhileTyping, StartsANewRecordAndKeepsWhatWasTyped)
+{
+    const InsertWhileTypingCase &c = GetParam();
+    open();
+    grid->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+    table->ConfirmUsrPost = c.answer != 0;
+    table->SetRecNo(2);
+    grid->setCurrentIndex(grid->model()->index(1, 1)); // Nazev
+    if (c.editFirst)
+        table->Edit();
+    if (c.startKey)
+        key(c.startKey);
+    for (const char *letter = c.typed; *letter; ++letter)
+        QTest::keyClick(QApplication::focusWidget(), *letter);
+    if (c.leaveCell) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // on to the check box of Hotovo
+        ASSERT_EQ(grid->currentIndex().column(), 2);
+    }
+    if (c.answer)
+        messages.Answer(c.answer);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    EXPECT_EQ(table->State(), c.state);
+    EXPECT_EQ(table->FieldByName(Nazev)->AsString(), QString::fromLatin1(c.current));
+    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT Nazev FROM Polozky WHERE Kod = 2")).toString(),
+              QString::fromLatin1(c.stored));
+    EXPECT_EQ(messages.PendingAnswers(), 0u);
+    if (c.state != dsInsert)
+        return;
+    // the typing that follows goes into the new record, whose first column is the current cell
+    table->ConfirmUsrPost = false;
+    EXPECT_EQ(grid->currentIndex().column(), 0);
+    QTest::keyClick(QApplication::focusWidget(), '9');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT COUNT(*) FROM Polozky WHERE Kod = 9")).toInt(), 1);
+    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT Nazev FROM Polozky WHERE Kod = 2")).toString(),
+              QString::fromLatin1(c.stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GridInsertWhileTyping,
+    testing::Values(
+        InsertWhileTypingCase{"BrowsedRecordTypedAtTheStart", Qt::Key_Insert, false, "211", false, 0, "211P2", "", dsInsert},
+        InsertWhileTypingCase{"RecordInEdit", 0, true, "211", false, 0, "211", "", dsInsert},
+        InsertWhileTypingCase{"RecordInEditStoredOnYes", 0, true, "211", false, IDYES, "211", "", dsInsert},
+        InsertWhileTypingCase{"RecordInEditKeptOnNo", 0, true, "211", false, IDNO, "P2", "211", dsEdit},
+        InsertWhileTypingCase{"EditOpenedNothingTyped", Qt::Key_Insert, false, "", false, 0, "P2", "", dsInsert},
+        InsertWhileTypingCase{"CellLeftRecordStillEdited", 0, true, "211", true, 0, "211", "", dsInsert},
+        InsertWhileTypingCase{"CellLeftRecordKeptOnNo", 0, true, "211", true, IDNO, "P2", "211", dsEdit}),
+    [](const testing::TestParamInfo<InsertWhileTypingCase> &info) { return std::string(info.param.name); });
+
 // An empty list has no cell to type into: Insert makes its first record, as Ctrl+Insert does, and the grid
 // shows it.
 TEST_F(GridTest, InsertOnAnEmptyListMakesItsFirstRecord)

@@ -190,10 +190,11 @@ TEST_F(MzdyChecks, MonthlyWage)
                       {{"NaUcet", 1000}, {"OmluvAbsence", 1}, {"VylouceneDoby", 1}, {"TypDan", "Z"}},
                       nullptr,
                       {},
-                      {"-|Celková částka srážek je větší jako výplata pracovníka",
+                      // the calculated amounts are fields of the wage table, so their findings name them
+                      {"CaDluh|Celková částka srážek je větší jako výplata pracovníka",
                        "NaUcet|Snižte pracovníkovi mzdu na účet", "TypDan|Nesouhlasí vypočtený typ daně se zadaným",
-                       "TypDan|Typ daně by měl být shodný s předepsaným typem", "-|Čistá mzda je záporná",
-                       "-|Výplata by neměla být záporná", "-|Dobírka by neměla být záporná",
+                       "TypDan|Typ daně by měl být shodný s předepsaným typem", "CaCistaMzda|Čistá mzda je záporná",
+                       "CaVyplata|Výplata by neměla být záporná", "CaDobirka|Dobírka by neměla být záporná",
                        "OmluvAbsence|Počet dnů Omluvené absence (záložka Pojistné, Alt+P) je menší jako předpokládaný "
                        "počet dnů",
                        "VylouceneDoby|Vyloučené doby (záložka Pojistné, Alt+P) jsou menší jako předpokládaný počet dnů",

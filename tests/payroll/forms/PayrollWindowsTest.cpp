@@ -5,7 +5,9 @@
 #include "tests/support/WhenShown.h"
 
 #include "payroll/DataModM.h"
+#include "payroll/PlanKalFill.h"
 #include "payroll/forms/PayrollCodeListWindows.h"
+#include "payroll/forms/PayrollDetailForm.h"
 #include "payroll/forms/PayrollForms.h"
 #include "payroll/forms/PayrollLinks.h"
 #include "payroll/forms/PayrollTemplateFill.h"
@@ -34,6 +36,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDesktopServices>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
@@ -453,6 +456,43 @@ TEST_F(PayrollWindows, AVacationYearIsCreatedForEveryEmployeeOrForNone)
     });
 }
 
+// The rows a year change writes are marked, and only they: the marks of the list it fills are cleared
+// first, an employee who had the year's row already gets no mark, and the employee list stays where it was.
+TEST_F(PayrollWindows, TheRowsAYearChangeWritesAreMarked)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        pwEmployees(dm, 3);
+        const int rok = QDate::currentDate().year();
+        insert(dm, *dm.taZa2Dovol, QStringLiteral("Prac, Rok, Narok, Vybrana, Proplacena, ZMinRoku"),
+               {QStringLiteral("P1"), rok, 25.0, 0.0, 0.0, 0.0});
+        insert(dm, *dm.taZa2Dovol, QStringLiteral("Prac, Rok, Narok, Vybrana, Proplacena, ZMinRoku"),
+               {QStringLiteral("P1"), rok - 1, 25.0, 0.0, 0.0, 0.0});
+        OpenFormMZamest();
+        TFTable &zamest = *dm.taZamest;
+        TFTable &dovol = *dm.taZa2Dovol;
+        ASSERT_TRUE(zamest.Locate(QStringLiteral("Prac"), QStringLiteral("P1"), {}));
+        dovol.Refresh();
+        ASSERT_TRUE(dovol.Locate(QStringLiteral("Rok"), rok - 1, {}));
+        dovol.MarkedRows().SetCurrentMarked(true);
+        ASSERT_TRUE(zamest.Locate(QStringLiteral("Prac"), QStringLiteral("P2"), {}));
+
+        WhenShown<TfmAskValue>([](TfmAskValue &f) { QTest::keyClick(f.Edits.first(), Qt::Key_Return); });
+        messages->Answer(IDYES).Answer(IDYES);
+        EXPECT_EQ(MassCreateDovolena(dm), 2);
+        EXPECT_EQ(zamest.FieldByName(QStringLiteral("Prac"))->AsString(), QStringLiteral("P2"));
+        EXPECT_EQ(dovol.MarkedRows().Count(), 2);
+        for (const char *prac : {"P1", "P2", "P3"}) {
+            SCOPED_TRACE(prac);
+            ASSERT_TRUE(zamest.Locate(QStringLiteral("Prac"), QLatin1String(prac), {}));
+            for (dovol.First(); !dovol.Eof(); dovol.Next())
+                EXPECT_EQ(dovol.MarkedRows().IsCurrentMarked(),
+                          prac != QLatin1String("P1") && dovol.FieldByName(QStringLiteral("Rok"))->AsInteger() == rok)
+                    << dovol.FieldByName(QStringLiteral("Rok"))->AsInteger();
+        }
+    });
+}
+
 // A mass command refuses to start over an unsaved card, and a cancelled year prompt changes nothing.
 TEST_F(PayrollWindows, AMassCommandRefusesAnUnsavedCardAndACancelledYear)
 {
@@ -762,6 +802,165 @@ TEST_F(PayrollWindows, ANewCardTypedInTheWindowIsStored)
         wages->Close();
         form->Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
+
+// Insert pressed while a cell of the employee list is being typed in starts a new card; what was typed
+// stays with the card being left, which is stored only when the user says so. Before, the key only moved
+// the caret, and what was typed next changed the stored employee.
+TEST_F(PayrollWindows, InsertWhileTypingInTheEmployeeListStartsANewCard)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        ShownDiscrepancies shown;
+        insert(dm, *dm.taZamest, QStringLiteral("Prac, Prijmeni, KrestniJmeno"),
+               {QStringLiteral("1"), QStringLiteral("Novak"), QStringLiteral("Jan")});
+        dm.taZamest->Refresh();
+        OpenFormMZamest();
+        auto *form = qobject_cast<TfmMZamest *>(FindMForm(QStringLiteral("TfmMZamest")));
+        ASSERT_TRUE(form);
+        form->show();
+        form->ActivateForm();
+        QCoreApplication::processEvents();
+        TFDBGrid *list = form->Grid(0);
+        ASSERT_TRUE(list);
+        int prijmeni = -1;
+        for (int col = 0; col < list->model()->columnCount(); ++col)
+            if (const TField *field = list->DataModel()->ColumnField(col); field && field->FieldName() == u"Prijmeni")
+                prijmeni = col;
+        ASSERT_GE(prijmeni, 0);
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, prijmeni));
+        const auto storedPrijmeni = [&] {
+            return pwValue(dm, QStringLiteral("SELECT Prijmeni FROM %1 WHERE Prac = ?").arg(GetSqlTableName(*dm.taZamest)),
+                           {QStringLiteral("1")})
+                .toString();
+        };
+        QTest::keyClick(list, Qt::Key_Insert); // over a record: typing begins at the start of its cell
+        QTest::keyClick(QApplication::focusWidget(), 'X');
+
+        messages->Answer(IDNO);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+        EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Chcete uložit rozpracovaný záznam?")))
+            << messages->Last().Text.toStdString();
+        EXPECT_EQ(dm.taZamest->State(), dsEdit) << "No keeps the card in edit with what was typed";
+        EXPECT_EQ(dm.taZamest->FieldByName(QStringLiteral("Prijmeni"))->AsString(), QStringLiteral("XNovak"));
+        EXPECT_EQ(storedPrijmeni(), QStringLiteral("Novak"));
+
+        messages->Answer(IDYES);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+        EXPECT_EQ(dm.taZamest->State(), dsInsert) << "a new card begins";
+        EXPECT_EQ(storedPrijmeni(), QStringLiteral("XNovak")) << "the card left is stored as the user said";
+        for (const char letter : {'2', '7'})
+            QTest::keyClick(QApplication::focusWidget(), letter);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(dm.taZamest->FieldByName(QStringLiteral("Prac"))->AsString().trimmed(), QStringLiteral("27"));
+        dm.taZamest->Cancel();
+        EXPECT_EQ(pwCount(dm, *dm.taZamest), 1);
+        EXPECT_EQ(storedPrijmeni(), QStringLiteral("XNovak"));
+        EXPECT_EQ(messages->PendingAnswers(), 0u);
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
+
+// F12 on the insurer's postcode or town offers the municipalities, and the one chosen gives back both;
+// F12 on the wage's year or month offers the planning calendar, and the month chosen gives back its year
+// and month.
+TEST_F(PayrollWindows, TheLookUpsGiveBackBothFields)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        const auto choose = [](TfmAbsMdiData &form, const char *editName, const QString &keys,
+                               const QVariantList &values) {
+            auto *edit = form.findChild<TFDBEdit *>(QString::fromLatin1(editName));
+            ASSERT_TRUE(edit) << editName;
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_F12);
+            QCoreApplication::processEvents();
+            TfmAbsMdiData *list = form.ChosenForm();
+            ASSERT_TRUE(list) << "F12 opened no list";
+            ASSERT_TRUE(list->MainDataSet()->Locate(keys, values)) << "no such row in the list";
+            list->EndChoice(TfmAbsMdiData::ChoiceConfirmed);
+            QCoreApplication::processEvents();
+        };
+
+        OpenFormMPojist();
+        auto *pojist = qobject_cast<TfmMPojist *>(FindMForm(QStringLiteral("TfmMPojist")));
+        ASSERT_TRUE(pojist);
+        pojist->show();
+        pojist->ActivateForm();
+        pojist->MenuItem(QStringLiteral("miNovy"))->trigger();
+        ASSERT_EQ(dm.taPojist->State(), dsInsert);
+        for (const char *edit : {"fePSC", "feMisto"}) {
+            SCOPED_TRACE(edit);
+            dm.taPojist->FieldByName(QStringLiteral("PSC"))->Clear();
+            dm.taPojist->FieldByName(QStringLiteral("Misto"))->Clear();
+            choose(*pojist, edit, QStringLiteral("PSC;Obec"), {QStringLiteral("60200"), QStringLiteral("Veveří")});
+            EXPECT_EQ(dm.taPojist->FieldByName(QStringLiteral("PSC"))->AsString(), QStringLiteral("60200"));
+            EXPECT_EQ(dm.taPojist->FieldByName(QStringLiteral("Misto"))->AsString(), QStringLiteral("Veveří"));
+        }
+        dm.taPojist->Cancel();
+        pojist->Close();
+
+        FillPlanKal(dm, 2006);
+        dm.taPlankal->Refresh();
+        insert(dm, *dm.taZamest, QStringLiteral("Prac, Prijmeni, KrestniJmeno"),
+               {QStringLiteral("1"), QStringLiteral("Novak"), QStringLiteral("Jan")});
+        dm.taZamest->Refresh();
+        OpenFormMMzdy();
+        auto *wages = qobject_cast<TfmMMzdy *>(FindMForm(QStringLiteral("TfmMMzdy")));
+        ASSERT_TRUE(wages);
+        wages->show();
+        wages->ActivateForm();
+        wages->MenuItem(QStringLiteral("miNovy"))->trigger();
+        ASSERT_EQ(dm.taMzdy->State(), dsInsert);
+        choose(*wages, "feMesic", QStringLiteral("Rok;Mesic"), {2006, 5});
+        EXPECT_EQ(dm.taMzdy->FieldByName(QStringLiteral("Rok"))->AsInteger(), 2006);
+        EXPECT_EQ(dm.taMzdy->FieldByName(QStringLiteral("Mesic"))->AsInteger(), 5);
+        choose(*wages, "feRok", QStringLiteral("Rok;Mesic"), {2006, 11});
+        EXPECT_EQ(dm.taMzdy->FieldByName(QStringLiteral("Rok"))->AsInteger(), 2006);
+        EXPECT_EQ(dm.taMzdy->FieldByName(QStringLiteral("Mesic"))->AsInteger(), 11);
+        dm.taMzdy->Cancel();
+        wages->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
+
+// The employee card and the wage keep a colour of their own unless the user asks for the common one; a
+// colour given to either is taken by its list tabs and its card's pages, and the tabs have the filled
+// and the empty image to show.
+TEST_F(PayrollWindows, TheCardWindowsTabsFollowTheirColour)
+{
+    inCompany("P", [&] {
+        const struct
+        {
+            bool (*Open)();
+            const char *ClassName;
+            const char *Pages;
+        } windows[] = {{OpenFormMZamest, "TfmMZamest", "TbSZam"}, {OpenFormMMzdy, "TfmMMzdy", "TbSSloz"}};
+        for (const auto &w : windows) {
+            SCOPED_TRACE(w.ClassName);
+            w.Open();
+            auto *form = qobject_cast<TfmMDetailForm *>(FindMForm(QString::fromLatin1(w.ClassName)));
+            ASSERT_TRUE(form);
+            EXPECT_FALSE(form->UsesRootColors());
+            const QColor colour(200, 220, 240);
+            form->SetColorForm(colour);
+            auto *tabs = form->findChild<TTabSet *>(QStringLiteral("TabSet1"));
+            ASSERT_TRUE(tabs);
+            EXPECT_EQ(tabs->palette().color(QPalette::Window), colour);
+            auto *pages = form->findChild<QTabWidget *>(QString::fromLatin1(w.Pages));
+            ASSERT_TRUE(pages);
+            EXPECT_EQ(pages->tabBar()->palette().color(QPalette::Window), colour);
+            ASSERT_GT(tabs->Images().size(), TfmMDetailForm::kImageEmpty);
+            EXPECT_FALSE(tabs->Images()[TfmMDetailForm::kImageFilled].isNull());
+            EXPECT_FALSE(tabs->Images()[TfmMDetailForm::kImageEmpty].isNull());
+            EXPECT_NE(tabs->Images()[TfmMDetailForm::kImageFilled].toImage(),
+                      tabs->Images()[TfmMDetailForm::kImageEmpty].toImage());
+            form->Close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     });
 }
 

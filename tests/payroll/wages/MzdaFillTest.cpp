@@ -7,11 +7,16 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
+#include "platform/db/TQuery.h"
 #include "platform/sys/Exception.h"
+#include "tests/support/KilledChildRuns.h"
 #include "tests/support/RefusedWrite.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QDate>
+#include <QMap>
+
+#include <cstdio>
 
 namespace {
 
@@ -350,6 +355,54 @@ TEST_F(MzdaFill, AWageIsComputedByTheLawOfItsMonth)
     });
 }
 
+// The stored wage shows its calculation in the table's calculated fields, read back from the file: the
+// March proposals, the employee's name, and a marker "!" beside a tax typed over its proposal and nowhere
+// else.
+TEST_F(MzdaFill, AStoredWageShowsItsCalculationAndMarksWhatDiffersFromIt)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        seed(dm);
+        plainEmployee(dm);
+        const int klic = newWageOf(dm, "P1");
+        dm.taMzdy->FieldByName(QStringLiteral("DnyVMes"))->SetAsFloat(23);
+        dm.taMzdy->FieldByName(QStringLiteral("HodVMes"))->SetAsFloat(184);
+        dm.taMzdy->Post();
+        dm.taMzdy->Edit();
+        dm.taMzdy->FieldByName(QStringLiteral("Dan"))->SetAsFloat(2100);
+        dm.taMzdy->Post();
+        dm.taMzdy->Close();
+        dm.taMzdy->Open();
+        ASSERT_TRUE(dm.taMzdy->Locate(QStringLiteral("Klic"), klic, {}));
+        const auto number = [&](const char *field) {
+            const TField *f = dm.taMzdy->FindField(QLatin1String(field));
+            return f ? f->AsFloat() : -1.0;
+        };
+        const auto text = [&](const char *field) {
+            const TField *f = dm.taMzdy->FindField(QLatin1String(field));
+            return f ? f->AsString() : QStringLiteral("(none)");
+        };
+        const std::pair<const char *, double> shown[] = {
+            {"CaHrubaMzda", 20000}, {"CaZaklZPPr", 20000}, {"CaZPZaPr", 900},   {"CaSPZaPr", 1600},
+            {"CaDanPr", 2018},      {"CaDan", 2100},       {"CaZPZa", 900},     {"CaCistaMzda", 20000 - 900 - 1600 - 2100},
+        };
+        for (const auto &[field, value] : shown)
+            EXPECT_DOUBLE_EQ(number(field), value) << field;
+        EXPECT_EQ(text("CaNesouladDan"), QStringLiteral("!"));
+        for (const char *marker : {"CaNesouladZP", "CaNesouladZaklZP", "CaNesouladSP", "CaNesouladZaklSP",
+                                   "CaNesouladNVZa", "CaNesouladTypDane"})
+            EXPECT_EQ(text(marker), QString()) << marker;
+        EXPECT_TRUE(text("CaJmeno").contains(QStringLiteral("Malá"))) << text("CaJmeno").toStdString();
+        EXPECT_EQ(text("CaOrderPage"), QStringLiteral("»"));
+        EXPECT_EQ(dm.taMzdy->State(), dsBrowse) << "showing the calculation changes nothing";
+        EXPECT_DOUBLE_EQ(dm.dbS()
+                             ->SelectValue(QStringLiteral("SELECT Dan FROM %1 WHERE Klic = ?").arg(GetSqlTableName(*dm.taMzdy)),
+                                           {klic})
+                             .toDouble(),
+                         2100);
+    });
+}
+
 // A month whose legal figures the program lacks is not stored: no tax of 0 stands in for its law.
 TEST_F(MzdaFill, AWageOfAMonthWithoutItsLawIsRefused)
 {
@@ -419,4 +472,101 @@ TEST_F(MzdaFill, AnAbsenceTakesItsSicknessBenefitProposal)
         n.Post();
         EXPECT_DOUBLE_EQ(n.FieldByName(QStringLiteral("Castka"))->AsFloat(), 1234) << "typed by the user";
     });
+}
+
+namespace {
+
+const char kFillRoot[] = "TOVREL_PAYROLL_FILL_ROOT";
+const char kFillFirma[] = "TOVREL_PAYROLL_FILL_FIRMA";
+
+// The item rows of each wage key, one count per item table in the given order: "2 1 1 1 2 1 1".
+QMap<int, QString> itemsPerWage(TDatabase &db, const QStringList &tables)
+{
+    QMap<int, QList<int>> counts;
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        TQuery q(&db);
+        q.SetSQL(QStringLiteral("SELECT KlicMzdy, COUNT(*) AS N FROM %1 GROUP BY KlicMzdy").arg(tables[i]));
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) {
+            QList<int> &row = counts[q.FieldByName(QStringLiteral("KlicMzdy"))->AsInteger()];
+            row.resize(tables.size());
+            row[i] = q.FieldByName(QStringLiteral("N"))->AsInteger();
+        }
+    }
+    QMap<int, QString> shown;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        QStringList numbers;
+        for (int n : it.value())
+            numbers << QString::number(n);
+        shown.insert(it.key(), numbers.join(u' '));
+    }
+    return shown;
+}
+
+} // namespace
+
+// Starts a new wage of P1, which fills it from the card and the standing items, moves it to February,
+// which makes its deductions again, and cancels it, which takes its items away; over and over until killed.
+TEST(MzdaFillChild, DISABLED_FillsNewWagesUntilKilled)
+{
+    RunPayrollPassesUntilKilled(qEnvironmentVariable(kFillRoot), qEnvironmentVariableIntValue(kFillFirma), [](TdmM &dm) {
+        dm.SetConfirmUsr(false, false);
+        return [&dm] {
+            TFTable &mzdy = *dm.taMzdy;
+            mzdy.Append();
+            mzdy.FieldByName(QStringLiteral("Prac"))->SetAsString(QStringLiteral("P1"));
+            mzdy.FieldByName(QStringLiteral("Mesic"))->SetAsInteger(2);
+            mzdy.Cancel();
+        };
+    });
+}
+
+// A refill killed at any moment leaves each new wage's items whole: those of March as the card makes them,
+// those after the move to February, or none; never a part of a refill or of the removal, never twice.
+TEST_F(MzdaFill, AKilledRefillLeavesEachWagesItemsWhole)
+{
+    const QString exe = qEnvironmentVariable("TOVREL_TEST_EXE");
+    if (exe.isEmpty())
+        GTEST_SKIP() << "needs the path of this test program (set by the test runner)";
+    QString folder;
+    QStringList tables;
+    QString march, february;
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        seed(dm);
+        for (TFTable *child : dm.MzdyChildren())
+            tables << GetSqlTableName(*child);
+        // the two whole fills, as one undisturbed pass leaves them before its cancel
+        const int klic = newWageOf(dm, "P1");
+        march = itemsPerWage(*dm.dbS(), tables).value(klic);
+        dm.taMzdy->FieldByName(QStringLiteral("Mesic"))->SetAsInteger(2);
+        february = itemsPerWage(*dm.dbS(), tables).value(klic);
+        dm.taMzdy->Cancel();
+        folder = dm.dbS()->Folder();
+    });
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_FALSE(march.isEmpty()) << "the card's standing items fill a new wage";
+    ASSERT_NE(march, february) << "the move to February makes other deductions";
+    int leftBehind = 0;
+    const TKilledChildRuns runs = KillChildRepeatedly(
+        QStringLiteral("MzdaFillChild.DISABLED_FillsNewWagesUntilKilled"),
+        {{QString::fromLatin1(kFillRoot), root.path()},
+         {QString::fromLatin1(kFillFirma), QString::number(firmaId)},
+         {QStringLiteral("TMPDIR"), root.path()}},
+        123,
+        [&] {
+            TDatabase db(folder, TDatabase::OpenMode::Existing);
+            const QMap<int, QString> wages = itemsPerWage(db, tables);
+            for (auto it = wages.cbegin(); it != wages.cend(); ++it)
+                EXPECT_TRUE(it.value() == march || it.value() == february)
+                    << "wage " << it.key() << ": " << it.value().toStdString();
+            leftBehind += int(wages.size());
+            EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM MMZDY")).toInt(), 0)
+                << "a new wage is never stored by its fill";
+        },
+        24);
+    EXPECT_GT(runs.Started, 0) << "the refill ran in no child";
+    std::printf("%d of %d kills came inside a pass; %d wages' items were left by a killed pass\n", runs.InsidePass,
+                runs.Kills, leftBehind);
+    EXPECT_GT(runs.InsidePass, 0) << "no kill came while a refill was writing";
 }

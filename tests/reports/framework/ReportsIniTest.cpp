@@ -80,6 +80,8 @@ const TFirstRunCase firstRunCases[] = {
     {"TextPlnaMoc", [] { return AskReportTextPlnaMoc(100); }, "Zadejte předmět plné moci", "Předmět plné moci",
      QString()},
     {"DenOdeslani", [] { return AskReportDenOdeslani(); }, "Parametry pro tisk", "Den platby rozdílu", today},
+    {"PrihlaskaParams", [] { return AskReportPrihlaskaParams(); },
+     "Parametry pro Přihlášku zaměstnance k sociálnímu pojištění", "Dne", today},
 };
 
 class ReportsIniFirstRun : public ReportsIniPrompts, public ::testing::WithParamInterface<TFirstRunCase>

@@ -107,6 +107,21 @@ TEST_P(AskIntegerPrompt, AnswersAndKeepsTheTypedNumber)
 INSTANTIATE_TEST_SUITE_P(Cases, AskIntegerPrompt, ::testing::ValuesIn(askIntegerCases),
                          [](const auto &info) { return std::string(info.param.Name); });
 
+// The question is a small window around its prompt and the number, not one of a form's default size.
+TEST_F(ReportPrompts, TheNumberIsAskedInASmallWindow)
+{
+    QSize shown, needed;
+    whenShown<TfmAskInteger>([&](TfmAskInteger &dialog) {
+        shown = dialog.size();
+        needed = dialog.minimumSizeHint();
+        dialog.btOK->click();
+    });
+    int value = -1;
+    EXPECT_TRUE(AskInteger(value, 0, 24, -1, -1, QStringLiteral("Vynechat štítků:"), QStringLiteral("Štítky")));
+    EXPECT_LE(shown.height(), needed.height() + 20);
+    EXPECT_LE(shown.width(), needed.width() + 100);
+}
+
 // A first request letter is empty; after OK the subject and the body come back at the next print, the
 // body as the text file the letter's template reads.
 TEST_F(ReportPrompts, ARequestLetterComesBackAfterOk)

@@ -143,6 +143,9 @@ TEST_F(SingleEntryJournal, EachLayoutOfTheCashJournalPrintsItsOwnColumnsWhatever
 
 // The money summary of March: cash, both bank accounts, the profit by column type, then every journal
 // column with its name; a period without lines keeps the three summary rows, with nothing summed.
+// A column's row sums what was received and paid: the closing operations move no money, so UO0001 leaves
+// its column 11 at 0 and UO0004 its column 17 at the lines' 250, while the profit, which follows the
+// column types, counts both (500 in the income, 120 in the expense).
 TEST_F(SingleEntryJournal, TheMoneySummarySumsCashBankProfitAndEveryColumn)
 {
     inCompany("J", [&] {

@@ -1,3 +1,4 @@
+#include "tests/support/AccountingUpkeepItem.h"
 #include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
@@ -15,27 +16,7 @@ namespace {
 
 using InvoiceReceivablesUpkeep = StockProgram;
 
-// The company's maintenance item running the accounting module's part alone, its protocol kept.
-class TReceivablesItem : public TUdrzbaItem
-{
-public:
-    TReceivablesItem()
-        : TUdrzbaItem(QStringLiteral("Firma"), QString(), QString())
-    {
-        OnCheckEnd = [this](TUdrzbaItem &, const QStringList &w, const QStringList &e, const QStringList &c, qint64) {
-            Protocol << w << e << c;
-        };
-    }
-    QStringList Protocol;
-
-protected:
-    void Run() override
-    {
-        SetCheckState(usRunning);
-        RunAccountingUpkeep(*dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C)), *this);
-    }
-    void PumpMessages() override {}
-};
+using TReceivablesItem = TAccountingUpkeepItem;
 
 struct TPaidInvoice
 {
