@@ -66,6 +66,8 @@ void fillPZ(TdmC &dm, const TPZZadani &z)
     FillZadaniDPH(t, z);
     f("Text")->SetAsString(z.Text);
     f("Poznamka")->SetAsString(z.Poznamka);
+    if (z.PoznKlic)
+        f("PoznKlic")->SetAsInteger(*z.PoznKlic);
     f("Stredisko")->SetAsString(z.Stredisko);
     f("Vykon")->SetAsString(z.Vykon);
     f("Zakazka")->SetAsString(z.Zakazka);

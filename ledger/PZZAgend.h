@@ -37,6 +37,7 @@ struct TPZZadani : TZadaniDPH
     QString ParZnak;
     std::optional<TPZPartner> Partner;
     std::optional<TPZPlatba> Platba;
+    std::optional<int> PoznKlic; // the note's key when the asking agenda sets one
 };
 
 // Writes the receivable or payable through the receivables' own rules and checks: the number from its

@@ -1,6 +1,7 @@
 #include "payroll/forms/PayrollAveragesWizard.h"
 
 #include "payroll/DataModM.h"
+#include "payroll/forms/RunWorkTable.h"
 
 #include "app/basicreport/GridReport.h"
 #include "lib/controls/FDBGrid.h"
@@ -45,7 +46,7 @@ TfmMPrumeryPruv::~TfmMPrumeryPruv()
 void TfmMPrumeryPruv::CreateWorkTable(const std::vector<TWorkColumn> &columns)
 {
     ClearResult();
-    auto work = CreateRunWorkTable(m_workTable, [&](TFieldDefs &defs) {
+    auto work = CreateRunWorkTable(m_dm, m_workTable, [&](TFieldDefs &defs) {
         for (const TWorkColumn &c : columns) {
             int size = c.Size;
             if (c.Type == ftString && size == 0) {

@@ -257,34 +257,3 @@ void TfmMObdobiPruv::OnFirmaChanged()
     else
         StartPruv();
 }
-
-std::unique_ptr<TFTable> TfmMObdobiPruv::CreateRunWorkTable(const QString &name,
-                                                            const std::function<void(TFieldDefs &)> &define)
-{
-    auto work = std::make_unique<TFTable>(m_dm.dbS());
-    work->SetDatabaseName(GetRunWorkDir());
-    work->SetTableName(name);
-    work->ConfirmUsrPost = false;
-    work->ConfirmUsrDelete = false;
-    // an empty value means none (no new average), not 0
-    work->InitNullValues = false;
-    define(work->FieldDefs());
-    if (work->Exists())
-        work->DeleteTable();
-    work->CreateTable();
-    work->Open();
-    return work;
-}
-
-void TfmMObdobiPruv::DropRunWorkTable(std::unique_ptr<TFTable> &table)
-{
-    if (!table)
-        return;
-    try {
-        table->Close();
-        table->DeleteTable();
-    } catch (const std::exception &) {
-        // the run's work folder goes when the program ends
-    }
-    table.reset();
-}

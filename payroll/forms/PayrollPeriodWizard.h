@@ -68,11 +68,6 @@ protected:
     // Runs a write; false after a refusal, whose message has been shown.
     bool Zapsat(const std::function<void()> &write);
 
-    // A work table of this run's work folder with the columns Define gives, made anew, open and empty.
-    std::unique_ptr<TFTable> CreateRunWorkTable(const QString &name, const std::function<void(TFieldDefs &)> &define);
-    // Closes the work table and deletes it; a file that cannot go now goes with the run's work folder.
-    static void DropRunWorkTable(std::unique_ptr<TFTable> &table);
-
     TdmM &m_dm;
 
 private:

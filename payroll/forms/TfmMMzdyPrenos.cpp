@@ -1,6 +1,7 @@
 #include "payroll/forms/TfmMMzdyPrenos.h"
 
 #include "payroll/DataModM.h"
+#include "payroll/forms/RunWorkTable.h"
 #include "payroll/forms/PayrollDavkaReport.h"
 #include "payroll/transfer/PZDocumentChecks.h"
 #include "payroll/transfer/PayrollDavka.h"
@@ -9,8 +10,16 @@
 #include "ledger/settings/TfmFirmaNastaveni.h"
 #include "reports/framework/TfmSestavy.h"
 
+#include "app/basicreport/GridReport.h"
+#include "data/DataModG.h"
 #include "data/PostingRoutines.h"
+#include "lib/controls/FDBGrid.h"
+#include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/GuardedCall.h"
+#include "platform/db/TDataSource.h"
+#include "platform/db/TField.h"
+#include "platform/ui/TGridColumns.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
@@ -26,7 +35,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QAction>
+#include <QFontMetrics>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,7 +73,18 @@ TfmMMzdyPrenos::TfmMMzdyPrenos(TdmM &dm, const TTexts &texts, QWidget *parent)
     resize(720, 480);
 }
 
-TfmMMzdyPrenos::~TfmMMzdyPrenos() = default;
+TfmMMzdyPrenos::~TfmMMzdyPrenos()
+{
+    dropBatch();
+}
+
+void TfmMMzdyPrenos::dropBatch()
+{
+    if (FDBGrid1)
+        FDBGrid1->SetDataSource(nullptr);
+    m_dsDavka.reset();
+    DropRunWorkTable(m_davka);
+}
 
 void TfmMMzdyPrenos::buildPages(const TTexts &texts)
 {
@@ -157,10 +178,14 @@ void TfmMMzdyPrenos::buildPages(const TTexts &texts)
     davka->setObjectName(QStringLiteral("DavkaPZ"));
     auto *d = new QVBoxLayout(davka);
     d->addWidget(mpText(texts.Davka, davka));
-    FDBGrid1 = new QTableWidget(davka);
+    FDBGrid1 = new TFDBGrid(davka);
     FDBGrid1->setObjectName(QStringLiteral("FDBGrid1"));
-    FDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FDBGrid1->SetReadOnly(true);
+    FDBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    miOpis = new QAction(QStringLiteral("Opis dokladů"), FDBGrid1);
+    miOpis->setObjectName(QStringLiteral("miOpis"));
+    connect(miOpis, &QAction::triggered, this, [this] { RunGuarded([this] { miOpisClick(); }); });
+    FDBGrid1->addAction(miOpis);
     d->addWidget(FDBGrid1, 1);
     Notebook1->addWidget(davka);
 }
@@ -344,16 +369,65 @@ bool TfmMMzdyPrenos::PrevPage()
     return true;
 }
 
-void TfmMMzdyPrenos::setBatchRows(const QStringList &headers, const std::vector<QStringList> &rows)
+void TfmMMzdyPrenos::setBatchRows(const QString &table, const std::vector<TBatchColumn> &columns,
+                                  const std::vector<QVariantList> &rows)
 {
-    FDBGrid1->clear();
-    FDBGrid1->setColumnCount(int(headers.size()));
-    FDBGrid1->setHorizontalHeaderLabels(headers);
-    FDBGrid1->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < int(rows[r].size()); ++c)
-            FDBGrid1->setItem(r, c, new QTableWidgetItem(rows[r][c]));
-    FDBGrid1->resizeColumnsToContents();
+    dropBatch();
+    m_davka = CreateRunWorkTable(m_dm, table, [&columns](TFieldDefs &defs) {
+        for (const TBatchColumn &c : columns)
+            defs.Add(c.Name, c.Type, c.Type == ftString ? std::max(c.Size, 1) : 0);
+    });
+    TFTable &davka = *m_davka;
+    QStringList names;
+    for (const TBatchColumn &c : columns) {
+        TField *field = davka.FieldByName(c.Name);
+        field->SetDisplayLabel(batchLabel(c.Name));
+        if (c.Width > 0)
+            field->SetDisplayWidth(c.Width);
+        if (c.Type == ftFloat)
+            field->SetDisplayFormat(QStringLiteral(",0.00"));
+        names << c.Name;
+    }
+    for (const QVariantList &row : rows) {
+        davka.Append();
+        for (size_t i = 0; i < columns.size(); ++i)
+            davka.FieldByName(columns[i].Name)->SetValue(row.value(qsizetype(i)));
+        davka.Post();
+    }
+    davka.First();
+    m_dsDavka = std::make_unique<TDataSource>(&davka);
+    FDBGrid1->SetDataSource(m_dsDavka.get());
+    // each column as wide as its field's width in digits, or its label when that is wider
+    const QFontMetrics metrics(FDBGrid1->font());
+    const QFontMetrics header(FDBGrid1->horizontalHeader()->font());
+    TGridColumns &grid = FDBGrid1->Columns();
+    grid.BeginUpdate();
+    grid.Clear();
+    for (const QString &name : names) {
+        const TField *field = davka.FieldByName(name);
+        grid.Add(name, {},
+                 std::max(metrics.horizontalAdvance(u'0') * field->DisplayWidth(),
+                          header.horizontalAdvance(field->DisplayLabel())) +
+                     8);
+    }
+    grid.EndUpdate();
+}
+
+QString TfmMMzdyPrenos::catalogueLabel(const QString &table, const QString &field)
+{
+    if (!DmGExists())
+        return {};
+    TdmG &g = dmG();
+    return g.FindFieldInfo(table, field) ? g.taFields->FieldByName(QStringLiteral("DisplayLabel"))->AsString()
+                                         : QString();
+}
+
+void TfmMMzdyPrenos::miOpisClick()
+{
+    if (!m_davka)
+        return;
+    const QString title = GetDataSetCaption(*m_davka);
+    ShowGridReport(*FDBGrid1, title.isEmpty() ? Caption() : title, false);
 }
 
 std::function<void()> TfmMMzdyPrenos::startProgress(int rok, int mesic)

@@ -2,9 +2,13 @@
 
 #include "app/QFAbsMdiPruv.h"
 
+#include "platform/db/TFieldDefs.h"
+
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -12,8 +16,11 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QAction;
 class QStackedWidget;
-class QTableWidget;
+class TDataSource;
+class TFDBGrid;
+class TFTable;
 class TdmM;
 struct TDavkaMsgs;
 
@@ -35,6 +42,15 @@ public:
 
     ~TfmMMzdyPrenos() override;
 
+    // A column of the batch: its field, type and size, and its width in characters (0: the field's own).
+    struct TBatchColumn
+    {
+        QString Name;
+        TFieldType Type = ftString;
+        int Size = 0;
+        int Width = 0;
+    };
+
     void StartPruv() override;
     bool NextPage() override;
     bool PrevPage() override;
@@ -53,7 +69,12 @@ public:
     QLabel *laChyba = nullptr, *laChybaDR = nullptr;
     QPushButton *btPreviewUO = nullptr, *btPar = nullptr, *btReportChyb = nullptr;
     QProgressBar *pbZpracovani = nullptr;
-    QTableWidget *FDBGrid1 = nullptr;
+    TFDBGrid *FDBGrid1 = nullptr;
+    QAction *miOpis = nullptr;
+    // The batch shown on the last page, a work table of the run; null before a batch is made.
+    TFTable *taDavka() const { return m_davka.get(); }
+    // "Opis dokladů": the batch grid as an automatic report in preview.
+    void miOpisClick();
 
 protected:
     struct TTexts
@@ -72,7 +93,13 @@ protected:
     // The processing parameter that records the last period handed on.
     virtual const char *lastField() const = 0;
 
-    void setBatchRows(const QStringList &headers, const std::vector<QStringList> &rows);
+    // The batch made anew as the work table `table` with the columns and rows, shown in the grid.
+    void setBatchRows(const QString &table, const std::vector<TBatchColumn> &columns,
+                      const std::vector<QVariantList> &rows);
+    // The label of a batch column, as the field catalogue names the field in the target agenda.
+    virtual QString batchLabel(const QString &field) const = 0;
+    // The catalogue's label of a field of a table ("CPZ.DB"); empty when the catalogue lacks it.
+    static QString catalogueLabel(const QString &table, const QString &field);
     // The progress bar shown for the period's wages; what steps it by a wage.
     std::function<void()> startProgress(int rok, int mesic);
     // A batch refused before it was made shows its problems captioned "Chyby" (false); a batch made
@@ -81,8 +108,11 @@ protected:
     TdmM &m_dm;
     int m_errors = 0, m_warnings = 0;
     bool m_hasBatch = false;
+    std::unique_ptr<TFTable> m_davka;
+    std::unique_ptr<TDataSource> m_dsDavka;
 
 private:
+    void dropBatch();
     void buildPages(const TTexts &texts);
     void enterPage();
     void periodCheck();

@@ -2,24 +2,50 @@
 
 #include "payroll/DataModM.h"
 #include "payroll/transfer/IDTransfer.h"
+#include "payroll/transfer/PZDocumentChecks.h"
+
+#include "ledger/DataModC.h"
 
 #include "data/ProgramFolders.h"
 #include "data/rights/AccessControl.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/db/TField.h"
 
 #include <QCheckBox>
 #include <QProgressBar>
 
 namespace {
 
-QString mpAmount(double castka)
+// The batch's text columns are as wide as the receivables' fields of their names.
+int mpSize(TdmM &dm, const QString &field)
 {
-    return QString::number(castka, 'f', 2);
+    const TField *pz = PayrollAccounting(dm).taPZ->FindField(field);
+    return pz && pz->Size() > 0 ? pz->Size() : 40;
+}
+
+// The kept columns of centre, activity and order follow the grouping fields, in this order.
+void mpKeptColumns(TdmM &dm, const TDavkaKeep &keep, std::vector<TfmMMzdyPrenos::TBatchColumn> &columns)
+{
+    for (const auto &[kept, name] : {std::pair{keep.Stredisko, "Stredisko"}, std::pair{keep.Vykon, "Vykon"},
+                                     std::pair{keep.Zakazka, "Zakazka"}})
+        if (kept)
+            columns.push_back({QLatin1String(name), ftString, mpSize(dm, QLatin1String(name)), 0});
 }
 
 TDavkaKeep mpKeep(const TfmMMzdyPrenos &f)
 {
     return {f.fchkStred->isChecked(), f.fchkVykony->isChecked(), f.fchkZakaz->isChecked()};
+}
+
+// The values of the kept columns of a batch row, in the order of the columns.
+template <class Row>
+void mpKeptValues(const TDavkaKeep &keep, const Row &r, QVariantList &row)
+{
+    for (const auto &[kept, value] : {std::pair{keep.Stredisko, r.Stredisko}, std::pair{keep.Vykon, r.Vykon},
+                                      std::pair{keep.Zakazka, r.Zakazka}})
+        if (kept)
+            row << value;
 }
 
 } // namespace
@@ -64,24 +90,38 @@ QStringList TfmMPrenosPZ::seriesProblems(int rok, int mesic)
 
 bool TfmMPrenosPZ::createBatch(int rok, int mesic)
 {
-    const TPZDavka davka =
-        CreatePZDavka(m_dm, {rok, mesic, fchkSumMzHot->isChecked(), mpKeep(*this)}, startProgress(rok, mesic));
+    const TDavkaKeep keep = mpKeep(*this);
+    const TPZDavka davka = CreatePZDavka(m_dm, {rok, mesic, fchkSumMzHot->isChecked(), keep}, startProgress(rok, mesic));
     if (!acceptBatch(davka.Refusal, davka.Msgs))
         return false;
     m_rows = davka.Rows;
-    QStringList headers{QStringLiteral("Řada"),    QStringLiteral("Text"),    QStringLiteral("Firma"),
-                        QStringLiteral("Název"),   QStringLiteral("Jméno"),   QStringLiteral("Místo"),
-                        QStringLiteral("Var. symbol"), QStringLiteral("Konst. symbol"), QStringLiteral("Spec. symbol"),
-                        QStringLiteral("Bankovní účet"), QStringLiteral("Kód banky"), QStringLiteral("Druh"),
-                        QStringLiteral("Párovací znak"), QStringLiteral("Středisko"), QStringLiteral("Výkon"),
-                        QStringLiteral("Zakázka"), QStringLiteral("Celkem")};
-    std::vector<QStringList> rows;
-    for (const TPZDavkaRow &r : m_rows)
-        rows.push_back({r.DoklSRada, r.Text, r.Firma, r.Partner.Nazev, r.Partner.Jmeno, r.Partner.Misto, r.VarSym,
-                        r.KonSym, r.SpecSym, r.BaUcet, r.KodBanky, r.Druh, r.ParZnak, r.Stredisko, r.Vykon, r.Zakazka,
-                        mpAmount(r.Celkem)});
-    setBatchRows(headers, rows);
+    std::vector<TBatchColumn> columns;
+    const std::pair<const char *, int> grouped[] = {
+        {"DoklSRada", 0}, {"Text", 20},   {"Firma", 0},    {"FirmaNazev", 15}, {"FirmaOddeleni", 10},
+        {"FirmaJmeno", 15}, {"FirmaUlice", 15}, {"FirmaPSC", 0}, {"FirmaMisto", 15}, {"FirmaStat", 0},
+        {"FirmaICO", 0},  {"FirmaDIC", 0}, {"VarSym", 0},  {"KonSym", 0},      {"SpecSym", 0},
+        {"BaUcet", 0},    {"KodBanky", 0}, {"Druh", 0},    {"ParZnak", 0}};
+    for (const auto &[name, width] : grouped)
+        columns.push_back({QLatin1String(name), ftString, mpSize(m_dm, QLatin1String(name)), width});
+    mpKeptColumns(m_dm, keep, columns);
+    columns.push_back({QStringLiteral("Celkem"), ftFloat, 0, 0});
+    std::vector<QVariantList> rows;
+    for (const TPZDavkaRow &r : m_rows) {
+        const TPZPartner &p = r.Partner;
+        QVariantList row{r.DoklSRada, r.Text, r.Firma, p.Nazev, p.Oddeleni, p.Jmeno, p.Ulice, p.PSC, p.Misto,
+                         p.Stat, p.ICO, p.DIC, r.VarSym, r.KonSym, r.SpecSym, r.BaUcet, r.KodBanky, r.Druh, r.ParZnak};
+        mpKeptValues(keep, r, row);
+        row << r.Celkem;
+        rows.push_back(row);
+    }
+    setBatchRows(QStringLiteral("DavkaPZ"), columns, rows);
     return true;
+}
+
+QString TfmMPrenosPZ::batchLabel(const QString &field) const
+{
+    const QString label = catalogueLabel(QStringLiteral("CPZ.DB"), field);
+    return label.isEmpty() ? field : label;
 }
 
 bool TfmMPrenosPZ::writeBatch(int rok, int mesic)
@@ -129,20 +169,37 @@ QStringList TfmMZauctovani::seriesProblems(int rok, int mesic)
 
 bool TfmMZauctovani::createBatch(int rok, int mesic)
 {
-    const TIDDavka davka = CreateIDDavka(m_dm, {rok, mesic, mpKeep(*this)}, startProgress(rok, mesic));
+    const TDavkaKeep keep = mpKeep(*this);
+    const TIDDavka davka = CreateIDDavka(m_dm, {rok, mesic, keep}, startProgress(rok, mesic));
     if (!acceptBatch(davka.Refusal, davka.Msgs))
         return false;
     m_rows = davka.Rows;
-    QStringList headers{QStringLiteral("Text"),   QStringLiteral("Firma"),     QStringLiteral("Var. symbol"),
-                        QStringLiteral("Párovací znak"), QStringLiteral("Druh"), QStringLiteral("Má dáti"),
-                        QStringLiteral("Dal"),    QStringLiteral("Středisko"), QStringLiteral("Výkon"),
-                        QStringLiteral("Zakázka"), QStringLiteral("Částka")};
-    std::vector<QStringList> rows;
-    for (const TIDDavkaRow &r : m_rows)
-        rows.push_back({r.Text, r.Firma, r.VarSym, r.ParZnak, r.Druh, r.UcetMD, r.UcetD, r.Stredisko, r.Vykon,
-                        r.Zakazka, mpAmount(r.Castka)});
-    setBatchRows(headers, rows);
+    std::vector<TBatchColumn> columns;
+    for (const char *name : {"Text", "Firma", "VarSym", "ParZnak", "Druh", "UcetMD", "UcetD"})
+        columns.push_back({QLatin1String(name), ftString, mpSize(m_dm, QLatin1String(name)), 0});
+    mpKeptColumns(m_dm, keep, columns);
+    columns.push_back({QStringLiteral("Castka"), ftFloat, 0, 0});
+    std::vector<QVariantList> rows;
+    for (const TIDDavkaRow &r : m_rows) {
+        QVariantList row{r.Text, r.Firma, r.VarSym, r.ParZnak, r.Druh, r.UcetMD, r.UcetD};
+        mpKeptValues(keep, r, row);
+        row << r.Castka;
+        rows.push_back(row);
+    }
+    setBatchRows(QStringLiteral("DavkaID"), columns, rows);
     return true;
+}
+
+QString TfmMZauctovani::batchLabel(const QString &field) const
+{
+    if (field == u"Castka")
+        return QStringLiteral("Částka");
+    // the journal names a field as the posting shows it, over the receivables' name
+    const QString denik = catalogueLabel(QStringLiteral("CDENIK.DB"), field);
+    if (!denik.isEmpty())
+        return denik;
+    const QString pz = catalogueLabel(QStringLiteral("CPZ.DB"), field);
+    return pz.isEmpty() ? field : pz;
 }
 
 bool TfmMZauctovani::writeBatch(int rok, int mesic)

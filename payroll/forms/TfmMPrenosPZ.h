@@ -17,6 +17,7 @@ protected:
     bool createBatch(int rok, int mesic) override;
     bool writeBatch(int rok, int mesic) override;
     const char *lastField() const override { return "LastPZ"; }
+    QString batchLabel(const QString &field) const override;
 
 private:
     std::vector<TPZDavkaRow> m_rows;
@@ -35,6 +36,7 @@ protected:
     bool createBatch(int rok, int mesic) override;
     bool writeBatch(int rok, int mesic) override;
     const char *lastField() const override { return "LastZauct"; }
+    QString batchLabel(const QString &field) const override;
 
 private:
     std::vector<TIDDavkaRow> m_rows;

@@ -1,6 +1,7 @@
 #include "payroll/forms/TfmMZakPoj.h"
 
 #include "payroll/DataModM.h"
+#include "payroll/forms/RunWorkTable.h"
 #include "payroll/PayrollRoutines.h"
 #include "payroll/calc/PayrollTexts.h"
 #include "payroll/transfer/PayrollPZDocument.h"
@@ -166,7 +167,7 @@ std::unique_ptr<TPreparedReport> TfmMZakPoj::PrepareTisk(const QString &reportsD
     const TZakPojVypocet &v = *m_vypocet;
     try {
         DropRunWorkTable(m_tisk);
-        m_tisk = CreateRunWorkTable(QStringLiteral("ZakPoj"), [](TFieldDefs &defs) {
+        m_tisk = CreateRunWorkTable(m_dm, QStringLiteral("ZakPoj"), [](TFieldDefs &defs) {
             defs.Add(QStringLiteral("Zaklad"), ftFloat);
             defs.Add(QStringLiteral("SazbaPoj"), ftFloat);
             defs.Add(QStringLiteral("Pojistne"), ftFloat);

@@ -73,6 +73,8 @@ TPZZadani ZakPojPZZadani(TdmM &dm, double amount, const QDate &today)
     z.VarSym = GetParUctZPVarSym(dm);
     z.Platba = TPZPlatba{GetParUctZPKonSym(dm), GetParUctZPSpecSym(dm), GetParUctZPBaUcet(dm), GetParUctZPKodBanky(dm)};
     z.Celkem = amount;
+    // the payable carries no note of its own
+    z.PoznKlic = -1;
     return z;
 }
 

@@ -274,6 +274,73 @@ TEST_F(DataClosing, TheNewPeriodOpensWithTheClosingBalancesOfTheOld)
     });
 }
 
+// What the payroll keeps of its wages: the wages with their deductions and absences, the archive and the
+// absence history, each row as its period and key.
+QStringList payrollState(TdmM &m)
+{
+    TDatabase &db = *m.dbS();
+    QStringList state;
+    for (const QString &sql :
+         {QStringLiteral("SELECT Klic, Rok, Mesic FROM %1 ORDER BY 1").arg(GetSqlTableName(*m.taMzdy)),
+          QStringLiteral("SELECT KlicMzdy FROM %1 ORDER BY 1").arg(GetSqlTableName(*m.taMz2Srazky)),
+          QStringLiteral("SELECT KlicMzdy FROM %1 ORDER BY 1").arg(GetSqlTableName(*m.taMz2Neodpr)),
+          QStringLiteral("SELECT Rok, Mesic, CistaMzda FROM %1 ORDER BY 1, 2").arg(GetSqlTableName(*m.taZa2ArMz)),
+          QStringLiteral("SELECT Nazev FROM %1 ORDER BY 1").arg(GetSqlTableName(*m.taZa2Nesch))})
+        state << rows(db, sql) << QStringLiteral("--");
+    return state;
+}
+
+// The payroll step of the closing of 2026 moves the wages up to the closing day into the archive in one
+// unit of work of its own: a write refused half way leaves every wage, item, archive row and history row
+// as it was and the step not done; run again, it archives June and December, copies their absences into
+// the history and keeps January 2027 with its items.
+TEST_F(DataClosing, ThePayrollStepArchivesTheYearAllOrNothing)
+{
+    inCompany("P", [&] {
+        TdmM *old = PayrollModule();
+        ASSERT_NE(old, nullptr);
+        TDatabase &odb = *old->dbS();
+        odb.ExecSQL(QStringLiteral("INSERT INTO %1 (Prac, Prijmeni) VALUES ('P1', 'Malá')")
+                        .arg(GetSqlTableName(*old->taZamest)));
+        const struct
+        {
+            int Klic, Rok, Mesic;
+            const char *Poznamka;
+        } wages[] = {{1, 2026, 6, ""}, {2, 2026, 12, "posledni"}, {3, 2027, 1, ""}};
+        for (const auto &w : wages) {
+            odb.ExecSQL(QStringLiteral("INSERT INTO %1 (Klic, Prac, Rok, Mesic, CistaMzda, Poznamka) "
+                                       "VALUES (?, 'P1', ?, ?, ?, ?)")
+                            .arg(GetSqlTableName(*old->taMzdy)),
+                        {w.Klic, w.Rok, w.Mesic, 1000.0 * w.Klic, QString::fromLatin1(w.Poznamka)});
+            odb.ExecSQL(QStringLiteral("INSERT INTO %1 (Klic, KlicMzdy, Castka) VALUES (?, ?, 100)")
+                            .arg(GetSqlTableName(*old->taMz2Srazky)),
+                        {w.Klic, w.Klic});
+            odb.ExecSQL(QStringLiteral("INSERT INTO %1 (Klic, KlicMzdy, Nazev, DatumOd, DatumDo, Dny, Castka) "
+                                       "VALUES (?, ?, ?, ?, ?, 2, 300)")
+                            .arg(GetSqlTableName(*old->taMz2Neodpr)),
+                        {w.Klic, w.Klic, QStringLiteral("Nemoc %1").arg(w.Klic), QDate(w.Rok, w.Mesic, 3),
+                         QDate(w.Rok, w.Mesic, 4)});
+        }
+
+        newPeriod(QStringLiteral("Mzdy 2027"));
+        TdmM *m = PayrollModule();
+        ASSERT_NE(m, nullptr);
+        const QStringList before = payrollState(*m);
+        {
+            const QString mzdy = GetSqlTableName(*m->taMzdy);
+            const RefusedWrite refused(*m->dbS(), mzdy.mid(mzdy.indexOf(u'.') + 1).remove(u'"'), RefusedWrite::Kind::Delete,
+                                       QStringLiteral("Poznamka"), QStringLiteral("posledni"));
+            EXPECT_ANY_THROW(closeYear());
+        }
+        EXPECT_EQ(payrollState(*m), before) << "the refused step leaves the payroll as it was";
+
+        closeYear();
+        EXPECT_EQ(payrollState(*m),
+                  (QStringList{"3|2027|1", "--", "3", "--", "3", "--", "2026|6|1000.00", "2026|12|2000.00", "--",
+                               "Nemoc 1", "Nemoc 2", "--"}));
+    });
+}
+
 const char kClosingRoot[] = "TOVREL_CLOSING_ROOT";
 const char kClosingFirma[] = "TOVREL_CLOSING_FIRMA";
 const char kClosingKill[] = "TOVREL_CLOSING_KILL";

@@ -224,7 +224,11 @@ bool PrepareDanPrijmyList(TrppInfo &info)
     const std::optional<QList<TDanPrijmyRow>> sums = danPrijmySums(info, QStringLiteral("MzdyDanPrijmy"));
     if (!sums)
         return false;
-    return OpenTskpListReport(info, DanPrijmyList(PayrollFormModule(), *sums), QStringLiteral("DanPrijmy"));
+    TdmM &dm = PayrollFormModule();
+    // each employee's row lists the children who claim the relief in the period beneath it
+    return OpenTskpListReport(info, DanPrijmyList(dm, *sums), QStringLiteral("DanPrijmy")) &&
+           OpenTskpDetailReport(info, ClaimingChildren(dm, info.DatumOd, info.DatumDo), QStringLiteral("DanPrijmyDeti"),
+                                QStringLiteral("Prac"), QStringLiteral("Prac;Jmeno"));
 }
 
 bool PrepareDanPrijmyForm(TrppInfo &info, int version)

@@ -4,6 +4,7 @@
 #include "payroll/reports/PayrollReportSources.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
+#include "platform/db/TTable.h"
 #include "platform/db/TUnitOfWork.h"
 #include "reports/framework/ReportWorkTables.h"
 #include "reports/framework/ReportCallbacks.h"
@@ -29,7 +30,10 @@ std::optional<TTskpList> ReadPayrollFormList(TrppInfo &info, const TSqlText &sel
     return ReadTskpList(*query);
 }
 
-bool OpenTskpListReport(TrppInfo &info, const TTskpList &list, const QString &baseName)
+namespace {
+
+// The list as a work table of the report's run: texts, numbers, flags and dates as their values are.
+TTable &tskpWorkTable(TrppInfo &info, const TTskpList &list, const QString &baseName)
 {
     TReportWorkTables &tables = info.Report->WorkTables();
     TFieldDefs fields;
@@ -40,6 +44,8 @@ bool OpenTskpListReport(TrppInfo &info, const TTskpList &list, const QString &ba
             fields.Add(list.Columns.at(c), ftBoolean);
         else if (type == QMetaType::Double || type == QMetaType::Int)
             fields.Add(list.Columns.at(c), ftFloat);
+        else if (type == QMetaType::QDate)
+            fields.Add(list.Columns.at(c), ftDate);
         else
             fields.Add(list.Columns.at(c), ftString, 60);
     }
@@ -55,12 +61,43 @@ bool OpenTskpListReport(TrppInfo &info, const TTskpList &list, const QString &ba
         db.ExecSQL(insert.Sql, insert.Params);
     }
     unit.Commit();
+    return table;
+}
+
+} // namespace
+
+bool OpenTskpListReport(TrppInfo &info, const TTskpList &list, const QString &baseName)
+{
+    TTable &table = tskpWorkTable(info, list, baseName);
     TQuery *query = CreateAgendaQuery(info);
     if (!query)
         return false;
-    const bool opened = OpenReportQuery(info, *query, Sql(QStringLiteral("SELECT * FROM ") + target));
+    const bool opened =
+        OpenReportQuery(info, *query, Sql(QStringLiteral("SELECT * FROM ") + info.Report->WorkTables().SqlName(table)));
     SetStdReportLoaded(info);
     return opened;
+}
+
+bool OpenTskpDetailReport(TrppInfo &info, const TTskpList &list, const QString &baseName, const QString &linkField,
+                          const QString &order)
+{
+    if (!info.DataSet)
+        return false;
+    TTable &rows = tskpWorkTable(info, list, baseName);
+    auto detail = std::make_unique<TTable>(&info.Report->WorkTables().Database());
+    detail->Name = QStringLiteral("dsAuxDetail");
+    detail->SetDatabaseName(rows.DatabaseName());
+    detail->SetTableName(rows.TableName());
+    detail->SetReadOnly(true);
+    detail->SetIndexFieldNames(order);
+    detail->SetMasterSource(&info.Report->AddDataSource(*info.DataSet));
+    detail->SetMasterFields(linkField);
+    TTable &opened = *detail;
+    info.Report->AddQuery(std::move(detail), QStringLiteral("dsAuxDetail"));
+    opened.Open();
+    info.Report->ApplyFieldFormats(opened);
+    info.DataSetNames->append(QStringLiteral("dsAuxDetail"));
+    return true;
 }
 
 TdmM &PayrollFormModule()

@@ -21,6 +21,11 @@ std::optional<TTskpList> ReadPayrollFormList(TrppInfo &info, const TSqlText &sel
 // flags as their values are) and opened as the report's data source. False when the query cannot be made.
 bool OpenTskpListReport(TrppInfo &info, const TTskpList &list, const QString &baseName);
 
+// A second list printed as the detail "dsAuxDetail" of the report's data: the rows whose `linkField`
+// equals the current row's, in `order` (fields joined by ";"). False when the report has no data yet.
+bool OpenTskpDetailReport(TrppInfo &info, const TTskpList &list, const QString &baseName, const QString &linkField,
+                          const QString &order);
+
 // The payroll module of the open company and the SQL reference of one of its tables.
 TdmM &PayrollFormModule();
 QString PayrollFormTable(const QString &name);

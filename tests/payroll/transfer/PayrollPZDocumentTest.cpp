@@ -125,11 +125,11 @@ TEST_F(PayrollPZDocument, TheAccidentInsurancePayableIsWrittenMarkedAndNamed)
 
         EXPECT_EQ(doklad, QStringLiteral("MZZ0002"));
         EXPECT_EQ(rows(QStringLiteral("SELECT SmerPlatby, Celkem, CelkemVlastni, Firma, FirmaNazev, Text, Druh, "
-                                      "VarSym, KonSym, BaUcet, KodBanky, ZpusobUctovani, Uctovano FROM CPZ "
+                                      "VarSym, KonSym, BaUcet, KodBanky, ZpusobUctovani, Uctovano, PoznKlic FROM CPZ "
                                       "WHERE DokladS = ?"),
                        {doklad}),
                   QStringList{QStringLiteral("V|1234.5|1234.5|KOOP|Kooperativa pojišťovna|Zákonné pojištění "
-                                             "odpovědnosti|MZZAK|77|0558|19-2000145399|0800|N|N")});
+                                             "odpovědnosti|MZZAK|77|0558|19-2000145399|0800|N|N|-1")});
         const QDate today = QDate::currentDate();
         EXPECT_EQ(value(QStringLiteral("SELECT DatumSpl FROM CPZ WHERE DokladS = ?"), {doklad}).toDate(),
                   QDate(today.year(), today.month(), today.daysInMonth()));

@@ -3,7 +3,10 @@
 #include "payroll/DataModM.h"
 #include "payroll/forms/TfmMPrenosPZ.h"
 
+#include "app/basicreport/GridReport.h"
+#include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
+#include "platform/report/TPreparedReport.h"
 #include "platform/db/TDatabase.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -13,11 +16,36 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
 
 namespace {
 
 using PrenosWizard = PayrollMarch;
+
+QStringList pwHeaders(const TfmMMzdyPrenos &wizard)
+{
+    QStringList labels;
+    const QAbstractItemModel &model = *wizard.FDBGrid1->model();
+    for (int c = 0; c < model.columnCount(); ++c)
+        labels << model.headerData(c, Qt::Horizontal).toString();
+    return labels;
+}
+
+// The wizard on the batch page for March 2006, the centre kept.
+template <class Wizard>
+FormPtr<Wizard> pwBatchOfMarch(TdmM &dm)
+{
+    auto wizard = TForm::Create<Wizard>(dm);
+    wizard->StartPruv();
+    wizard->feMesic->setText(QStringLiteral("3"));
+    wizard->feRok->setText(QStringLiteral("2006"));
+    wizard->fchkStred->setChecked(true);
+    wizard->NextPage();
+    wizard->NextPage();
+    return wizard;
+}
 
 } // namespace
 
@@ -43,7 +71,7 @@ TEST_F(PrenosWizard, MarchIsTransferredOnceThroughThePages)
             EXPECT_TRUE(wizard->Layout.bibDalsi->isEnabled()) << wizard->laChybaDR->text().toStdString();
             EXPECT_TRUE(wizard->NextPage());
             EXPECT_EQ(wizard->Notebook1->currentIndex(), TfmMMzdyPrenos::kDavka) << "a batch without errors";
-            EXPECT_EQ(wizard->FDBGrid1->rowCount(), 12);
+            EXPECT_EQ(wizard->FDBGrid1->model()->rowCount(), 12);
             wizard->NextPage();
             return wizard->isVisible();
         };
@@ -101,6 +129,76 @@ TEST_F(PrenosWizard, ABatchWithErrorsStopsOnTheErrorsPage)
         EXPECT_EQ(wizard->Errors(), 2);
         EXPECT_FALSE(wizard->NextPage());
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CPZ")).toInt(), 0);
+    });
+}
+
+// The batch grid names its columns as the field catalogue names the fields of the receivables, the
+// posting's as the journal names them (the receivables' name where the journal has none); only the kept
+// centre joins the grouping fields, and the amount comes last.
+TEST_F(PrenosWizard, TheBatchGridTakesItsLabelsFromTheFieldCatalogue)
+{
+    inCompany("P", [&] {
+        setUpMarch(dmM());
+        setUpPostingRows(dmM());
+        {
+            auto pz = pwBatchOfMarch<TfmMPrenosPZ>(dmM());
+            ASSERT_EQ(pz->Notebook1->currentIndex(), TfmMMzdyPrenos::kDavka);
+            const QStringList labels = pwHeaders(*pz);
+            ASSERT_EQ(labels.size(), 21) << labels.join(u'|').toStdString();
+            EXPECT_EQ(labels.mid(0, 19),
+                      (QStringList{QStringLiteral("Řada uhrazovaného dokladu"), QStringLiteral("Text"),
+                                   QStringLiteral("Firma"), QStringLiteral("Název firmy"), QStringLiteral("Oddělení"),
+                                   QStringLiteral("Jméno"), QStringLiteral("Ulice"), QStringLiteral("PSČ"),
+                                   QStringLiteral("Místo"), QStringLiteral("Stát"), QStringLiteral("IČO"),
+                                   QStringLiteral("DIČ"), QStringLiteral("Var.sym."), QStringLiteral("Konst.sym."),
+                                   QStringLiteral("Spec.sym."), QStringLiteral("B.účet"), QStringLiteral("Kód banky"),
+                                   QStringLiteral("Druh"), QStringLiteral("Pár.zn.")}));
+            EXPECT_EQ(pz->taDavka()->Fields(19)->FieldName(), QStringLiteral("Stredisko"));
+            EXPECT_EQ(labels.at(20), QStringLiteral("Částka v měně"));
+            EXPECT_EQ(pz->taDavka()->FieldByName(QStringLiteral("Text"))->DisplayWidth(), 20);
+            EXPECT_EQ(pz->taDavka()->FieldByName(QStringLiteral("FirmaOddeleni"))->DisplayWidth(), 10);
+        }
+        {
+            auto id = pwBatchOfMarch<TfmMZauctovani>(dmM());
+            ASSERT_EQ(id->Notebook1->currentIndex(), TfmMMzdyPrenos::kDavka);
+            const QStringList labels = pwHeaders(*id);
+            ASSERT_EQ(labels.size(), 9) << labels.join(u'|').toStdString();
+            EXPECT_EQ(labels.mid(0, 7), (QStringList{QStringLiteral("Text"), QStringLiteral("Firma"),
+                                                     QStringLiteral("Var.sym."), QStringLiteral("Pár.zn."),
+                                                     QStringLiteral("Druh"), QStringLiteral("Má dáti"),
+                                                     QStringLiteral("Dal")}));
+            EXPECT_EQ(labels.at(8), QStringLiteral("Částka"));
+        }
+    });
+}
+
+// "Opis dokladů" on the batch grid prints the batch's rows as an automatic report in a preview, and the
+// grid keeps its row.
+TEST_F(PrenosWizard, TheBatchIsPrintedFromTheGridsMenu)
+{
+    inCompany("P", [&] {
+        setUpMarch(dmM());
+        auto wizard = pwBatchOfMarch<TfmMPrenosPZ>(dmM());
+        ASSERT_EQ(wizard->Notebook1->currentIndex(), TfmMMzdyPrenos::kDavka);
+        EXPECT_EQ(wizard->miOpis->text(), QStringLiteral("Opis dokladů"));
+        EXPECT_TRUE(wizard->FDBGrid1->actions().contains(wizard->miOpis));
+        wizard->taDavka()->MoveBy(3);
+        const int row = wizard->taDavka()->RecNo();
+        int pages = 0;
+        ShowGridReport(*wizard->FDBGrid1, wizard->Caption(), false,
+                       [&pages](std::unique_ptr<TPreparedReport> report) { pages = report->PageCount(); });
+        EXPECT_GE(pages, 1);
+        EXPECT_EQ(wizard->taDavka()->RecNo(), row);
+
+        wizard->miOpis->trigger();
+        QWidget *preview = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"fmBasicReportPreview" && w->isVisible())
+                preview = w;
+        ASSERT_NE(preview, nullptr) << "the menu item opens the preview";
+        EXPECT_TRUE(preview->windowTitle().contains(QStringLiteral("Přenos mezd do pohledávek a závazků")))
+            << preview->windowTitle().toStdString();
+        preview->close();
     });
 }
 

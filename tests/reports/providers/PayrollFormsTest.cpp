@@ -22,6 +22,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "reports/framework/TReportRec.h"
+#include "reports/framework/functions/CompanyReportFunctions.h"
 #include "reports/providers/ReportProviders.h"
 
 #include <QLocale>
@@ -65,6 +66,22 @@ QStringList valueKeyLines(const QString &text)
 }
 
 using PayrollForms = PayrollProgram;
+
+// The payroll reports prepared over the test's payroll module while the object lives, with the report
+// types and the company's functions their templates call.
+class PayrollReportsOf
+{
+public:
+    explicit PayrollReportsOf(TdmM &dm)
+    {
+        RegisterReportTypes();
+        RegisterCompanyReportFunctions();
+        TPayrollReportSources::Module = [&dm] { return &dm; };
+    }
+    ~PayrollReportsOf() { TPayrollReportSources::Module.Reset(); }
+    PayrollReportsOf(const PayrollReportsOf &) = delete;
+    PayrollReportsOf &operator=(const PayrollReportsOf &) = delete;
+};
 
 TTskpList handMadeList(const QStringList &columns, const QList<QVariantList> &rows)
 {
@@ -222,9 +239,9 @@ void insertNovak(TdmM &dm)
                    .arg(GetSqlTableName(*dm.taZamest)),
                {QDate(1975, 3, 12), QDate(2006, 3, 10), QDate(2004, 1, 1)});
     db.ExecSQL(QStringLiteral("INSERT INTO %1 (Prac, Jmeno, Narozeni, RC, UplatnitNezdC) VALUES "
-                              "('NOV', 'Petr', ?, '030415/1111', TRUE), ('NOV', 'Eva', ?, '065601/2222', FALSE)")
+                              "('NOV', 'Petr', ?, '030415/1111', ?), ('NOV', 'Eva', ?, '065601/2222', ?)")
                    .arg(GetSqlTableName(*dm.taZa2Deti)),
-               {QDate(2003, 4, 15), QDate(2006, 6, 1)});
+               {QDate(2003, 4, 15), true, QDate(2006, 6, 1), false});
     db.ExecSQL(QStringLiteral("INSERT INTO %1 (Prac, Prijmeni) VALUES ('NOV', 'Dvořák')")
                    .arg(GetSqlTableName(*dm.taZa2Prijm)));
     db.ExecSQL(QStringLiteral("UPDATE %1 SET VarSymUOSSZ = '4455667788'").arg(GetSqlTableName(*dm.taMParZpr)));
@@ -366,9 +383,9 @@ TEST_F(PayrollForms, CertificateChildren)
         TdmM &dm = dmM();
         insertNovak(dm);
         dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO %1 (Prac, Jmeno, Narozeni, RC, UplatnitNezdC) VALUES "
-                                         "('NOV', 'Karel', ?, '070101/3333', TRUE), ('NOV', 'Anna', ?, '065415/4444', TRUE)")
+                                         "('NOV', 'Karel', ?, '070101/3333', ?), ('NOV', 'Anna', ?, '065415/4444', ?)")
                               .arg(GetSqlTableName(*dm.taZa2Deti)),
-                          {QDate(2007, 1, 1), QDate(2006, 4, 15)});
+                          {QDate(2007, 1, 1), true, QDate(2006, 4, 15), true});
         const TTskpList deti = ClaimingChildren(dm, QDate(2006, 1, 1), QDate(2006, 12, 31));
         QStringList got;
         for (const TTskpRecord &d : deti.Rows)
@@ -674,14 +691,9 @@ TEST_F(PayrollForms, SettlementSheet)
 // The yearly sums and the settlement print the year's wages with advance tax, one row per employee.
 TEST_F(PayrollForms, TheYearlySumsArePrinted)
 {
-    RegisterReportTypes();
     inCompany("P", [&] {
         TdmM &dm = dmM();
-        TPayrollReportSources::Module = [&dm] { return &dm; };
-        struct ModuleReset
-        {
-            ~ModuleReset() { TPayrollReportSources::Module.Reset(); }
-        } moduleReset;
+        const PayrollReportsOf reports(dm);
         insertNovak(dm);
         for (const int mesic : {3, 4})
             insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Prijmeni, Rok, Mesic, MzOb, HrubaMzda, ZPZa, SPZa, Dan, TypDan"),
@@ -695,7 +707,7 @@ TEST_F(PayrollForms, TheYearlySumsArePrinted)
             const char *group, *file, *line;
         } cases[] = {
             {"Mzdy/MesMzdy/RocniZuctovaniZaloh/PotvrzeniOPrij", "00050SS@Podklady potvrzení o příjmech.txt",
-             "NOV Novák 3.2006 4.2006 40000 5000 35000 0 0 4000"},
+             "NOV Novák Jan 3.2006 4.2006 40 000,00 5 000,00 35 000,00 0,00 0,00 4 000,00"},
             {"Mzdy/MesMzdy/RocniZuctovaniZaloh/VypDane", "00050SS@Podklady ročního zúčtování.txt", "NOV Novák 40000 5000 35000"},
         };
         for (const Case &c : cases) {
@@ -713,6 +725,71 @@ TEST_F(PayrollForms, TheYearlySumsArePrinted)
                 << text.toStdString();
             EXPECT_FALSE(text.contains(QStringLiteral("SRA"))) << "a wage with withholding tax has no row";
         }
+    });
+}
+
+// The certificate data print each employee's yearly sums with the children who claim the relief in the
+// year beneath: from the month of birth for a child born in the year, none for a child not claimed, for a
+// child born after the year or under an employee without advance-taxed wages.
+TEST_F(PayrollForms, TheCertificateDataListTheClaimingChildrenUnderEachEmployee)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        const PayrollReportsOf reports(dm);
+        insertNovak(dm);
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("INSERT INTO %1 (Prac, KrestniJmeno, Prijmeni, RC) VALUES ('SVO', 'Marie', 'Svobodová', "
+                                  "'815512/3333'), ('SRA', 'Karel', 'Srážka', '700101/4444')")
+                       .arg(GetSqlTableName(*dm.taZamest)));
+        db.ExecSQL(QStringLiteral("INSERT INTO %1 (Prac, Jmeno, Narozeni, RC, UplatnitNezdC) VALUES "
+                                  "('NOV', 'Adam', ?, '060820/5555', ?), ('NOV', 'Zdeněk', ?, '070105/6666', ?), "
+                                  "('SVO', 'Jana', ?, '995710/7777', ?), ('SRA', 'Ota', ?, '010101/8888', ?)")
+                       .arg(GetSqlTableName(*dm.taZa2Deti)),
+                   {QDate(2006, 8, 20), true, QDate(2007, 1, 5), true, QDate(1999, 7, 10), true, QDate(2001, 1, 1), true});
+        dm.taZamest->Refresh();
+        dm.taZa2Deti->Refresh();
+        const struct
+        {
+            int Klic;
+            const char *Prac, *Prijmeni;
+            int Mesic;
+            double Hruba;
+            const char *TypDan;
+        } wages[] = {{880, "NOV", "Novák", 3, 20000.0, "Z"},
+                     {881, "NOV", "Novák", 4, 21000.5, "Z"},
+                     {882, "SVO", "Svobodová", 5, 15000.0, "Z"},
+                     {883, "SRA", "Srážka", 5, 5000.0, "S"}};
+        for (const auto &w : wages)
+            insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Prijmeni, Rok, Mesic, MzOb, HrubaMzda, ZPZa, SPZa, Dan, TypDan"),
+                   {w.Klic, QString::fromUtf8(w.Prac), QString::fromUtf8(w.Prijmeni), 2006, w.Mesic, QDate(2006, w.Mesic, 1),
+                    w.Hruba, 900.0, 1600.0, 2000.0, QString::fromUtf8(w.TypDan)});
+        dm.taMzdy->Refresh();
+
+        TPreparedRun run;
+        TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/MesMzdy/RocniZuctovaniZaloh/PotvrzeniOPrij"),
+                                              QStringLiteral("00050SS@Podklady potvrzení o příjmech.txt"), run,
+                                              QDate(2006, 1, 1), QDate(2006, 12, 31));
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(run.Ok) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
+        const QString text = PrintedText(run);
+        report->EndPrepare();
+        // the company's name over the selection comes from the process's company functions: left out
+        QStringList page = text.split(u'\n');
+        const qsizetype selection = page.indexOf(QStringLiteral("Všechny záznamy"));
+        ASSERT_GT(selection, 0) << text.toStdString();
+        page.removeAt(selection - 1);
+        ExpectGolden(ProviderGolden("potvrzeni-prijmy-podklady.txt"), page.join(u'\n').toUtf8());
+        const QStringList lines = SimplifiedLines(text);
+        const auto lineOf = [&](const QString &start) {
+            return std::find_if(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(start); }) -
+                   lines.begin();
+        };
+        EXPECT_LT(lineOf(QStringLiteral("NOV")), lineOf(QStringLiteral("Adam")));
+        EXPECT_LT(lineOf(QStringLiteral("Adam")), lineOf(QStringLiteral("Petr")));
+        EXPECT_LT(lineOf(QStringLiteral("Petr")), lineOf(QStringLiteral("SVO")));
+        EXPECT_LT(lineOf(QStringLiteral("SVO")), lineOf(QStringLiteral("Jana")));
+        for (const char *absent : {"Eva", "Zdeněk", "Ota", "SRA"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
     });
 }
 
