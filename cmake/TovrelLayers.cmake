@@ -99,8 +99,9 @@ set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:Accounti
   "test_payroll_transfer=PZTransfer.FinishingWritesMarkedPayablesAndASecondRunIsRefused:PZTransfer.ADocumentRefusedHalfWayLeavesNothing:IDTransfer.FinishingPostsTheDocumentsAndASecondRunIsRefused"
   "test_stock=StockKinds.*:SklOperStations.*:InvoiceStations.*:InvoiceClosing.*:InvoiceClosingPrice.*:StockUpkeep.*:InvoicePosting.*:InvoicePostingInvariant.*:InvoiceSaveFailure.*:InvoicePaymentState.*:InvoiceHeaderSave.*:UsedInvoiceNumber.*:InvoiceGeneration.*:InvoiceGenerationNumbers.*:InvoiceBatch.*:InvoiceBatchKeeps.*:InvoiceRebuild.*:SklOperDocuments.*:SklOperRegeneration.*:SklOperInStock.*:SklOperIntoInvoice.*:StockPostingA.*:Reservations.*:ReservationDeliveryState.*:Orders.*:NewInvoiceFromOrder.*:InvoiceItemOrder.*:InvoiceAdvances.*:InvoiceVatCorrection.*:StockYearEnd.*:Inventory.*:StockState.*:SerialNumbers.*:PriceListCopy.*:StockReaders.*:StockReportFunctions.*:IntrastatStatement.*:WhereUsedInStock.*")
 # The shares the server cases of an executable run in, where one process of them would take long (the
-# payroll lists of the report providers make a company each: 14 minutes in one process under load).
-set(TOVREL_SERVER_SHARDS test_stock=4 test_reports_providers=3)
+# payroll lists of the report providers make a company each: 14 minutes in one process under load; the
+# wages' cases with their killed refills outlast 600 s in one).
+set(TOVREL_SERVER_SHARDS test_stock=4 test_reports_providers=3 test_payroll_wages=2)
 
 # Executables whose cases each make a company, by the number of shares they run in: on a database
 # server a company costs seconds, and one process of them all would outlast the time limit.

@@ -44,6 +44,9 @@ TMzdaItemRules::TMzdaItemRules(TdmM &dm, TMzdyRules &header, TFTable &items, QSt
 TMzdaItemRules::~TMzdaItemRules()
 {
     UnbindRowRules(m_items);
+    if (takesComponentType())
+        if (TField *skladba = m_items.FindField(QStringLiteral("Skladba")))
+            skladba->OnChange = nullptr;
     m_items.AfterPost = nullptr;
     m_items.AfterDelete = nullptr;
     m_items.AfterCancel = nullptr;
@@ -53,10 +56,26 @@ TMzdaItemRules::~TMzdaItemRules()
 void TMzdaItemRules::bind()
 {
     BindItemRecordEvents(m_items, *this);
+    if (takesComponentType())
+        m_items.FieldByName(QStringLiteral("Skladba"))->OnChange = [this](TField &) { skladbaChanged(); };
     m_items.AfterPost = [this](TDataSet &) { afterWrite(); };
     m_items.AfterDelete = [this](TDataSet &) { afterWrite(); };
     m_items.AfterCancel = [this](TDataSet &) { afterCancel(); };
     m_items.BeforeCommit = [this] { saveHeader(); };
+}
+
+// Supplements, wage components and absences take their type from the chosen wage component; a code the
+// list does not know leaves the type as it was.
+bool TMzdaItemRules::takesComponentType() const
+{
+    return &m_items == m_dm.taMz2Pripl || &m_items == m_dm.taMz2Slozky || &m_items == m_dm.taMz2Neodpr;
+}
+
+void TMzdaItemRules::skladbaChanged()
+{
+    TField *typ = m_items.FieldByName(QStringLiteral("TypSkladby"));
+    typ->SetAsString(
+        GetSkladbyTypSkladbyDef(m_dm, m_items.FieldByName(QStringLiteral("Skladba"))->AsString(), typ->AsString()));
 }
 
 // The wage the item belongs to is put into edit, which keeps another station from it until the item's

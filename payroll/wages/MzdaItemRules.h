@@ -38,6 +38,8 @@ public:
 
 private:
     void bind();
+    bool takesComponentType() const;
+    void skladbaChanged();
     void lockHeader();
     void saveHeader();
     void afterWrite();

@@ -228,7 +228,12 @@ TEST_F(WageItemChecks, SupplementsCompensationsAndComponents)
                  {{"Klic", 30}, {"KlicMzdy", 1}, {"Skladba", "PRES"}, {"TypSkladby", "P"}, {"PrumVydelek", 180}},
                  {
                      {"valid", {}, nullptr, {}, {}},
-                     {"a compensation chosen", {{"Skladba", "DOV"}}, nullptr, {mismatch("Náhrada", "Náhrady")}, {}},
+                     // the chosen component brings its own type, which a supplement cannot have either
+                     {"a compensation chosen",
+                      {{"Skladba", "DOV"}},
+                      nullptr,
+                      {mismatch("Náhrada", "Náhrady"), "TypSkladby|Typ musí být platný pro příplatky"},
+                      {}},
                      {"an empty component", {{"Skladba", QVariant()}}, nullptr, {mismatch("", "")}, {}},
                      {"an unknown component",
                       {{"Skladba", "NIC"}, {"TypSkladby", "X"}},

@@ -277,6 +277,42 @@ TEST_F(MzdyRules, TheChecksRefuseASaveBeforeAnythingIsWritten)
     });
 }
 
+// Choosing a wage component on a supplement, a component or an absence row gives the row the
+// component's type, as the list of components holds it.
+TEST_F(MzdyRules, AChosenComponentGivesTheItemItsType)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        seed(dm);
+        for (const auto &[code, typ] : {std::pair{"PRESX", "P"}, {"SVATX", "S"}, {"ODMX", "O"}, {"NEMX", "N"}}) {
+            dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO %1 (Skladba, DruhSkladby, TypSkladby) VALUES (?, ?, ?)")
+                                  .arg(GetSqlTableName(*dm.taSkladby)),
+                              {QLatin1String(code), QStringLiteral("A"), QLatin1String(typ)});
+        }
+        dm.taSkladby->Refresh();
+        newWage(dm);
+        const struct
+        {
+            const char *Name;
+            TFTable *Table;
+            const char *First, *FirstTyp, *Second, *SecondTyp;
+        } cases[] = {
+            {"supplement", dm.taMz2Pripl, "PRESX", "P", "SVATX", "S"},
+            {"component", dm.taMz2Slozky, "ODMX", "O", "PRESX", "P"},
+            {"absence", dm.taMz2Neodpr, "NEMX", "N", "ODMX", "O"},
+        };
+        for (const auto &c : cases) {
+            TFTable &items = *c.Table;
+            items.Append();
+            items.FieldByName(QStringLiteral("Skladba"))->SetAsString(QLatin1String(c.First));
+            EXPECT_EQ(items.FieldByName(QStringLiteral("TypSkladby"))->AsString(), QLatin1String(c.FirstTyp)) << c.Name;
+            items.FieldByName(QStringLiteral("Skladba"))->SetAsString(QLatin1String(c.Second));
+            EXPECT_EQ(items.FieldByName(QStringLiteral("TypSkladby"))->AsString(), QLatin1String(c.SecondTyp)) << c.Name;
+            items.Cancel();
+        }
+    });
+}
+
 // A holiday compensation keeps its employee's holiday account in its own unit: 3 days on an employee
 // without an account create it with the entitlement, 2 days leave 2, a deletion 0; a wage deleted with
 // its compensations gives their days back.

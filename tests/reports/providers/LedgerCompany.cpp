@@ -4,6 +4,7 @@
 #include "ledger/DataModL.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
+#include "reports/framework/ReportsIni.h"
 #include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/functions/CompanyReportFunctions.h"
 #include "reports/framework/functions/GeneralReportFunctions.h"
@@ -91,6 +92,7 @@ void LedgerCompany::registerReports()
     auto firma = std::make_shared<TFirmaData>();
     firma->Nazev = QStringLiteral("Pekárna Novák s.r.o.");
     TReportFunctionSources::Firma = [firma]() -> const TFirmaData * { return firma.get(); };
+    TReportFunctionSources::ReportsIni = [] { return GetReportsIniPath(); };
     RegisterGeneralReportFunctions();
     RegisterCompanyReportFunctions();
 }

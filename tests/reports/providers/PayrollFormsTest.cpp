@@ -1,3 +1,4 @@
+#include "tests/reports/providers/PayrollReportTestSupport.h"
 #include "tests/support/PayrollProgram.h"
 
 #include "reports/providers/payroll/AnnualSettlement.h"
@@ -75,7 +76,7 @@ public:
     explicit PayrollReportsOf(TdmM &dm)
     {
         RegisterReportTypes();
-        RegisterCompanyReportFunctions();
+        UsePayrollTemplateFunctions(); // the company and the functions the program gives every template
         TPayrollReportSources::Module = [&dm] { return &dm; };
     }
     ~PayrollReportsOf() { TPayrollReportSources::Module.Reset(); }
@@ -773,12 +774,7 @@ TEST_F(PayrollForms, TheCertificateDataListTheClaimingChildrenUnderEachEmployee)
         ASSERT_TRUE(run.Ok) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
         const QString text = PrintedText(run);
         report->EndPrepare();
-        // the company's name over the selection comes from the process's company functions: left out
-        QStringList page = text.split(u'\n');
-        const qsizetype selection = page.indexOf(QStringLiteral("Všechny záznamy"));
-        ASSERT_GT(selection, 0) << text.toStdString();
-        page.removeAt(selection - 1);
-        ExpectGolden(ProviderGolden("potvrzeni-prijmy-podklady.txt"), page.join(u'\n').toUtf8());
+        ExpectGolden(ProviderGolden("potvrzeni-prijmy-podklady.txt"), text.toUtf8());
         const QStringList lines = SimplifiedLines(text);
         const auto lineOf = [&](const QString &start) {
             return std::find_if(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(start); }) -
