@@ -133,7 +133,7 @@ void MzdyWarningRules(TPayrollRowCheck &c)
         if (odvod.isEmpty())
             c.add(QStringLiteral("Nevyplněná zkratka kategorií (odvodů)"), "Odvod");
         else if (!c.inTable(*dm.taOdvody, "Odvod", odvod))
-            c.add(QStringLiteral("Zkratka kategorie není v seznamu kategorií (odvodů)Zkratku najdete na záložce "
+            c.add(QStringLiteral("Zkratka kategorie není v seznamu kategorií (odvodů). Zkratku najdete na záložce "
                                  "\"Zařazení\" (Alt+A)"),
                   "Odvod");
     }

@@ -54,7 +54,7 @@ void ZamestWarningRules(TPayrollRowCheck &c)
     if (c.forField("Odvod")) {
         const QString odvod = c.trimmed("Odvod");
         if (!odvod.isEmpty() && !c.inTable(*dm.taOdvody, "Odvod", odvod))
-            c.add(QStringLiteral("Zkratka kategorie není v seznamu kategorií (odvodů)Zkratku najdete na záložce "
+            c.add(QStringLiteral("Zkratka kategorie není v seznamu kategorií (odvodů). Zkratku najdete na záložce "
                                  "\"Zařazení\" (Alt+A)"),
                   "Odvod");
         if (odvod.isEmpty())

@@ -89,7 +89,8 @@ TPeriodCondition BuildPeriodCondition(const QList<QPair<QString, QString>> &keys
     return result;
 }
 
-void BuildObdobiWhere(const QString &fieldName, const TReportPeriod &period, TSqlText &where, QString &caption)
+void BuildObdobiWhere(const QString &fieldName, const TReportPeriod &period, TSqlText &where, QString &caption,
+                      const QString &label)
 {
     const bool from = fromApplies(period);
     const bool to = toApplies(period);
@@ -99,7 +100,7 @@ void BuildObdobiWhere(const QString &fieldName, const TReportPeriod &period, TSq
     if (to)
         condition = JoinCondition(condition, QStringLiteral("and"), boundTerm(fieldName, QStringLiteral("<="), period.To));
     where = JoinCondition(where, QStringLiteral("and"), condition);
-    caption = periodText(period, from, to, fieldName);
+    caption = periodText(period, from, to, label.isEmpty() ? fieldName : label);
 }
 
 TSqlText BuildNumRangeWhere(const QString &fieldName, const QDate &from, const QDate &to)

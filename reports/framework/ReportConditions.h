@@ -34,8 +34,10 @@ TPeriodCondition BuildPeriodCondition(const QList<QPair<QString, QString>> &keys
                                       const std::function<std::optional<QString>(const QString &)> &labelOf);
 
 // For providers: the period over one date field joined with "and" to `where`; `caption` becomes the
-// period's text ("Období %s až %s (%s)" …, empty without bounds) naming the field as passed.
-void BuildObdobiWhere(const QString &fieldName, const TReportPeriod &period, TSqlText &where, QString &caption);
+// period's text ("Období %s až %s (%s)" …, empty without bounds) naming the field by `label`, its display
+// label as the reader knows it, or by its name when no label is given.
+void BuildObdobiWhere(const QString &fieldName, const TReportPeriod &period, TSqlText &where, QString &caption,
+                      const QString &label = {});
 
 // The bounds over one field, joined with "and"; a null bound is left out.
 TSqlText BuildNumRangeWhere(const QString &fieldName, const QDate &from, const QDate &to);

@@ -447,7 +447,14 @@ TPreparedRun TReportRec::Prepare(const TReportRequest &request, const TReportEnv
         const TPeriodCondition period =
             BuildPeriodCondition(periodKeys, request.Period, [&](const QString &field) -> std::optional<QString> {
                 TField *f = periodTable ? periodTable->FindField(field) : nullptr;
-                return f ? std::optional<QString>(f->DisplayLabel()) : std::nullopt;
+                if (!f)
+                    return std::nullopt;
+                // A table the field catalogue does not describe would show the bare field name: the
+                // definition's own heading of the field names it for the reader instead.
+                const QString heading = file.Value(QStringLiteral("Nazev2Navesti"), field);
+                if (f->DisplayLabel() == f->FieldName() && !heading.isEmpty())
+                    return heading;
+                return f->DisplayLabel();
             });
         const TRangeTexts range = rangeTexts(source, request.Rozsah);
         QString templatePath = GetTemplatePath(file, env.ReportsDir);

@@ -12,7 +12,9 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TQuery.h"
 #include "platform/sys/Exception.h"
+#include "platform/db/TField.h"
 #include "reports/framework/ProgramReportEnvironment.h"
+#include "reports/framework/ReportConditions.h"
 #include "reports/framework/ReportCallbacks.h"
 #include "reports/framework/TReportRec.h"
 
@@ -36,6 +38,13 @@ TdmC &AccountingModule()
     if (!dm)
         throw Exception(QStringLiteral("Sestavu nelze připravit, není otevřena žádná firma."));
     return *dm;
+}
+
+void JournalPeriod(TrppInfo &info)
+{
+    const TField *date = AccountingModule().taDenik->FindField(QStringLiteral("KdyUcPripad"));
+    BuildObdobiWhere(QStringLiteral("KdyUcPripad"), {info.DatumOd, info.DatumDo, info.OdZadano, info.DoZadano},
+                     info.Where, info.PodminkaVyberu, date ? date->DisplayLabel() : QString());
 }
 
 TFTable *PeriodBalances(TrppInfo &info, TdmC &dm, TBalancesRange range)

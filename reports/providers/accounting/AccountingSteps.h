@@ -36,6 +36,10 @@ TFTable *PeriodBalances(TrppInfo &info, TdmC &dm, TBalancesRange range);
 // 31.03.2026"); empty without dates.
 QString BalancesPeriodText(const QDate &from, const QDate &to);
 
+// The report's period over the date of the accounting event, joined to its condition; the selection text
+// names the period alone, by the journal's label of that date.
+void JournalPeriod(TrppInfo &info);
+
 // (KdyUcPripad>=from) and (KdyUcPripad<=to) with bound values; an invalid bound is left out.
 TSqlText KdyUcPripadBounds(const QDate &from, const QDate &to);
 

@@ -304,9 +304,7 @@ bool PrepareJournalAnalysis(TrppInfo &info, int id)
     const TAnalysis *a = findAnalysis(id);
     if (!a)
         return false;
-    // The report's period is the date of the accounting event; its text names the period alone.
-    BuildObdobiWhere(QStringLiteral("KdyUcPripad"), {info.DatumOd, info.DatumDo, info.OdZadano, info.DoZadano},
-                     info.Where, info.PodminkaVyberu);
+    JournalPeriod(info);
     if (a->Variant == TVariant::IncomeExpense || a->Variant == TVariant::Total)
         return prepareSums(info, *a);
     return prepareList(info, *a);

@@ -319,9 +319,7 @@ bool prepareDailyDevelopment(TrppInfo &info, const TColumnBooks &books)
 
 bool PrepareJournalColumns(TrppInfo &info, int id)
 {
-    // The report's period is the date of the accounting event; its text names the period alone.
-    BuildObdobiWhere(QStringLiteral("KdyUcPripad"), {info.DatumOd, info.DatumDo, info.OdZadano, info.DoZadano},
-                     info.Where, info.PodminkaVyberu);
+    JournalPeriod(info);
     const TColumnBooks books = columnBooks();
     switch (id) {
     case 10100:

@@ -99,7 +99,7 @@ TEST_F(MzdyChecks, MonthlyWage)
                  {{"Odvod", "NIC"}, {"Pojistovna", "O'Neil"}, {"Prohlaseni", false}, {"Ukonceno", true}},
                  nullptr,
                  {},
-                 {"Odvod|Zkratka kategorie není v seznamu kategorií (odvodů)Zkratku najdete na záložce \"Zařazení\" "
+                 {"Odvod|Zkratka kategorie není v seznamu kategorií (odvodů). Zkratku najdete na záložce \"Zařazení\" "
                   "(Alt+A)"}},
                 {"a category entered by hand is not held to the proposals",
                  {{"Odvod", "RUC"},

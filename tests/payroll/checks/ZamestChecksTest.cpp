@@ -101,7 +101,7 @@ TEST_F(ZamestChecks, EmployeeCard)
                   "PracPravVztah|Zkratka pracovněprávního vztahu může být P nebo M",
                   "Pojistovna|Zkratka zdravotní pojišťovny není v číselníku pojišťoven. Zkratka pojišťovny je na "
                   "záložce \"Zařazení\" (Alt+A)",
-                  "Odvod|Zkratka kategorie není v seznamu kategorií (odvodů)Zkratku najdete na záložce \"Zařazení\" "
+                  "Odvod|Zkratka kategorie není v seznamu kategorií (odvodů). Zkratku najdete na záložce \"Zařazení\" "
                   "(Alt+A)",
                   "Funkce|Zkratka funkce není v číselníku", "Pracoviste|Zkratka pracoviště není v číselníku",
                   "Vzdelani|Zkratka vzdělání není v číselníku", "Trida|Zkratka platové třídy není v číselníku"}},

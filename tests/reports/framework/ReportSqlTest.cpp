@@ -125,6 +125,19 @@ TEST(ReportPeriod, ProviderConditionWithoutBoundsLeavesWhere)
     EXPECT_TRUE(caption.startsWith(QStringLiteral("Období do ")));
 }
 
+// A provider's period text names the date by the label its reader knows; without one, by the field.
+TEST(ReportPeriod, ProviderCaptionNamesTheDateByItsLabel)
+{
+    const TReportPeriod march{QDate(2026, 3, 1), QDate(2026, 3, 31), true, true};
+    TSqlText where;
+    QString caption;
+    BuildObdobiWhere(QStringLiteral("KdyUcPripad"), march, where, caption, QStringLiteral("Uskutečnění"));
+    EXPECT_EQ(caption, QStringLiteral("Období 01.03.2026 až 31.03.2026 (Uskutečnění)"));
+    where = {};
+    BuildObdobiWhere(QStringLiteral("KdyUcPripad"), march, where, caption);
+    EXPECT_EQ(caption, QStringLiteral("Období 01.03.2026 až 31.03.2026 (KdyUcPripad)"));
+}
+
 // On either engine (TOVREL_TEST_ENGINE=postgresql puts the folder on the server): the definition's
 // statement runs with the period and the range bound, and hostile text stays a value.
 class ReportSqlEngines : public DbToolsFixture

@@ -212,6 +212,49 @@ TEST_F(ReportPreparation, ColumnsCarryTheDefinitionsCaptionsWithAPeriod)
     report->EndPrepare();
 }
 
+// The period line names the period's date as the reader knows it: by the table's own label of the field,
+// and, where the table has none, by the heading the definition gives the field, never by its bare name.
+TEST_F(ReportPreparation, ThePeriodLineNamesTheDateByItsLabel)
+{
+    TFTable source;
+    source.SetDatabase(db.get());
+    source.SetTableName(QStringLiteral("Doklady"));
+    source.Open();
+    env.FindTable = [&](const QString &name) { return name == u"taDoklady" ? &source : nullptr; };
+    const struct
+    {
+        const char *Name;
+        const char *OwnLabel;
+        const char *Heading;
+        const char *Expected;
+    } cases[] = {
+        {"the definition's heading", "", "Mzdové období", "Období 01.01.2006 až 31.03.2006 (Mzdové období)"},
+        {"the table's own label", "Datum dokladu", "Datum", "Období 01.01.2006 až 31.03.2006 (Datum dokladu)"},
+        {"neither", "", "", "Období 01.01.2006 až 31.03.2006 (Datum)"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        source.FieldByName(QStringLiteral("Datum"))->SetDisplayLabel(QString::fromUtf8(c.OwnLabel));
+        const QString heading = *c.Heading ? QStringLiteral("[Nazev2Navesti]\r\nDatum=") + QString::fromUtf8(c.Heading) +
+                                                 QStringLiteral("\r\n")
+                                           : QString();
+        auto report = definition(QStringLiteral("0070%1OS@Období %1.txt").arg(++n),
+                                 QStringLiteral("SELECT Cislo, Datum, Castka FROM Doklady %%WhereRozsah"),
+                                 QStringLiteral("ZdrojOznacenychZaznamu=taDoklady\r\n"),
+                                 QStringLiteral("\r\n[Obdobi]\r\nDatum=OdDo\r\n\r\n") + heading);
+        ScriptedMessages messages;
+        TReportRequest request;
+        request.Period = {QDate(2006, 1, 1), QDate(2006, 3, 31), true, true};
+        report->BeginPrepare();
+        const TPreparedRun run = report->Prepare(request, env);
+        ASSERT_TRUE(run.Ok);
+        EXPECT_TRUE(report->SelectionText().endsWith(QString::fromUtf8(c.Expected)))
+            << report->SelectionText().toStdString();
+        report->EndPrepare();
+    }
+}
+
 } // namespace
 
 namespace {

@@ -233,7 +233,7 @@ TEST_P(JournalAnalysisCases, SumsTheJournalOfThePeriod)
         ASSERT_TRUE(run.DataSets.count(QLatin1String(c.DataSet))) << c.DataSet;
         EXPECT_EQ(RowsOf(*run.DataSets.at(QLatin1String(c.DataSet)), analysisFields(c.Fields)), c.Rows);
         // The selection text names the period alone.
-        EXPECT_EQ(report->SelectionText(), QStringLiteral("Období 01.03.2026 až 31.03.2026 (KdyUcPripad)"));
+        EXPECT_EQ(report->SelectionText(), QStringLiteral("Období 01.03.2026 až 31.03.2026 (Uskutečnění)"));
     });
 }
 

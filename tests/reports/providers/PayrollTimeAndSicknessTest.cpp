@@ -158,4 +158,38 @@ TEST_F(PayrollTimeAndSickness, AbsencesByEmployee)
     });
 }
 
+// A heading wider than its column's values prints whole, never broken inside the word.
+TEST_F(PayrollTimeAndSickness, NarrowColumnsPrintTheirHeadingsWhole)
+{
+    const struct
+    {
+        const char *Group, *File, *Heading;
+    } cases[] = {
+        {"Mzdy/MesMzdy/Neodpr", "00100SS@Nepřítomnost.txt", "Skladba"},
+        {"Mzdy/MesMzdy/Neodpr/NeodprZam", "00100SS@Nepřítomnost po pracovnících.txt", "Skladba"},
+        {"Mzdy/MesMzdy/Neodpr/NeodprSkladby", "00100SS@Nepřítomnost po skladbách.txt", "Skladba"},
+        {"Mzdy/MesMzdy/Neodpr/NeodprStred", "00100SS@Nepřítomnost po střediscích.txt", "Skladba"},
+        {"Mzdy/MesMzdy/UkolPrace", "00200SS@Úkolová práce podle data.txt", "Středisko"},
+        {"Mzdy/MesMzdy/UkolPrace", "00300SS@Úkolová práce podle prací.txt", "Středisko"},
+        {"Mzdy/MesMzdy/UkolPrace", "00400SS@Úkolová práce podle středisek.txt", "Středisko"},
+        {"Mzdy/MesMzdy/UkolPrace", "00500SS@Úkolová práce podle výkonů.txt", "Středisko"},
+        {"Mzdy/MesMzdy/UkolPrace", "00600SS@Úkolová práce podle zakázek.txt", "Středisko"},
+    };
+    inCompany("P", [&] {
+        insertWages(dmM());
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.File);
+            TPreparedRun run;
+            TReportRec *report = PrepareForPeriod(QString::fromUtf8(c.Group), QString::fromUtf8(c.File), run,
+                                                  QDate(2006, 3, 1), QDate(2006, 3, 31));
+            ASSERT_NE(report, nullptr);
+            ASSERT_TRUE(run.Ok);
+            const QString text = PrintedText(run);
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.Heading))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("(Mzdové období)"))) << text.toStdString();
+            report->EndPrepare();
+        }
+    });
+}
+
 } // namespace
