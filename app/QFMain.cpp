@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -47,6 +48,37 @@ constexpr int DefaultWindowBarWidth = 72;
 
 const QString StartUpSection = QStringLiteral("StartUp");
 const QString ToolbarSection = QStringLiteral("Toolbars");
+
+// The window bar is about as narrow as its icons: a caption wraps under its icon at the bar's width instead
+// of running past the bar's edge, where it would be cut ("Nastavení f").
+class WindowBarCaptionDelegate : public QStyledItemDelegate
+{
+public:
+    explicit WindowBarCaptionDelegate(QListView *bar)
+        : QStyledItemDelegate(bar)
+        , m_bar(bar)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem within(option);
+        within.rect = QRect(0, 0, std::max(m_bar->viewport()->width(), 1), 1);
+        QSize size = QStyledItemDelegate::sizeHint(within, index);
+        size.setWidth(std::min(size.width(), within.rect.width()));
+        return size;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::WrapText;
+    }
+
+private:
+    QListView *m_bar;
+};
 
 // An item of a menu or a toolbar, offered disabled when what it runs is not there.
 TAction *NewMenuAction(QWidget *owner, const TMainMenuItem &def)
@@ -81,6 +113,10 @@ TfmMain::TfmMain(QWidget *parent)
     m_windowBar->setViewMode(QListView::IconMode);
     m_windowBar->setFlow(QListView::TopToBottom);
     m_windowBar->setWrapping(false);
+    m_windowBar->setWordWrap(true);
+    m_windowBar->setTextElideMode(Qt::ElideNone);
+    m_windowBar->setResizeMode(QListView::Adjust);
+    m_windowBar->setItemDelegate(new WindowBarCaptionDelegate(m_windowBar));
     m_windowBar->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_splitter->setObjectName(QStringLiteral("Splitter1"));
     m_splitter->addWidget(m_windowBar);

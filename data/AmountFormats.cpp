@@ -9,7 +9,7 @@
 namespace {
 
 // The amount columns of the documents, their items (an invoice item's base and VAT among them), the series, the chart of accounts and the kinds, and
-// the balances those lists compute.
+// the balances and totals those lists compute.
 constexpr std::array kAmountFields = {
     u"BezDane",        u"Castka",        u"CastkaCizi",           u"CastkaVlastni", u"CaCastka",
     u"CaObrat",        u"CaPS",          u"CaRozdil",             u"CaZustatek",    u"CaZustatekD",
@@ -23,7 +23,11 @@ constexpr std::array kAmountFields = {
     u"CelkemDPH",      u"CelkemC",       u"CelkemDPHC",           u"ZakladDPHC",    u"ZaklDPHzC",
     u"ZaklDPHsC",      u"DPHzC",         u"DPHsC",                u"CelkemBezOzn",  u"CelkemBezOznC",
     u"BezDaneC",       u"UpravDPHz",     u"UpravDPHs",            u"UpravDPHzC",    u"UpravDPHsC",
-    u"CastkaVCizi",    u"CenaCelkem"};
+    u"CastkaVCizi",    u"CenaCelkem",
+    // the totals an invoice or an order computes for its window: the VAT table's sum, the bases' sum, the
+    // rounding, the amount due in the currency, an item's total and VAT, and a card's stock value
+    u"CaCelkemTabDPH", u"CaSumZakladDPH", u"CaZaokrouhleni", u"CaKUhradeCizi", u"CaCelkem", u"CaCelkemC",
+    u"CaDPH",          u"CaHodnotaSkladu"};
 
 // The prices of the items, the price list and the stock: shown with two decimals at least, and with the
 // further decimals a price may keep (up to six) where it has them.

@@ -163,6 +163,15 @@ double TReportCanvas::snap(double mm) const
     return m_snap ? SnapToGrid(mm, m_grid) : std::round(mm * 10) / 10;
 }
 
+std::pair<QString, int> DesignerPlaceholderText(const QFontMetrics &metrics, const QString &text, int width,
+                                                int flags)
+{
+    if ((flags & Qt::TextWordWrap) || metrics.horizontalAdvance(text) <= width)
+        return {text, flags};
+    const int leading = (flags & ~int(Qt::AlignHorizontal_Mask)) | Qt::AlignLeft;
+    return {metrics.elidedText(text, Qt::ElideRight, width), leading};
+}
+
 void TReportCanvas::paintControl(QPainter &painter, const TReportControl &c, const QRect &rect) const
 {
     painter.save();
@@ -179,14 +188,16 @@ void TReportCanvas::paintControl(QPainter &painter, const TReportControl &c, con
         painter.drawText(rect, flags, c.Text);
         break;
     case TControlKind::DataField:
-        painter.drawText(rect, flags, c.DataSet.isEmpty() ? c.DataField : c.DataSet + u'.' + c.DataField);
-        break;
     case TControlKind::Expression:
-        painter.drawText(rect, flags, c.Expression);
+    case TControlKind::SystemData: {
+        const QString placeholder = c.Kind == TControlKind::Expression ? c.Expression
+                                    : c.Kind == TControlKind::SystemData
+                                        ? systemDataText(c.System)
+                                        : (c.DataSet.isEmpty() ? c.DataField : c.DataSet + u'.' + c.DataField);
+        const auto [shown, shownFlags] = DesignerPlaceholderText(painter.fontMetrics(), placeholder, rect.width(), flags);
+        painter.drawText(rect, shownFlags, shown);
         break;
-    case TControlKind::SystemData:
-        painter.drawText(rect, flags, systemDataText(c.System));
-        break;
+    }
     case TControlKind::Image:
         painter.setPen(Qt::darkGray);
         painter.drawRect(rect.adjusted(0, 0, -1, -1));

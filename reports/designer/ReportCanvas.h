@@ -2,9 +2,11 @@
 
 #include "platform/report/TReportDesign.h"
 
+#include <QFontMetrics>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 // The report as the designer shows it: the bands one under another, each with a caption strip, and
 // their controls at their places. A control is selected by a click, moved by dragging it or by the
@@ -89,6 +91,12 @@ private:
     QPoint m_pressAt;
     QPoint m_dragDelta;
 };
+
+// How the designer writes what stands for a printed value (a formula, a field's name, a system value):
+// in the box's alignment while it fits; wider than its box, from its start and cut with an ellipsis, so
+// that a right-aligned formula does not show only its last characters. Answers the text and the flags.
+std::pair<QString, int> DesignerPlaceholderText(const QFontMetrics &metrics, const QString &text, int width,
+                                                int flags);
 
 // The Czech name of a band kind, as the designer captions it.
 QString BandCaption(TBandKind kind);

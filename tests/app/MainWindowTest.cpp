@@ -140,6 +140,30 @@ TEST_F(MainWindowTest, WindowBarFollowsOpenedAndClosedChildren)
     EXPECT_FALSE(second->MdiWindow()->isMinimized());
 }
 
+// A caption wider than the bar wraps under its icon inside the bar instead of being cut at its edge.
+TEST_F(MainWindowTest, WindowBarCaptionsWrapWithinTheBar)
+{
+    main->resize(1000, 700);
+    main->show();
+    main->SetWindowBarWidth(72);
+    main->AddChild(TForm::Create<ChildForm>(QStringLiteral("Nastavení firmy")));
+    main->AddChild(TForm::Create<OtherChild>(QStringLiteral("Přijaté faktury")));
+    QApplication::processEvents();
+    QListWidget *bar = main->WindowBar();
+    const int inner = bar->viewport()->width();
+    ASSERT_GT(inner, 0);
+    for (int i = 0; i < bar->count(); ++i) {
+        const QListWidgetItem *item = bar->item(i);
+        SCOPED_TRACE(item->text().toStdString());
+        const QRect rect = bar->visualItemRect(item);
+        EXPECT_LE(rect.width(), inner);
+        const QRect text = bar->fontMetrics().boundingRect(QRect(0, 0, rect.width() - 4, 1000),
+                                                           Qt::AlignHCenter | Qt::TextWordWrap, item->text());
+        EXPECT_LE(text.width(), rect.width());
+        EXPECT_GE(rect.height(), bar->iconSize().height() + text.height());
+    }
+}
+
 TEST_F(MainWindowTest, WindowBarHiddenAndShownAgainGetsItsDefaultWidth)
 {
     main->SetWindowBarWidth(140);

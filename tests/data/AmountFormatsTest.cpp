@@ -17,6 +17,9 @@ TEST(AmountFormats, MoneyFieldsAreKnownByName)
         {"CelkemVlastni", true},  {"ZaklDPHz", true},  {"ZakladDPH", true}, // an invoice item's base
         {"CelkemDPH", true},                                                // an invoice item's VAT
         {"CaVyrovnanoVlastni", true}, {"CaKUhrade", true},                 // a receivable's paid and due
+        {"CaCelkemTabDPH", true}, {"CaSumZakladDPH", true},                 // an order's VAT table and bases
+        {"CaCelkem", true},       {"CaDPH", true},                          // an item's total and VAT
+        {"CaHodnotaSkladu", true},                                          // a card's stock value
         {"zakladdph", true},      {"Mnozstvi", false}, {"JednCena", false}, {"SazbaDPH", false},
         {"Kurz", false},
     };

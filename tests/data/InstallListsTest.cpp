@@ -190,6 +190,11 @@ TEST_F(InstallLists, TableLabelsFollowTheKindOfBooks)
         {"receivables of single entry", "CPZ.DB", "J", "Pohledávky a závazky"},
         {"no open company reads the double-entry label", "LSDPH.DB", "", "Typy DPH"},
         {"a table the catalogue lacks", "LKLICE.DB", "P", ""},
+        // the items of a stock document caption their own confirmation boxes, not with the program's name
+        {"order items", "SOBJP.DB", "P", "Položky objednávek"},
+        {"received invoice items", "SPFP.DB", "P", "Položky přijatých faktur"},
+        {"issued invoice items of single entry", "SVFP.DB", "J", "Položky vydaných faktur"},
+        {"stock operation items", "SKLOPERP.DB", "P", "Položky skladových operací"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);

@@ -207,3 +207,34 @@ TEST_F(DesignerWindow, ClosingWithChangesAsksWhetherToSave)
     EXPECT_FALSE(window->isVisible());
     EXPECT_DOUBLE_EQ(ReportTemplateFile::Load(path).Bands[1].Controls[0].Left, 20);
 }
+
+// The invoice's title is a long formula in a right-aligned box: the designer writes it from its start, cut
+// with an ellipsis, instead of showing only its end ("…KTURA – DAŇOVÝ DOKLAD', 'FAKTURA'))))"); a formula
+// that fits keeps its box's alignment, and so does wrapped text.
+TEST(DesignerPlaceholder, AFormulaWiderThanItsBoxIsShownFromItsStart)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(20);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const QString title = QStringLiteral("IF(dsAux.TypDokladu = 'D', 'OPRAVNÝ DAŇOVÝ DOKLAD', IF(UctFyPlatDPH, "
+                                         "'FAKTURA – DAŇOVÝ DOKLAD', 'FAKTURA'))");
+    const int right = int(Qt::AlignRight) | int(Qt::AlignTop);
+    const int width = 400;
+
+    const auto [shown, flags] = DesignerPlaceholderText(metrics, title, width, right);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("IF(dsAux."))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(shown), width);
+    EXPECT_EQ(flags & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
+    EXPECT_EQ(flags & Qt::AlignVertical_Mask, int(Qt::AlignTop));
+
+    const auto [shortShown, shortFlags] = DesignerPlaceholderText(metrics, QStringLiteral("Celkem"), width, right);
+    EXPECT_EQ(shortShown, QStringLiteral("Celkem"));
+    EXPECT_EQ(shortFlags, right);
+
+    const int wrapped = right | int(Qt::TextWordWrap);
+    const auto [wrappedShown, wrappedFlags] = DesignerPlaceholderText(metrics, title, width, wrapped);
+    EXPECT_EQ(wrappedShown, title);
+    EXPECT_EQ(wrappedFlags, wrapped);
+}
