@@ -10,6 +10,7 @@
 #include "app/ProgramPictures.h"
 #include "app/QFAbsMdi.h"
 #include "app/Utf8Text.h"
+#include "app/WindowBarCaption.h"
 #include "app/WindowPlacement.h"
 #include "app/users/TfmUzivatele.h"
 #include "data/DataModG.h"
@@ -34,6 +35,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
@@ -48,6 +50,27 @@ constexpr int DefaultWindowBarWidth = 72;
 
 const QString StartUpSection = QStringLiteral("StartUp");
 const QString ToolbarSection = QStringLiteral("Toolbars");
+
+} // namespace
+
+QString WindowBarCaptionText(const QFontMetrics &metrics, const QString &caption, int width)
+{
+    QStringList words = caption.split(QLatin1Char(' '));
+    for (QString &word : words) {
+        if (word.size() < 2 || metrics.horizontalAdvance(word) <= width)
+            continue;
+        QString breakable;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            if (i > 0 && !word.at(i).isLowSurrogate())
+                breakable += QChar(0x00AD);
+            breakable += word.at(i);
+        }
+        word = breakable;
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+namespace {
 
 // The window bar is about as narrow as its icons: a caption wraps under its icon at the bar's width instead
 // of running past the bar's edge, where it would be cut ("Nastavení f").
@@ -74,6 +97,8 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->features |= QStyleOptionViewItem::WrapText;
+        const int margin = m_bar->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, option, m_bar) + 1;
+        option->text = WindowBarCaptionText(option->fontMetrics, option->text, m_bar->viewport()->width() - 2 * margin);
     }
 
 private:

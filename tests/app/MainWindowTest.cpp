@@ -3,6 +3,7 @@
 
 #include "app/AgendaRegistry.h"
 #include "app/QFAbsMdi.h"
+#include "app/WindowBarCaption.h"
 #include "app/QFMain.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTest>
 #include <QToolBar>
 
@@ -161,6 +163,38 @@ TEST_F(MainWindowTest, WindowBarCaptionsWrapWithinTheBar)
                                                            Qt::AlignHCenter | Qt::TextWordWrap, item->text());
         EXPECT_LE(text.width(), rect.width());
         EXPECT_GE(rect.height(), bar->iconSize().height() + text.height());
+    }
+}
+
+// A word wider than the bar ("zpracováním" in 72 pixels) breaks with a hyphen; captions whose words fit
+// keep their text, and every line stays within the bar.
+TEST(WindowBarCaption, AWordWiderThanTheBarBreaksWithinIt)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(13);
+    const QFontMetrics metrics(font);
+    const int width = 60;
+    const struct
+    {
+        const char *caption;
+        bool changed;
+    } rows[] = {{"Průvodce zpracováním DPH", true}, {"Nastavení firmy", false}, {"Banka", false}};
+    for (const auto &row : rows) {
+        const QString caption = QString::fromUtf8(row.caption);
+        SCOPED_TRACE(row.caption);
+        const QString shown = WindowBarCaptionText(metrics, caption, width);
+        EXPECT_EQ(shown != caption, row.changed);
+        EXPECT_EQ(QString(shown).remove(QChar(0x00AD)), caption); // nothing but break points is added
+        QTextLayout layout(shown, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            EXPECT_LE(line.naturalTextWidth(), width) << line.textStart();
+        }
+        layout.endLayout();
     }
 }
 
