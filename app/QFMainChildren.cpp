@@ -10,6 +10,7 @@
 #include "platform/ui/Hourglass.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -154,13 +155,17 @@ QList<TfmAbs *> TfmMain::EditingDataForms() const
 
 bool TfmMain::CloseIdleDataForms()
 {
-    const QList<TForm *> forms = ChildrenOfClass("TfmAbsMdiData");
+    // A window may go with another one closed before it, so each is held by a guard; and the user's
+    // next clicks wait, as they could close the very window whose command runs this.
+    QList<QPointer<TForm>> forms;
+    for (TForm *form : ChildrenOfClass("TfmAbsMdiData"))
+        forms << form;
     for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
-        auto *form = qobject_cast<TfmAbs *>(*it);
+        auto *form = qobject_cast<TfmAbs *>(it->data());
         if (!form || form->inherits("TfmGPoplatnici") || form->IsEditing())
             continue;
         form->Close();
-        ProcessMessages();
+        ProcessNonInputMessages();
     }
     return EditingDataForms().isEmpty();
 }

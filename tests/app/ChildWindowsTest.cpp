@@ -7,6 +7,7 @@
 #include "platform/ui/EventPump.h"
 #include "platform/ui/MessageService.h"
 
+#include <QCloseEvent>
 #include <QPointer>
 
 namespace {
@@ -64,6 +65,37 @@ TEST_F(ChildWindowsTest, UnsavedRecordKeepsItsWindowAndStopsTheRun)
     EXPECT_TRUE(editing.isNull());
     EXPECT_FALSE(clients.isNull());
     EXPECT_EQ(messages->Asked().size(), 1u);
+}
+
+namespace {
+
+// A window whose closing takes another one with it, as a preview goes with the agenda it shows.
+class TakesAnotherAlong : public EditingData
+{
+public:
+    QPointer<EditingData> other;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        EditingData::closeEvent(event);
+        delete other.data();
+    }
+};
+
+} // namespace
+
+TEST_F(ChildWindowsTest, AWindowGoneWithAnotherIsNotClosedAgain)
+{
+    QPointer<EditingData> other = open<EditingData>(QStringLiteral("fmOther"));
+    QPointer<TakesAnotherAlong> taker = open<TakesAnotherAlong>(QStringLiteral("fmTaker"));
+    taker->other = other;
+
+    EXPECT_TRUE(main->CheckNoUnsavedRecords(QStringLiteral("Firmu nelze nastavit.")));
+    ProcessMessages();
+    EXPECT_TRUE(other.isNull());
+    EXPECT_TRUE(taker.isNull());
+    EXPECT_TRUE(messages->Asked().empty());
 }
 
 TEST_F(ChildWindowsTest, CompanyManagerOrClientsListBySetting)
