@@ -114,6 +114,10 @@ set(TOVREL_WHOLE_TEST_FOLDERS stock)
 
 # One test executable per folder of tests/ that holds sources (tests/support is their shared code), but
 # for the folders above.
+# The tests' own code is compiled without optimisation: it is two thirds of a cold build's compiler time,
+# while the time a test runs is spent in the program's libraries, which keep the build type's flags.
+set(TOVREL_TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation flags of the tests' own code")
+
 function(tovrel_tests)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.h)
@@ -122,6 +126,8 @@ function(tovrel_tests)
   # get this one along with the support code batched beside it.
   set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_include_directories(tovrel_testsupport PUBLIC ${CMAKE_SOURCE_DIR})
+  # The executables reuse this target's precompiled header, so they take the same flags.
+  target_compile_options(tovrel_testsupport PRIVATE ${TOVREL_TEST_OPTIMIZATION})
   # Every test source sees the readable printers of Qt values, so a failing comparison of texts or dates
   # shows them as text; the test executables share this one precompiled header.
   target_precompile_headers(tovrel_testsupport PRIVATE
@@ -154,6 +160,7 @@ function(tovrel_tests)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE tovrel_testsupport)
+    target_compile_options(${name} PRIVATE ${TOVREL_TEST_OPTIMIZATION})
     target_precompile_headers(${name} REUSE_FROM tovrel_testsupport)
     tovrel_autogen_follows(${name})
     # One CTest test per executable: starting a process per test case costs more than the cases. An
