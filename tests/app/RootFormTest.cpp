@@ -273,6 +273,14 @@ TEST_F(RootFormTest, AWindowBehindAMaximisedOneIsStoredMaximised)
         EXPECT_EQ(ini.ReadInteger(QStringLiteral("Pokl"), QStringLiteral("L"), -1), 40);
         EXPECT_EQ(ini.ReadInteger(QStringLiteral("Pokl"), QStringLiteral("W"), -1), 220);
     }
+    // The program ending hides the main window before its windows store themselves for the last time.
+    main->hide();
+    {
+        TExIniFile ini(UserIniName());
+        behind->SaveToIni(ini);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Pokl"), QStringLiteral("WS"), -1), 2);
+    }
+    main->show();
     // Restored, the area shows its windows normal again: so is the one behind.
     front->MdiWindow()->showNormal();
     TExIniFile ini(UserIniName());
