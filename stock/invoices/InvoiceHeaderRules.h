@@ -89,6 +89,9 @@ private:
     void beforeUnit();
     void refuseItemsWithoutAccounts();
     void offerOrder();
+    void offerStockDocument();
+    bool fillNewInvoice();
+    void markSources(QString &context);
     void refuseDuplicateVarSym();
     void afterWrite();
     void updateRelated(bool deleting, QString &context);
@@ -109,6 +112,8 @@ private:
     std::optional<QVariantList> m_old; // the header as last stored (at new record, edit or delete)
     QString m_itemsRada, m_itemsCislo; // the series and number the stored items carry
     TInvoicePostingPlan m_posting = TInvoicePostingPlan::Keep; // decided before the header's unit
-    QString m_orderRada, m_orderCislo; // the order a new invoice is filled from once it is stored
+    // the order and the stock document a new invoice is filled from with its save
+    QString m_orderRada, m_orderCislo, m_stockRada, m_stockCislo;
+    std::optional<QVariantList> m_typed; // a new invoice as typed before its order's header came in
     std::unique_ptr<TDocumentRules> m_rules;
 };
