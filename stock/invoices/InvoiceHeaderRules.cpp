@@ -10,6 +10,7 @@
 #include "stock/invoices/InvoiceSaveGuards.h"
 #include "stock/invoices/posting/InvoiceReceivable.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
+#include "stock/invoices/reactions/InvoiceItemReactions.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/operations/StockLookups.h"
 #include "stock/orders/OrderToInvoice.h"
@@ -203,6 +204,7 @@ void TInvoiceHeaderRules::began(bool isNew)
     m_itemsRada = isNew ? QString() : str("DoklSRada");
     m_itemsCislo = isNew ? QString() : str("DoklSCislo");
     Texts.reset();
+    m_repriceItems = false;
 }
 
 bool TInvoiceHeaderRules::NumberFromSeries() const
@@ -344,13 +346,12 @@ void TInvoiceHeaderRules::refuseDuplicateVarSym()
     }
 }
 
-// After the header's write: the typed texts and the reactions' leftovers are stored; a new invoice the
+// After the header's write: the typed texts and the repriced items are stored; a new invoice the
 // user chose to fill from an order is filled now that its header is stored.
 void TInvoiceHeaderRules::afterWrite()
 {
     Texts.reset();
-    if (Saved)
-        Saved();
+    m_repriceItems = false;
     if (m_orderRada.isEmpty())
         return;
     const QString rada = std::exchange(m_orderRada, {}), cislo = std::exchange(m_orderCislo, {});
@@ -407,8 +408,8 @@ void TInvoiceHeaderRules::moveItems(QString &context)
                    {stornovano, rada, cislo});
     if (m_header.State() == dsInsert && !rada.isEmpty())
         IncPristiCislo(m_dm.dmL(), rada, cislo);
-    if (InUnit)
-        InUnit();
+    if (m_repriceItems)
+        WriteRepricedItems(m_dm, m_side, m_header, m_items);
 }
 
 // The journal lines, the receivable or payable and the module's save steps, after the items took the
