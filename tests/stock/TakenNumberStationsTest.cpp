@@ -73,15 +73,17 @@ TDocumentRules &tnLedgerRules(const QString &rada)
     return c.PZ().Rules();
 }
 
+// An invoice of the posting kind ZB (sales) or, received, NA (purchases).
 void tnInvoice(TFTable &h)
 {
     tnSet(h, "ZpusobUctovani", QStringLiteral("N"));
-    tnSet(h, "Druh", QStringLiteral("ZB"));
+    tnSet(h, "Druh", h.TableName().contains(QStringLiteral("SPFH"), Qt::CaseInsensitive) ? QStringLiteral("NA") : QStringLiteral("ZB"));
     tnSet(h, "KdyVyhotUD", QDateTime(kDay, QTime()));
     tnSet(h, "KdyUskutUP", QDateTime(kDay, QTime()));
     tnSet(h, "ZpracovatDPH", false);
     tnSet(h, "ZpusobUhrady", QStringLiteral("H"));
     tnSet(h, "Text", QStringLiteral("Stanice"));
+    tnSet(h, "VarSym", QStringLiteral("20260001"));
 }
 
 const TakenNumberKind kKinds[] = {
@@ -212,10 +214,10 @@ void tnPrepare(TdmS &dm)
         db.ExecSQL(QStringLiteral("INSERT INTO LROZVRH (Ucet, TypUctu, PocetAU) VALUES (?, 'A', ?)"),
                    {QString::fromLatin1(ucet), qstrlen(ucet) == 3 ? 1 : 0});
     }
-    db.ExecSQL(QStringLiteral("DELETE FROM LDRUHY WHERE Druh IN ('PRI', 'ZB')"));
+    db.ExecSQL(QStringLiteral("DELETE FROM LDRUHY WHERE Druh IN ('PRI', 'ZB', 'NA')"));
     db.ExecSQL(QStringLiteral("INSERT INTO LDRUHY (Druh, Nazev, TypDPH, UcetMD, UcetD, SmerPlatby) VALUES "
                               "('PRI', 'Příjem', 'U', '311000', '602000', 'P'), ('ZB', 'Zboží', 'U', '311000', "
-                              "'602000', 'P')"));
+                              "'602000', 'P'), ('NA', 'Nákup', 'U', '602000', '321000', 'V')"));
     db.ExecSQL(QStringLiteral("DELETE FROM SSKLADY"));
     db.ExecSQL(QStringLiteral("INSERT INTO SSKLADY (Sklad, Nazev) VALUES ('HL', 'Hlavní')"));
     StockProgram::withoutPostingKinds();
@@ -241,6 +243,7 @@ TEST(TakenNumberStationChild, DISABLED_SavesOnCommand)
         ChildProcess::serve([&](const QStringList &words) {
             const TakenNumberKind &kind = kKinds[words.value(1).toInt()];
             TFTable &table = kind.table(dm);
+            const std::size_t asked = scripted.Asked().size();
             QString saved;
             try {
                 TnBegun begun(dm, kind);
@@ -252,6 +255,8 @@ TEST(TakenNumberStationChild, DISABLED_SavesOnCommand)
             for (const QStringList &lines : shown.Shown)
                 saved += QStringLiteral(" shown ") + lines.join(u'|').simplified();
             shown.Shown.clear();
+            for (std::size_t i = asked; i < scripted.Asked().size(); ++i)
+                saved += QStringLiteral(" asked ") + scripted.Asked()[i].Text.simplified();
             ChildProcess::reply(QStringLiteral("saved %1").arg(saved).toStdString());
         });
     });
@@ -296,8 +301,8 @@ TEST_F(TakenNumberStations, ANumberTheOtherStationTookIsSavedUnderTheNextAndTheU
             TnBegun begun(dm, kind);
             const QString offered = table.FieldByName(tnDokladField(kind))->AsString();
             ASSERT_EQ(offered, rada + QStringLiteral("0001"));
-            EXPECT_EQ(other.send(QByteArray("save ") + QByteArray::number(int(i))),
-                      QByteArray("saved ") + offered.toUtf8());
+            EXPECT_EQ(QString::fromUtf8(other.send(QByteArray("save ") + QByteArray::number(int(i)))),
+                      QStringLiteral("saved ") + offered);
             table.Post();
             const QString next = rada + QStringLiteral("0002");
             EXPECT_EQ(table.FieldByName(tnDokladField(kind))->AsString(), next);

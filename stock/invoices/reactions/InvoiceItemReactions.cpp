@@ -463,7 +463,7 @@ void RepriceItemsForRate(TInvoiceReactionContext &context)
     context.headerRules.RepriceItemsWithSave();
 }
 
-void WriteRepricedItems(TdmS &dm, TInvoiceSide side, const TDataSet &header, const TFTable &items)
+void WriteRepricedItems(TdmS &dm, TInvoiceSide side, const TDataSet &header, TFTable &items)
 {
     const auto h = [&header](const char *name) { return header.FieldByName(QLatin1String(name)); };
     const bool received = side == TInvoiceSide::Received;

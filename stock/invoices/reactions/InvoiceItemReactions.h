@@ -60,7 +60,7 @@ private:
 void RepriceItemsForRate(TInvoiceReactionContext &context);
 // Inside the header's unit of work: the own-currency VAT bases of the invoice's stored items at the
 // header's currency and rate.
-void WriteRepricedItems(TdmS &dm, TInvoiceSide side, const TDataSet &header, const TFTable &items);
+void WriteRepricedItems(TdmS &dm, TInvoiceSide side, const TDataSet &header, TFTable &items);
 
 // The card's unit price for one basic unit at the issued invoice's price level (TypCeny): a dealer level,
 // the retail price (computed from the selling price with VAT when the card keeps none) or the selling
