@@ -11,6 +11,7 @@
 #include "stock/invoices/closing/SklOperToInvoice.h"
 #include "stock/invoices/posting/InvoiceReceivable.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
+#include "stock/invoices/reactions/InvoiceItemReactions.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/operations/StockLookups.h"
 #include "stock/orders/OrderToInvoice.h"
@@ -210,6 +211,7 @@ void TInvoiceHeaderRules::began(bool isNew)
     m_orderCislo.clear();
     m_stockRada.clear();
     m_stockCislo.clear();
+    m_repriceItems = false;
 }
 
 bool TInvoiceHeaderRules::NumberFromSeries() const
@@ -443,12 +445,11 @@ void TInvoiceHeaderRules::refuseDuplicateVarSym()
     }
 }
 
-// After the header's write: the typed texts and the reactions' leftovers are stored.
+// After the header's write: the typed texts and the repriced items are stored.
 void TInvoiceHeaderRules::afterWrite()
 {
     Texts.reset();
-    if (Saved)
-        Saved();
+    m_repriceItems = false;
 }
 
 // Inside the save's or delete's unit, before the header's write: what follows the header. A failure of
@@ -512,8 +513,8 @@ void TInvoiceHeaderRules::moveItems(QString &context)
                    {stornovano, rada, cislo});
     if (m_header.State() == dsInsert && !rada.isEmpty())
         IncPristiCislo(m_dm.dmL(), rada, cislo);
-    if (InUnit)
-        InUnit();
+    if (m_repriceItems)
+        WriteRepricedItems(m_dm, m_side, m_header, m_items);
 }
 
 // The journal lines, the receivable or payable and the module's save steps, after the items took the
