@@ -281,7 +281,8 @@ struct LastBookmarkCase
 // only after the rows have moved (another cursor's write before the record), and none on a new record.
 TEST_F(FDBTableTest, LastBookmarkNamesTheRecordOfTheLastMove)
 {
-    const auto key = [](TFTable &t) {
+    // A QString, not the builder of one: the builder would hold the two temporaries past their statement.
+    const auto key = [](TFTable &t) -> QString {
         return t.FieldByName(QStringLiteral("DoklRada"))->AsString() +
                QString::number(t.FieldByName(QStringLiteral("DoklCislo"))->AsInteger());
     };
