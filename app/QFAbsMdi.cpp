@@ -185,6 +185,12 @@ int TfmAbsMdi::GetWindowStateCode() const
         return 1;
     if (frame->isMaximized())
         return 2;
+    // Behind a maximised window the client area shows its windows maximised: this one is too, as it
+    // comes back when brought forward or at the next start (also while the main window closes, hidden).
+    if (const QMdiArea *area = frame->mdiArea())
+        for (const QMdiSubWindow *other : area->subWindowList())
+            if (other != frame && !other->isHidden() && other->isMaximized())
+                return 2;
     return 0;
 }
 

@@ -250,6 +250,44 @@ TEST_F(RootFormTest, WindowsStayMaximisedWhenOneOpensOrCloses)
     EXPECT_TRUE(maximized->MdiWindow()->isMaximized());
 }
 
+// While the client area shows its windows maximised, a window behind the maximised one is stored as
+// maximised too, so that the next start brings it back as the user left it; its normal place is kept.
+TEST_F(RootFormTest, AWindowBehindAMaximisedOneIsStoredMaximised)
+{
+    LogOn(QStringLiteral("Jana"));
+    FormPtr<TfmMain> main = TForm::Create<TfmMain>();
+    main->show();
+    {
+        TExIniFile ini(UserIniName());
+        for (const auto &[key, value] : {std::pair{"L", 40}, {"T", 30}, {"W", 220}, {"H", 140}, {"WS", 0}})
+            ini.WriteInteger(QStringLiteral("Pokl"), QString::fromLatin1(key), value);
+    }
+    auto *behind = main->AddChild(TForm::Create<ChildForm>(QStringLiteral("Pokladna"), QStringLiteral("fmPokl")));
+    behind->MdiWindow()->showMaximized();
+    auto *front = main->AddChild(TForm::Create<ChildForm>(QStringLiteral("Sestavy"), QStringLiteral("fmSest")));
+    ASSERT_TRUE(front->MdiWindow()->isMaximized());
+    {
+        TExIniFile ini(UserIniName());
+        behind->SaveToIni(ini);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Pokl"), QStringLiteral("WS"), -1), 2);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Pokl"), QStringLiteral("L"), -1), 40);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Pokl"), QStringLiteral("W"), -1), 220);
+    }
+    // The program ending hides the main window before its windows store themselves for the last time.
+    main->hide();
+    {
+        TExIniFile ini(UserIniName());
+        behind->SaveToIni(ini);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Pokl"), QStringLiteral("WS"), -1), 2);
+    }
+    main->show();
+    // Restored, the area shows its windows normal again: so is the one behind.
+    front->MdiWindow()->showNormal();
+    TExIniFile ini(UserIniName());
+    behind->SaveToIni(ini);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Pokl"), QStringLiteral("WS"), -1), 0);
+}
+
 // A window closing hands the front to the window used before it.
 TEST_F(RootFormTest, AClosingWindowHandsTheFrontToTheWindowUsedBefore)
 {

@@ -51,9 +51,17 @@ TInvoiceAmountReactions::~TInvoiceAmountReactions()
     for (const char *name : {"Mena", "Kurz", "KurzMn", "Celkem", "Zalohy", "CelkemVlastni", "ZalohyVlastni",
                              "ZaklDPHz", "ZaklDPHs", "CenySDPH"})
         m_c.H(name)->OnChange = nullptr;
-    for (const char *name : m_c.received() ? std::initializer_list<const char *>{"Zaokrouhleni"}
-                                           : std::initializer_list<const char *>{"ZaokCelkem", "ZpusobUhrady"})
-        m_c.H(name)->OnChange = nullptr;
+    // The lists are named, not chosen by ?: – an initializer_list's array lives only as long as its full
+    // expression, so a chosen temporary would be gone before the loop reads it.
+    static constexpr const char *kReceived[] = {"Zaokrouhleni"};
+    static constexpr const char *kIssued[] = {"ZaokCelkem", "ZpusobUhrady"};
+    if (m_c.received()) {
+        for (const char *name : kReceived)
+            m_c.H(name)->OnChange = nullptr;
+    } else {
+        for (const char *name : kIssued)
+            m_c.H(name)->OnChange = nullptr;
+    }
 }
 
 // --- currency and rate
