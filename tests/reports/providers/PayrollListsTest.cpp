@@ -115,10 +115,10 @@ protected:
         for (const WageRow &w : wages)
             insert(dm, *dm.taMzdy,
                    QStringLiteral("Klic, Prac, Prijmeni, KrestniJmeno, Rok, Mesic, MzOb, Stredisko, TypDan, Pojistovna, "
-                                  "HrubaMzda, CistaMzda, ZaklZP, ZPZa, NVDny, NVZa"),
+                                  "HrubaMzda, CistaMzda, ZaklZP, ZPZa, NVDny, NVZa, ZaklDanSn"),
                    {w.Klic, QString::fromLatin1(w.Prac), QString::fromUtf8(w.Prijmeni), QStringLiteral("J"), 2006, w.Mesic,
                     QDate(2006, w.Mesic, 1), QStringLiteral("VYR"), QString::fromLatin1(w.TypDan),
-                    QString::fromLatin1(w.Pojistovna), w.Hruba, w.Cista, w.ZaklZP, w.ZPZa, w.NVDny, w.NVZa});
+                    QString::fromLatin1(w.Pojistovna), w.Hruba, w.Cista, w.ZaklZP, w.ZPZa, w.NVDny, w.NVZa, w.Hruba - w.ZPZa});
         // Piece work with its own cost centres, activities and jobs, unlike its wages' VYR.
         const QString vykaz = QStringLiteral("Klic, KlicMzdy, Datum, Prace, Stredisko, Vykon, Zakazka, Mnozstvi, Sazba");
         insert(dm, *dm.taMz2Vykaz, vykaz,
@@ -454,6 +454,9 @@ TEST_F(PayrollLists, PrintedListsKeepTheirLayout)
             {kCards, "00200SS@Zaměstnanci s opakovanými složkami.txt", "zamestnanci-s-opakovanymi-slozkami.txt", false},
             {"Mzdy/MesMzdy/SeznamMezd", "00300SS@Hrubá a čistá mzda po pracovnících.txt", "hruba-a-cista-mzda.txt",
              false},
+            // the tax base of each wage and their total, not the card's increase of the base
+            {"Mzdy/MesMzdy/Dan", "00100SS@Mzdy se zálohovou daní.txt", "mzdy-se-zalohovou-dani.txt", true},
+            {"Mzdy/MesMzdy/Dan", "00200SS@Mzdy se srážkovou daní.txt", "mzdy-se-srazkovou-dani.txt", true},
         };
         for (const auto &p : printed) {
             SCOPED_TRACE(p.Golden);
