@@ -12,8 +12,8 @@ bool fillEditing(const TFTable &table)
     return table.State() == dsEdit || table.State() == dsInsert;
 }
 
-// Back to what is stored; the header the user was editing takes what was typed again.
-void showStored(TFTable &header, TFTable &items, bool wasEditing, const QVariantList &typed)
+// Back to what is stored; the header the user was editing or inserting takes what was typed again.
+void showStored(TFTable &header, TFTable &items, TDataSetState was, const QVariantList &typed)
 {
     if (fillEditing(items))
         items.Cancel();
@@ -21,9 +21,12 @@ void showStored(TFTable &header, TFTable &items, bool wasEditing, const QVariant
         header.Cancel();
     header.Refresh();
     items.Refresh();
-    if (!wasEditing)
+    if (was == dsEdit)
+        header.Edit();
+    else if (was == dsInsert)
+        header.Append(); // a new header stored by the fill is gone with its unit
+    else
         return;
-    header.Edit();
     WithoutFieldChanges(header, [&] { SetRecordFromVariant(header, typed); });
 }
 
@@ -31,7 +34,7 @@ void showStored(TFTable &header, TFTable &items, bool wasEditing, const QVariant
 
 void FillInOneUnit(TDatabase &db, TFTable &header, TFTable &items, const std::function<void()> &fill)
 {
-    const bool wasEditing = header.State() == dsEdit;
+    const TDataSetState was = header.State();
     const QVariantList typed = GetRecordAsVariant(header);
     try {
         TUnitOfWork unit(db);
@@ -39,7 +42,7 @@ void FillInOneUnit(TDatabase &db, TFTable &header, TFTable &items, const std::fu
         unit.Commit();
     } catch (...) {
         try {
-            showStored(header, items, wasEditing, typed);
+            showStored(header, items, was, typed);
         } catch (...) {
             // the fill's own failure is the one to report; the tables show what is stored at the latest view
         }

@@ -409,6 +409,9 @@ void TDocumentRules::Save()
         askHandOver();
     if (m_agenda.BeforeUnit)
         m_agenda.BeforeUnit();
+    // a new record filled from another document was stored with its fill, in the fill's unit
+    if (m_table.State() == dsBrowse)
+        return;
     // 2. the unit of work, in which the record takes its number
     beginUnit();
     if (!whole)
@@ -526,7 +529,8 @@ void TDocumentRules::postingRefused()
 }
 
 // The posting hand-over's boxes, shown before the unit opens; what it is to do is kept for HandOver.
-void TDocumentRules::askHandOver()
+// Without the user (mayAsk false) a document posted by hand or before the data closing keeps its lines.
+void TDocumentRules::askHandOver(bool mayAsk)
 {
     m_handOver = THandOver::Nothing;
     // Agendas without journal lines of their own (statement headers, payment orders) post nothing.
@@ -541,24 +545,27 @@ void TDocumentRules::askHandOver()
     if (!automatic && (!m_old || OldValue(kZpusobUctovani).toString() != QLatin1String("A")))
         return;
     if (earlier) {
-        ShowWarningMsg(caption, QStringLiteral("Zaúčtování bylo provedeno v dřívějším období (před uzávěrkou dat). "
-                                               "Nelze podruhé zaúčtovat."));
+        if (mayAsk)
+            ShowWarningMsg(caption, QStringLiteral("Zaúčtování bylo provedeno v dřívějším období (před uzávěrkou dat). "
+                                                   "Nelze podruhé zaúčtovat."));
         return;
     }
-    if (manual && ShowWarningMsg(caption,
-                                 automatic ? QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, "
-                                                            "zaúčtovat znovu?")
-                                           : QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, "
-                                                            "zrušit účtování?"),
-                                 MB_YESNO) != IDYES)
+    if (manual &&
+        (!mayAsk || ShowWarningMsg(caption,
+                                   automatic ? QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, "
+                                                              "zaúčtovat znovu?")
+                                             : QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, "
+                                                              "zrušit účtování?"),
+                                   MB_YESNO) != IDYES))
         return;
     m_handOver = automatic ? THandOver::Post : THandOver::Unpost;
 }
 
 bool TDocumentRules::HandOver()
 {
+    // a run that did not go through the save's steps is inside its unit: no box, the hand-made lines stay
     if (!m_handOver)
-        askHandOver(); // a run that did not go through the save's steps: the questions are its own
+        askHandOver(false);
     const THandOver what = *std::exchange(m_handOver, std::nullopt);
     TField *posted = m_table.FindField(kUctovano);
     switch (what) {

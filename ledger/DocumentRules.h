@@ -78,7 +78,8 @@ struct TDocumentAgenda
     // Completes the record's derived fields before its checks.
     std::function<void()> Normalize;
     // The agenda's own refusals and questions before the unit opens, in place of the books' posting
-    // hand-over: what they decide, UpdateRelated does inside the unit.
+    // hand-over: what they decide, UpdateRelated does inside the unit. A new record filled from another
+    // document may be stored here with its fill in one unit of the fill's own: the save then ends.
     std::function<void()> BeforeUnit;
     // After the record's write: after its commit, or inside the unit of an item's save that wrote it.
     std::function<void()> AfterWrite;
@@ -180,7 +181,7 @@ private:
     void passChecks();
     void beginUnit();
     void afterSave();
-    void askHandOver();
+    void askHandOver(bool mayAsk = true);
     void rollback();
     [[noreturn]] void postingRefused();
     QString str(const QString &fieldName) const;

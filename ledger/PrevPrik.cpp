@@ -12,7 +12,6 @@
 #include "data/LegalLookups.h"
 #include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
-#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/LocateEx.h"
 #include "platform/db/TDatabase.h"
@@ -199,9 +198,9 @@ void TPrevPrikRules::MoveDependents(const QString &fromRada, const QString &from
         m_dm.taPrevPrikP->Refresh();
 }
 
-// The order's own save sequence does not run here (no checks, no window): the totals follow the
-// stored items.
-void TPrevPrikRules::UpdateTotals()
+// The order's part of its item's save, in the item's unit: the totals of its stored items, then its own
+// save's updates and write (its checks and questions ran before the item's unit).
+void TPrevPrikRules::SaveHeaderFromItems()
 {
     TFTable &t = *m_dm.taPrevPrik;
     if (t.State() != dsEdit && t.State() != dsInsert)
@@ -225,15 +224,5 @@ void TPrevPrikRules::UpdateTotals()
     field("PocetPolozek")->SetAsInteger(count);
     field("Celkem")->SetAsFloat(celkem);
     field("KonSym")->SetAsString(konSym);
-    // The order's own save sequence does not run: its totals are the sums just written.
-    TStoreEvents events(t);
-    events.DetachTable(seBeforePost);
-    try {
-        // the user confirmed the item's save, which this write belongs to
-        PostWithoutConfirm(t);
-    } catch (...) {
-        events.AttachTable();
-        throw;
-    }
-    events.AttachTable();
+    m_rules->SaveAfterItems();
 }

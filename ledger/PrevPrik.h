@@ -59,9 +59,10 @@ public:
     // The value the default-value key proposes for a field of the order, or for the item's KonSym.
     QVariant DefaultValue(const TField &field) const;
 
-    // Recomputes the order's total, item count and common constant symbol from its stored items and
-    // stores it, inside the caller's unit of work.
-    void UpdateTotals();
+    // The order's part of its item's save, inside the item's unit of work: its total, item count and common
+    // constant symbol from its stored items, then the shared save's part after the items
+    // (TDocumentRules::SaveAfterItems) and its write.
+    void SaveHeaderFromItems();
 
 private:
     void bind();

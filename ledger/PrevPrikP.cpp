@@ -140,6 +140,7 @@ void TPrevPrikPRules::BeforePost()
     const bool inPeriod = m_header.Rules().IsInPeriod();
     if (inPeriod && runChecks())
         Abort();
+    m_header.Rules().AskBeforeItemUnit();
     m_dm.taPrevPrikP->BeginUnit();
     if (inPeriod)
         updateInUnit(false);
@@ -154,6 +155,7 @@ void TPrevPrikPRules::BeforeDelete()
     LockItemHeader(*m_dm.taPrevPrik, TPrevPrikRules::Caption());
     if (m_dm.taPrevPrikP->State() == dsBrowse)
         m_old = GetRecordAsVariant(*m_dm.taPrevPrikP);
+    m_header.Rules().AskBeforeItemUnit();
     m_dm.taPrevPrikP->BeginUnit();
     updateInUnit(true);
 }
@@ -203,7 +205,7 @@ void TPrevPrikPRules::saveHeader()
         TPrevPrikRules::Caption(), TUpdateFailure::Refuse,
         [this](QString &table) {
             table = context();
-            m_headerWrite.Save([this] { m_header.UpdateTotals(); });
+            m_headerWrite.Save([this] { m_header.SaveHeaderFromItems(); });
         },
         [this] {
             // the order's totals counted the item, which is gone with the unit

@@ -5,6 +5,7 @@
 
 #include "data/Cascade.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/MessageService.h"
 
 bool RunRelatedUpdates(const QString &caption, TUpdateFailure onFailure,
                        const std::function<void(QString &context)> &updates, const std::function<void()> &undo)
@@ -17,6 +18,11 @@ bool RunRelatedUpdates(const QString &caption, TUpdateFailure onFailure,
     } catch (const EAbort &) {
         undo();
         throw;
+    } catch (const EPostingRefused &e) {
+        // the box after the unit is undone
+        undo();
+        ShowErrorMsg(caption, e.Message());
+        Abort();
     } catch (const EPostingFailed &e) {
         table = e.Context().isEmpty() ? context : e.Context();
         reason = e.Message();

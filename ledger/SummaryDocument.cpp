@@ -6,6 +6,7 @@
 #include "ledger/NamedFields.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/posting/PostingEngine.h"
 #include "ledger/posting/RowPostingFields.h"
 
 #include "lib/datasets/FDBTable.h"
@@ -153,10 +154,8 @@ void RemoveSummaryItems(TdmC &dm, const QString &rada, const QString &cislo, con
         }
     for (const TItem &item : items) {
         if ((item.Uctovano == u"A" || item.Uctovano == u"R") &&
-            dm.Posting().UnpostFromDenik({rada, cislo, item.Klic}, true, 0, true) != TPostResult::Posted) {
-            ShowErrorMsg(removal.PostingCaption, PostingFailedText());
-            Abort();
-        }
+            dm.Posting().UnpostFromDenik({rada, cislo, item.Klic}, true, 0, true) != TPostResult::Posted)
+            throw EPostingRefused(PostingFailedText());
         UpdatePZFromItem(
             dm, removal.PaymentCaption,
             PaymentLineUhrada(db, item.PZRada, item.PZCislo, item.Smer, item.Mena, item.Castka, item.Vlastni, QDate()),
@@ -210,10 +209,8 @@ void PostSummaryItem(TdmC &dm, TFTable &items, const TDataSet &header, const TSu
         if ((posted == u"A" || posted == u"R") &&
             dm.Posting().UnpostFromDenik(TPostingKey{FieldText(items, "DoklRada"), FieldText(items, "DoklCislo"),
                                                      items.FieldByName(QStringLiteral("Klic"))->AsInteger()},
-                                         true, 0, true) != TPostResult::Posted) {
-            ShowErrorMsg(posting.Caption, PostingFailedText());
-            Abort();
-        }
+                                         true, 0, true) != TPostResult::Posted)
+            throw EPostingRefused(PostingFailedText());
         return;
     }
 

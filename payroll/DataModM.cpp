@@ -1,5 +1,6 @@
 #include "payroll/DataModM.h"
 
+#include "payroll/PayrollCalcFields.h"
 #include "payroll/PayrollCodeLists.h"
 #include "payroll/PayrollRoutines.h"
 #include "payroll/calc/PayrollCalcInputs.h"
@@ -208,6 +209,7 @@ TdmM::TdmM(const TDataModuleContext &context)
     };
     BindMzdaCalcFields(*this);
     linkDetails();
+    BindPayrollCalcFields(*this);
     guardRights();
     taMParZpr->OnNewRecord = fillNewMParZpr;
     setNewRecordValues(*taSkladby, {{"OmluvAbs", false}, {"VyloucDoby", false}, {"ZapList", false}});

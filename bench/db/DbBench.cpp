@@ -535,6 +535,57 @@ void RereadRaw(benchmark::State &state)
 }
 BENCHMARK(RereadRaw)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// A document's 20 items appended one by one through a cursor on the million rows of ixNazev, their key
+// in the middle of the order, each in its own unit with a write of another row of the table by another
+// statement (as a stock item's save moves other rows): the cursor finds its new row again by its key
+// after each, without counting the half a million rows before it. Time per document.
+void AppendAmongManyAfterOthersWrite(benchmark::State &state)
+{
+    Folder &f = million();
+    auto t = openRadky(f);
+    t->First();
+    TQuery update(f.db.get());
+    update.SetSQL("UPDATE RADKY SET Castka = Castka + 1 WHERE UID = :id");
+    update.Prepare();
+    int n = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 20; ++k, ++n) {
+            f.db->StartTransaction();
+            t->Append();
+            t->Fields(0)->SetAsInteger(2000000 + n);
+            t->Fields(1)->SetAsString(QStringLiteral("Název 500000 doklad %1").arg(n, 6, 10, QLatin1Char('0')));
+            t->Fields(2)->SetAsFloat(k);
+            t->Post();
+            update.ParamByName("id") = n;
+            update.ExecSQL();
+            f.db->Commit();
+        }
+    }
+    if (t->FieldByName("UID")->AsInteger() != 2000000 + n - 1)
+        state.SkipWithError("the cursor lost its record");
+}
+BENCHMARK(AppendAmongManyAfterOthersWrite)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The engine's least for the same: each item's row inserted and the other row updated in one transaction.
+void AppendAmongManyAfterOthersWriteRaw(benchmark::State &state)
+{
+    Folder &f = million();
+    sqlite3 *e = EngineHandle(*f.db);
+    SqliteStatement begin(e, "BEGIN IMMEDIATE"), commit(e, "COMMIT");
+    SqliteStatement insert(e, DataLayerTables::RadkyInsert());
+    SqliteStatement update(e, "UPDATE RADKY SET Castka = Castka + 1 WHERE UID = ?");
+    int n = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 20; ++k, ++n) {
+            begin.exec();
+            run(insert, {3000000 + n, QStringLiteral("Název 500000 surový %1").arg(n, 6, 10, QLatin1Char('0')), k});
+            run(update, {500000 + n});
+            commit.exec();
+        }
+    }
+}
+BENCHMARK(AppendAmongManyAfterOthersWriteRaw)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // A range of the million rows on ixNazev (the names from "Název 5" to "Název 6", about 111,000 rows):
 // set, counted, and its first screen of 40 rows read.
 void RangeFirstScreen(benchmark::State &state)

@@ -11,6 +11,7 @@
 #include "ledger/DataModL.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/EngineAccess.h"
+#include "platform/db/ReadScope.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TUnitOfWork.h"
 #include "platform/report/ReportPdf.h"
@@ -235,21 +236,34 @@ BENCHMARK(JournalWalkRaw)->Unit(benchmark::kMillisecond)->Iterations(1)->UseReal
 
 // --- a walk of what a grid shows: the partner's name and the kind's name beside stored fields
 
+void walkNames()
+{
+    TFTable &t = books->journal();
+    TField *doklad = t.FieldByName(QStringLiteral("Doklad"));
+    TField *firma = t.FieldByName(QStringLiteral("CaFirmaNazev"));
+    TField *druh = t.FieldByName(QStringLiteral("CaNazevDruhu"));
+    qsizetype chars = 0;
+    for (t.First(); !t.Eof(); t.Next())
+        chars += doklad->AsString().size() + firma->AsString().size() + druh->AsString().size();
+    benchmark::DoNotOptimize(chars);
+}
+
 void JournalWalkNames(benchmark::State &state)
 {
     for (auto _ : state)
-        inOneTurn([&] {
-            TFTable &t = books->journal();
-            TField *doklad = t.FieldByName(QStringLiteral("Doklad"));
-            TField *firma = t.FieldByName(QStringLiteral("CaFirmaNazev"));
-            TField *druh = t.FieldByName(QStringLiteral("CaNazevDruhu"));
-            qsizetype chars = 0;
-            for (t.First(); !t.Eof(); t.Next())
-                chars += doklad->AsString().size() + firma->AsString().size() + druh->AsString().size();
-            benchmark::DoNotOptimize(chars);
-        });
+        inOneTurn(walkNames);
 }
 BENCHMARK(JournalWalkNames)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The same walk with no event loop running, as a report or a maintenance pass reads, in a read scope.
+void JournalWalkNamesOutsideTurn(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const TReadScope oneRead;
+        walkNames();
+    }
+}
+BENCHMARK(JournalWalkNamesOutsideTurn)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void JournalWalkNamesRaw(benchmark::State &state)
 {
@@ -274,31 +288,38 @@ BENCHMARK(JournalWalkNamesRaw)->Unit(benchmark::kMillisecond)->Iterations(1)->Us
 
 const QString reportColumns = QStringLiteral("Doklad;KdyUcPripad;CaFirmaNazev;Text;UcetMD;UcetD;Celkem");
 
-void JournalGridReportToPdf(benchmark::State &state)
+// The grid report as F6 runs it (in one turn of the event loop) or with no event loop running.
+void JournalGridReportToPdf(benchmark::State &state, bool inTurn)
 {
     TFTable &t = books->journal();
     QTemporaryDir out;
     int pages = 0;
     t.SetFilter(QStringLiteral("DoklRada = 'REP'"));
     t.SetFiltered(true);
-    for (auto _ : state)
-        inOneTurn([&] {
-            TBasicReportOptions options;
-            options.Columns = reportColumns;
-            options.Sums = QStringLiteral("Celkem");
-            options.Title = QStringLiteral("Účetní deník");
-            const TReport report = BuildBasicReport(t, QStringLiteral("dsAux"), options);
-            TReportEngine engine;
-            engine.SetDataSet(QStringLiteral("dsAux"), &t);
-            auto prepared = engine.Prepare(report);
-            ReportPdf::Write(*prepared, out.filePath(QStringLiteral("denik.pdf")));
-            pages = prepared->PageCount();
-        });
+    const auto report = [&] {
+        TBasicReportOptions options;
+        options.Columns = reportColumns;
+        options.Sums = QStringLiteral("Celkem");
+        options.Title = QStringLiteral("Účetní deník");
+        const TReport definition = BuildBasicReport(t, QStringLiteral("dsAux"), options);
+        TReportEngine engine;
+        engine.SetDataSet(QStringLiteral("dsAux"), &t);
+        auto prepared = engine.Prepare(definition);
+        ReportPdf::Write(*prepared, out.filePath(QStringLiteral("denik.pdf")));
+        pages = prepared->PageCount();
+    };
+    for (auto _ : state) {
+        if (inTurn)
+            inOneTurn(report);
+        else
+            report();
+    }
     t.SetFiltered(false);
     t.SetFilter(QString());
     state.counters["pages"] = pages;
 }
-BENCHMARK(JournalGridReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(JournalGridReportToPdf, inTurn, true)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(JournalGridReportToPdf, noLoop, false)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The same columns read by one statement, painted straight into the PDF writer, 50 lines a page.
 void JournalGridReportRaw(benchmark::State &state)

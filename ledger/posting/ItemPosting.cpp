@@ -195,8 +195,8 @@ bool PostItem(TPostingEngine &engine, TItemPostingCall &c)
         result = posted != TPostResult::Refused;
         if (c.Editing)
             item.Uctovano = posted == TPostResult::Posted ? QStringLiteral("A") : QStringLiteral("N");
-        if (!result)
-            ShowErrorMsg(caption(c.Agenda), PostingFailedText());
+        if (!result && !c.Batch)
+            throw EPostingRefused(PostingFailedText());
         return result;
     }
     if (!c.Old || c.Old->ZpusobUctovani != u"A" || keepHandLines)
@@ -207,7 +207,7 @@ bool PostItem(TPostingEngine &engine, TItemPostingCall &c)
     result = engine.UnpostFromDenik(key, true, 0, true) != TPostResult::Refused;
     if (result && c.Editing)
         item.Uctovano = QStringLiteral("N");
-    if (!result)
-        ShowErrorMsg(caption(c.Agenda), PostingFailedText());
+    if (!result && !c.Batch)
+        throw EPostingRefused(PostingFailedText());
     return result;
 }

@@ -65,7 +65,9 @@ TPostToPenezniDenikArgs ItemPenezniDenikPosting(TItemAgenda agenda, const TPosti
 // unit of work, which a refused write fails as a whole. old: the item as it was when the edit began (none
 // for a new item); editing: the item is being edited or inserted, so its posted flag follows (Uctovano).
 // KeepHandPosting: the user's answer, asked before the unit, to keep the lines of an item posted by hand.
-// False after the error box, true also when there was nothing to do.
+// It shows no box: a posting the engine refused throws EPostingRefused, whose message the caller's
+// envelope shows once the unit is undone; in a batch it is false (the protocol says why). True also when
+// there was nothing to do.
 struct TItemPostingCall
 {
     TItemAgenda Agenda = TItemAgenda::Pokladna;

@@ -60,6 +60,16 @@ enum class TPostResult
     Refused // nothing done (an unsaved line in the journal, or a batch error in the protocol)
 };
 
+// A posting the engine refused (an unsaved line in the journal) inside a save's unit: the save's envelope
+// (RunRelatedUpdates) undoes the unit and only then shows the message, so no other station waits on it.
+class EPostingRefused : public Exception
+{
+public:
+    explicit EPostingRefused(const QString &message)
+        : Exception(message)
+    {}
+};
+
 // A failed posting, its unit of work undone; Context names the table that failed.
 class EPostingFailed : public Exception
 {

@@ -3,6 +3,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "payroll/DataModM.h"
 #include "payroll/PayrollFieldLookups.h"
+#include "payroll/calc/NeodprBenefit.h"
 #include "payroll/calc/PayrollSums.h"
 #include "payroll/calc/PayrollTexts.h"
 #include "platform/db/TField.h"
@@ -49,24 +50,7 @@ double TPayrollCalcInputs::NeodprCastkaPr(TdmM &dm) const
     const TDataSet &row = *dm.taMz2Neodpr;
     if (dm.taMParZpr->FieldByName(QStringLiteral("MalaOrg"))->AsBoolean())
         return rowNumber(row, "Castka");
-    const TDataSet &mzda = *dm.taMzdy;
-    auto date = [&](const char *name) { return row.FieldByName(QLatin1String(name))->AsDateTime().date(); };
-    TNemDavVstup v;
-    v.Rok = static_cast<int>(rowNumber(mzda, "Rok"));
-    v.Mesic = static_cast<int>(rowNumber(mzda, "Mesic"));
-    v.TypSkladby = row.FieldByName(QStringLiteral("TypSkladby"))->AsString();
-    v.DatumOd = date("DatumOd");
-    v.DatumDo = date("DatumDo");
-    v.PrumDav = rowNumber(row, "PrumDav");
-    v.HodZac = rowNumber(row, "HodZac");
-    v.HodKon = rowNumber(row, "HodKon");
-    v.DnyMinMes = rowNumber(row, "DnyMinMes");
-    v.DnyOCR = rowNumber(row, "DnyOCR");
-    v.UprZv = rowNumber(row, "UprZv");
-    v.UprSn = rowNumber(row, "UprSn");
-    return CalcNemDav(dm, mzda.FieldByName(QStringLiteral("Prac"))->AsString(),
-                      row.FieldByName(QStringLiteral("Skladba"))->AsString(), v)
-        .Castka;
+    return NeodprNemDav(dm, row).Castka;
 }
 
 QString TPayrollCalcInputs::ChybaDruhuMzdy(TdmM &dm, const QString &skladba) const

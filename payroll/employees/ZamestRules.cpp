@@ -47,6 +47,7 @@ TZamestRules::~TZamestRules()
     TFTable &t = *m_dm.taZamest;
     t.BeforePost = nullptr;
     t.BeforeCommit = nullptr;
+    t.AfterPost = nullptr;
     for (const char *name : {"Prac", "PSC"})
         if (TField *field = t.FindField(QLatin1String(name)))
             field->OnChange = nullptr;
@@ -68,6 +69,7 @@ void TZamestRules::bind()
     t.BeforeEdit = [this](TDataSet &) { beforeEdit(); };
     t.BeforePost = [this](TDataSet &) { beforePost(); };
     t.BeforeCommit = [this] { beforeCommit(); };
+    t.AfterPost = [this](TDataSet &) { afterPost(); };
     t.BeforeDelete = [this](TDataSet &) { beforeDelete(); };
     t.FieldByName(QStringLiteral("Prac"))->OnChange = [this](TField &) { pracChanged(); };
     t.FieldByName(QStringLiteral("PSC"))->OnChange = [this](TField &) { pscChanged(); };
@@ -126,10 +128,21 @@ void TZamestRules::beforeCommit()
     const QString prac = t.FieldByName(QStringLiteral("Prac"))->AsString();
     if (!m_editPrac.isEmpty() && m_editPrac != prac)
         CascadePracChange(m_dm, m_editPrac, prac);
-    if (std::exchange(m_createItems, false))
+    m_itemsCreated = std::exchange(m_createItems, false);
+    if (m_itemsCreated)
         CreateDefaultZamestItems(m_dm, prac, t.FieldByName(QStringLiteral("Prohlaseni"))->AsBoolean(),
                                  QDate::currentDate().year());
     m_editPrac = prac;
+}
+
+// The standing items were written beside the lists that show them: the lists read them again.
+void TZamestRules::afterPost()
+{
+    if (!std::exchange(m_itemsCreated, false))
+        return;
+    for (TFTable *child : m_dm.ZamestChildren())
+        if (child->Active() && child->State() == dsBrowse)
+            child->Refresh();
 }
 
 // An employee with wages stays; otherwise the card goes with its child rows in one unit.

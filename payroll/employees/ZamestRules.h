@@ -27,6 +27,7 @@ private:
     void beforeEdit();
     void beforePost();
     void beforeCommit();
+    void afterPost();
     void beforeDelete();
     void childBeforePost(TFTable &child, const QString &caption);
     // A code typed that the address book knows brings the person's names, contacts, bank data and
@@ -43,4 +44,6 @@ private:
     QString m_editPrac;
     // The user asked for the standing items of the new card being saved.
     bool m_createItems = false;
+    // The standing items were written with the card just stored.
+    bool m_itemsCreated = false;
 };

@@ -8,6 +8,7 @@
 #include "ledger/EditRoutines.h"
 
 #include "data/CompanyContext.h"
+#include "data/DataModG.h"
 #include "data/PostingRoutines.h"
 #include "data/company/CompanyObjects.h"
 #include "lib/controls/FDBEdit.h"

@@ -1,4 +1,5 @@
 #include "platform/db/ReadSnapshot.h"
+#include "platform/db/ReadScope.h"
 
 #include "platform/db/ServerConnection.h"
 
@@ -35,6 +36,7 @@ struct ReadEpochState
 {
     quint64 epoch = 1;
     QPointer<QAbstractEventDispatcher> watched;
+    int scopes = 0; // TReadScope objects alive
 };
 ReadEpochState &readEpochState()
 {
@@ -58,15 +60,16 @@ void TReadSnapshot::ForgetReads()
 
 quint64 TReadSnapshot::ReadEpoch()
 {
+    ReadEpochState &state = readEpochState();
+    const quint64 outsideLoop = state.scopes > 0 ? state.epoch : 0;
     if (!QCoreApplication::instance())
-        return 0;
+        return outsideLoop;
     QThread *thread = QThread::currentThread();
     if (thread->loopLevel() == 0)
-        return 0;
-    ReadEpochState &state = readEpochState();
+        return outsideLoop;
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread);
     if (!dispatcher)
-        return 0;
+        return outsideLoop;
     if (state.watched != dispatcher) {
         state.watched = dispatcher;
         ++state.epoch;
@@ -140,4 +143,18 @@ TReadSnapshot::Engine ServerReadSnapshot(ServerConnection &server)
             [s] { execOnServer(*s, PQtransactionStatus(s->handle()) == PQTRANS_INTRANS ? "COMMIT" : "ROLLBACK"); },
             [s] { return PQtransactionStatus(s->handle()) != PQTRANS_IDLE; },
             [s] { return PQtransactionStatus(s->handle()) == PQTRANS_INERROR; }};
+}
+
+TReadScope::TReadScope()
+{
+    ReadEpochState &state = readEpochState();
+    if (state.scopes++ == 0)
+        TReadSnapshot::ForgetReads(); // nothing kept before the scope is taken for its reads
+}
+
+TReadScope::~TReadScope()
+{
+    ReadEpochState &state = readEpochState();
+    if (--state.scopes == 0)
+        TReadSnapshot::ForgetReads();
 }

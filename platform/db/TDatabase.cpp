@@ -8,6 +8,7 @@
 #include "platform/db/FolderPath.h"
 #include "platform/db/KeptStatement.h"
 #include "platform/db/ServerConnection.h"
+#include "platform/db/ServerDefinitions.h"
 #include "platform/db/ServerTableCheck.h"
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/TLockManager.h"
@@ -1115,6 +1116,31 @@ const QString ServerIndexesSql =
                    "WHERE x.indrelid = %1 AND NOT x.indisprimary ORDER BY i.oid, k.ord")
         .arg(ServerTableOid);
 
+// The identity of everything the two statements above read of a table ($1, $2): each catalogue row by its
+// key, the transaction that wrote it and its place. A change, on any connection, writes new rows under a new
+// transaction, and so does a restore; a database copied from a template holds rows identical to its
+// source's, so equal identities mean equal definitions on any database of the server. The server's start,
+// port and search path (which decides how a type is named) keep servers and sessions apart. Null when there
+// is no such table.
+const QString ServerTableIdentitySql =
+    QStringLiteral(
+        "SELECT concat_ws(' ', pg_postmaster_start_time(), current_setting('port'), current_setting('search_path'), "
+        "c.oid, c.xmin, c.ctid, "
+        "(SELECT string_agg(concat(a.attnum, ':', a.xmin, ':', a.ctid), ',' ORDER BY a.attnum) FROM pg_attribute a "
+        "WHERE a.attrelid = c.oid AND a.attnum > 0), "
+        "(SELECT string_agg(concat(d.oid, ':', d.xmin, ':', d.ctid), ',' ORDER BY d.oid) FROM pg_attrdef d "
+        "WHERE d.adrelid = c.oid), "
+        "(SELECT string_agg(concat(x.indexrelid, ':', x.xmin, ':', x.ctid, ':', i.xmin, ':', i.ctid), ',' "
+        "ORDER BY x.indexrelid) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid WHERE x.indrelid = c.oid), "
+        "(SELECT string_agg(concat(t.oid, ':', t.xmin, ':', t.ctid, ':', n.xmin, ':', n.ctid), ',' ORDER BY t.oid) "
+        "FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace "
+        "WHERE t.oid IN (SELECT atttypid FROM pg_attribute WHERE attrelid = c.oid AND attnum > 0)), "
+        "(SELECT string_agg(concat(co.oid, ':', co.xmin, ':', co.ctid), ',' ORDER BY co.oid) FROM pg_collation co "
+        "WHERE co.oid IN (SELECT attcollation FROM pg_attribute WHERE attrelid = c.oid AND attnum > 0 "
+        "UNION SELECT unnest(indcollation::oid[]) FROM pg_index WHERE indrelid = c.oid))) "
+        "FROM pg_class c WHERE c.oid = %1")
+        .arg(ServerTableOid);
+
 QList<TColumnInfo> serverColumnsOf(const std::vector<QVariantList> &rows)
 {
     QList<TColumnInfo> columns;
@@ -1155,15 +1181,32 @@ QList<TIndexInfo> TDatabase::serverIndexes(const QString &schema, const QString 
 void TDatabase::ReadTable(const QString &schema, const QString &table, QList<TColumnInfo> &columns,
                           QList<TIndexInfo> &indexes) const
 {
+    // A table that is not there has no columns, on either engine.
     if (!OnServer()) {
         columns = Columns(schema, table);
         indexes = Indexes(schema, table);
         return;
     }
     const QVariantList params{serverSchema(schema), TableIdentifier(table)};
+    const auto identity = m_engine->server->query(ServerTableIdentitySql, params);
+    if (identity.empty() || identity[0][0].isNull()) {
+        columns.clear();
+        indexes.clear();
+        return;
+    }
+    const QString key = identity[0][0].toString();
+    if (const std::optional<TTableDefinition> known = KeptServerDefinition(key)) {
+        columns = known->columns;
+        indexes = known->indexes;
+        return;
+    }
     const auto rows = m_engine->server->queries({{ServerColumnsSql, params}, {ServerIndexesSql, params}});
     columns = serverColumnsOf(rows[0]);
     indexes = serverIndexesOf(rows[1]);
+    // Inside a unit of work the catalogue may show the unit's own changes, of which a later one of the
+    // same unit could reuse a row's place; what a committed catalogue shows is final for its rows.
+    if (!InTransaction())
+        KeepServerDefinition(key, {columns, indexes});
 }
 
 int TDatabase::copyTablesOnServer(const QString &sourceSchema, const QStringList &idents, bool overwrite)

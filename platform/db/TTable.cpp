@@ -219,17 +219,19 @@ void TTable::InternalOpen()
     m_schema = db->SchemaFor(m_databaseName);
     m_ident = TDatabase::TableIdentifier(m_tableName);
     m_tableKey = TDatabase::TableKey(m_schema, m_ident);
-    if (!db->TableExists(m_schema, m_ident))
-        throw EDatabaseError(QStringLiteral("Tabulka '%1' neexistuje").arg(m_tableName));
+    QList<TColumnInfo> columns;
+    QList<TIndexInfo> indexes;
+    // Read once the table is held, so that no change of its definition comes between; a table that is not
+    // there is known by having no columns.
     db->RegisterOpen(m_schema, m_ident, m_exclusive);
     m_registered = true;
     if (db->LockHooks().AcquireTable) {
         db->LockHooks().AcquireTable(db->FolderOfSchema(m_schema), m_ident, m_exclusive);
         m_tableLocked = true;
     }
-    QList<TColumnInfo> columns;
-    QList<TIndexInfo> indexes;
     db->ReadTable(m_schema, m_ident, columns, indexes);
+    if (columns.isEmpty())
+        throw EDatabaseError(QStringLiteral("Tabulka '%1' neexistuje").arg(m_tableName));
     applyColumns(columns);
     applyIndexes(indexes);
     prepareStatements();
@@ -2463,11 +2465,11 @@ bool TTable::CompleteIndexes()
     TDatabase *db = database();
     m_schema = db->SchemaFor(m_databaseName);
     m_ident = TDatabase::TableIdentifier(m_tableName);
-    if (!db->TableExists(m_schema, m_ident))
-        return false;
     QList<TColumnInfo> columns;
     QList<TIndexInfo> indexes;
     db->ReadTable(m_schema, m_ident, columns, indexes);
+    if (columns.isEmpty())
+        return false;
     if (!Active())
         applyColumns(columns);
     const TIndexDefs stored = readIndexes(indexes);

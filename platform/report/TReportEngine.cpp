@@ -1,5 +1,6 @@
 #include "platform/report/TReportEngine.h"
 
+#include "platform/db/ReadScope.h"
 #include "platform/db/TDataSet.h"
 #include "platform/report/TReportRun.h"
 
@@ -58,6 +59,8 @@ std::unique_ptr<TPreparedReport> TReportEngine::Prepare(const TReport &report)
 
 void TReportEngine::PrepareInto(const TReport &report, TPreparedReport &target, int pageCount)
 {
+    // The names a report looks up on every row are read once for the run, with or without an event loop.
+    const TReadScope oneRead;
     if (pageCount <= 0 && UsesPageCount(report))
         pageCount = target.PageCount() + CountPages(report);
     TReportRun run(*this, report, target, pageCount, true);

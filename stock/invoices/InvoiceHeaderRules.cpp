@@ -8,8 +8,10 @@
 #include "stock/invoices/InvoiceHeaderChecks.h"
 #include "stock/invoices/InvoiceHeaderDisplayFields.h"
 #include "stock/invoices/InvoiceSaveGuards.h"
+#include "stock/invoices/closing/SklOperToInvoice.h"
 #include "stock/invoices/posting/InvoiceReceivable.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
+#include "stock/invoices/reactions/InvoiceItemReactions.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/operations/StockLookups.h"
 #include "stock/orders/OrderToInvoice.h"
@@ -25,7 +27,9 @@
 #include "data/Cascade.h"
 #include "data/CheckLists.h"
 #include "data/CompanyContext.h"
+#include "data/DocumentFill.h"
 #include "data/Nesrovnalosti.h"
+#include "data/PostingRoutines.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
@@ -203,6 +207,11 @@ void TInvoiceHeaderRules::began(bool isNew)
     m_itemsRada = isNew ? QString() : str("DoklSRada");
     m_itemsCislo = isNew ? QString() : str("DoklSCislo");
     Texts.reset();
+    m_orderRada.clear();
+    m_orderCislo.clear();
+    m_stockRada.clear();
+    m_stockCislo.clear();
+    m_repriceItems = false;
 }
 
 bool TInvoiceHeaderRules::NumberFromSeries() const
@@ -270,6 +279,9 @@ void TInvoiceHeaderRules::beforeUnit()
     refuseItemsWithoutAccounts();
     offerOrder();
     refuseDuplicateVarSym();
+    offerStockDocument();
+    if (fillNewInvoice())
+        return; // stored with its fill, in the fill's unit
     const QString oldMethod = m_header.State() == dsEdit ? OldValue("ZpusobUctovani").toString() : QString();
     m_posting = PlanInvoicePosting(m_dm, m_side, m_header, oldMethod, true);
 }
@@ -305,8 +317,9 @@ void TInvoiceHeaderRules::refuseItemsWithoutAccounts()
     Abort();
 }
 
-// A new invoice naming an order may be filled from it. Its items need the stored header, so the fill
-// follows the header's save; a header saved for its first item (the item being typed) is not filled.
+// A new invoice naming an order may be filled from it: its header at once (its own checks follow), its
+// items and the order's back-link with its save. A header saved for its first item (the item being typed)
+// is not filled.
 void TInvoiceHeaderRules::offerOrder()
 {
     m_orderRada.clear();
@@ -321,8 +334,96 @@ void TInvoiceHeaderRules::offerOrder()
     if (ShowQuestionMsg(Caption(), QStringLiteral("Naplnit doklad podle vybrané objednávky %1 ?").arg(label),
                         MB_YESNO) != IDYES)
         return;
+    const HourglassScope hourglass;
+    m_typed = GetRecordAsVariant(m_header);
+    CopyObjednavkaToFakturaH(m_dm, m_side, rada, cislo);
     m_orderRada = rada;
     m_orderCislo = cislo;
+}
+
+// A new invoice naming a stock receipt or issue of no other invoice may take its items with its save.
+void TInvoiceHeaderRules::offerStockDocument()
+{
+    m_stockRada.clear();
+    m_stockCislo.clear();
+    if (m_header.State() != dsInsert || m_items.State() != dsBrowse || !InPeriod())
+        return;
+    if (m_side == TInvoiceSide::Issued && !IsTypDokladuFDJ(str("TypDokladu")))
+        return;
+    const QString label = str("DokladSkladu");
+    QString rada, cislo;
+    if (label.isEmpty() || !FindSklOperDoklad(m_dm, label, rada, cislo))
+        return;
+    QString faktura;
+    if (GetSklOperFaktura(m_dm, str("Agenda"), rada, cislo, faktura) && !faktura.isEmpty()) {
+        ShowInfoMsg(
+            Caption(),
+            QStringLiteral("Skladová operace %1 má vazbu na fakturu %2. Polozky nebudou načteny.").arg(label, faktura));
+        field("DokladSkladu")->Clear();
+        return;
+    }
+    const auto refuseUnsaved = [this](bool unsaved, const QString &text) {
+        if (!unsaved)
+            return;
+        ShowErrorMsg(Caption(), text);
+        Abort();
+    };
+    const QString cenik = QStringLiteral("V ceníku je rozpracovaný a neuložený záznam. Uložte záznam v ceníku a funkci "
+                                         "opakujte.");
+    if (m_side == TInvoiceSide::Received)
+        refuseUnsaved(CheckUnsavedTable(*m_dm.taCenik), cenik);
+    refuseUnsaved(CheckUnsavedTable(*m_dm.taSklOperH) || CheckUnsavedTable(*m_dm.taSklOperP),
+                  QStringLiteral("Ve skladových operacích je rozpracovaný a neuložený záznam. Uložte záznam ve "
+                                 "skladových operacích a funkci opakujte."));
+    if (m_side == TInvoiceSide::Issued)
+        refuseUnsaved(CheckUnsavedTable(*m_dm.taCenik), cenik);
+    if (ShowQuestionMsg(Caption(), QStringLiteral("Vytvořit doklad podle zadaného dokladu ?"), MB_YESNO) != IDYES)
+        return;
+    m_stockRada = rada;
+    m_stockCislo = cislo;
+}
+
+// A new invoice the user chose to fill from its order or stock document, when they have items: the header,
+// the items and the sources' back-links are stored in one unit of their own (the first item's save writes
+// the header); true then. A failure stores none of them, tells the user after the unit and stops the save
+// with the typed invoice still new. Sources without items are marked in the save's own unit.
+bool TInvoiceHeaderRules::fillNewInvoice()
+{
+    const QString orderRada = m_orderRada, orderCislo = m_orderCislo;
+    const QString stockRada = m_stockRada, stockCislo = m_stockCislo;
+    const bool order = !orderRada.isEmpty() && HasObjednavkaItems(m_dm, orderRada, orderCislo);
+    const bool stock = !stockRada.isEmpty() && HasSklOperItems(m_dm, stockRada, stockCislo);
+    if (!order && !stock)
+        return false;
+    const QString orderLabel = str("Objednavka"), stockLabel = str("DokladSkladu");
+    const HourglassScope hourglass;
+    const QScopedValueRollback loading(LoadingFromOrder, true);
+    try {
+        FillInOneUnit(*m_dm.dbS(), m_header, m_items, [&] {
+            if (order)
+                AppendObjednavkaToFakturaP(m_dm, m_side, orderRada, orderCislo);
+            if (stock)
+                AppendSklOperToFakturaP(m_dm, m_side, stockRada, stockCislo);
+            if (!orderRada.isEmpty())
+                MarkObjednavkaFaktura(m_dm, m_side, orderRada, orderCislo);
+            if (!stockRada.isEmpty())
+                MarkSklOperFaktura(m_dm, m_side, stockRada, stockCislo);
+        });
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &e) {
+        // the new invoice as the user typed it, before the order's header came in
+        if (!orderRada.isEmpty() && m_header.State() == dsInsert && m_typed)
+            WithoutFieldChanges(m_header, [this] { SetRecordFromVariant(m_header, *m_typed); });
+        ShowErrorMsg(Caption(),
+                     order ? ObjednavkaFillFailedText(orderLabel, e.Message())
+                           : QStringLiteral("Položky skladové operace %1 se nepodařilo načíst.").arg(stockLabel));
+        Abort();
+    }
+    for (TFTable *source : {m_dm.taObjH, m_dm.taSklOperH})
+        if (source->Active() && source->State() == dsBrowse)
+            source->Refresh();
+    return true;
 }
 
 // In the window, with the company's test of variable symbols on, the user sees the other invoices of
@@ -344,22 +445,11 @@ void TInvoiceHeaderRules::refuseDuplicateVarSym()
     }
 }
 
-// After the header's write: the typed texts and the reactions' leftovers are stored; a new invoice the
-// user chose to fill from an order is filled now that its header is stored.
+// After the header's write: the typed texts and the repriced items are stored.
 void TInvoiceHeaderRules::afterWrite()
 {
     Texts.reset();
-    if (Saved)
-        Saved();
-    if (m_orderRada.isEmpty())
-        return;
-    const QString rada = std::exchange(m_orderRada, {}), cislo = std::exchange(m_orderCislo, {});
-    const HourglassScope hourglass;
-    const QScopedValueRollback loading(LoadingFromOrder, true);
-    m_header.Edit();
-    LoadObjednavkaToFaktura(m_dm, m_side, rada, cislo);
-    if (IsEditing(m_header))
-        m_header.Post();
+    m_repriceItems = false;
 }
 
 // Inside the save's or delete's unit, before the header's write: what follows the header. A failure of
@@ -377,7 +467,23 @@ void TInvoiceHeaderRules::updateRelated(bool deleting, QString &context)
     }
     const QString storedRada = m_itemsRada, storedCislo = m_itemsCislo;
     moveItems(context);
+    markSources(context);
     writeRelated(context, m_header.State() == dsInsert ? QString() : storedRada, storedCislo);
+}
+
+// A new invoice filled from an order or a stock document without items: the sources name it, in its unit.
+void TInvoiceHeaderRules::markSources(QString &context)
+{
+    if (m_header.State() != dsInsert)
+        return;
+    if (!m_orderRada.isEmpty()) {
+        context = m_dm.taObjH->DisplayLabel;
+        MarkObjednavkaFaktura(m_dm, m_side, m_orderRada, m_orderCislo);
+    }
+    if (!m_stockRada.isEmpty()) {
+        context = m_dm.taSklOperH->DisplayLabel;
+        MarkSklOperFaktura(m_dm, m_side, m_stockRada, m_stockCislo);
+    }
 }
 
 // The stored items follow the header's series and number and its cancelled flag, and the series' next
@@ -407,8 +513,8 @@ void TInvoiceHeaderRules::moveItems(QString &context)
                    {stornovano, rada, cislo});
     if (m_header.State() == dsInsert && !rada.isEmpty())
         IncPristiCislo(m_dm.dmL(), rada, cislo);
-    if (InUnit)
-        InUnit();
+    if (m_repriceItems)
+        WriteRepricedItems(m_dm, m_side, m_header, m_items);
 }
 
 // The journal lines, the receivable or payable and the module's save steps, after the items took the

@@ -11,7 +11,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -66,11 +65,10 @@ public:
     QVariant OldValue(const char *name) const;
     void SetOldValue(const char *name, const QVariant &value);
 
-    // What the field reactions left for the save: run inside the header's unit of work, after the items
-    // took the header's series and number.
-    std::function<void()> InUnit;
-    // What the field reactions drop once the header is saved.
-    std::function<void()> Saved;
+    // A new rate of a foreign invoice with items: its save writes its stored items' own-currency VAT bases
+    // at the new rate inside its unit of work, after the items took its series and number. Dropped by a
+    // new record, an edit and a save; a save that fails keeps it for the next try.
+    void RepriceItemsWithSave() { m_repriceItems = true; }
 
     // The texts above and below the items as typed for the header being edited (issued invoices): written
     // with it in its unit of work. None: the stored texts stay. Dropped by a new record, an edit and a save.
@@ -89,6 +87,9 @@ private:
     void beforeUnit();
     void refuseItemsWithoutAccounts();
     void offerOrder();
+    void offerStockDocument();
+    bool fillNewInvoice();
+    void markSources(QString &context);
     void refuseDuplicateVarSym();
     void afterWrite();
     void updateRelated(bool deleting, QString &context);
@@ -109,6 +110,9 @@ private:
     std::optional<QVariantList> m_old; // the header as last stored (at new record, edit or delete)
     QString m_itemsRada, m_itemsCislo; // the series and number the stored items carry
     TInvoicePostingPlan m_posting = TInvoicePostingPlan::Keep; // decided before the header's unit
-    QString m_orderRada, m_orderCislo; // the order a new invoice is filled from once it is stored
+    // the order and the stock document a new invoice is filled from with its save
+    QString m_orderRada, m_orderCislo, m_stockRada, m_stockCislo;
+    std::optional<QVariantList> m_typed; // a new invoice as typed before its order's header came in
+    bool m_repriceItems = false;         // see RepriceItemsWithSave
     std::unique_ptr<TDocumentRules> m_rules;
 };

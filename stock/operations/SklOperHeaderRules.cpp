@@ -2,14 +2,15 @@
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
-#include "stock/StockDocuments.h"
 #include "stock/SklParPickers.h"
+#include "stock/StockDocuments.h"
 #include "stock/operations/SklOperChecks.h"
 #include "stock/operations/SklOperInStock.h"
 #include "stock/operations/SklOperPostingMarks.h"
 #include "stock/operations/StockLookups.h"
-#include "stock/serials/SerialNumbers.h"
+#include "stock/orders/OrderToSklOper.h"
 #include "stock/rules/StockLists.h"
+#include "stock/serials/SerialNumbers.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
@@ -22,6 +23,7 @@
 #include "data/CompanyContext.h"
 #include "data/LegalLookups.h"
 #include "data/Nesrovnalosti.h"
+#include "data/PostingRoutines.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
@@ -128,6 +130,7 @@ TDocumentAgenda TSklOperHeaderRules::agenda()
     a.Profile = kSklOperSaveProfile;
     a.Began = [this](bool isNew) { began(isNew); };
     a.Normalize = [this] { normalize(); };
+    a.BeforeUnit = [this] { loadOrder(); };
     a.AfterWrite = [this] { afterWrite(); };
     a.BeforeDeleteUnit = [this] { beforeDeleteUnit(); };
     return a;
@@ -222,6 +225,39 @@ void TSklOperHeaderRules::designationChanged()
                                             .arg(GetSqlTableName(*m_dm.dmL().taDoklRady)),
                                         {rada.AsString()})
                           .toString());
+}
+
+// A new operation in the period naming an order may take the order's stock items with its save: the header,
+// the items and their movements in one unit of the load's own (the first item's save writes the header).
+// When the load fails nothing of it is stored, the user is told why, and the header is saved as typed.
+void TSklOperHeaderRules::loadOrder()
+{
+    const QString label = str("Objednavka");
+    if (m_header.State() != dsInsert || label.isEmpty() || !inPeriod() || !m_dm.StockChecks.SklOperHeaders)
+        return;
+    QString rada, cislo, typ;
+    if (!FindObjednavkaDoklad(m_dm, label, rada, cislo, typ))
+        return;
+    if (CheckUnsavedTable(*m_dm.taCenik)) {
+        ShowErrorMsg(SklOperCaption(),
+                     QStringLiteral("V ceníku je rozpracovaný a neuložený záznam. Uložte záznam v ceníku a funkci "
+                                    "opakujte."));
+        Abort();
+    }
+    if (CheckUnsavedTable(*m_dm.taObjH) || CheckUnsavedTable(*m_dm.taObjP)) {
+        ShowErrorMsg(SklOperCaption(),
+                     QStringLiteral("V objednávkách je rozpracovaný a neuložený záznam. Uložte záznam a funkci "
+                                    "opakujte."));
+        Abort();
+    }
+    if (ShowQuestionMsg(SklOperCaption(), QStringLiteral("Chcete načíst položky objednávky %1 ?").arg(label),
+                        MB_YESNO) != IDYES)
+        return;
+    QString reason;
+    if (!LoadObjednavkaToSklOper(m_dm, rada, cislo, reason))
+        ShowInfoMsg(
+            SklOperCaption(),
+            QStringLiteral("Nepodařilo se načíst objednávku z důvodu: %1\nOpakujte operaci později.").arg(reason));
 }
 
 void TSklOperHeaderRules::partnerChanged()

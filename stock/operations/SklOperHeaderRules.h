@@ -59,6 +59,7 @@ private:
     void rewriteMovementDates(const TSklOperHlavicka &h);
     void deleteItems(QString &context);
     void beforeDeleteUnit();
+    void loadOrder();
     void afterWrite();
     bool inPeriod() const;
     QVariant oldValue(const char *name) const;

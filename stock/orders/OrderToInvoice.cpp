@@ -36,102 +36,133 @@ QString invoiceCaption(TInvoiceSide side)
     return side == TInvoiceSide::Received ? QStringLiteral("Přijaté faktury") : QStringLiteral("Vydané faktury");
 }
 
+struct TOrderLine
+{
+    QString Sklad, CarovyKod, PolozkaSkladu, Text, Jednotka;
+    double Mnozstvi = 0, JednCena = 0;
+    QVariant SazbaDPH;
+};
+
+std::vector<TOrderLine> orderLines(TdmS &dm, const QString &rada, const QString &cislo)
+{
+    TQuery q(dm.dbS());
+    q.SetSQL(QStringLiteral("SELECT Sklad, CarovyKod, PolozkaSkladu, Text, Mnozstvi, Jednotka, JednCena, SazbaDPH "
+                            "FROM %1 WHERE DoklSRada = :rada AND DoklSCislo = :cislo ORDER BY Klic")
+                 .arg(GetSqlTableName(*dm.taObjP)));
+    q.ParamByName(QStringLiteral("rada")) = rada;
+    q.ParamByName(QStringLiteral("cislo")) = cislo;
+    q.Open();
+    std::vector<TOrderLine> lines;
+    for (; !q.Eof(); q.Next()) {
+        const auto s = [&](const char *name) { return q.FieldByName(QLatin1String(name))->AsString(); };
+        lines.push_back({s("Sklad"), s("CarovyKod"), s("PolozkaSkladu"), s("Text"), s("Jednotka"),
+                         q.FieldByName(QStringLiteral("Mnozstvi"))->AsFloat(),
+                         q.FieldByName(QStringLiteral("JednCena"))->AsFloat(),
+                         q.FieldByName(QStringLiteral("SazbaDPH"))->Value()});
+    }
+    return lines;
+}
+
 // The order's header and items into the invoice being edited, and the order's back-link to it; a failure
 // throws.
 bool fillFromOrder(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo)
 {
-    const bool issued = side == TInvoiceSide::Issued;
+    const bool found = CopyObjednavkaToFakturaH(dm, side, rada, cislo);
+    AppendObjednavkaToFakturaP(dm, side, rada, cislo);
     TFTable &h = invoiceHeader(dm, side);
-    TFTable &p = invoiceItems(dm, side);
-    const auto hf = [&](const char *name) { return h.FieldByName(QLatin1String(name)); };
-    bool found = false;
-    {
-        TQuery q(dm.dbS());
-        q.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE DoklSRada = :rada AND DoklSCislo = :cislo")
-                     .arg(GetSqlTableName(*dm.taObjH)));
-        q.ParamByName(QStringLiteral("rada")) = rada;
-        q.ParamByName(QStringLiteral("cislo")) = cislo;
-        q.Open();
-        if (!q.Eof()) {
-            found = true;
-            const auto o = [&](const char *name) { return q.FieldByName(QLatin1String(name)); };
-            const auto copy = [&](const char *name) { hf(name)->SetValue(o(name)->Value()); };
-            copy("Firma");
-            if (issued ? !o("VarSym")->AsString().isEmpty() : hf("VarSym")->AsString().isEmpty())
-                copy("VarSym");
-            if (!o("Text")->AsString().isEmpty())
-                copy("Text");
-            if (issued && !o("ZpusobDopravy")->AsString().isEmpty())
-                copy("ZpusobDopravy");
-            for (const char *name :
-                 {"FirmaNazev", "FirmaOddeleni", "FirmaJmeno", "FirmaUlice",   "FirmaPSC",     "FirmaMisto",
-                  "FirmaStat",  "FirmaICO",      "FirmaDIC",   "Stredisko",    "Vykon",        "Zakazka",
-                  "Celkem",     "CelkemVlastni", "CenySDPH",   "PocetPolozek", "CelkemBezOzn", "ZaklDPHz",
-                  "ZaklDPHs",   "DPHz",          "DPHs",       "BezDane",      "ZaokCelkem",   "ZaokrDPHUp"})
-                copy(name);
-            if (issued) {
-                const QDate vyhot = hf("KdyVyhotUD")->AsDateTime().date();
-                const TAdresaFirmy partner = GetAdresaFirmy(dm, o("Firma")->AsString());
-                const int days = partner.Splatnost >= 0 ? partner.Splatnost : GetFirmaSplatnostPohl(dm);
-                if (vyhot.isValid())
-                    hf("DatumSpl")->SetAsDateTime(QDateTime(vyhot.addDays(days), QTime()));
-                if (!o("ZpusobUhrady")->AsString().isEmpty())
-                    copy("ZpusobUhrady");
-            }
-        }
-    }
-    struct TOrderLine
-    {
-        QString Sklad, CarovyKod, PolozkaSkladu, Text, Jednotka;
-        double Mnozstvi = 0, JednCena = 0;
-        QVariant SazbaDPH;
-    };
-    std::vector<TOrderLine> lines;
-    {
-        TQuery q(dm.dbS());
-        q.SetSQL(QStringLiteral("SELECT Sklad, CarovyKod, PolozkaSkladu, Text, Mnozstvi, Jednotka, JednCena, SazbaDPH "
-                                "FROM %1 WHERE DoklSRada = :rada AND DoklSCislo = :cislo ORDER BY Klic")
-                     .arg(GetSqlTableName(*dm.taObjP)));
-        q.ParamByName(QStringLiteral("rada")) = rada;
-        q.ParamByName(QStringLiteral("cislo")) = cislo;
-        q.Open();
-        for (; !q.Eof(); q.Next()) {
-            const auto s = [&](const char *name) { return q.FieldByName(QLatin1String(name))->AsString(); };
-            lines.push_back({s("Sklad"), s("CarovyKod"), s("PolozkaSkladu"), s("Text"), s("Jednotka"),
-                             q.FieldByName(QStringLiteral("Mnozstvi"))->AsFloat(),
-                             q.FieldByName(QStringLiteral("JednCena"))->AsFloat(),
-                             q.FieldByName(QStringLiteral("SazbaDPH"))->Value()});
-        }
-    }
-    {
-        // the items are the program's own writes: their checks stay quiet
-        const TInvoiceChecksOff quiet(issued ? dm.InvoiceChecks.IssuedItems : dm.InvoiceChecks.ReceivedItems);
-        for (const TOrderLine &line : lines) {
-            p.Append();
-            const auto set = [&](const char *name, const QVariant &value) {
-                p.FieldByName(QLatin1String(name))->SetValue(value);
-            };
-            set("Sklad", line.Sklad);
-            if (issued && !line.CarovyKod.isEmpty())
-                set("CarovyKod", line.CarovyKod);
-            set("PolozkaSkladu", line.PolozkaSkladu);
-            set("Text", line.Text);
-            set("Mnozstvi", line.Mnozstvi);
-            set("Jednotka", line.Jednotka);
-            set("JednCena", line.JednCena);
-            set("SazbaDPH", line.SazbaDPH);
-            PostWithoutConfirm(p); // the program's own items: the user confirmed the load once
-        }
-    }
     if (IsEditing(h))
         PostWithoutConfirm(h);
-    dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Faktura = ? WHERE DoklSRada = ? AND DoklSCislo = ?")
-                          .arg(GetSqlTableName(*dm.taObjH)),
-                      {hf("DokladS")->AsString(), rada, cislo});
+    MarkObjednavkaFaktura(dm, side, rada, cislo);
     return found;
 }
 
 } // namespace
+
+bool CopyObjednavkaToFakturaH(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo)
+{
+    const bool issued = side == TInvoiceSide::Issued;
+    TFTable &h = invoiceHeader(dm, side);
+    const auto hf = [&](const char *name) { return h.FieldByName(QLatin1String(name)); };
+    TQuery q(dm.dbS());
+    q.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE DoklSRada = :rada AND DoklSCislo = :cislo")
+                 .arg(GetSqlTableName(*dm.taObjH)));
+    q.ParamByName(QStringLiteral("rada")) = rada;
+    q.ParamByName(QStringLiteral("cislo")) = cislo;
+    q.Open();
+    if (q.Eof())
+        return false;
+    const auto o = [&](const char *name) { return q.FieldByName(QLatin1String(name)); };
+    const auto copy = [&](const char *name) { hf(name)->SetValue(o(name)->Value()); };
+    copy("Firma");
+    if (issued ? !o("VarSym")->AsString().isEmpty() : hf("VarSym")->AsString().isEmpty())
+        copy("VarSym");
+    if (!o("Text")->AsString().isEmpty())
+        copy("Text");
+    if (issued && !o("ZpusobDopravy")->AsString().isEmpty())
+        copy("ZpusobDopravy");
+    for (const char *name : {"FirmaNazev", "FirmaOddeleni", "FirmaJmeno", "FirmaUlice",   "FirmaPSC",     "FirmaMisto",
+                             "FirmaStat",  "FirmaICO",      "FirmaDIC",   "Stredisko",    "Vykon",        "Zakazka",
+                             "Celkem",     "CelkemVlastni", "CenySDPH",   "PocetPolozek", "CelkemBezOzn", "ZaklDPHz",
+                             "ZaklDPHs",   "DPHz",          "DPHs",       "BezDane",      "ZaokCelkem",   "ZaokrDPHUp"})
+        copy(name);
+    if (issued) {
+        const QDate vyhot = hf("KdyVyhotUD")->AsDateTime().date();
+        const TAdresaFirmy partner = GetAdresaFirmy(dm, o("Firma")->AsString());
+        const int days = partner.Splatnost >= 0 ? partner.Splatnost : GetFirmaSplatnostPohl(dm);
+        if (vyhot.isValid())
+            hf("DatumSpl")->SetAsDateTime(QDateTime(vyhot.addDays(days), QTime()));
+        if (!o("ZpusobUhrady")->AsString().isEmpty())
+            copy("ZpusobUhrady");
+    }
+    return true;
+}
+
+bool HasObjednavkaItems(TdmS &dm, const QString &rada, const QString &cislo)
+{
+    return dm.dbS()
+               ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
+                                 .arg(GetSqlTableName(*dm.taObjP)),
+                             {rada, cislo})
+               .toInt() > 0;
+}
+
+void AppendObjednavkaToFakturaP(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo)
+{
+    const bool issued = side == TInvoiceSide::Issued;
+    TFTable &p = invoiceItems(dm, side);
+    // the items are the program's own writes: their checks stay quiet
+    const TInvoiceChecksOff quiet(issued ? dm.InvoiceChecks.IssuedItems : dm.InvoiceChecks.ReceivedItems);
+    for (const TOrderLine &line : orderLines(dm, rada, cislo)) {
+        p.Append();
+        const auto set = [&](const char *name, const QVariant &value) {
+            p.FieldByName(QLatin1String(name))->SetValue(value);
+        };
+        set("Sklad", line.Sklad);
+        if (issued && !line.CarovyKod.isEmpty())
+            set("CarovyKod", line.CarovyKod);
+        set("PolozkaSkladu", line.PolozkaSkladu);
+        set("Text", line.Text);
+        set("Mnozstvi", line.Mnozstvi);
+        set("Jednotka", line.Jednotka);
+        set("JednCena", line.JednCena);
+        set("SazbaDPH", line.SazbaDPH);
+        PostWithoutConfirm(p); // the program's own items: the user confirmed the load once
+    }
+}
+
+void MarkObjednavkaFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo)
+{
+    dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Faktura = ? WHERE DoklSRada = ? AND DoklSCislo = ?")
+                          .arg(GetSqlTableName(*dm.taObjH)),
+                      {invoiceHeader(dm, side).FieldByName(QStringLiteral("DokladS"))->AsString(), rada, cislo});
+}
+
+QString ObjednavkaFillFailedText(const QString &order, const QString &reason)
+{
+    return QStringLiteral("Doklad se nepodařilo naplnit podle objednávky %1 z důvodu:\n%2\n"
+                          "Doklad ani objednávka nebyly změněny.")
+        .arg(order, reason);
+}
 
 bool LoadObjednavkaToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo)
 {
@@ -142,10 +173,7 @@ bool LoadObjednavkaToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, c
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &e) {
-        ShowErrorMsg(invoiceCaption(side),
-                     QStringLiteral("Doklad se nepodařilo naplnit podle objednávky %1 z důvodu:\n%2\n"
-                                    "Doklad ani objednávka nebyly změněny.")
-                         .arg(rada + cislo, e.Message()));
+        ShowErrorMsg(invoiceCaption(side), ObjednavkaFillFailedText(rada + cislo, e.Message()));
         return false;
     }
     if (dm.taObjH->Active() && dm.taObjH->State() == dsBrowse)

@@ -14,6 +14,19 @@ class TdmS;
 // is in the invoice and the order is not marked.
 bool LoadObjednavkaToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo);
 
+// The pieces of the fill, for a new invoice filled at its save (the invoice header's rules), which stores
+// the header, the items and the order's back-link in one unit of its own.
+// The order's header into the invoice header being edited or inserted; false when it is not there.
+bool CopyObjednavkaToFakturaH(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo);
+// Whether the order has items to fill.
+bool HasObjednavkaItems(TdmS &dm, const QString &rada, const QString &cislo);
+// Inside the fill's unit: one invoice item per order item through the invoice items' own save.
+void AppendObjednavkaToFakturaP(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo);
+// Inside the fill's unit: the order names the invoice (its Faktura).
+void MarkObjednavkaFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo);
+// What the user is told when the fill failed and nothing of it was stored.
+QString ObjednavkaFillFailedText(const QString &order, const QString &reason);
+
 // The rule of the invoices' order label (Objednavka), bound while the tables are open: a label typed into
 // an invoice being edited offers to fill it from the order, unless the order was loaded into this invoice
 // already; the same label typed again is not asked about again.

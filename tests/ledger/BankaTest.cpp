@@ -4,8 +4,10 @@
 #include "ledger/BankaP.h"
 #include "ledger/DataModL.h"
 #include "ledger/PZPicker.h"
+#include "ledger/PostingService.h"
 #include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/posting/JournalRebuild.h"
+#include "ledger/posting/PostingEngine.h"
 #include "ledger/posting/PostingSettings.h"
 
 #include "lib/datasets/FDBTable.h"
@@ -19,6 +21,8 @@
 #include <QDate>
 #include <QPushButton>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -810,6 +814,47 @@ TEST_F(Banka, AHandPostedLineIsAskedAboutBeforeItsUnit)
                   answer == IDNO ? 1 : 0);
         EXPECT_EQ(journalLines(), 1);
         EXPECT_FALSE(db().InTransaction());
+    }
+}
+
+// A posting the engine refuses (a journal line was left unsaved meanwhile) stops a line's save or delete;
+// the user is told once the line's unit is undone, so no other station waits on the box.
+TEST_F(Banka, ARefusedPostingIsToldAfterTheLinesUnit)
+{
+    newStatement();
+    addLine(QStringLiteral("PRI"), 100);
+    messages->NoBoxInUnitOf(db());
+    TPostingEngine &engine = dmC->Posting().Engine();
+    const auto kept = engine.JournalInEdit;
+    const struct
+    {
+        const char *name;
+        std::function<void()> change; // begins the change; the journal turns busy before it is stored
+        std::function<void()> store;
+    } rows[] = {
+        {"save",
+         [&] {
+             line().Edit();
+             f("CastkaVlastni").SetAsFloat(150);
+         },
+         [&] { line().Post(); }},
+        {"delete", [] {}, [&] { line().Delete(); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QStringList before = state();
+        lineOf(100);
+        row.change();
+        engine.JournalInEdit = [] { return true; };
+        const std::size_t asked = messages->Asked().size();
+        EXPECT_THROW(row.store(), EAbort);
+        engine.JournalInEdit = kept;
+        ASSERT_EQ(messages->Asked().size(), asked + 1);
+        EXPECT_EQ(messages->Last().Text, PostingFailedText());
+        EXPECT_FALSE(db().InTransaction());
+        if (line().State() != dsBrowse)
+            line().Cancel();
+        EXPECT_EQ(state(), before);
     }
 }
 

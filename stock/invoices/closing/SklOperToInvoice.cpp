@@ -32,58 +32,94 @@ QString stockLabelCaption(TInvoiceSide side)
 
 } // namespace
 
-bool LoadSklOperToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo)
+namespace {
+
+struct TStockLine
+{
+    QVariant Klic, Sklad, PolozkaSkladu, TypPolozky, Text, Jednotka, ZaklJednVJedn, Mnozstvi, Odepisovat;
+};
+
+std::vector<TStockLine> stockLines(TdmS &dm, const QString &rada, const QString &cislo)
+{
+    TQuery q(dm.dbS());
+    q.SetSQL(QStringLiteral("SELECT Klic, Sklad, PolozkaSkladu, TypPolozky, Text, Jednotka, ZaklJednVJedn, Mnozstvi, "
+                            "Odepisovat FROM %1 WHERE DoklSRada = :rada AND DoklSCislo = :cislo ORDER BY Klic")
+                 .arg(GetSqlTableName(*dm.taSklOperP)));
+    q.ParamByName(QStringLiteral("rada")) = rada;
+    q.ParamByName(QStringLiteral("cislo")) = cislo;
+    q.Open();
+    std::vector<TStockLine> lines;
+    for (; !q.Eof(); q.Next()) {
+        const auto v = [&](int i) { return q.Fields(i)->Value(); };
+        lines.push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8)});
+    }
+    return lines;
+}
+
+void appendLines(TdmS &dm, TInvoiceSide side, const std::vector<TStockLine> &lines)
 {
     const bool issued = side == TInvoiceSide::Issued;
-    TFTable &h = stockLabelHeader(dm, side);
     TFTable &p = issued ? *dm.taVydaneFaktP : *dm.taPrijateFaktP;
-    struct TStockLine
-    {
-        QVariant Klic, Sklad, PolozkaSkladu, TypPolozky, Text, Jednotka, ZaklJednVJedn, Mnozstvi, Odepisovat;
-    };
+    // the items are the program's own writes: their checks stay quiet
+    const TInvoiceChecksOff quiet(issued ? dm.InvoiceChecks.IssuedItems : dm.InvoiceChecks.ReceivedItems);
+    for (const TStockLine &line : lines) {
+        p.Append();
+        const auto set = [&](const char *name, const QVariant &value) {
+            if (!value.isNull())
+                p.FieldByName(QLatin1String(name))->SetValue(value);
+        };
+        set("KlicSklad", line.Klic);
+        set("Sklad", line.Sklad);
+        set("PolozkaSkladu", line.PolozkaSkladu);
+        set("TypPolozky", line.TypPolozky);
+        set("Text", line.Text);
+        set("Jednotka", line.Jednotka);
+        set("ZaklJednVJedn", line.ZaklJednVJedn);
+        set("Mnozstvi", line.Mnozstvi);
+        set("Odepsat", line.Odepisovat);
+        PostWithoutConfirm(p); // the user answered the load's one question
+    }
+}
+
+} // namespace
+
+bool HasSklOperItems(TdmS &dm, const QString &rada, const QString &cislo)
+{
+    return dm.dbS()
+               ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
+                                 .arg(GetSqlTableName(*dm.taSklOperP)),
+                             {rada, cislo})
+               .toInt() > 0;
+}
+
+void AppendSklOperToFakturaP(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo)
+{
+    appendLines(dm, side, stockLines(dm, rada, cislo));
+}
+
+void MarkSklOperFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo)
+{
+    dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Faktura = ? WHERE DoklSRada = ? AND DoklSCislo = ?")
+                          .arg(GetSqlTableName(*dm.taSklOperH)),
+                      {stockLabelHeader(dm, side).FieldByName(QStringLiteral("DokladS"))->AsString(), rada, cislo});
+}
+
+bool LoadSklOperToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo)
+{
+    TFTable &h = stockLabelHeader(dm, side);
+    TFTable &p = side == TInvoiceSide::Issued ? *dm.taVydaneFaktP : *dm.taPrijateFaktP;
     std::vector<TStockLine> lines;
     try {
-        TQuery q(dm.dbS());
-        q.SetSQL(
-            QStringLiteral("SELECT Klic, Sklad, PolozkaSkladu, TypPolozky, Text, Jednotka, ZaklJednVJedn, Mnozstvi, "
-                           "Odepisovat FROM %1 WHERE DoklSRada = :rada AND DoklSCislo = :cislo ORDER BY Klic")
-                .arg(GetSqlTableName(*dm.taSklOperP)));
-        q.ParamByName(QStringLiteral("rada")) = rada;
-        q.ParamByName(QStringLiteral("cislo")) = cislo;
-        q.Open();
-        for (; !q.Eof(); q.Next()) {
-            const auto v = [&](int i) { return q.Fields(i)->Value(); };
-            lines.push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8)});
-        }
+        lines = stockLines(dm, rada, cislo);
     } catch (const Exception &) {
         return false;
     }
     try {
         FillInOneUnit(*dm.dbS(), h, p, [&] {
-            // the items are the program's own writes: their checks stay quiet
-            const TInvoiceChecksOff quiet(issued ? dm.InvoiceChecks.IssuedItems : dm.InvoiceChecks.ReceivedItems);
-            for (const TStockLine &line : lines) {
-                p.Append();
-                const auto set = [&](const char *name, const QVariant &value) {
-                    if (!value.isNull())
-                        p.FieldByName(QLatin1String(name))->SetValue(value);
-                };
-                set("KlicSklad", line.Klic);
-                set("Sklad", line.Sklad);
-                set("PolozkaSkladu", line.PolozkaSkladu);
-                set("TypPolozky", line.TypPolozky);
-                set("Text", line.Text);
-                set("Jednotka", line.Jednotka);
-                set("ZaklJednVJedn", line.ZaklJednVJedn);
-                set("Mnozstvi", line.Mnozstvi);
-                set("Odepsat", line.Odepisovat);
-                PostWithoutConfirm(p); // the user answered the load's one question
-            }
+            appendLines(dm, side, lines);
             if (IsEditing(h))
                 PostWithoutConfirm(h);
-            dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Faktura = ? WHERE DoklSRada = ? AND DoklSCislo = ?")
-                                  .arg(GetSqlTableName(*dm.taSklOperH)),
-                              {h.FieldByName(QStringLiteral("DokladS"))->AsString(), rada, cislo});
+            MarkSklOperFaktura(dm, side, rada, cislo);
         });
     } catch (const EAbort &) {
         throw;

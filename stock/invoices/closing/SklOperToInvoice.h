@@ -12,6 +12,15 @@ class TdmS;
 // read or cannot be stored: then nothing of the operation is in the invoice and the operation is not marked.
 bool LoadSklOperToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo);
 
+// The pieces of the load, for a new invoice loaded at its save (the invoice header's rules), which stores
+// the header, the items and the operation's back-link in one unit of its own.
+// Whether the operation has items to load.
+bool HasSklOperItems(TdmS &dm, const QString &rada, const QString &cislo);
+// Inside the load's unit: one invoice item per operation item through the invoice items' own save.
+void AppendSklOperToFakturaP(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo);
+// Inside the load's unit: the operation names the invoice (its Faktura).
+void MarkSklOperFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo);
+
 // The rule of the invoices' stock document label (DokladSkladu), bound while the tables are open: an
 // existing receipt or issue typed into an open invoice being edited offers to load its items, unless the
 // operation belongs to another invoice or was loaded into this one already; the same label typed again is

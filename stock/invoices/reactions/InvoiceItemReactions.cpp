@@ -5,6 +5,7 @@
 #include "stock/FirmaGetters.h"
 #include "stock/SklParPickers.h"
 #include "stock/StockReaders.h"
+#include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/InvoiceItemAmounts.h"
 #include "stock/invoices/InvoiceItemRules.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
@@ -459,18 +460,17 @@ void TInvoiceItemReactions::ZakladDPHChange()
 
 void RepriceItemsForRate(TInvoiceReactionContext &context)
 {
-    context.repricePending = true;
+    context.headerRules.RepriceItemsWithSave();
 }
 
-void WriteRepricedItems(TInvoiceReactionContext &c)
+void WriteRepricedItems(TdmS &dm, TInvoiceSide side, const TDataSet &header, TFTable &items)
 {
-    if (!c.repricePending)
-        return;
-    const bool received = c.received();
-    TDatabase &db = *c.dm.dbS();
-    const QString table = GetSqlTableName(c.items);
-    const TItemVatSettings vat{c.H("CenySDPH")->AsBoolean(), c.H("ZaokrDPHUp")->AsBoolean(),
-                               c.H("DPHZaokMist")->AsInteger(), GetFirmaDPHSlovensko(c.dm)};
+    const auto h = [&header](const char *name) { return header.FieldByName(QLatin1String(name)); };
+    const bool received = side == TInvoiceSide::Received;
+    TDatabase &db = *dm.dbS();
+    const QString table = GetSqlTableName(items);
+    const TItemVatSettings vat{h("CenySDPH")->AsBoolean(), h("ZaokrDPHUp")->AsBoolean(), h("DPHZaokMist")->AsInteger(),
+                               GetFirmaDPHSlovensko(dm)};
     const QString select = received ? QStringLiteral("SELECT Klic, Mnozstvi, JednCenaC, SazbaDPH FROM %1 "
                                                      "WHERE DoklSRada = ? AND DoklSCislo = ?")
                                     : QStringLiteral("SELECT Klic, Mnozstvi, JednCenaC, SazbaDPH, ProcSlevy, RecyklPopl "
@@ -478,7 +478,7 @@ void WriteRepricedItems(TInvoiceReactionContext &c)
     QList<QVariantList> rows;
     {
         TSqlStatement st(db, select.arg(table));
-        st.bindAll({c.HStr("DoklSRada"), c.HStr("DoklSCislo")});
+        st.bindAll({h("DoklSRada")->AsString(), h("DoklSCislo")->AsString()});
         while (st.step()) {
             QVariantList row;
             for (int i = 0; i < (received ? 4 : 6); ++i)
@@ -493,7 +493,7 @@ void WriteRepricedItems(TInvoiceReactionContext &c)
                                               .value_or(0);
         double own = 0;
         QString msg;
-        if (!ConvertToVlastniMena(c.dm.dmL(), c.HStr("Mena"), c.H("KurzMn")->AsInteger(), c.HNum("Kurz"),
+        if (!ConvertToVlastniMena(dm.dmL(), h("Mena")->AsString(), h("KurzMn")->AsInteger(), h("Kurz")->AsFloat(),
                                   ItemVatBase(vat, opt(row[3]), amountC), own, msg))
             continue; // a failed conversion leaves the base as it was
         db.ExecSQL(QStringLiteral("UPDATE %1 SET ZakladDPH = ? WHERE Klic = ?").arg(table),

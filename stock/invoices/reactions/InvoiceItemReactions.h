@@ -1,8 +1,13 @@
 #pragma once
 
+#include "stock/invoices/InvoiceTotals.h"
+
 #include <QString>
 
+class TDataSet;
+class TdmS;
 class TField;
+class TFTable;
 struct TCenikProdej;
 class TInvoiceReactionContext;
 
@@ -53,8 +58,9 @@ private:
 // The own-currency VAT bases of the open invoice's stored items at its new rate, written when the
 // header is saved (in its unit of work); a cancelled header edit drops them.
 void RepriceItemsForRate(TInvoiceReactionContext &context);
-// Inside the header's unit of work: the re-pricing asked for since the edit began.
-void WriteRepricedItems(TInvoiceReactionContext &context);
+// Inside the header's unit of work: the own-currency VAT bases of the invoice's stored items at the
+// header's currency and rate.
+void WriteRepricedItems(TdmS &dm, TInvoiceSide side, const TDataSet &header, TFTable &items);
 
 // The card's unit price for one basic unit at the issued invoice's price level (TypCeny): a dealer level,
 // the retail price (computed from the selling price with VAT when the card keeps none) or the selling

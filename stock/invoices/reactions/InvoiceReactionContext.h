@@ -40,8 +40,6 @@ public:
     TFTable &items;
     TInvoiceHeaderRules &headerRules;
     TInvoiceFormLink form;
-    // The items' own-currency bases are to follow a new rate at the header's save.
-    bool repricePending = false;
 
     TInvoiceItemRules &itemRules() const { return m_itemRules; }
 

@@ -15,19 +15,9 @@ TInvoiceReactions::TInvoiceReactions(TdmS &dm, TInvoiceSide side, TInvoiceHeader
     , m_amounts(std::make_unique<TInvoiceAmountReactions>(*m_context))
     , m_items(std::make_unique<TInvoiceItemReactions>(*m_context))
 {
-    TInvoiceReactionContext &c = *m_context;
-    headerRules.InUnit = [&c] { WriteRepricedItems(c); };
-    // written with the header's save, or dropped with its edit
-    headerRules.Saved = [&c] { c.repricePending = false; };
-    c.header.AfterCancel = [&c](TDataSet &) { c.repricePending = false; };
 }
 
-TInvoiceReactions::~TInvoiceReactions()
-{
-    m_context->headerRules.InUnit = nullptr;
-    m_context->headerRules.Saved = nullptr;
-    m_context->header.AfterCancel = nullptr;
-}
+TInvoiceReactions::~TInvoiceReactions() = default;
 
 TInvoiceFormLink &TInvoiceReactions::Form() const
 {

@@ -1,8 +1,13 @@
 #include "tests/ledger/posting/PostingFixture.h"
 
+#include "ledger/PostingService.h"
+#include "ledger/RelatedUpdates.h"
 #include "ledger/posting/ItemPosting.h"
 #include "platform/db/TUnitOfWork.h"
+#include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
+
+#include <optional>
 
 namespace {
 TPostingItem advanceItem()
@@ -211,20 +216,19 @@ TEST_F(ItemPosting, HandPostedItemIsAskedBeforeItsUnitAndKeptOnNo)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), 0);
 }
 
-// The boxes an item's failed posting in its caller's unit shows, each once: the engine itself shows none.
+// An item's failed posting in its caller's unit shows no box (every other station would wait on it): a
+// posting the engine refused and a failed write both reach the caller, whose envelope tells the user.
 struct TItemFailureCase
 {
     const char *name;
     bool journalInEdit; // else the advance VAT account is missing
-    std::vector<int> answers;
-    std::vector<QString> boxes; // the start of each text shown, in order
-    bool thrown;                // EPostingFailed reaches the caller
+    bool refused;       // EPostingRefused with the posting's message; else EPostingFailed
 };
 
 class ItemPostingFailure : public ItemPosting, public testing::WithParamInterface<TItemFailureCase>
 {};
 
-TEST_P(ItemPostingFailure, ShowsEachBoxOnce)
+TEST_P(ItemPostingFailure, ShowsNoBoxInsideTheUnit)
 {
     const TItemFailureCase &f = GetParam();
     if (!f.journalInEdit) {
@@ -233,29 +237,49 @@ TEST_P(ItemPostingFailure, ShowsEachBoxOnce)
     } else {
         engine->JournalInEdit = [] { return true; };
     }
-    for (int answer : f.answers)
-        messages->Answer(answer);
+    messages->NoBoxInUnitOf(*db);
     TItemPostingCall c = call(advanceItem());
     {
         TUnitOfWork unit(*db);
-        if (f.thrown)
+        if (f.refused) {
+            try {
+                PostItem(*engine, c);
+                ADD_FAILURE() << "the refusal did not reach the caller";
+            } catch (const EPostingRefused &e) {
+                EXPECT_EQ(e.Message(), PostingFailedText());
+            }
+        } else {
             EXPECT_THROW(PostItem(*engine, c), EPostingFailed);
-        else
-            PostItem(*engine, c);
+        }
     }
-    ASSERT_EQ(messages->Asked().size(), f.boxes.size());
-    for (std::size_t i = 0; i < f.boxes.size(); ++i)
-        EXPECT_TRUE(messages->Asked()[i].Text.startsWith(f.boxes[i])) << messages->Asked()[i].Text.toStdString();
+    EXPECT_TRUE(messages->Asked().empty());
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), 0);
     EXPECT_FALSE(db->InTransaction());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ItemPostingFailure,
-    testing::Values(
-        TItemFailureCase{"UnsavedJournalLine", true, {}, {QStringLiteral("Nelze provést zaúčtování do deníku")}, false},
-        TItemFailureCase{"FailureInTheCallersUnitLeavesTheQuestionToIt", false, {}, {}, true}),
-    [](const testing::TestParamInfo<TItemFailureCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, ItemPostingFailure,
+                         testing::Values(TItemFailureCase{"UnsavedJournalLine", true, true},
+                                         TItemFailureCase{"FailedWrite", false, false}),
+                         [](const testing::TestParamInfo<TItemFailureCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The save's envelope tells the user of a refused posting once the unit is undone, and stops the save.
+TEST_F(ItemPosting, ARefusedPostingIsToldAfterItsUnit)
+{
+    engine->JournalInEdit = [] { return true; };
+    messages->NoBoxInUnitOf(*db);
+    TItemPostingCall c = call(advanceItem());
+    std::optional<TUnitOfWork> unit(std::in_place, *db);
+    EXPECT_THROW(RunRelatedUpdates(
+                     QStringLiteral("Banka"), TUpdateFailure::AskSaveAlone, [&](QString &) { PostItem(*engine, c); },
+                     [&] { unit.reset(); }),
+                 EAbort);
+    ASSERT_EQ(messages->Asked().size(), 1u);
+    EXPECT_EQ(messages->Last().Text, PostingFailedText());
+    EXPECT_EQ(messages->Last().Caption, QStringLiteral("Banka"));
+    EXPECT_FALSE(db->InTransaction());
+}
 
 TEST_F(ItemPosting, SingleEntryItemCarriesNoAccountsNorPairingSign)
 {

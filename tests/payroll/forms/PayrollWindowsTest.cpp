@@ -6,6 +6,7 @@
 
 #include "payroll/DataModM.h"
 #include "payroll/PlanKalFill.h"
+#include "payroll/calc/PayrollTexts.h"
 #include "payroll/forms/PayrollCodeListWindows.h"
 #include "payroll/forms/PayrollDetailForm.h"
 #include "payroll/forms/PayrollForms.h"
@@ -17,12 +18,15 @@
 
 #include "reports/framework/ReportsIni.h"
 
+#include "ledger/DataModL.h"
+
 #include "app/AgendaRegistry.h"
 #include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
 #include "app/StartUp.h"
 #include "app/dialogs/TfmAskValue.h"
 #include "data/AgendaForms.h"
+#include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FEdit.h"
@@ -785,6 +789,12 @@ TEST_F(PayrollWindows, ANewCardTypedInTheWindowIsStored)
         EXPECT_GT(pwCount(dm, *dm.taZa2OpSloz, QStringLiteral("Prac = ?"), {QStringLiteral("15")}), 0);
         EXPECT_EQ(pwCount(dm, *dm.taZa2Dovol, QStringLiteral("Prac = ?"), {QStringLiteral("15")}), 1);
         EXPECT_EQ(messages->PendingAnswers(), 0u);
+        // the card's lists show the standing items written with it
+        ASSERT_TRUE(form->TabChange(1));
+        EXPECT_GT(form->dbgOpSloz->model()->rowCount(), 0);
+        ASSERT_TRUE(form->TabChange(4));
+        EXPECT_EQ(form->dbgDovol->model()->rowCount(), 1);
+        EXPECT_EQ(form->GetTabImageIndex(1), TfmMDetailForm::kImageFilled);
         // the stored card leaves no employee list half edited: the employee's wage can be started
         for (TFTable *child : dm.ZamestChildren())
             EXPECT_TRUE(child->State() == dsBrowse || child->State() == dsInactive) << child->TableName().toStdString();
@@ -965,3 +975,133 @@ TEST_F(PayrollWindows, TheCardWindowsTabsFollowTheirColour)
 }
 
 #include "PayrollWindowsTest.moc"
+
+// The card, its lists, the code lists and the wage's items show what their codes name and what their rows
+// amount to, as the user sees them in the windows' columns and edits.
+TEST_F(PayrollWindows, TheCalculatedFieldsNameTheCodesAndShowTheAmounts)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        auto *ledger = dynamic_cast<TdmL *>(dm.Company().Module(TCompanyModule::L));
+        ASSERT_TRUE(ledger);
+        ledger->dbS()->ExecSQL(QStringLiteral("INSERT INTO %1 (Stredisko, Nazev) VALUES (?, ?)").arg(GetSqlTableName(*ledger->taStred)),
+                               {QStringLiteral("ZS1"), QStringLiteral("Výroba")});
+        ledger->dbS()->ExecSQL(QStringLiteral("INSERT INTO %1 (Firma, Nazev) VALUES (?, ?)").arg(GetSqlTableName(*ledger->taAdresy)),
+                               {QStringLiteral("ZSPOR"), QStringLiteral("Stavební spořitelna")});
+        insert(dm, *dm.taPojist, QStringLiteral("Pojistovna, Nazev"), {QStringLiteral("Z111"), QStringLiteral("VZP")});
+        insert(dm, *dm.taStav, QStringLiteral("Stav, Nazev"), {QStringLiteral("ZV"), QStringLiteral("Vdaná")});
+        insert(dm, *dm.taFunkce, QStringLiteral("Funkce, Nazev"), {QStringLiteral("ZUC"), QStringLiteral("Účetní")});
+        insert(dm, *dm.taPracov, QStringLiteral("Pracoviste, Nazev, Stredisko"),
+               {QStringLiteral("ZD1"), QStringLiteral("Dílna"), QStringLiteral("ZS1")});
+        insert(dm, *dm.taVzdel, QStringLiteral("Vzdelani, Nazev"), {QStringLiteral("ZVS"), QStringLiteral("Vysokoškolské")});
+        insert(dm, *dm.taOdvody, QStringLiteral("Odvod, Nazev"), {QStringLiteral("ZHPP"), QStringLiteral("Hlavní poměr")});
+        insert(dm, *dm.taPrace, QStringLiteral("Prace, Nazev"), {QStringLiteral("ZSOUS"), QStringLiteral("Soustružení")});
+        insert(dm, *dm.taSkladby, QStringLiteral("Skladba, DruhSkladby, TypSkladby, Nazev"),
+               {QStringLiteral("ZPRES"), QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("Přesčas")});
+        insert(dm, *dm.taZamest,
+               QStringLiteral("Prac, Titul, KrestniJmeno, Prijmeni, ZaPrijmenim, Pojistovna, RodinnyStav, Funkce, "
+                              "Pracoviste, Vzdelani, Odvod, TydUvazHod, TydUvazDnu, PracPravVztah"),
+               {QStringLiteral("7"), QStringLiteral("Ing."), QStringLiteral("Eva"), QStringLiteral("Malá"),
+                QStringLiteral("CSc."), QStringLiteral("Z111"), QStringLiteral("ZV"), QStringLiteral("ZUC"),
+                QStringLiteral("ZD1"), QStringLiteral("ZVS"), QStringLiteral("ZHPP"), 40.0, 5.0, QStringLiteral("P")});
+        insert(dm, *dm.taZa2Dovol, QStringLiteral("Prac, Rok, Narok, ZMinRoku, Vybrana, Proplacena"),
+               {QStringLiteral("7"), 2006, 20.0, 3.0, 10.0, 2.0});
+        insert(dm, *dm.taZa2OpSr, QStringLiteral("Klic, Prac, Nazev, Firma"),
+               {1, QStringLiteral("7"), QStringLiteral("Spoření"), QStringLiteral("ZSPOR")});
+        insert(dm, *dm.taZa2OpSloz, QStringLiteral("Klic, Prac, Skladba, DruhSkladby, TypSkladby"),
+               {1, QStringLiteral("7"), QStringLiteral("ZPRES"), QStringLiteral("P"), QStringLiteral("P")});
+        insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic"), {1, QStringLiteral("7"), 2006, 3});
+        insert(dm, *dm.taMz2Vykaz, QStringLiteral("Klic, KlicMzdy, Prace, Mnozstvi, Sazba"),
+               {1, 1, QStringLiteral("ZSOUS"), 3.0, 50.0});
+        insert(dm, *dm.taMz2Pripl, QStringLiteral("Klic, KlicMzdy, Skladba, TypSkladby, Hod, Sazba, PrumVydelek"),
+               {1, 1, QStringLiteral("ZPRES"), QStringLiteral("P"), 10.0, 25.0, 120.0});
+        insert(dm, *dm.taMz2Srazky, QStringLiteral("Klic, KlicMzdy, Nazev, Firma, Castka"),
+               {1, 1, QStringLiteral("Spoření"), QStringLiteral("ZSPOR"), 500.0});
+        for (TFTable *table : {dm.taPracov, dm.taSkladby, dm.taZamest, dm.taMzdy})
+            table->Refresh();
+        for (TFTable *table : dm.ZamestChildren())
+            table->Refresh();
+        for (TFTable *table : dm.MzdyChildren())
+            table->Refresh();
+        const struct
+        {
+            TFTable *Table;
+            const char *Field;
+            QVariant Shown;
+        } cases[] = {
+            {dm.taZamest, "CaCeleJmeno", QStringLiteral("Ing. Eva Malá, CSc.")},
+            {dm.taZamest, "CaNazevPojist", QStringLiteral("VZP")},
+            {dm.taZamest, "CaNazevStavu", QStringLiteral("Vdaná")},
+            {dm.taZamest, "CaNazevFunkce", QStringLiteral("Účetní")},
+            {dm.taZamest, "CaNazevPracoviste", QStringLiteral("Dílna")},
+            {dm.taZamest, "CaNazevVzdelani", QStringLiteral("Vysokoškolské")},
+            {dm.taZamest, "CaNazevOdvodu", QStringLiteral("Hlavní poměr")},
+            {dm.taZamest, "CaUvazHodDen", 8.0},
+            {dm.taZamest, "CaNazevPracPravVz", GetPracPravVztahNazev(QStringLiteral("P"))},
+            {dm.taZa2Dovol, "CaCelkemVybr", 12.0},
+            {dm.taZa2Dovol, "CaZbyva", 11.0},
+            {dm.taZa2OpSr, "CaNazevFirmy", QStringLiteral("Stavební spořitelna")},
+            {dm.taZa2OpSloz, "CaNazevDruhu", QStringLiteral("Příplatek")},
+            {dm.taZa2OpSloz, "CaJednotka", QStringLiteral("%")},
+            {dm.taPracov, "CaNazevStrediska", QStringLiteral("Výroba")},
+            {dm.taSkladby, "CaTypSazby", QStringLiteral("%")},
+            {dm.taMz2Vykaz, "CaNazevPrace", QStringLiteral("Soustružení")},
+            {dm.taMz2Vykaz, "CaCelkem", 150.0},
+            {dm.taMz2Pripl, "CaCelkem", 300.0},
+            {dm.taMz2Pripl, "CaTypSazby", QStringLiteral("%")},
+            {dm.taMz2Srazky, "CaNazevFirmy", QStringLiteral("Stavební spořitelna")},
+        };
+        for (const auto &c : cases) {
+            const TField *field = c.Table->FindField(QLatin1String(c.Field));
+            ASSERT_TRUE(field) << c.Table->TableName().toStdString() << "." << c.Field;
+            if (c.Shown.typeId() == QMetaType::Double)
+                EXPECT_DOUBLE_EQ(field->AsFloat(), c.Shown.toDouble()) << c.Table->TableName().toStdString() << "." << c.Field;
+            else
+                EXPECT_EQ(field->AsString(), c.Shown.toString()) << c.Table->TableName().toStdString() << "." << c.Field;
+        }
+    });
+}
+
+// The catalogue labels the payroll fields, as the status bar and the record checks' messages name them,
+// and every payroll field it offers a list for (F12) names a window the program opens by its name.
+TEST_F(PayrollWindows, TheCatalogueLabelsThePayrollFieldsAndNamesTheirLists)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        const struct
+        {
+            TFTable *Table;
+            const char *Field;
+            const char *Label;
+            const char *List;
+        } fields[] = {
+            {dm.taZamest, "Odvod", "Kategorie", "TfmMOdvody"},
+            {dm.taZamest, "Pojistovna", "Pojišťovna", "TfmMPojist"},
+            {dm.taMzdy, "Prac", "Pracovník", "TfmMZamest"},
+            {dm.taMz2Pripl, "Skladba", "Skladba", "TfmMSkladby"},
+            {dm.taMz2Vykaz, "Prace", "Práce", "TfmMPrace"},
+            {dm.taMz2Srazky, "Firma", "Firma", "TfmLAdresy"},
+            {dm.taPracov, "Stredisko", "Středisko", "TfmLStred"},
+            {dm.taPojist, "Pojistovna", "Zkratka", ""},
+        };
+        for (const auto &f : fields) {
+            SCOPED_TRACE(f.Table->TableName().toStdString() + "." + f.Field);
+            const TField *field = f.Table->FieldByName(QLatin1String(f.Field));
+            EXPECT_EQ(field->DisplayLabel(), QString::fromUtf8(f.Label));
+            QString form, keys;
+            dmG().GetFieldLookup(*field, form, keys);
+            EXPECT_EQ(form, QLatin1String(f.List));
+        }
+        TSqlStatement lists(*dmG().dbL(), QStringLiteral("SELECT DISTINCT LKForm FROM GZFIELDS WHERE TableName LIKE 'M%' "
+                                                         "AND LKForm <> ''"));
+        int named = 0;
+        while (lists.step()) {
+            const QString className = lists.column(0).toString();
+            bool activated = false, known = false;
+            GetAgendaForm(className, activated, false, known);
+            EXPECT_TRUE(known) << className.toStdString();
+            ++named;
+        }
+        EXPECT_GT(named, 0);
+    });
+}

@@ -1,5 +1,6 @@
 #include "DbTestSupport.h"
 
+#include "platform/db/ReadScope.h"
 #include "platform/db/TField.h"
 
 namespace {
@@ -57,7 +58,8 @@ TEST_F(CalcFields, RunOnlyForTheRecordsWhoseCalculatedFieldsAreRead)
          3},
         {"a filter on stored fields",
          [](TTable &table, TField &) {
-             table.SetOnFilterRecord([](TDataSet &ds, bool &accept) { accept = ds.FieldByName("Kod")->AsInteger() > 1; });
+             table.SetOnFilterRecord(
+                 [](TDataSet &ds, bool &accept) { accept = ds.FieldByName("Kod")->AsInteger() > 1; });
              table.SetFiltered(true);
              table.SetFiltered(false);
              table.SetOnFilterRecord(nullptr);
@@ -73,8 +75,7 @@ TEST_F(CalcFields, RunOnlyForTheRecordsWhoseCalculatedFieldsAreRead)
          3},
         {"the values of the record", [](TTable &table, TField &) { (void)table.GetValues().size(); }, 1},
         {"a look-up of a stored field",
-         [](TTable &table, TField &) { (void)table.Lookup("Kod", 2, "Jmeno").toString(); },
-         0},
+         [](TTable &table, TField &) { (void)table.Lookup("Kod", 2, "Jmeno").toString(); }, 0},
     };
     for (const WalkCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +137,8 @@ TEST_F(CalcFields, KeptReadsLastOneTurnAndNoChange)
              other->Post();
          },
          true},
-        {"a statement", [this](TTable &) { db->ExecSQL("UPDATE OSOBY SET Mesto = ?", {QStringLiteral("Tábor")}); }, true},
+        {"a statement", [this](TTable &) { db->ExecSQL("UPDATE OSOBY SET Mesto = ?", {QStringLiteral("Tábor")}); },
+         true},
         {"a unit of work undone",
          [this](TTable &) {
              db->StartTransaction();
@@ -152,33 +154,54 @@ TEST_F(CalcFields, KeptReadsLastOneTurnAndNoChange)
          },
          true},
     };
-    for (const KeptCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        int computed = 0;
-        const auto read = [&] {
-            return t->ReadCached({"Mesto", "Kod", "1"}, [&] {
-                ++computed;
-                return t->Lookup("Kod", 1, "Mesto");
+    const std::pair<const char *, std::function<void(const std::function<void()> &)>> ways[] = {
+        {"in one turn of an event loop", [](const std::function<void()> &work) { InOneTurn(work); }},
+        {"in a read scope with no event loop",
+         [](const std::function<void()> &work) {
+             TReadScope scope;
+             work();
+         }},
+    };
+    for (const auto &[way, run] : ways) {
+        for (const KeptCase &c : cases) {
+            SCOPED_TRACE(way);
+            SCOPED_TRACE(c.name);
+            int computed = 0;
+            const auto read = [&] {
+                return t->ReadCached({"Mesto", "Kod", "1"}, [&] {
+                    ++computed;
+                    return t->Lookup("Kod", 1, "Mesto");
+                });
+            };
+            run([&] {
+                const QVariant before = read();
+                EXPECT_EQ(read(), before);
+                c.between(*t);
+                const QVariant after = read();
+                EXPECT_EQ(computed, c.readAgain ? 2 : 1);
+                EXPECT_EQ(after, t->Lookup("Kod", 1, "Mesto")) << "never a value older than the data";
             });
-        };
-        InOneTurn([&] {
-            const QVariant before = read();
-            EXPECT_EQ(read(), before);
-            c.between(*t);
-            const QVariant after = read();
-            EXPECT_EQ(computed, c.readAgain ? 2 : 1);
-            EXPECT_EQ(after, t->Lookup("Kod", 1, "Mesto")) << "never a value older than the data";
-        });
+        }
     }
     int computed = 0;
-    const auto count = [&] {
-        t->ReadCached({"what", "key", "code"}, [&] { return ++computed; });
-    };
+    const auto count = [&] { t->ReadCached({"what", "key", "code"}, [&] { return ++computed; }); };
     InTurns({count, count});
     EXPECT_EQ(computed, 2) << "each turn reads anew";
     count();
     count();
     EXPECT_EQ(computed, 4) << "outside an event loop nothing is kept";
+    {
+        TReadScope scope;
+        count();
+        count();
+    }
+    EXPECT_EQ(computed, 5) << "a read scope keeps its reads";
+    {
+        TReadScope scope;
+        count();
+    }
+    count();
+    EXPECT_EQ(computed, 7) << "nothing kept from one scope to the next or after it";
 }
 
 // Kept reads of the same code for another value or another key field are answers of their own.

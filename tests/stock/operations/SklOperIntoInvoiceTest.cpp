@@ -6,9 +6,14 @@
 
 #include "ledger/DataModL.h"
 
+#include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
+#include "platform/sys/Exception.h"
+#include "tests/support/RefusedWrite.h"
 #include "tests/support/ScriptedMessages.h"
+
+#include <optional>
 
 namespace {
 
@@ -105,3 +110,119 @@ TEST_F(SklOperIntoInvoice, ATypedIssueLoadsItsItemsOnce)
             h.Cancel();
     });
 }
+
+namespace {
+
+// A new issued invoice VF10 as typed, naming the issue QV0001.
+void sfNewInvoice(TdmS &dm)
+{
+    TFTable &h = *dm.taVydaneFaktH;
+    h.Append();
+    const auto set = [&](const char *name, const QVariant &value) {
+        h.FieldByName(QLatin1String(name))->SetValue(value);
+    };
+    set("DoklSRada", QStringLiteral("VF"));
+    set("DoklSCislo", QStringLiteral("10"));
+    set("DokladS", QStringLiteral("VF10"));
+    set("TypDokladu", QStringLiteral("F"));
+    set("ZpusobUctovani", QStringLiteral("N"));
+    set("Mena", GetFirmaMena(dm));
+    set("KdyVyhotUD", QDateTime(QDate(2026, 3, 1), QTime()));
+    set("KdyUskutUP", QDateTime(QDate(2026, 3, 1), QTime()));
+    set("ZpracovatDPH", false);
+    set("ZpusobUhrady", QStringLiteral("H"));
+    set("VarSym", QStringLiteral("556"));
+    if (sfValue(dm, QStringLiteral("SELECT COUNT(*) FROM LDRUHY WHERE Druh = 'ZB'")) == 0)
+        sfExec(dm, QStringLiteral("INSERT INTO LDRUHY (Druh) VALUES ('ZB')"));
+    set("Druh", QStringLiteral("ZB"));
+    set("DokladSkladu", QStringLiteral("QV0001"));
+}
+
+struct TIssueLoadRow
+{
+    const char *name;
+    bool newInvoice; // else the label typed into the open invoice VF1
+    bool refused;    // the invoice item of the salt cannot be written
+};
+
+void PrintTo(const TIssueLoadRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class IssueIntoInvoice : public StockProgram, public testing::WithParamInterface<TIssueLoadRow>
+{};
+
+const TIssueLoadRow issueLoadRows[] = {
+    {"NewInvoiceLoadsItAtItsSave", true, false},
+    {"NewInvoiceFailedHalfWayStoresNothing", true, true},
+    {"OpenInvoiceFailedHalfWayStoresNothing", false, true},
+};
+
+} // namespace
+
+// An issue loaded into an invoice is stored whole with its back-link, or not at all: a new invoice naming
+// the issue is offered it at its save and stored with its items in one unit; a load failed at its second
+// item leaves no item, the issue not marked and a new invoice not stored but still typed. No box is shown
+// while a unit is open.
+TEST_P(IssueIntoInvoice, LoadsAllOrNothing)
+{
+    const TIssueLoadRow &row = GetParam();
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        sfStock(dm);
+        messages->NoBoxInUnitOf(*dm.dbS());
+        TFTable &h = *dm.taVydaneFaktH;
+        std::optional<RefusedWrite> refused;
+        if (row.refused)
+            refused.emplace(*dm.dbS(), QStringLiteral("SVFP"), RefusedWrite::Kind::Insert,
+                            QStringLiteral("PolozkaSkladu"), QStringLiteral("SUL"));
+        const std::size_t asked = messages->Asked().size();
+        messages->Answer(IDYES);
+        if (row.newInvoice) {
+            sfNewInvoice(dm);
+            if (row.refused)
+                EXPECT_THROW(PostWithoutConfirm(h), EAbort);
+            else
+                PostWithoutConfirm(h);
+        } else {
+            ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("VF1")));
+            h.Edit();
+            h.FieldByName(QStringLiteral("DokladSkladu"))->SetAsString(QStringLiteral("QV0001"));
+        }
+        ASSERT_GT(messages->Asked().size(), asked);
+        EXPECT_EQ(messages->Asked()[asked].Text, QStringLiteral("Vytvořit doklad podle zadaného dokladu ?"));
+        const QString faktura =
+            dm.dbS()
+                ->SelectValue(QStringLiteral("SELECT COALESCE(Faktura, '') FROM SKLOPERH WHERE DokladS = 'QV0001'"))
+                .toString();
+        if (!row.refused) {
+            EXPECT_EQ(h.State(), dsBrowse);
+            EXPECT_EQ(sfValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFP WHERE DoklSCislo = '10'")), 2);
+            EXPECT_EQ(sfValue(dm, QStringLiteral("SELECT PocetPolozek FROM SVFH WHERE DokladS = 'VF10'")), 2);
+            EXPECT_EQ(faktura, QStringLiteral("VF10"));
+            EXPECT_EQ(
+                dm.dbS()->SelectValue(QStringLiteral("SELECT PristiCislo FROM LDOKLADY WHERE Rada = 'VF'")).toString(),
+                QStringLiteral("11"));
+            return;
+        }
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Položky skladové operace QV0001 se nepodařilo načíst."));
+        EXPECT_EQ(sfValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFP")), 0);
+        EXPECT_EQ(faktura, QString());
+        EXPECT_EQ(sfValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFH")), 2) << "a new invoice is not stored";
+        EXPECT_EQ(
+            dm.dbS()->SelectValue(QStringLiteral("SELECT PristiCislo FROM LDOKLADY WHERE Rada = 'VF'")).toString(),
+            QStringLiteral("10"));
+        EXPECT_EQ(h.State(), row.newInvoice ? dsInsert : dsEdit) << "what the user typed stays";
+        EXPECT_EQ(h.FieldByName(QStringLiteral("DokladS"))->AsString(),
+                  row.newInvoice ? QStringLiteral("VF10") : QStringLiteral("VF1"));
+        EXPECT_FALSE(dm.dbS()->InTransaction());
+        h.Cancel();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, IssueIntoInvoice, testing::ValuesIn(issueLoadRows),
+                         [](const testing::TestParamInfo<TIssueLoadRow> &info) {
+                             return std::string(info.param.name);
+                         });

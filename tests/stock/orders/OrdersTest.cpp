@@ -922,6 +922,55 @@ TEST_F(Orders, AnOrderFillFailedHalfWayLeavesNothing)
     });
 }
 
+// A new stock receipt naming an order is offered the order's stock items at its save: Yes stores the
+// receipt with its items and their movements in one unit. A load failed at its second item stores none
+// of them; the user is told why and the receipt is saved as typed. No box is shown while a unit is open.
+TEST_F(Orders, ANewStockOperationTakesItsOrderAtItsSave)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odFillSources(dm);
+        messages->NoBoxInUnitOf(*dm.dbS());
+        const struct
+        {
+            const char *name, *cislo;
+            bool refused;
+            double items, flour;
+        } rows[] = {{"loaded", "0001", false, 2, 104}, {"failed half-way", "0002", true, 0, 104}};
+        TFTable &so = *dm.taSklOperH;
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.name);
+            std::optional<RefusedWrite> refused;
+            if (row.refused)
+                refused.emplace(*dm.dbS(), QStringLiteral("SKLOPERP"), RefusedWrite::Kind::Insert,
+                                QStringLiteral("PolozkaSkladu"), QStringLiteral("SUL"));
+            so.Append();
+            so.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("QP") + QLatin1String(row.cislo));
+            so.FieldByName(QStringLiteral("KdyUskutUP"))->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime()));
+            so.FieldByName(QStringLiteral("Objednavka"))->SetAsString(QStringLiteral("OV0001"));
+            const std::size_t asked = messages->Asked().size();
+            messages->Answer(IDYES);
+            PostWithoutConfirm(so);
+            ASSERT_GT(messages->Asked().size(), asked);
+            EXPECT_EQ(messages->Asked()[asked].Text, QStringLiteral("Chcete načíst položky objednávky OV0001 ?"));
+            EXPECT_EQ(so.State(), dsBrowse);
+            EXPECT_FALSE(dm.dbS()->InTransaction());
+            EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SKLOPERH WHERE DoklSCislo = ?"),
+                              {QString::fromLatin1(row.cislo)}),
+                      1);
+            EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SKLOPERP WHERE DoklSCislo = ?"),
+                              {QString::fromLatin1(row.cislo)}),
+                      row.items);
+            EXPECT_EQ(odCard(dm, "MOUKA", "Mnozstvi"), row.flour);
+            if (row.refused)
+                EXPECT_TRUE(
+                    messages->Last().Text.startsWith(QStringLiteral("Nepodařilo se načíst objednávku z důvodu:")))
+                    << messages->Last().Text.toStdString();
+        }
+    });
+}
+
 // The calculated fields name an order's kind, partner side, state and origin, and give an item its total
 // and VAT by its order's rounding.
 TEST_F(Orders, CalculatedFields)
@@ -1000,6 +1049,7 @@ struct NewInvoiceOrderRow
     int answer;
     int items;
     const char *faktura;
+    bool refused = false; // the invoice item of the second order item cannot be written
 };
 
 void PrintTo(const NewInvoiceOrderRow &row, std::ostream *os)
@@ -1014,12 +1064,15 @@ class NewInvoiceFromOrder : public StockProgram, public testing::WithParamInterf
 const NewInvoiceOrderRow newInvoiceOrderRows[] = {
     {"YesFillsItFromTheOrder", IDYES, 2, "VF1"},
     {"NoSavesItAsTyped", IDNO, 0, ""},
+    {"FailedAtTheSecondItemStoresNothing", IDYES, 0, "", true},
 };
 
 } // namespace
 
-// A new invoice that names an order is offered the order on its save; Yes fills the stored invoice with
-// the order's items and names the invoice in the order.
+// A new invoice that names an order is offered the order on its save; Yes stores the invoice with the
+// order's items and names the invoice in the order, all in one unit: a fill failed at the second item
+// stores nothing, neither the invoice nor anything of the order, and leaves the invoice as typed. No box
+// is shown while a unit is open.
 TEST_P(NewInvoiceFromOrder, OffersTheOrderOnItsSave)
 {
     const NewInvoiceOrderRow &row = GetParam();
@@ -1055,12 +1108,36 @@ TEST_P(NewInvoiceFromOrder, OffersTheOrderOnItsSave)
         if (odValue(dm, QStringLiteral("SELECT COUNT(*) FROM LDRUHY WHERE Druh = 'ZB'")) == 0)
             odExec(dm, QStringLiteral("INSERT INTO LDRUHY (Druh) VALUES ('ZB')"));
         set("Druh", QStringLiteral("ZB"));
+        messages->NoBoxInUnitOf(*dm.dbS());
+        std::optional<RefusedWrite> refused;
+        if (row.refused)
+            refused.emplace(*dm.dbS(), QStringLiteral("SVFP"), RefusedWrite::Kind::Insert, QStringLiteral("Text"),
+                            QStringLiteral("Doprava"));
         const std::size_t asked = messages->Asked().size();
         messages->Answer(row.answer);
-        h.Post();
+        if (row.refused)
+            EXPECT_THROW(h.Post(), EAbort);
+        else
+            h.Post();
         ASSERT_GT(messages->Asked().size(), asked);
         EXPECT_EQ(messages->Asked()[asked].Text, QStringLiteral("Naplnit doklad podle vybrané objednávky OP0001 ?"));
         EXPECT_EQ(messages->Asked()[asked].Caption, QStringLiteral("Vydané faktury"));
+        EXPECT_FALSE(dm.dbS()->InTransaction());
+        if (row.refused) {
+            EXPECT_TRUE(messages->Last().Text.startsWith(
+                QStringLiteral("Doklad se nepodařilo naplnit podle objednávky OP0001 z důvodu:")))
+                << messages->Last().Text.toStdString();
+            EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFH")), 0);
+            EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFP")), 0);
+            EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COALESCE(Faktura, '') FROM SOBJH")).toString(),
+                      QString());
+            EXPECT_EQ(h.State(), dsInsert) << "the invoice as typed, to be saved again";
+            EXPECT_EQ(h.FieldByName(QStringLiteral("DokladS"))->AsString(), QStringLiteral("VF1"));
+            EXPECT_EQ(h.FieldByName(QStringLiteral("VarSym"))->AsString(), QStringLiteral("555"));
+            EXPECT_EQ(h.FieldByName(QStringLiteral("Objednavka"))->AsString(), QStringLiteral("OP0001"));
+            h.Cancel();
+            return;
+        }
         EXPECT_EQ(h.State(), dsBrowse);
         EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFH")), 1);
         EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFP")), row.items);
