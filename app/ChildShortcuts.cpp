@@ -3,8 +3,25 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QSet>
 #include <QWidget>
+
+namespace {
+
+// A command bound to its own widget that stands only in menus shows its key there but never takes it:
+// the key is the main window's.
+bool showsKeyOnly(const QAction &action)
+{
+    if (action.shortcutContext() != Qt::WidgetShortcut)
+        return false;
+    for (const QObject *o : action.associatedObjects())
+        if (!qobject_cast<const QMenu *>(o))
+            return false;
+    return true;
+}
+
+} // namespace
 
 TChildShortcuts::TChildShortcuts(QWidget &mainWindow, QMdiArea &area)
     : QObject(&mainWindow)
@@ -27,7 +44,7 @@ void TChildShortcuts::Activated(QMdiSubWindow *window)
     QSet<QKeySequence> claimed;
     const auto own = child->findChildren<QAction *>();
     for (QAction *action : own)
-        if (!action->shortcut().isEmpty() && action->isEnabled())
+        if (!action->shortcut().isEmpty() && action->isEnabled() && !showsKeyOnly(*action))
             claimed << action->shortcut();
     if (claimed.isEmpty())
         return;

@@ -3,6 +3,7 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/Pokladna.h"
+#include "ledger/PokladnaDefaults.h"
 #include "ledger/PokladnaPrevod.h"
 #include "ledger/SeriesCurrency.h"
 #include "ledger/PokladnaSD.h"
@@ -61,6 +62,7 @@ TfmCPokladna::TfmCPokladna(TdmC &dm, QWidget *parent)
     buildHeaderEditor();
     buildHouseholdEditor();
     buildItemEditor();
+    wireDefaultValues();
 
     AddCommand("miPrevod", QStringLiteral("&Převod do jiné pokladny"),
                QStringLiteral("Vytvoření párového záznamu v jiné pokladně (u druhu který má vyplněn související "
@@ -220,6 +222,27 @@ void TfmCPokladna::buildHouseholdEditor()
             if (filled("Druh"))
                 next = edit("fedStrediskoH");
         };
+}
+
+// The default-value key, and entering an empty field of a new voucher or item, fill in what the cash
+// rules propose; the voucher's date follows the last one entered.
+void TfmCPokladna::wireDefaultValues()
+{
+    const auto propose = [this](TField &field) {
+        const QVariant value =
+            field.DataSet() == &Header() && field.FieldName() == u"KdyVystaveno" && RememberedDate().isValid()
+                ? QVariant(RememberedDate())
+                : GetPokladnaDefaultValue(dm(), field);
+        if (value != field.Value())
+            field.SetValue(value);
+    };
+    for (TFDBEdit *edit : findChildren<TFDBEdit *>()) {
+        const TDataSet *ds = edit->DataSource() ? edit->DataSource()->DataSet() : nullptr;
+        if (ds == &Header() || ds == &Items())
+            edit->OnDefaultDBValue = [propose](QObject *, TDataSet &, TField &field) { propose(field); };
+    }
+    for (TFDBGrid *grid : {FDBGrid1, FDBGrid2})
+        grid->OnDefaultDBValue = [propose](TFDBGrid &, TDataSet &, TField &field) { propose(field); };
 }
 
 bool TfmCPokladna::firmaKnownOrEmpty() const

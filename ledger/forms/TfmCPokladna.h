@@ -41,6 +41,7 @@ private:
     void buildHeaderEditor();
     void buildHouseholdEditor();
     void buildItemEditor();
+    void wireDefaultValues();
     bool firmaKnownOrEmpty() const;
     void applyFirmaSettings();
     void applyFirmaLayout();

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -50,5 +51,46 @@ TEST(ChildShortcuts, TheActiveWindowsOwnKeyGoesToItsCommand)
         EXPECT_EQ(prijate->shortcut(), row.Prijate);
         EXPECT_EQ(adresar->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
         EXPECT_EQ(upravit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    }
+}
+
+// A window's menu item that only shows a key the main window handles (bound to itself, standing only in
+// the window's menu) leaves the main menu's command its key; one bound to a widget of the window takes it.
+TEST(ChildShortcuts, AnItemThatOnlyShowsTheKeyLeavesItToTheMainMenu)
+{
+    const struct
+    {
+        const char *Name;
+        bool OnAWidget;
+        QKeySequence Sestavy;
+    } rows[] = {
+        {"only in the window's menu", false, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"also on a widget of the window", true, QKeySequence()},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        QMainWindow main;
+        auto *area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        auto *sestavy = new QAction(QStringLiteral("Sestavy"), &main);
+        sestavy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+        main.addAction(sestavy);
+        new TChildShortcuts(main, *area);
+
+        auto *pokladna = new QWidget;
+        auto *menu = new QMenu(pokladna);
+        auto *spravce = new QAction(QStringLiteral("Správce sestav"), pokladna);
+        spravce->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+        spravce->setShortcutContext(Qt::WidgetShortcut);
+        menu->addAction(spravce);
+        if (row.OnAWidget)
+            pokladna->addAction(spravce);
+        QMdiSubWindow *window = area->addSubWindow(pokladna);
+        main.show();
+        window->show();
+        area->setActiveSubWindow(window);
+        QApplication::processEvents();
+        EXPECT_EQ(sestavy->shortcut(), row.Sestavy);
+        EXPECT_EQ(spravce->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     }
 }

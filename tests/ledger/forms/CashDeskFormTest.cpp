@@ -13,6 +13,7 @@
 #include "platform/db/TQuery.h"
 
 #include "data/DataModG.h"
+#include "data/company/TBoFirma.h"
 #include "data/schema/InstallData.h"
 #include "data/rights/TAccessRight.h"
 #include "data/rights/TGrantedRights.h"
@@ -598,6 +599,55 @@ TEST_F(CashDeskForm, F12OnTheDirectionOffersItsCodesAndTheChosenOneIsStored)
     EXPECT_EQ(dmC->taPokladna->State(), dsEdit);
     dmC->taPokladna->Cancel();
 }
+
+// Entering an empty field of a new voucher fills in what the cash rules propose: Enter from the kind
+// brings its name into the text, and a VAT payer's taxed kind brings the VAT date and type.
+struct EnteredProposalRow
+{
+    const char *name;
+    bool platDph;
+    QVariant datumDph;
+    QVariant typDph;
+};
+
+class CashDeskEnteredProposal : public CashDeskForm, public testing::WithParamInterface<EnteredProposalRow>
+{};
+
+TEST_P(CashDeskEnteredProposal, EnteringAnEmptyFieldOfANewVoucherFillsItsProposal)
+{
+    const EnteredProposalRow &row = GetParam();
+    storeRow(QStringLiteral("LSDPH"),
+             {{QStringLiteral("TypDPH"), QStringLiteral("U")}, {QStringLiteral("Plneni"), QStringLiteral("U")}});
+    dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LDRUHY SET Nazev = ?, TypDPH = ? WHERE Druh = 'PRI'"),
+                        {QStringLiteral("Tržba za zboží"), QStringLiteral("U")});
+    CurrentFirma()->PlatDPH = row.platDph;
+    QWidget *main = form->window();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    form->ActivateForm();
+    form->MenuItem(QStringLiteral("miNovy"))->trigger();
+    TFTable &t = *dmC->taPokladna;
+    ASSERT_EQ(t.State(), dsInsert);
+    type("fedDatum", QStringLiteral("2.3.2026"));
+    type("fedDruh", QStringLiteral("PRI"));
+    EXPECT_EQ(QApplication::focusWidget(), edit("fedText"));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Tržba za zboží"));
+    for (const char *name : {"fedDatumDPH", "fedTypDPH"}) {
+        TFDBEdit *e = edit(name);
+        ASSERT_TRUE(e) << name;
+        e->setFocus();
+    }
+    EXPECT_EQ(t.FieldByName(QStringLiteral("DatumDPH"))->Value().toDate(), row.datumDph.toDate());
+    EXPECT_EQ(t.FieldByName(QStringLiteral("TypDPH"))->AsString(), row.typDph.toString());
+    t.Cancel();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CashDeskEnteredProposal,
+    testing::Values(EnteredProposalRow{"VatPayer", true, QDate(2026, 3, 2), QStringLiteral("U")},
+                    EnteredProposalRow{"NotAVatPayer", false, QVariant(), QVariant()}),
+    [](const testing::TestParamInfo<EnteredProposalRow> &info) { return std::string(info.param.name); });
 
 TEST_F(CashDeskForm, CommandsFollowTheRecordsAndTheRights)
 {
