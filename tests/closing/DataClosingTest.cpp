@@ -3,7 +3,6 @@
 #include "tests/support/QueryRows.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockProgram.h"
-#include "tests/support/TestServer.h"
 
 #include "closing/ChangeTypUcetnictvi.h"
 #include "closing/ClosingDefaults.h"
@@ -405,8 +404,6 @@ TEST(DataClosingChild, DISABLED_DiesInAStep)
 // before wrote stays once, the step killed is done whole.
 TEST_F(DataClosing, AKilledClosingRunAgainEndsAsOneNeverStopped)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the child works on the local files";
     const QString exe = qEnvironmentVariable("TOVREL_TEST_EXE");
     if (exe.isEmpty())
         GTEST_SKIP() << "needs the path of this test program (set by the test runner)";
@@ -617,8 +614,6 @@ TEST(ChangeTypUcetnictviChild, DISABLED_ChangesTheKind)
 // again it is done whole.
 TEST_F(DataClosing, AChangeOfTheKindKilledInTheMiddleLeavesTheCompanyAsItWas)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the child works on the local files";
     const struct
     {
         const char *typ;

@@ -9,7 +9,6 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockProgram.h"
 #include "tests/support/StockStationChild.h"
-#include "tests/support/TestServer.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -67,8 +66,6 @@ TEST(EShopCatalogueChild, DISABLED_ReceivesUntilKilled)
 // never an empty or half catalogue. Some kills must come while a receive has begun its writes.
 TEST_F(EShopCatalogueKill, AKilledReceiveLeavesTheOldCatalogue)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the child works on the local file";
     const QString exe = qEnvironmentVariable("TOVREL_TEST_EXE");
     if (exe.isEmpty())
         GTEST_SKIP() << "needs the path of this test program (set by the test runner)";

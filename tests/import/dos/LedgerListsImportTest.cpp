@@ -19,7 +19,6 @@
 #include "tests/support/RefusedWrite.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockStationChild.h"
-#include "tests/support/TestServer.h"
 #include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
@@ -1062,8 +1061,6 @@ TEST(LedgerImportKillChild, DISABLED_ConvertsUntilKilled)
 // never an empty or half chart.
 TEST_F(LedgerListsImport, AKilledFileLeavesTheListAsBefore)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the child works on the local file";
     if (qEnvironmentVariable("TOVREL_TEST_EXE").isEmpty())
         GTEST_SKIP() << "needs the path of this test program (set by the test runner)";
     QTemporaryDir installation;

@@ -12,7 +12,6 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockProgram.h"
 #include "tests/support/StockStationChild.h"
-#include "tests/support/TestServer.h"
 
 #include "stock/DataModS.h"
 
@@ -735,8 +734,6 @@ TEST(OldJournalKillChild, DISABLED_ConvertsUntilKilled)
 // file converted whole.
 TEST_F(OldJournalImport, AKilledJournalFileLeavesTheAgendasAsBefore)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the child works on the local file";
     if (qEnvironmentVariable("TOVREL_TEST_EXE").isEmpty())
         GTEST_SKIP() << "needs the path of this test program (set by the test runner)";
     QString folder;
