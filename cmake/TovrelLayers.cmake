@@ -83,14 +83,16 @@ set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_import_stock t
 # and the record checks' code look-ups by bound value, which leave every data set where it was, and the wages'
 # totals following their items, also in a save killed halfway, the wages of a period written into the books
 # in one unit, also failing halfway, and the period wizards' sums over the wages and their writes. Of the e-shop: its files received into a company,
-# whole or not at all. Of the assets' plans: their rows rewritten in one unit, also failing or killed halfway;
+# whole or not at all, also a catalogue's receive killed halfway. Of the year's closing: a closing run and a
+# change of the kind of books killed halfway. Of the assets' plans: their rows rewritten in one unit, also failing or killed halfway;
 # of their windows: an instalment's copies and the maintenance's recounts, each with its totals in one unit.
 set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:AccountingDataChecks.*:RozdilyPlatebStations.*:PZZAgend.AFailureHalfWayLeavesNothing:IntDoklZAgend.AFailureHalfWayLeavesNothing:PZOpakovani.ACopyThatFailsHalfWayLeavesNothing:RozdilyPlateb.AFailureHalfWayLeavesTheRecordOpenAndNothingWritten:PrevPrikZPZRun.AFailureHalfWayLeavesNothing:UzavOp.ASaveFailingHalfWayLeavesNothing"
   "test_reports_framework=ReportSqlEngines.*:ReportPreparation.*:ReportLookups.*:Cases/ReportScalar.*:Cases/ReportInt64.*:Cases/NumberingGaps.*:Cases/ReportWorkTablesEnd.*"
   "test_payroll=PayrollData.*"
   "test_assets_plans=PlanGeneration.*:PlanGenerationKill.*"
   "test_assets_forms=AssetWindows.ARepeatedInstalmentMakesNumberedCopiesWithTheirTotals:AssetWindows.TheMaintenanceRebuildsTheTotalsAndAStopLeavesThemWhole"
-  "test_exchange_eshop=EShopReceive.*"
+  "test_exchange_eshop=EShopReceive.*:EShopCatalogueKill.*"
+  "test_closing=DataClosing.AKilledClosingRunAgainEndsAsOneNeverStopped:DataClosing.AChangeOfTheKindKilledInTheMiddleLeavesTheCompanyAsItWas"
   "test_reports_providers=StockChecks.*:Cases/StockCheckRows.*:Cases/StockGapRows.*:AssetReports.ListsSelectAndOrderTheirRows:AssetReports.TheCardsYearlyValuesSumEachYear:AssetReports.TheCheckListsEachMessageAndLeavesTheTablesAsTheyWere:Cases/PayrollListRows.*:PayrollLists.AConditionTheDataDoNotTakePrintsNothing"
   "test_payroll_checks=ZamestChecks.*:MzdyChecks.ACheckLeavesEveryDataSetWhereItWas"
   "test_payroll_wages=MzdaSums.*:MzdyRules.*:MzdaFill.*:WageArchive.*:PayrollUpkeep.*"
