@@ -166,7 +166,9 @@ function(tovrel_tests)
     target_precompile_headers(${name} REUSE_FROM tovrel_testsupport)
     tovrel_autogen_follows(${name})
     # One CTest test per executable: starting a process per test case costs more than the cases. An
-    # executable of many dear cases runs as several shares of them side by side.
+    # executable of many dear cases runs as several shares of them side by side. A limit is there to end a
+    # hung test, not to time one: on a machine busy with other builds a whole executable took three times
+    # its usual 200 s, so every entry is given 30 minutes (45 for a share of the server's stock suite).
     set(shards 1)
     foreach(entry ${TOVREL_TEST_SHARDS})
       if(entry MATCHES "^${name}=([0-9]+)$")
@@ -177,7 +179,7 @@ function(tovrel_tests)
       add_test(NAME ${name} COMMAND ${name})
       set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>"
-        TIMEOUT 600)
+        TIMEOUT 1800)
     else()
       math(EXPR last "${shards} - 1")
       foreach(shard RANGE ${last})
@@ -185,18 +187,18 @@ function(tovrel_tests)
         add_test(NAME ${name}_${number}of${shards} COMMAND ${name})
         set_tests_properties(${name}_${number}of${shards} PROPERTIES
           ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
-          TIMEOUT 600)
+          TIMEOUT 1800)
       endforeach()
     endif()
     # The data layer's own suite and the end-to-end scenario run on the database server as well.
     # A sharded executable runs in as many shares on the server; each share makes its companies on the
     # server while the others do (a share of the stock suite took 23 to 25 minutes in a full run on eight
-    # cores), so it is given 45 minutes: the limit is there to end a hung test, not to time one.
+    # cores), so it is given 45 minutes.
     if(name IN_LIST TOVREL_SERVER_TESTS AND shards EQUAL 1)
       add_test(NAME ${name}_postgresql COMMAND ${name})
       set_tests_properties(${name}_postgresql PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql"
-        TIMEOUT 600)
+        TIMEOUT 1800)
     elseif(name IN_LIST TOVREL_SERVER_TESTS)
       foreach(shard RANGE ${last})
         math(EXPR number "${shard} + 1")
@@ -217,7 +219,7 @@ function(tovrel_tests)
         add_test(NAME ${name}_cases_postgresql COMMAND ${name} --gtest_filter=${CMAKE_MATCH_1})
         set_tests_properties(${name}_cases_postgresql PROPERTIES
           ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql"
-          TIMEOUT 600)
+          TIMEOUT 1800)
       elseif(entry MATCHES "^${name}=(.+)$")
         set(filter ${CMAKE_MATCH_1})
         math(EXPR server_last "${server_shards} - 1")
@@ -226,7 +228,7 @@ function(tovrel_tests)
           add_test(NAME ${name}_cases_postgresql_${number}of${server_shards} COMMAND ${name} --gtest_filter=${filter})
           set_tests_properties(${name}_cases_postgresql_${number}of${server_shards} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql;GTEST_TOTAL_SHARDS=${server_shards};GTEST_SHARD_INDEX=${shard}"
-            TIMEOUT 900)
+            TIMEOUT 1800)
         endforeach()
       endif()
     endforeach()
