@@ -475,7 +475,9 @@ void Builder::summaryBand(bool empty)
     band.Kind = TBandKind::Summary;
     band.Name = QStringLiteral("CelkoveSoucty");
     fillTotals(band, 0, m_o.LineAboveGrandTotals);
-    band.Enabled = !empty;
+    // The grand totals have no level to mark: without sums or a count the band would print only its
+    // separator, and where the rows fill the page, on a page of its own.
+    band.Enabled = !empty && (!m_sums.isEmpty() || m_o.RecordCounts);
     m_report.Bands.push_back(std::move(band));
 }
 

@@ -200,6 +200,59 @@ TEST(BasicReport, SumOfAFieldOutsideTheColumnsGetsItsOwnLine)
     EXPECT_EQ(controlTexts(*prepared, QStringLiteral("CelkemCastka")), QStringList{QStringLiteral("1:15")});
 }
 
+struct TrailRow
+{
+    const char *name;
+    const char *sums;
+    bool recordCounts;
+    bool separator;
+    const char *total; // the control of the grand total, or none
+};
+
+class LastPage : public testing::TestWithParam<TrailRow>
+{};
+
+// Wherever the rows end, also when they fill a page to its foot, no page follows without a row unless it
+// carries the grand totals, and those are printed once, on the last page.
+TEST_P(LastPage, NoPageFollowsTheRowsWithNothingToPrint)
+{
+    const TrailRow &row = GetParam();
+    TBasicReportOptions options;
+    options.Columns = QStringLiteral("Cislo;Nazev");
+    options.Sums = QString::fromUtf8(row.sums);
+    options.RecordCounts = row.recordCounts;
+    options.GroupLevelMarks = true;
+    options.LineAboveGrandTotals = row.separator;
+    for (int rows = 1; rows <= 300; ++rows) {
+        SCOPED_TRACE(rows);
+        auto t = items(rows);
+        auto prepared = run(*t, BuildBasicReport(*t, QStringLiteral("dsAux"), options));
+        const int pages = prepared->PageCount();
+        QList<bool> withRows(pages, false);
+        for (const QString &text : controlTexts(*prepared, QStringLiteral("Nazev")))
+            withRows[text.section(u':', 0, 0).toInt() - 1] = true;
+        for (int p = 0; p + 1 < pages; ++p)
+            ASSERT_TRUE(withRows.at(p)) << "page " << p + 1 << " of " << pages;
+        if (row.total) {
+            const QStringList totals = controlTexts(*prepared, QString::fromUtf8(row.total));
+            ASSERT_EQ(totals.size(), 1);
+            ASSERT_TRUE(totals.first().startsWith(QStringLiteral("%1:").arg(pages)));
+        } else {
+            ASSERT_TRUE(withRows.last()) << "page " << pages << " of " << pages;
+        }
+        if (pages > 2)
+            return;
+    }
+    FAIL() << "the rows never ran over two pages";
+}
+
+INSTANTIATE_TEST_SUITE_P(BasicReport, LastPage,
+                         testing::Values(TrailRow{"MarksWithoutCount", "", false, true, nullptr},
+                                         TrailRow{"MarksWithoutCountOrSeparator", "", false, false, nullptr},
+                                         TrailRow{"SumOnItsOwnLine", "Castka", false, true, "CelkemCastka"},
+                                         TrailRow{"Count", "", true, true, "PocetZaznamu"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST(BasicReport, GroupsTotalAndCountPerGroup)
 {
     auto t = items(4);

@@ -1,11 +1,19 @@
 #include "tests/support/PayrollProgram.h"
 
+#include "data/PrgParam.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/ExIniFile.h"
 #include "lib/util/SqlTables.h"
 #include "payroll/DataModM.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/ui/MessageService.h"
+#include "reports/framework/TReportRec.h"
+#include "reports/providers/ReportProviders.h"
+#include "tests/reports/providers/PayrollReportTestSupport.h"
+#include "tests/reports/providers/ProviderTestSupport.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QDate>
@@ -29,13 +37,11 @@ protected:
                                        .arg(GetSqlTableName(*dm.taMzdy)));
         return s.step() ? s.column(0).toInt() : 0;
     }
-};
 
-TEST_F(PayrollQuarterRoot, WagesOfTheFirstQuarterAreMadeByTheRules)
-{
-    const bool keep = QProcessEnvironment::systemEnvironment().contains(QStringLiteral("TOVREL_KEEP_PAYROLL_ROOT"));
-    root.setAutoRemove(!keep);
-    inCompany("P", [&] {
+    // The two employees and their six wages, typed as a user types them; Jana Nováková's March sickness
+    // written straight into its table.
+    void makeQuarter()
+    {
         TdmM &dm = dmM();
         dm.SetConfirmUsr(false, false);
         insert(dm, *dm.taPojist, QStringLiteral("Pojistovna, Nazev"), {QStringLiteral("111"), QStringLiteral("VZP")});
@@ -90,9 +96,50 @@ TEST_F(PayrollQuarterRoot, WagesOfTheFirstQuarterAreMadeByTheRules)
         ASSERT_TRUE(count.step());
         EXPECT_EQ(count.column(0).toInt(), 6);
         EXPECT_GT(count.column(1).toDouble(), 0.0) << "the rules compute the gross pay";
+    }
+};
+
+TEST_F(PayrollQuarterRoot, WagesOfTheFirstQuarterAreMadeByTheRules)
+{
+    const bool keep = QProcessEnvironment::systemEnvironment().contains(QStringLiteral("TOVREL_KEEP_PAYROLL_ROOT"));
+    root.setAutoRemove(!keep);
+    QString cfgFile, station;
+    inCompany("P", [&] {
+        makeQuarter();
+        // The company is seen by the station that made it, which is not the one this root's first start
+        // invented: the kept root becomes that station, so that the program started on it lists the company.
+        cfgFile = PrgParam().GetCfgFileName();
+        station = CurrentFirma()->NaStanicich.value(0);
     });
-    if (keep)
-        std::fprintf(stderr, "payroll root kept: %s firma %d\n", qPrintable(root.path()), firmaId);
+    if (!keep)
+        return;
+    ASSERT_FALSE(station.isEmpty());
+    TExIniFile cfg(cfgFile);
+    cfg.WriteString(QStringLiteral("DataConnect"), QStringLiteral("IdStanice"), station);
+    cfg.UpdateFile();
+    std::fprintf(stderr, "payroll root kept: %s firma %d\n", qPrintable(root.path()), firmaId);
+}
+
+// The quarter's recapitulation fills its landscape page nearly to the foot and ends there: no second
+// page follows with nothing but the headings.
+TEST_F(PayrollQuarterRoot, RecapitulationOfTheQuarterIsOnePage)
+{
+    RegisterReportTypes();
+    UsePayrollModuleInReports();
+    inCompany("P", [&] {
+        makeQuarter();
+        if (HasFatalFailure())
+            return;
+        TPreparedRun run;
+        TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/MesMzdy"), QStringLiteral("00100SS@Rekapitulace mezd.txt"),
+                                              run, QDate(2006, 1, 1), QDate(2006, 3, 31));
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(run.Ok);
+        const QString text = PrintedText(run);
+        report->EndPrepare();
+        EXPECT_TRUE(text.contains(QStringLiteral("Vyloučené doby"))) << text.toStdString();
+        EXPECT_EQ(text.count(u'\f'), 1) << text.toStdString();
+    });
 }
 
 } // namespace
