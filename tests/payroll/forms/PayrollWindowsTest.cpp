@@ -1105,3 +1105,54 @@ TEST_F(PayrollWindows, TheCatalogueLabelsThePayrollFieldsAndNamesTheirLists)
         EXPECT_GT(named, 0);
     });
 }
+
+// A wage saved while a supplement typed under it is still being edited stores both: the supplement's
+// save writes the wage with its totals, and the wage's own save has nothing left to do. Before, the
+// wage's save ran a second time on the stored wage and asked whether to store it without its totals.
+TEST_F(PayrollWindows, AWageSavedWhileItsSupplementIsTypedStoresBoth)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+        insert(dm, *dm.taPojist, QStringLiteral("Pojistovna, Nazev"), {QStringLiteral("111"), QStringLiteral("VZP")});
+        insert(dm, *dm.taZamest,
+               QStringLiteral("Prac, Prijmeni, KrestniJmeno, MesTarif, TydUvazHod, TydUvazDnu, Odvod, Pojistovna"),
+               {QStringLiteral("7"), QStringLiteral("Malá"), QStringLiteral("Eva"), 18000.0, 40.0, 5.0,
+                QStringLiteral("HPP"), QStringLiteral("111")});
+        insert(dm, *dm.taSkladby, QStringLiteral("Skladba, DruhSkladby, TypSkladby, Nazev"),
+               {QStringLiteral("ZPRES"), QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("Přesčas")});
+        insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic, MesTarif, Odvod, Pojistovna"),
+               {1, QStringLiteral("7"), 2006, 3, 18000.0, QStringLiteral("HPP"), QStringLiteral("111")});
+        for (TFTable *table : {dm.taPojist, dm.taZamest, dm.taSkladby, dm.taMzdy})
+            table->Refresh();
+        ShownDiscrepancies shown;
+        OpenFormMMzdy();
+        auto *form = qobject_cast<TfmMMzdy *>(FindMForm(QStringLiteral("TfmMMzdy")));
+        ASSERT_TRUE(form);
+        form->show();
+        form->ActivateForm();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form->TabChange(form->TabOfTable(dm.taMz2Pripl)));
+        dm.taMz2Pripl->Append();
+        dm.taMz2Pripl->FieldByName(QStringLiteral("Skladba"))->SetAsString(QStringLiteral("ZPRES"));
+        dm.taMz2Pripl->FieldByName(QStringLiteral("Hod"))->SetAsFloat(10);
+        dm.taMz2Pripl->FieldByName(QStringLiteral("Sazba"))->SetAsFloat(25);
+        dm.taMz2Pripl->FieldByName(QStringLiteral("PrumVydelek"))->SetAsFloat(120);
+        ASSERT_EQ(dm.taMzdy->State(), dsEdit) << "the supplement holds its wage";
+        const std::size_t asked = messages->Asked().size();
+        messages->Answer(IDYES).Answer(IDYES);
+        EXPECT_NO_THROW(dm.taMzdy->Post());
+        for (std::size_t i = asked; i < messages->Asked().size(); ++i)
+            EXPECT_FALSE(messages->Asked()[i].Text.contains(QStringLiteral("Nelze aktualizovat")))
+                << messages->Asked()[i].Text.toStdString();
+        EXPECT_EQ(dm.taMzdy->State(), dsBrowse);
+        EXPECT_EQ(dm.taMz2Pripl->State(), dsBrowse);
+        EXPECT_EQ(pwCount(dm, *dm.taMz2Pripl, QStringLiteral("KlicMzdy = 1")), 1);
+        EXPECT_DOUBLE_EQ(pwValue(dm, QStringLiteral("SELECT Priplatky FROM %1 WHERE Klic = 1").arg(GetSqlTableName(*dm.taMzdy)))
+                             .toDouble(),
+                         300.0)
+            << "the wage holds the supplement's total";
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
