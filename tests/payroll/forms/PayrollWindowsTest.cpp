@@ -36,6 +36,7 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
+#include "platform/ui/TGridColumns.h"
 #include "platform/ui/TTabSet.h"
 
 #include <QAction>
@@ -1154,5 +1155,33 @@ TEST_F(PayrollWindows, AWageSavedWhileItsSupplementIsTypedStoresBoth)
             << "the wage holds the supplement's total";
         form->Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
+
+// The lists of the card and of the wage show the calculated columns the data module gives their rows: the
+// window's view keeps only the columns the field catalogue describes, and it described none of these.
+TEST_F(PayrollWindows, TheListsShowTheirCalculatedColumns)
+{
+    inCompany("P", [&] {
+        OpenFormMZamest();
+        OpenFormMMzdy();
+        auto *card = qobject_cast<TfmMZamest *>(FindMForm(QStringLiteral("TfmMZamest")));
+        auto *wages = qobject_cast<TfmMMzdy *>(FindMForm(QStringLiteral("TfmMMzdy")));
+        ASSERT_TRUE(card && wages);
+        const struct
+        {
+            TFDBGrid *Grid;
+            const char *Field;
+        } columns[] = {
+            {card->dbgOpSloz, "CaNazevDruhu"}, {card->dbgOpSloz, "CaJednotka"}, {card->dbgDovol, "CaZbyva"},
+            {card->dbgOpSr, "CaNazevFirmy"},   {wages->dbgVykaz, "CaNazevPrace"}, {wages->dbgVykaz, "CaCelkem"},
+            {wages->dbgPripl, "CaTypSazby"},   {wages->dbgPripl, "CaCelkem"},    {wages->dbgSrazky, "CaNazevFirmy"},
+            {wages->FDBGrid1, "CaCelMzdaHMU"}, {wages->FDBGrid1, "CaHrubaMzda"}, {wages->FDBGrid1, "CaCistaMzda"},
+        };
+        for (const auto &c : columns) {
+            SCOPED_TRACE(c.Grid->objectName().toStdString() + "." + c.Field);
+            EXPECT_GE(c.Grid->Columns().IndexOf(QLatin1String(c.Field)), 0);
+            EXPECT_GE(c.Grid->DataModel()->columnCount(), c.Grid->Columns().Count());
+        }
     });
 }
