@@ -43,6 +43,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QDesktopServices>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -1182,6 +1184,34 @@ TEST_F(PayrollWindows, TheListsShowTheirCalculatedColumns)
             SCOPED_TRACE(c.Grid->objectName().toStdString() + "." + c.Field);
             EXPECT_GE(c.Grid->Columns().IndexOf(QLatin1String(c.Field)), 0);
             EXPECT_GE(c.Grid->DataModel()->columnCount(), c.Grid->Columns().Count());
+        }
+    });
+}
+
+// Each box of the card's name and birth rows has its caption above it.
+TEST_F(PayrollWindows, TheCardsNameAndBirthBoxesAreCaptioned)
+{
+    inCompany("P", [&] {
+        OpenFormMZamest();
+        auto *form = qobject_cast<TfmMZamest *>(FindMForm(QStringLiteral("TfmMZamest")));
+        ASSERT_TRUE(form);
+        const std::pair<const char *, const char *> boxes[] = {
+            {"feTitul", "Titul"},     {"feKrestniJmeno", "Jméno"}, {"fePrijmeni", "Příjmení"},
+            {"feNarozeni", "datum"}, {"feMistoNarozeni", "místo"},
+        };
+        for (const auto &[name, caption] : boxes) {
+            SCOPED_TRACE(name);
+            auto *edit = form->findChild<QWidget *>(QString::fromLatin1(name));
+            ASSERT_TRUE(edit);
+            auto *grid = qobject_cast<QGridLayout *>(edit->parentWidget()->layout());
+            ASSERT_TRUE(grid);
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(edit), &row, &column, &rowSpan, &columnSpan);
+            ASSERT_GT(row, 0);
+            QLayoutItem *above = grid->itemAtPosition(row - 1, column);
+            auto *label = above ? qobject_cast<QLabel *>(above->widget()) : nullptr;
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->text(), QString::fromUtf8(caption));
         }
     });
 }
