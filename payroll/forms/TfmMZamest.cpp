@@ -168,10 +168,13 @@ void TfmMZamest::buildCard()
     QGroupBox *osobni = EditorGroup(DetailPanel(), QStringLiteral("Osobní údaje"), "gbOsobni");
     TEditorRows personal(osobni, source);
     personal.Row(QStringLiteral("Pracovník"), {{"fePrac", "Prac"}});
-    personal.Row(QStringLiteral("Jméno"), {{"feTitul", "Titul"}, {"feKrestniJmeno", "KrestniJmeno"}, {"fePrijmeni", "Prijmeni"}});
+    // the name's three boxes and the birth's two are told apart by the captions above them
+    personal.Headings({QStringLiteral("Titul"), QStringLiteral("Jméno"), QStringLiteral("Příjmení")});
+    personal.Cells(QStringLiteral("Jméno"), {{"feTitul", "Titul"}, {"feKrestniJmeno", "KrestniJmeno"}, {"fePrijmeni", "Prijmeni"}});
     personal.Row(QStringLiteral("Rodné příjmení"), {{"feRodnePrijmeni", "RodnePrijmeni"}});
     personal.Row(QStringLiteral("Rodinný stav"), {{"feRodinnyStav", "RodinnyStav"}, {"feCaNazevStavu", "CaNazevStavu"}});
-    personal.Row(QStringLiteral("Narození"), {{"feNarozeni", "Narozeni"}, {"feMistoNarozeni", "MistoNarozeni"}});
+    personal.Headings({QStringLiteral("datum"), QStringLiteral("místo")});
+    personal.Cells(QStringLiteral("Narození"), {{"feNarozeni", "Narozeni"}, {"feMistoNarozeni", "MistoNarozeni"}});
     personal.Row(QStringLiteral("RČ"), {{"feRC", "RC"}});
     personal.Row(QStringLiteral("OP"), {{"feOP", "OP"}});
     personal.Row(QStringLiteral("Ulice"), {{"feUlice", "Ulice"}});

@@ -755,6 +755,10 @@ void TDataSet::Post()
     if (m_state != dsEdit && m_state != dsInsert)
         return;
     DataEvent(deCheckBrowseMode);
+    // A detail's line settled just now may have stored this record with it (an item's save writes its
+    // header); its save is done then, and a second one would run on a stored record.
+    if (m_state != dsEdit && m_state != dsInsert)
+        return;
     DoBeforePost();
     CheckOperation([this] { InternalPost(); }, OnPostError);
     TReadSnapshot::ForgetReads();

@@ -36,12 +36,15 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
+#include "platform/ui/TGridColumns.h"
 #include "platform/ui/TTabSet.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDesktopServices>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -1103,5 +1106,112 @@ TEST_F(PayrollWindows, TheCatalogueLabelsThePayrollFieldsAndNamesTheirLists)
             ++named;
         }
         EXPECT_GT(named, 0);
+    });
+}
+
+// A wage saved while a supplement typed under it is still being edited stores both: the supplement's
+// save writes the wage with its totals, and the wage's own save has nothing left to do. Before, the
+// wage's save ran a second time on the stored wage and asked whether to store it without its totals.
+TEST_F(PayrollWindows, AWageSavedWhileItsSupplementIsTypedStoresBoth)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+        insert(dm, *dm.taPojist, QStringLiteral("Pojistovna, Nazev"), {QStringLiteral("111"), QStringLiteral("VZP")});
+        insert(dm, *dm.taZamest,
+               QStringLiteral("Prac, Prijmeni, KrestniJmeno, MesTarif, TydUvazHod, TydUvazDnu, Odvod, Pojistovna"),
+               {QStringLiteral("7"), QStringLiteral("Malá"), QStringLiteral("Eva"), 18000.0, 40.0, 5.0,
+                QStringLiteral("HPP"), QStringLiteral("111")});
+        insert(dm, *dm.taSkladby, QStringLiteral("Skladba, DruhSkladby, TypSkladby, Nazev"),
+               {QStringLiteral("ZPRES"), QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("Přesčas")});
+        insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic, MesTarif, Odvod, Pojistovna"),
+               {1, QStringLiteral("7"), 2006, 3, 18000.0, QStringLiteral("HPP"), QStringLiteral("111")});
+        for (TFTable *table : {dm.taPojist, dm.taZamest, dm.taSkladby, dm.taMzdy})
+            table->Refresh();
+        ShownDiscrepancies shown;
+        OpenFormMMzdy();
+        auto *form = qobject_cast<TfmMMzdy *>(FindMForm(QStringLiteral("TfmMMzdy")));
+        ASSERT_TRUE(form);
+        form->show();
+        form->ActivateForm();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form->TabChange(form->TabOfTable(dm.taMz2Pripl)));
+        dm.taMz2Pripl->Append();
+        dm.taMz2Pripl->FieldByName(QStringLiteral("Skladba"))->SetAsString(QStringLiteral("ZPRES"));
+        dm.taMz2Pripl->FieldByName(QStringLiteral("Hod"))->SetAsFloat(10);
+        dm.taMz2Pripl->FieldByName(QStringLiteral("Sazba"))->SetAsFloat(25);
+        dm.taMz2Pripl->FieldByName(QStringLiteral("PrumVydelek"))->SetAsFloat(120);
+        ASSERT_EQ(dm.taMzdy->State(), dsEdit) << "the supplement holds its wage";
+        const std::size_t asked = messages->Asked().size();
+        messages->Answer(IDYES).Answer(IDYES);
+        EXPECT_NO_THROW(dm.taMzdy->Post());
+        for (std::size_t i = asked; i < messages->Asked().size(); ++i)
+            EXPECT_FALSE(messages->Asked()[i].Text.contains(QStringLiteral("Nelze aktualizovat")))
+                << messages->Asked()[i].Text.toStdString();
+        EXPECT_EQ(dm.taMzdy->State(), dsBrowse);
+        EXPECT_EQ(dm.taMz2Pripl->State(), dsBrowse);
+        EXPECT_EQ(pwCount(dm, *dm.taMz2Pripl, QStringLiteral("KlicMzdy = 1")), 1);
+        EXPECT_DOUBLE_EQ(pwValue(dm, QStringLiteral("SELECT Priplatky FROM %1 WHERE Klic = 1").arg(GetSqlTableName(*dm.taMzdy)))
+                             .toDouble(),
+                         300.0)
+            << "the wage holds the supplement's total";
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
+
+// The lists of the card and of the wage show the calculated columns the data module gives their rows: the
+// window's view keeps only the columns the field catalogue describes, and it described none of these.
+TEST_F(PayrollWindows, TheListsShowTheirCalculatedColumns)
+{
+    inCompany("P", [&] {
+        OpenFormMZamest();
+        OpenFormMMzdy();
+        auto *card = qobject_cast<TfmMZamest *>(FindMForm(QStringLiteral("TfmMZamest")));
+        auto *wages = qobject_cast<TfmMMzdy *>(FindMForm(QStringLiteral("TfmMMzdy")));
+        ASSERT_TRUE(card && wages);
+        const struct
+        {
+            TFDBGrid *Grid;
+            const char *Field;
+        } columns[] = {
+            {card->dbgOpSloz, "CaNazevDruhu"}, {card->dbgOpSloz, "CaJednotka"}, {card->dbgDovol, "CaZbyva"},
+            {card->dbgOpSr, "CaNazevFirmy"},   {wages->dbgVykaz, "CaNazevPrace"}, {wages->dbgVykaz, "CaCelkem"},
+            {wages->dbgPripl, "CaTypSazby"},   {wages->dbgPripl, "CaCelkem"},    {wages->dbgSrazky, "CaNazevFirmy"},
+            {wages->FDBGrid1, "CaCelMzdaHMU"}, {wages->FDBGrid1, "CaHrubaMzda"}, {wages->FDBGrid1, "CaCistaMzda"},
+        };
+        for (const auto &c : columns) {
+            SCOPED_TRACE(c.Grid->objectName().toStdString() + "." + c.Field);
+            EXPECT_GE(c.Grid->Columns().IndexOf(QLatin1String(c.Field)), 0);
+            EXPECT_GE(c.Grid->DataModel()->columnCount(), c.Grid->Columns().Count());
+        }
+    });
+}
+
+// Each box of the card's name and birth rows has its caption above it.
+TEST_F(PayrollWindows, TheCardsNameAndBirthBoxesAreCaptioned)
+{
+    inCompany("P", [&] {
+        OpenFormMZamest();
+        auto *form = qobject_cast<TfmMZamest *>(FindMForm(QStringLiteral("TfmMZamest")));
+        ASSERT_TRUE(form);
+        const std::pair<const char *, const char *> boxes[] = {
+            {"feTitul", "Titul"},     {"feKrestniJmeno", "Jméno"}, {"fePrijmeni", "Příjmení"},
+            {"feNarozeni", "datum"}, {"feMistoNarozeni", "místo"},
+        };
+        for (const auto &[name, caption] : boxes) {
+            SCOPED_TRACE(name);
+            auto *edit = form->findChild<QWidget *>(QString::fromLatin1(name));
+            ASSERT_TRUE(edit);
+            auto *grid = qobject_cast<QGridLayout *>(edit->parentWidget()->layout());
+            ASSERT_TRUE(grid);
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(edit), &row, &column, &rowSpan, &columnSpan);
+            ASSERT_GT(row, 0);
+            QLayoutItem *above = grid->itemAtPosition(row - 1, column);
+            auto *label = above ? qobject_cast<QLabel *>(above->widget()) : nullptr;
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->text(), QString::fromUtf8(caption));
+        }
     });
 }

@@ -350,6 +350,37 @@ TEST_F(MasterDetail, AMasterWriteOfTheSameKeyLeavesTheDetailOnItsLine)
     EXPECT_EQ(column(*detail, "Por").join(','), "1,2,3,4");
 }
 
+// A master saved while one of its lines is still being typed settles the line first; when the line's save
+// stores the master with it (an item's save writes its header's totals), the master's own save has nothing
+// left to do: it neither runs its checks again on the stored record nor writes it twice.
+TEST_F(MasterDetail, AMasterStoredByItsLinesSaveIsNotSavedAgain)
+{
+    ASSERT_TRUE(master->FindKey({2}));
+    int masterSaves = 0;
+    QStringList statesAtSave;
+    master->BeforePost = [&](TDataSet &ds) {
+        ++masterSaves;
+        statesAtSave << (ds.State() == dsEdit ? QStringLiteral("edit") : QStringLiteral("other"));
+    };
+    detail->AfterPost = [this](TDataSet &) {
+        if (master->State() == dsEdit)
+            master->Post();
+    };
+    master->Edit();
+    master->FieldByName("Castka")->SetAsFloat(450);
+    detail->Append();
+    detail->FieldByName("Por")->SetAsInteger(4);
+    detail->FieldByName("Text")->SetAsString(QStringLiteral("šest"));
+    EXPECT_NO_THROW(master->Post());
+    EXPECT_EQ(master->State(), dsBrowse);
+    EXPECT_EQ(detail->State(), dsBrowse);
+    EXPECT_EQ(masterSaves, 1);
+    EXPECT_EQ(statesAtSave, QStringList{QStringLiteral("edit")});
+    ASSERT_TRUE(master->FindKey({2}));
+    EXPECT_DOUBLE_EQ(master->FieldByName("Castka")->AsFloat(), 450);
+    EXPECT_EQ(column(*detail, "Por").join(','), "1,2,3,4");
+}
+
 // A master's range longer than a page: walked both ways and entered at its end like a whole table.
 TEST_F(MasterDetail, ALongRangeIsReadByPages)
 {
