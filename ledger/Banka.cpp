@@ -8,6 +8,7 @@
 #include "ledger/ItemPayment.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/SummaryDocument.h"
 #include "ledger/posting/JournalTotals.h"
 #include "ledger/posting/PostingSettings.h"
 
@@ -126,6 +127,9 @@ TBankaRules::TBankaRules(TdmC &dm, std::function<TForm *()> form)
     };
     agenda.CheckedFields = {QStringLiteral("Doklad")};
     agenda.UpdateRelated = [this](bool deleting, QString &context) { UpdateRelated(deleting, context); };
+    agenda.BeforeDeleteUnit = [this] {
+        RefuseClosedVatItems(m_dm, QStringLiteral("CBANKAP"), str("DoklRada"), str("DoklCislo"), Caption());
+    };
     agenda.MoveDependents = [this](const QString &fromRada, const QString &fromCislo, const QString &toRada,
                                    const QString &toCislo) { MoveDependents(fromRada, fromCislo, toRada, toCislo); };
     m_rules = std::make_unique<TDocumentRules>(AccountingDocuments(dm), *dm.taBanka, std::move(agenda));
@@ -254,37 +258,25 @@ void TBankaRules::UpdateRelated(bool deleting, QString &context)
 }
 
 // The lines of a deleted statement go with it in the same unit: their journal lines, their payments
-// and the rows themselves. A line of a closed VAT period refuses the whole delete before anything.
+// and the rows themselves (a line of a closed VAT period refused the delete before the unit).
 void TBankaRules::removeLines()
 {
     TDatabase &db = *m_dm.dbS();
     const QString rada = str("DoklRada"), cislo = str("DoklCislo");
     std::vector<TBankaPUhradaLine> lines;
-    std::vector<QDate> vatDates;
     {
-        TSqlStatement st(db, QStringLiteral("SELECT Klic, DatumDPH FROM CBANKAP WHERE DoklRada = ? AND DoklCislo = ? "
+        TSqlStatement st(db, QStringLiteral("SELECT Klic FROM CBANKAP WHERE DoklRada = ? AND DoklCislo = ? "
                                             "ORDER BY Klic"));
         st.bindAll({rada, cislo});
         std::vector<int> keys;
-        while (st.step()) {
+        while (st.step())
             keys.push_back(st.column(0).toInt());
-            vatDates.push_back(DateOf(st.column(1)));
-        }
-        for (const QDate &datum : vatDates)
-            if (datum.isValid() && m_dm.dmL().IsInClosedObdobiDPH(datum, QDate())) {
-                ShowWarningMsg(Caption(), QStringLiteral("Záznam nelze smazat, datum DPH některé z položek je mimo "
-                                                         "zpracovávané období DPH. Období lze změnit v nastavení "
-                                                         "firmy."));
-                Abort();
-            }
         for (int klic : keys)
             lines.push_back(BankaPUhradaLineOf(db, rada, cislo, klic));
     }
     for (const TBankaPUhradaLine &line : lines) {
-        if (m_dm.Posting().UnpostFromDenik({rada, cislo, line.Klic}, true, 0, true) != TPostResult::Posted) {
-            ShowErrorMsg(Caption(), PostingFailedText());
-            Abort();
-        }
+        if (m_dm.Posting().UnpostFromDenik({rada, cislo, line.Klic}, true, 0, true) != TPostResult::Posted)
+            throw EPostingRefused(PostingFailedText());
         UpdatePZFromItem(m_dm, Caption(), BankaPUhrada(db, line), {}, true);
     }
     db.ExecSQL(QStringLiteral("DELETE FROM CBANKAP WHERE DoklRada = ? AND DoklCislo = ?"), {rada, cislo});

@@ -379,7 +379,7 @@ void TBankaPRules::BeforePost()
 // statement takes in this unit.
 void TBankaPRules::beginUnit()
 {
-    m_headerWrite.BeginItemUnit([this] { m_header.Rules().TakeProposedNumber(); }, {"DoklRada", "DoklCislo"});
+    m_headerWrite.BeginItemUnit([this] { m_header.Rules().TakeNumberInUnit(); }, {"DoklRada", "DoklCislo"});
 }
 
 // After the line's write, inside its unit: the statement takes the totals of its stored lines.

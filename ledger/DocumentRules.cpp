@@ -235,10 +235,12 @@ void TDocumentRules::RefuseUsedDoklad()
     }
 }
 
-void TDocumentRules::TakeProposedNumber()
+void TDocumentRules::TakeNumberInUnit()
 {
-    if (m_proposal.Kept(m_table))
-        m_proposal.Take(m_module.Ledger, m_table);
+    if (m_table.State() != dsInsert)
+        return;
+    m_numberFromSeries = m_proposal.Kept(m_table);
+    numberInUnit();
 }
 
 void TDocumentRules::TellNumberAfterSave()
@@ -454,11 +456,13 @@ bool TDocumentRules::updateAndPost(QString &context)
     return HandOver();
 }
 
-// Before the item's unit, the header's questions: a header not in edit yet is compared with itself.
+// Before the item's unit, the header's questions: a header not in edit yet is compared with itself; a
+// new one under a designation the user typed that is stored already is refused as its own save would.
 void TDocumentRules::AskBeforeItemUnit()
 {
     if (!IsEditing(m_table))
         m_old = GetRecordAsVariant(m_table);
+    RefuseUsedDoklad();
     askHandOver();
 }
 
@@ -502,6 +506,11 @@ void TDocumentRules::passChecks()
 void TDocumentRules::beginUnit()
 {
     m_table.BeginUnit();
+    numberInUnit();
+}
+
+void TDocumentRules::numberInUnit()
+{
     const QString rada = str(m_agenda.RadaField);
     if (!m_numberFromSeries) {
         if (m_agenda.RaisesSeries)

@@ -133,8 +133,10 @@ public:
     // A new record under a designation the user typed that is stored already is refused before the
     // unit, the user offered the next number.
     void RefuseUsedDoklad();
-    // Inside an item's open unit: a new record that keeps its proposal takes the series' next free number.
-    void TakeProposedNumber();
+    // Inside an item's open unit, for a new record saved with its first item: the number its own save
+    // takes in its unit (the series' next free number for a record that keeps the proposal, else the
+    // series raised past the typed number).
+    void TakeNumberInUnit();
     // After a commit that stored a new record: the designation it got, when another station took the one
     // offered. No box while a unit is open.
     void TellNumberAfterSave();
@@ -180,6 +182,7 @@ private:
     bool updateAndPost(QString &context);
     void passChecks();
     void beginUnit();
+    void numberInUnit();
     void afterSave();
     void askHandOver(bool mayAsk = true);
     void rollback();

@@ -82,6 +82,9 @@ TIntDoklRules::TIntDoklRules(TdmC &dm, std::function<TForm *()> form)
                             QStringLiteral("Sloupec"),  QStringLiteral("ZpusobUctovani"), QStringLiteral("UcetMD"),
                             QStringLiteral("UcetD")};
     agenda.DphFields = {QStringLiteral("DatumDPH"), QStringLiteral("ZpracovatDPH")};
+    agenda.BeforeDeleteUnit = [this] {
+        RefuseClosedVatItems(m_dm, QStringLiteral("CINTDOKLSD"), str("DoklRada"), str("DoklCislo"), Caption());
+    };
     m_rules = std::make_unique<TDocumentRules>(AccountingDocuments(dm), *dm.taIntDokl, std::move(agenda));
     bind();
 }
@@ -158,11 +161,11 @@ void TIntDoklRules::UpdateRelated(bool deleting, QString &context)
 }
 
 // The items of a deleted document go with it in the same unit: their journal lines, their payments
-// and the rows themselves. An item of a closed VAT period refuses the whole delete.
+// and the rows themselves (an item of a closed VAT period refused the delete before the unit).
 void TIntDoklRules::removeItems()
 {
     RemoveSummaryItems(m_dm, str("DoklRada"), str("DoklCislo"),
-                       {QStringLiteral("CINTDOKLSD"), Caption(), Caption(), Caption(), std::nullopt});
+                       {QStringLiteral("CINTDOKLSD"), Caption(), std::nullopt});
     if (m_dm.taIntDoklSD->Active() && m_dm.taIntDoklSD->State() == dsBrowse)
         m_dm.taIntDoklSD->Refresh();
 }

@@ -67,7 +67,10 @@ void TIntDoklSDRules::bind()
         m_headerWrite.Release();
         releaseHeader();
     };
-    t.AfterPost = [this](TDataSet &) { afterWrite(); };
+    t.AfterPost = [this](TDataSet &) {
+        afterWrite();
+        m_header.Rules().TellNumberAfterSave();
+    };
     t.AfterDelete = [this](TDataSet &) { afterWrite(); };
     t.BeforeCommit = [this] { saveHeader(); };
     const auto answer = [this] { return TTakeOverAnswer{m_takeOverAsked, m_takeOverAccepted}; };
@@ -209,8 +212,9 @@ void TIntDoklSDRules::BeforePost()
     // the questions of the posting before the unit: no other station waits on a box
     m_keepHandPosting = AskKeepSummaryHandPosting(m_dm, *m_dm.taIntDoklSD, *m_dm.taIntDokl, itemPosting(), m_old);
     m_header.AskBeforeItemUnit();
-    // 2. the unit of work on the item table
-    m_dm.taIntDoklSD->BeginUnit();
+    // 2. the unit of work on the item table; the first item of a new document saves the document with
+    // it, numbered as its own save numbers it
+    m_headerWrite.BeginItemUnit([this] { m_header.Rules().TakeNumberInUnit(); }, {"DoklRada", "DoklCislo"});
     // 3. the paid amounts and the item's posting
     updateInUnit(false);
     // 4. the item's write, 5. the document's part (saveHeader) and 6. the commit: TFTable's post

@@ -130,6 +130,9 @@ TPokladnaRules::TPokladnaRules(TdmC &dm, std::function<TForm *()> form)
     agenda.DphFields = {QStringLiteral("DatumDPH"), QStringLiteral("TypDPH"), QStringLiteral("ZpracovatDPH"),
                         QStringLiteral("ZaklDPHz"), QStringLiteral("DPHz"),   QStringLiteral("ZaklDPHs"),
                         QStringLiteral("DPHs"),     QStringLiteral("BezDane")};
+    agenda.BeforeDeleteUnit = [this] {
+        RefuseClosedVatItems(m_dm, QStringLiteral("CPOKLSD"), str("DoklRada"), str("DoklCislo"), kPokladnaSDCaption);
+    };
     m_rules = std::make_unique<TDocumentRules>(AccountingDocuments(dm), *dm.taPokladna, std::move(agenda));
     bind();
 }
@@ -220,11 +223,11 @@ void TPokladnaRules::UpdateRelated(bool deleting, QString &context)
 }
 
 // The items of a deleted voucher go with it in the same unit: their journal lines, their payments
-// and the rows themselves. An item of a closed VAT period refuses the whole delete.
+// and the rows themselves (an item of a closed VAT period refused the delete before the unit).
 void TPokladnaRules::removeItems()
 {
     RemoveSummaryItems(m_dm, str("DoklRada"), str("DoklCislo"),
-                       {QStringLiteral("CPOKLSD"), kPokladnaSDCaption, Caption(), kPokladnaSDCaption, Mena()});
+                       {QStringLiteral("CPOKLSD"), kPokladnaSDCaption, Mena()});
     m_dm.taPokladnaSD->Refresh();
 }
 

@@ -57,7 +57,10 @@ void TPokladnaSDRules::bind()
     TFTable &t = *m_dm.taPokladnaSD;
     BindItemRecordEvents(t, *this);
     t.AfterCancel = [this](TDataSet &) { AfterCancel(); };
-    t.AfterPost = [this](TDataSet &) { AfterWrite(); };
+    t.AfterPost = [this](TDataSet &) {
+        AfterWrite();
+        m_header.Rules().TellNumberAfterSave();
+    };
     t.AfterDelete = [this](TDataSet &) { AfterWrite(); };
     t.BeforeCommit = [this] { saveHeader(); };
     BindFieldChanges(t, {{"VarSym", [this] { VarSymChange(); }},
@@ -187,7 +190,8 @@ void TPokladnaSDRules::BeforePost()
     // the questions of the posting before the unit: no other station waits on a box
     m_keepHandPosting = AskKeepSummaryHandPosting(m_dm, *m_dm.taPokladnaSD, *m_dm.taPokladna, itemPosting(), m_old);
     m_header.AskBeforeItemUnit();
-    m_dm.taPokladnaSD->BeginUnit();
+    // the first item of a new voucher saves the voucher with it, numbered as its own save numbers it
+    m_headerWrite.BeginItemUnit([this] { m_header.Rules().TakeNumberInUnit(); }, {"DoklRada", "DoklCislo"});
     updateInUnit(false);
 }
 

@@ -59,7 +59,10 @@ void TPrevPrikPRules::bind()
         if (m_dm.taPrevPrik->State() == dsEdit)
             m_dm.taPrevPrik->Cancel();
     };
-    t.AfterPost = [this](TDataSet &) { afterWrite(); };
+    t.AfterPost = [this](TDataSet &) {
+        afterWrite();
+        m_header.Rules().TellNumberAfterSave();
+    };
     t.AfterDelete = [this](TDataSet &) { afterWrite(); };
     t.BeforeCommit = [this] { saveHeader(); };
     field("Firma")->OnChange = [this](TField &) { FirmaChange(); };
@@ -141,7 +144,8 @@ void TPrevPrikPRules::BeforePost()
     if (inPeriod && runChecks())
         Abort();
     m_header.Rules().AskBeforeItemUnit();
-    m_dm.taPrevPrikP->BeginUnit();
+    // the first item of a new order saves the order with it, numbered as its own save numbers it
+    m_headerWrite.BeginItemUnit([this] { m_header.Rules().TakeNumberInUnit(); }, {"DoklRada", "DoklCislo"});
     if (inPeriod)
         updateInUnit(false);
 }

@@ -121,6 +121,26 @@ void ApplySummaryItemSums(TFTable &document, const TSummaryItemSums &sums, bool 
         field("Castka")->SetAsFloat(field("CastkaVlastni")->AsFloat());
 }
 
+void RefuseClosedVatItems(TdmC &dm, const QString &itemsTable, const QString &rada, const QString &cislo,
+                          const QString &caption)
+{
+    std::vector<QDate> dates;
+    {
+        TSqlStatement st(*dm.dbS(), QStringLiteral("SELECT DatumDPH FROM %1 WHERE DoklRada = ? AND DoklCislo = ? "
+                                                   "AND DatumDPH IS NOT NULL")
+                                        .arg(itemsTable));
+        st.bindAll({rada, cislo});
+        while (st.step())
+            dates.push_back(st.column(0).toDate());
+    }
+    for (const QDate &datum : dates)
+        if (dm.dmL().IsInClosedObdobiDPH(datum, QDate())) {
+            ShowWarningMsg(caption, QStringLiteral("Záznam nelze smazat, datum DPH některé z položek je mimo "
+                                                   "zpracovávané období DPH. Období lze změnit v nastavení firmy."));
+            Abort();
+        }
+}
+
 void RemoveSummaryItems(TdmC &dm, const QString &rada, const QString &cislo, const TSummaryItemsRemoval &removal)
 {
     TDatabase &db = *dm.dbS();
@@ -129,13 +149,12 @@ void RemoveSummaryItems(TdmC &dm, const QString &rada, const QString &cislo, con
         int Klic;
         QString Smer, Mena, PZRada, PZCislo, Uctovano;
         double Castka, Vlastni;
-        QDate DatumDPH;
     };
     std::vector<TItem> items;
     {
         TSqlStatement st(db,
                          QStringLiteral("SELECT Klic, SmerPlatby, %1, DoklSRada, DoklSCislo, Uctovano, "
-                                        "COALESCE(Castka, 0), COALESCE(CastkaVlastni, 0), DatumDPH "
+                                        "COALESCE(Castka, 0), COALESCE(CastkaVlastni, 0) "
                                         "FROM %2 WHERE DoklRada = ? AND DoklCislo = ? ORDER BY Klic")
                              .arg(removal.Mena ? QStringLiteral("NULL") : QStringLiteral("Mena"), removal.ItemsTable));
         st.bindAll({rada, cislo});
@@ -143,15 +162,8 @@ void RemoveSummaryItems(TdmC &dm, const QString &rada, const QString &cislo, con
             items.push_back({st.column(0).toInt(), st.column(1).toString(),
                              removal.Mena.value_or(st.column(2).toString()), st.column(3).toString(),
                              st.column(4).toString(), st.column(5).toString(), st.column(6).toDouble(),
-                             st.column(7).toDouble(), st.column(8).toDate()});
+                             st.column(7).toDouble()});
     }
-    for (const TItem &item : items)
-        if (item.DatumDPH.isValid() && dm.dmL().IsInClosedObdobiDPH(item.DatumDPH, QDate())) {
-            ShowWarningMsg(removal.ClosedCaption,
-                           QStringLiteral("Záznam nelze smazat, datum DPH některé z položek je mimo zpracovávané "
-                                          "období DPH. Období lze změnit v nastavení firmy."));
-            Abort();
-        }
     for (const TItem &item : items) {
         if ((item.Uctovano == u"A" || item.Uctovano == u"R") &&
             dm.Posting().UnpostFromDenik({rada, cislo, item.Klic}, true, 0, true) != TPostResult::Posted)

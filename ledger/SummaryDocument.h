@@ -85,15 +85,20 @@ TSummaryItemSums SummaryItemSums(TDatabase &db, const QString &itemsTable, const
 // these assignments unless the caller has detached them.
 void ApplySummaryItemSums(TFTable &document, const TSummaryItemSums &sums, bool foreign);
 
-// The items of a deleted summary document go with it inside the save's unit: an item whose VAT date
-// lies in a closed VAT period refuses the whole delete before anything changes (a warning under
-// ClosedCaption); then each item's journal lines are removed (a refusal: the error box under
-// PostingCaption), its payment leaves the record it paid (the update named PaymentCaption), and the
-// rows are deleted. Mena: the items' currency; none, each item's own (its Mena column).
+// Before a document's delete opens its unit: an item (a row of ItemsTable under the designation) whose
+// VAT date lies in a closed VAT period refuses the whole delete with a warning under Caption.
+void RefuseClosedVatItems(TdmC &dm, const QString &itemsTable, const QString &rada, const QString &cislo,
+                          const QString &caption);
+
+// The items of a deleted summary document go with it inside the save's unit, which shows no box (the
+// closed VAT period was refused before it, RefuseClosedVatItems): each item's journal lines are removed
+// (a refusal throws EPostingRefused to the save's envelope), its payment leaves the record it paid (the
+// update named PaymentCaption), and the rows are deleted. Mena: the items' currency; none, each item's
+// own (its Mena column).
 struct TSummaryItemsRemoval
 {
     QString ItemsTable;
-    QString ClosedCaption, PostingCaption, PaymentCaption;
+    QString PaymentCaption;
     std::optional<QString> Mena;
 };
 void RemoveSummaryItems(TdmC &dm, const QString &rada, const QString &cislo, const TSummaryItemsRemoval &removal);

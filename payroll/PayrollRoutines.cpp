@@ -30,17 +30,6 @@ bool isKeyViolation(const EDatabaseError &e)
 
 } // namespace
 
-void PostWithoutBeforePost(TDataSet &dataSet)
-{
-    TStoreEvents events(dataSet);
-    events.DetachTable(seBeforePost);
-    const auto restore = qScopeGuard([&events] { events.AttachTable(); });
-    if (auto *table = dynamic_cast<TFTable *>(&dataSet))
-        PostWithoutConfirm(*table);
-    else
-        dataSet.Post();
-}
-
 void DeleteWithoutConfirm(TFTable &table)
 {
     const bool confirm = table.ConfirmUsrDelete;

@@ -11,9 +11,6 @@ class TFTable;
 
 // Small routines the payroll rules, windows and wizards share.
 
-// Stores the record without its before-post rule and without the confirmation; both come back also when
-// storing fails.
-void PostWithoutBeforePost(TDataSet &dataSet);
 // Deletes the current record without the confirmation, which comes back also when deleting fails.
 void DeleteWithoutConfirm(TFTable &table);
 // Stores the record; while its key is taken, the key becomes the typed text followed by 2, 3 … (a whole

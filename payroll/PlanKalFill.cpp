@@ -1,9 +1,10 @@
 #include "payroll/PlanKalFill.h"
 
 #include "payroll/DataModM.h"
-#include "payroll/PayrollRoutines.h"
 
 #include "data/LegalLookups.h"
+#include "data/Nesrovnalosti.h"
+#include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/RecExists.h"
 #include "platform/db/TDatabase.h"
@@ -20,6 +21,9 @@ int FillPlanKal(TdmM &dm, int year)
         throw Exception(QStringLiteral("Data mezd nejsou připojena."));
     int added = 0;
     {
+        // each month through the calendar's own save, whose checks show no window inside the unit: an
+        // error refuses the whole fill, named in its message
+        TUnattendedChecks checks;
         TUnitOfWork unit(*dm.dbS());
         for (int month = 1; month <= 12; ++month) {
             if (RecExists(t, QStringLiteral("Rok;Mesic"), QVariantList{year, month}))
@@ -42,7 +46,15 @@ int FillPlanKal(TdmM &dm, int year)
             t.FieldByName(QStringLiteral("PracDny"))->SetAsFloat(weekdays - holidays);
             t.FieldByName(QStringLiteral("Svatek"))->SetAsFloat(holidays);
             try {
-                PostWithoutBeforePost(t);
+                PostWithoutConfirm(t);
+            } catch (const EAbort &) {
+                t.Cancel();
+                const QStringList errors = checks.Take();
+                if (errors.isEmpty())
+                    throw;
+                throw Exception(QStringLiteral("Plánovací kalendář roku %1 nelze doplnit:\r\n%2")
+                                    .arg(year)
+                                    .arg(errors.join(QStringLiteral("\r\n"))));
             } catch (...) {
                 t.Cancel();
                 throw;

@@ -9,6 +9,7 @@
 #include "ledger/NamedFields.h"
 
 #include "data/CheckLists.h"
+#include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
@@ -88,22 +89,20 @@ TTripCopy CreateRepeatedTrip(TdmK &dm, const TTripVzor &vzor, const QDate &datum
     const auto confirm = SuspendConfirmUsr(t);
     // the copy's values are the source's own: the take-overs from the vehicle and the route would change them
     events.Detach(seAllFields);
-    events.DetachTable(seBeforePost);
+    // The trips' own save stores the copy with its vehicle's figures. Its record checks show no window:
+    // the user confirmed the copies of a trip whose checks passed; an error still refuses the copy.
+    TUnattendedChecks checks;
     try {
         t.Append();
         fillCopy(dm, vzor, datum);
-        TCheckList errors;
-        if (CheckJizdyErrors(dm, errors, nullptr))
-            throw Exception(errors.front().Text);
-        TdmK::InitNullFields(t);
-        KeepTripVehicleFigures(dm, {FieldText(t, "Vozidlo")});
         t.Post();
         result.Ok = true;
         result.Klic = FieldOf(t, "Klic").AsInteger();
     } catch (const Exception &e) {
         if (IsEditing(t))
             t.Cancel();
-        result.Zprava = e.Message();
+        const QStringList refused = checks.Take();
+        result.Zprava = refused.isEmpty() ? e.Message() : refused.join(QStringLiteral(" "));
     } catch (const std::exception &e) {
         if (IsEditing(t))
             t.Cancel();
@@ -111,7 +110,6 @@ TTripCopy CreateRepeatedTrip(TdmK &dm, const TTripVzor &vzor, const QDate &datum
     }
     if (!result.Ok && result.Zprava.isEmpty())
         result.Zprava = QStringLiteral("Jízda ze dne %1 nebyla vytvořena.").arg(tripDateText(datum));
-    events.AttachTable();
     events.Attach();
     RestoreConfirmUsr(t, confirm);
     return result;

@@ -28,6 +28,7 @@ struct TTripCopy
 // Stores one copy of Vzor departing and arriving on Datum, through the trips' own save in one unit of
 // work with its vehicle's figures: the departure odometer is where the vehicle stands now (never below
 // the start of its log), the arrival that plus the distance, so that the next copy starts where this one
-// ended. The take-overs of the fields and the questions of a save do not run: the user confirmed the
-// copies of a trip whose checks passed; its record errors are still refused. A failure leaves nothing.
+// ended. The take-overs of the fields do not run, and the save's record checks show no window: the user
+// confirmed the copies of a trip whose checks passed; its record errors are still refused (Zprava names
+// them). A failure leaves nothing.
 TTripCopy CreateRepeatedTrip(TdmK &dm, const TTripVzor &vzor, const QDate &datum);

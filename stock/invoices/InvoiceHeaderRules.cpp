@@ -221,7 +221,7 @@ bool TInvoiceHeaderRules::NumberFromSeries() const
 
 void TInvoiceHeaderRules::TakeNumber()
 {
-    m_rules->TakeProposedNumber();
+    m_rules->TakeNumberInUnit();
 }
 
 void TInvoiceHeaderRules::TellNumberAfterSave()

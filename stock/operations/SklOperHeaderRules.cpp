@@ -281,7 +281,7 @@ void TSklOperHeaderRules::AskBeforeItemUnit()
 
 void TSklOperHeaderRules::TakeNumber()
 {
-    m_rules->TakeProposedNumber();
+    m_rules->TakeNumberInUnit();
 }
 
 void TSklOperHeaderRules::SaveInItemUnit()

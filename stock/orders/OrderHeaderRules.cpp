@@ -189,7 +189,7 @@ void TOrderHeaderRules::AskBeforeItemUnit()
 
 void TOrderHeaderRules::TakeNumber()
 {
-    m_rules->TakeProposedNumber();
+    m_rules->TakeNumberInUnit();
 }
 
 void TOrderHeaderRules::SaveInItemUnit(bool recount)

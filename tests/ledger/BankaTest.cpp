@@ -764,6 +764,8 @@ TEST_F(Banka, ALineOfAClosedVatPeriodRefusesTheStatementsDelete)
     dm->taFirma->Refresh();
     const QStringList before = state();
     locate(QStringLiteral("0001"));
+    // refused before the unit opens: no other station waits on the box
+    messages->NoBoxInUnitOf(db());
     EXPECT_THROW(statement().Delete(), EAbort);
     EXPECT_EQ(messages->Last().Caption, QStringLiteral("Bankovní výpisy"));
     EXPECT_EQ(messages->Last().Text, QStringLiteral("Záznam nelze smazat, datum DPH některé z položek je mimo "

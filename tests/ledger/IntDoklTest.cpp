@@ -511,6 +511,8 @@ TEST_F(IntDokl, AnItemOfAClosedVatPeriodRefusesTheHeadersDelete)
     dm->taFirma->Refresh();
     const QStringList before = state();
     locate(QStringLiteral("ID"), QStringLiteral("0001"));
+    // refused before the unit opens: no other station waits on the box
+    messages->NoBoxInUnitOf(db());
     EXPECT_THROW(doc().Delete(), EAbort);
     EXPECT_EQ(messages->Last().Caption, QStringLiteral("Interní doklady"));
     EXPECT_EQ(messages->Last().Text, QStringLiteral("Záznam nelze smazat, datum DPH některé z položek je mimo "

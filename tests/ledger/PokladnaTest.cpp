@@ -418,6 +418,8 @@ TEST_F(Pokladna, AnItemOfAClosedVatPeriodRefusesTheHeadersDelete)
     dm->taFirma->Refresh();
     const QStringList before = state();
     locate(QStringLiteral("PO"), QStringLiteral("0001"));
+    // refused before the unit opens: no other station waits on the box
+    messages->NoBoxInUnitOf(db());
     EXPECT_THROW(voucher().Delete(), EAbort);
     EXPECT_EQ(messages->Last().Caption, QStringLiteral("Položky souhrnného pokladního dokladu"));
     EXPECT_EQ(messages->Last().Text, QStringLiteral("Záznam nelze smazat, datum DPH některé z položek je mimo "

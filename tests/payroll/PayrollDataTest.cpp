@@ -682,13 +682,11 @@ TEST_F(PayrollData, ANewPeriodWarnsWhenItsAveragesAreNotComputed)
         TdmM &dm = dmM();
         TFTable &par = *dm.taMParZpr;
         const auto parameters = [&](const QDate &lastPrumVyd, bool malaOrg) {
-            par.Edit();
-            par.FieldByName(QStringLiteral("Rok"))->SetAsInteger(2006);
-            par.FieldByName(QStringLiteral("Mesic"))->SetAsInteger(3);
-            par.FieldByName(QStringLiteral("LastPrumVyd"))->SetValue(lastPrumVyd);
-            par.FieldByName(QStringLiteral("LastPrumNem"))->Clear();
-            par.FieldByName(QStringLiteral("MalaOrg"))->SetAsBoolean(malaOrg);
-            PostWithoutBeforePost(par);
+            dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Rok = 2006, Mesic = 3, LastPrumVyd = ?, LastPrumNem = NULL, "
+                                             "MalaOrg = ?")
+                                  .arg(GetSqlTableName(par)),
+                              {lastPrumVyd, malaOrg});
+            par.Refresh();
         };
         parameters(QDate(2006, 3, 15), false);
         EXPECT_TRUE(WarnPrumVydMissing(dm, 2006, 4));

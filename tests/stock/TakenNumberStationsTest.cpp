@@ -47,8 +47,8 @@ void tnSet(TFTable &t, const char *name, const QVariant &value)
 }
 
 // A series-numbered document kind: its header table, its series, how a new one is begun with the
-// series' proposal (a ledger document by its rules, a stock document under its window's navigator) and
-// the fields its save needs.
+// series' proposal (a ledger document by its rules, a stock document under its window's navigator), the
+// fields its save needs and, for a document stored by the save of its first item, that item typed.
 struct TakenNumberKind
 {
     const char *name;
@@ -57,20 +57,52 @@ struct TakenNumberKind
     bool ledger; // the accounting module's document, begun by its rules
     std::function<void(TFTable &)> fill;
     const char *doklad = "DokladS", *radaField = "DoklSRada"; // its designation and series fields
+    // The first item typed under the new document: its table, whose save stores the document with it.
+    std::function<TFTable &()> firstItem = {};
 };
 
-TDocumentRules &tnLedgerRules(const QString &rada)
+TDocumentRules &tnLedgerRules(const TFTable &table)
 {
     TdmC &c = tnAccounting();
-    if (rada == u"PO")
+    if (&table == c.taPokladna)
         return c.Pokladna().Rules();
-    if (rada == u"BU")
+    if (&table == c.taBanka)
         return c.Banka().Rules();
-    if (rada == u"ID")
+    if (&table == c.taIntDokl)
         return c.IntDokl().Rules();
-    if (rada == u"PP")
+    if (&table == c.taPrevPrik)
         return c.PrevPrik().Rules();
     return c.PZ().Rules();
+}
+
+// The document's save: the header's own, or its first item's, which stores the header with it.
+void tnSave(TdmS &dm, const TakenNumberKind &kind)
+{
+    if (kind.firstItem)
+        kind.firstItem().Post();
+    else
+        kind.table(dm).Post();
+}
+
+// A cash voucher or internal document whose items carry its amount.
+void tnSummaryHeader(TFTable &t)
+{
+    tnSet(t, "KdyVystaveno", kDay);
+    tnSet(t, "ZpusobUctovani", QStringLiteral("N"));
+    tnSet(t, "Druh", QStringLiteral("PRI"));
+}
+
+// The first item of a cash voucher or an internal document, not posted.
+TFTable &tnSummaryItem(TFTable &items)
+{
+    items.Append();
+    tnSet(items, "UcetMD", QStringLiteral("311000"));
+    tnSet(items, "UcetD", QStringLiteral("602000"));
+    tnSet(items, "SmerPlatby", QStringLiteral("P"));
+    tnSet(items, "ZpusobUctovani", QStringLiteral("N"));
+    tnSet(items, "Castka", 100.0);
+    tnSet(items, "CastkaVlastni", 100.0);
+    return items;
 }
 
 // An invoice of the posting kind ZB (sales) or, received, NA (purchases).
@@ -119,6 +151,38 @@ const TakenNumberKind kKinds[] = {
          tnSet(t, "UcetD", QStringLiteral("602000"));
          tnSet(t, "ZpusobUctovani", QStringLiteral("N"));
      }},
+    {"a cash voucher saved with its first item", "PS",
+     [](TdmS &) -> TFTable & { return *tnAccounting().taPokladna; }, true, tnSummaryHeader, "Doklad", "DoklRada",
+     []() -> TFTable & { return tnSummaryItem(*tnAccounting().taPokladnaSD); }},
+    {"a bank statement saved with its first line", "BS",
+     [](TdmS &) -> TFTable & { return *tnAccounting().taBanka; }, true,
+     [](TFTable &t) { tnSet(t, "KdyVystaveno", kDay); }, "Doklad", "DoklRada",
+     []() -> TFTable & {
+         TFTable &p = *tnAccounting().taBankaP;
+         p.Append();
+         tnSet(p, "ZpusobUctovani", QStringLiteral("N"));
+         tnSet(p, "Druh", QStringLiteral("PRI"));
+         tnSet(p, "CastkaVlastni", 100.0);
+         return p;
+     }},
+    {"an internal document saved with its first item", "IS",
+     [](TdmS &) -> TFTable & { return *tnAccounting().taIntDokl; }, true, tnSummaryHeader, "Doklad", "DoklRada",
+     []() -> TFTable & { return tnSummaryItem(*tnAccounting().taIntDoklSD); }},
+    {"a payment order saved with its first item", "PR",
+     [](TdmS &) -> TFTable & { return *tnAccounting().taPrevPrik; }, true,
+     [](TFTable &t) {
+         tnSet(t, "Datum", kDay);
+         tnSet(t, "DatumSpl", kDay.addDays(3));
+     }, "Doklad", "DoklRada",
+     []() -> TFTable & {
+         TFTable &p = *tnAccounting().taPrevPrikP;
+         p.Append();
+         tnSet(p, "BaUcet", QStringLiteral("123457"));
+         tnSet(p, "KodBanky", QStringLiteral("0100"));
+         tnSet(p, "VarSym", QStringLiteral("2026001"));
+         tnSet(p, "Castka", 100.0);
+         return p;
+     }},
     {"an issued invoice", "VV", [](TdmS &dm) -> TFTable & { return *dm.taVydaneFaktH; }, false, tnInvoice},
     {"an issued advance invoice", "VZ", [](TdmS &dm) -> TFTable & { return *dm.taVydaneFaktH; }, false, tnInvoice},
     {"a received invoice", "PV", [](TdmS &dm) -> TFTable & { return *dm.taPrijateFaktH; }, false, tnInvoice},
@@ -163,7 +227,7 @@ public:
         const QString rada = QString::fromLatin1(kind.rada);
         if (kind.ledger) {
             m_table.Append();
-            tnLedgerRules(rada).ProposeDoklad(rada);
+            tnLedgerRules(m_table).ProposeDoklad(rada);
         } else {
             m_series = CreateTableClone(*dm.dmL().taDoklRady);
             m_series->Open();
@@ -201,7 +265,8 @@ void tnPrepare(TdmS &dm)
                                {"PP", "PP", "", ""},      {"FR", "PZ", "", ""},      {"VV", "VF", "F", "311000"},
                                {"VZ", "VF", "Z", "311000"}, {"PV", "PF", "F", "321000"}, {"QP", "SO", "N", ""},
                                {"QV", "SO", "R", ""},     {"QS", "SO", "S", ""},     {"QI", "SO", "I", ""},
-                               {"OV", "O", "V", ""},      {"OP", "O", "P", ""}};
+                               {"OV", "O", "V", ""},      {"OP", "O", "P", ""},      {"PS", "P", "", "211000"},
+                               {"BS", "B", "", "221000"}, {"IS", "ID", "", ""},     {"PR", "PP", "", ""}};
     for (const auto &s : series) {
         db.ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada = ?"), {QString::fromLatin1(s[0])});
         db.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo, Mena, Ucet) "
@@ -247,7 +312,7 @@ TEST(TakenNumberStationChild, DISABLED_SavesOnCommand)
             QString saved;
             try {
                 TnBegun begun(dm, kind);
-                table.Post();
+                tnSave(dm, kind);
                 saved = table.FieldByName(tnDokladField(kind))->AsString();
             } catch (const std::exception &e) {
                 saved = QStringLiteral("failed ") + QString::fromUtf8(e.what()).simplified();
@@ -303,7 +368,7 @@ TEST_F(TakenNumberStations, ANumberTheOtherStationTookIsSavedUnderTheNextAndTheU
             ASSERT_EQ(offered, rada + QStringLiteral("0001"));
             EXPECT_EQ(QString::fromUtf8(other.send(QByteArray("save ") + QByteArray::number(int(i)))),
                       QStringLiteral("saved ") + offered);
-            table.Post();
+            tnSave(dm, kind);
             const QString next = rada + QStringLiteral("0002");
             EXPECT_EQ(table.FieldByName(tnDokladField(kind))->AsString(), next);
             EXPECT_EQ(messages->Last().Text,
