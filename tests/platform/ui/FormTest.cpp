@@ -318,6 +318,28 @@ TEST(TForm, AQuestionAskedWhileACellIsStoredLeavesTheFocusInTheGrid)
     EXPECT_EQ(QApplication::focusWidget(), grid);
 }
 
+// A control the program gives the focus to right after the question (the field a record check points at)
+// keeps it when the window becomes active again.
+TEST(TForm, TheControlGivenTheFocusAfterAQuestionKeepsIt)
+{
+    QStringList log;
+    FormPtr<RecordingForm> owner = TForm::Create<RecordingForm>(log);
+    auto *field = new QLineEdit(owner->ClientArea());
+    owner->ClientArea()->layout()->addWidget(field);
+    Activate(owner.get());
+    owner->Edit->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), owner->Edit);
+    QStringList questionLog;
+    FormPtr<RecordingForm> question = TForm::Create<RecordingForm>(questionLog);
+    QTimer::singleShot(0, question.get(), [&question] { question->SetModalResult(mrOk); });
+    question->ShowModal();
+    field->setFocus();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(owner.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
 TEST(TMdiMainForm, ChildrenLiveTheirLifecycleInsideTheFrame)
 {
     QStringList log1;
