@@ -237,6 +237,7 @@ void TfmAbsDb::cancelPendingEdits()
 void TfmAbsDb::OnDestroy()
 {
     m_destroying = true;
+    DropUndecidedEdits();
     StopEditTimer();
     if (m_fastSearch.running)
         EndFastSearch(false);
@@ -258,6 +259,19 @@ void TfmAbsDb::OnDestroy()
         main->UpdateAllMenus();
     }
     OnDbFormDestroy(count);
+}
+
+void TfmAbsDb::DropUndecidedEdits()
+{
+    // What was pending when the window agreed to close was saved or dropped by the close question; an
+    // edit still open now began afterwards and nobody confirmed it. Saving it here would ask a question
+    // while the window goes away.
+    if (!CloseQueryAgreed())
+        return;
+    // The details first, as the close question goes: a master cancelled before its detail would post it.
+    for (auto it = DataSources().crbegin(); it != DataSources().crend(); ++it)
+        if (TDataSet *ds = (*it)->DataSet(); ds && (ds->State() == dsEdit || ds->State() == dsInsert))
+            ds->Cancel();
 }
 
 void TfmAbsDb::OnActivate()

@@ -242,6 +242,7 @@ protected:
     virtual QStringList VzorKeptFields() const;
 
 private:
+    void DropUndecidedEdits();
     void buildLayout();
     void buildMenu();
     void buildStatusBar();

@@ -11,6 +11,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -73,6 +74,7 @@ TfmRecordList::TfmRecordList(TDatabase &database, QWidget *parent)
     column->addLayout(buttons);
     connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    FDBGrid1->installEventFilter(this);
     connect(FDBGrid1, &QAbstractItemView::doubleClicked, btOK, [this] {
         if (btOK->isVisible())
             btOK->click();
@@ -83,6 +85,25 @@ TfmRecordList::TfmRecordList(TDatabase &database, QWidget *parent)
 TfmRecordList::~TfmRecordList()
 {
     FDBGrid1->SetDataSource(nullptr);
+}
+
+bool TfmRecordList::eventFilter(QObject *watched, QEvent *event)
+{
+    // The grid is where the user picks the row; Enter there chooses it with the default button, as in
+    // any dialog, instead of moving to the next column as it does in a data window.
+    if (watched == FDBGrid1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            const auto buttons = ClientArea()->findChildren<QPushButton *>();
+            for (QPushButton *button : buttons)
+                if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+                    button->click();
+                    return true;
+                }
+        }
+    }
+    return TfmAbs::eventFilter(watched, event);
 }
 
 bool TfmRecordList::OpenQuery(const QString &sql, const QVariantMap &params, const QList<const TDataSet *> &tables,

@@ -49,6 +49,7 @@ public:
 
 protected:
     bool IsStartUpForm() const override { return false; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TDataSet &Shown() const;

@@ -113,6 +113,10 @@ TfmCDoklad::~TfmCDoklad()
 {
     if (Items().Active() && Items().ReadOnly())
         SetPolozkyEditable(true);
+    // A line still open here was never confirmed (the close question saved or dropped what was pending);
+    // changing the order would post it and ask while the window is half gone.
+    if (Items().State() == dsEdit || Items().State() == dsInsert)
+        Items().Cancel();
     Items().SetIndexName(QString());
     Items().SetMasterSource(nullptr);
     Items().SetMasterFields(QString());

@@ -224,7 +224,7 @@ bool pressDefaultButton(TForm &form, QKeyEvent *event)
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !m_keyPreview || m_freed)
+    if (event->type() != QEvent::KeyPress || !m_keyPreview || m_freed || m_released)
         return QMainWindow::eventFilter(watched, event);
     auto *target = qobject_cast<QWidget *>(watched);
     // A key travels up from the focused control; the form previews it once, on its first delivery.
@@ -271,5 +271,10 @@ void TForm::Free()
 
 void TForm::Release()
 {
+    // Keys already queued behind the one that closed the form arrive before it is freed; a disabled form
+    // takes none of them, so nothing starts on its data once its close has been decided.
+    m_released = true;
+    SetKeyPreview(false);
+    Container()->setEnabled(false);
     QMetaObject::invokeMethod(this, &TForm::Free, Qt::QueuedConnection);
 }

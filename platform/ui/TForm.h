@@ -84,6 +84,8 @@ public:
     QMdiSubWindow *MdiWindow() const;
     bool IsActive() const { return m_active; }
     bool IsDestroying() const { return m_freed; }
+    // Released and waiting to be freed: the form takes no keys or commands meanwhile.
+    bool IsReleased() const { return m_released; }
 
     void Free();
     void Release(); // frees the form once the current event is done
@@ -124,6 +126,7 @@ private:
     bool m_keyPreview = false;
     bool m_active = false;
     bool m_freed = false;
+    bool m_released = false;
     bool m_freeAfterModal = false;
     bool m_closeQueryAgreed = false;
     TModalResult m_modalResult = mrNone;

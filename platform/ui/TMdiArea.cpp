@@ -46,7 +46,9 @@ QList<TForm *> TMdiArea::MdiChildren() const
 TForm *TMdiArea::ActiveMdiChild() const
 {
     QMdiSubWindow *window = activeSubWindow();
-    return window ? qobject_cast<TForm *>(window->widget()) : nullptr;
+    auto *form = window ? qobject_cast<TForm *>(window->widget()) : nullptr;
+    // A closed child waiting to be freed gets no more commands.
+    return form && !form->IsReleased() ? form : nullptr;
 }
 
 bool TMdiArea::ChildrenCloseQuery() const

@@ -154,6 +154,54 @@ TEST_F(DbFormTest, CloseQuestionWithPendingRecord)
     }
 }
 
+// A closed window waits for the next turn of the event loop to be freed; keys and edits that come in
+// that while neither reach its table nor get saved with a question as it goes.
+TEST_F(DbFormTest, AClosedWindowTakesNoKeysAndSavesNothingAsItIsFreed)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<void()> afterClose;
+    };
+    const Row rows[] = {
+        {"Ctrl+N and typing in its grid", [this] {
+             QTest::keyClick(form->FDBGrid1, Qt::Key_N, Qt::ControlModifier);
+             QTest::keyClicks(form->FDBGrid1, QStringLiteral("0900"));
+         }},
+        {"the main window's commands", [this] {
+             EXPECT_EQ(main->GetActiveDbForm(), nullptr);
+             QTest::keyClick(main.get(), Qt::Key_N, Qt::ControlModifier);
+         }},
+        {"an edit begun by the program", [this] {
+             banky->Edit();
+             banky->FieldByName(QStringLiteral("Nazev"))->SetAsString(QStringLiteral("Nikdo nepotvrdil"));
+         }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!form) {
+            form = main->AddChild(TForm::Create<TfmBanky>(*banky));
+            form->show();
+        }
+        form->ActivateForm();
+        form->FDBGrid1->setFocus();
+        banky->First();
+        const std::size_t asked = messages->Asked().size();
+        form->Close();
+        ASSERT_FALSE(form.isNull());
+        row.afterClose();
+        if (std::string(row.name) != "an edit begun by the program")
+            EXPECT_EQ(banky->State(), dsBrowse);
+        ProcessMessages();
+        EXPECT_TRUE(form.isNull());
+        EXPECT_EQ(messages->Asked().size(), asked);
+        EXPECT_EQ(banky->State(), dsBrowse);
+        EXPECT_EQ(banky->RecordCount(), 2);
+        banky->First();
+        EXPECT_EQ(banky->FieldByName(QStringLiteral("Nazev"))->AsString(), QStringLiteral("Komerční banka"));
+    }
+}
+
 TEST_F(DbFormTest, TemplatesAreSavedPerFormAndApplied)
 {
     banky->First();

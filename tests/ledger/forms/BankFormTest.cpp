@@ -20,6 +20,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
+#include "platform/ui/EventPump.h"
 #include "platform/ui/TObjectTree.h"
 #include "platform/ui/TPanelStatusBar.h"
 #include "platform/ui/TTabSet.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -736,6 +738,81 @@ TEST_F(BankForm, TheVariableSymbolsAssistNeedsWritableLines)
     EXPECT_TRUE(form->ExecFieldAssist());
     EXPECT_EQ(messages->Last().Text, QStringLiteral("Navigátor nelze použít pokud není povolen zápis do údaje"));
     EXPECT_EQ(messages->Last().Caption, QStringLiteral("Bankovní výpisy"));
+}
+
+// The window has closed, but the keys typed right after it are already on their way before the window
+// is freed: they must not start a line that the freeing then saves with a question inside the destructor.
+TEST_F(BankForm, KeysTypedAfterTheWindowClosedStartNoLine)
+{
+    statement();
+    line(QStringLiteral("UHR"), 100);
+    ASSERT_TRUE(form->TabChange(TfmCBanka::TabDetail));
+    QWidget *main = form->window();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    form->ActivateForm();
+    form->FDBGrid2->setFocus();
+    const std::size_t asked = messages->Asked().size();
+    QPointer<TfmCBanka> closing = form;
+    form->Close();
+    ASSERT_TRUE(closing);
+    QTest::keyClick(form->FDBGrid2, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClicks(form->FDBGrid2, QStringLiteral("555"));
+    QTest::keyClick(form->FDBGrid2, Qt::Key_Return);
+    EXPECT_EQ(dmC->taBankaP->State(), dsBrowse);
+    ProcessMessages();
+    EXPECT_TRUE(closing.isNull());
+    form = nullptr;
+    EXPECT_EQ(messages->Asked().size(), asked);
+    EXPECT_EQ(dmC->taBankaP->State(), dsBrowse);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CBANKAP")).toInt(), 1);
+}
+
+// The window going away with a line still open asks nothing: the line was never confirmed.
+TEST_F(BankForm, TheWindowFreedWithAnOpenLineAsksNothing)
+{
+    statement();
+    line(QStringLiteral("UHR"), 100);
+    ASSERT_TRUE(form->TabChange(TfmCBanka::TabDetail));
+    TFTable &p = *dmC->taBankaP;
+    p.Insert();
+    p.FieldByName(QStringLiteral("VarSym"))->SetAsString(QStringLiteral("555"));
+    const std::size_t asked = messages->Asked().size();
+    delete form;
+    form = nullptr;
+    EXPECT_EQ(messages->Asked().size(), asked);
+    EXPECT_NE(p.State(), dsInsert);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CBANKAP")).toInt(), 1);
+}
+
+// In the picker of the settled record the grid has the focus and "Převzít údaje" is the default button:
+// Enter takes the chosen record's data over.
+TEST_F(BankForm, EnterInTheVariableSymbolPickerTakesTheDataOver)
+{
+    record(QStringLiteral("FV001"), QStringLiteral("TRZ"), QStringLiteral("555"), 1000, QStringLiteral("311000"),
+           QStringLiteral("602000"));
+    statement();
+    ASSERT_TRUE(form->TabChange(TfmCBanka::TabDetail));
+    QWidget *main = form->window();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    form->ActivateForm();
+    edit("fedVarSym")->setFocus();
+    form->MenuItem(QStringLiteral("miNovy"))->trigger();
+    TFTable &p = *dmC->taBankaP;
+    ASSERT_EQ(p.State(), dsInsert);
+    whenBankPickerShown([](TfmCVyberUhrDoklPZ &picker) {
+        QTest::keyClick(picker.FDBGrid1, Qt::Key_Return);
+        if (picker.ModalResult() != mrOk) {
+            ADD_FAILURE() << "Enter chose nothing";
+            picker.btCancel->click();
+        }
+    });
+    type("fedVarSym", QStringLiteral("555"));
+    EXPECT_EQ(p.FieldByName(QStringLiteral("DokladS"))->AsString(), QStringLiteral("FV001"));
+    EXPECT_EQ(p.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Doklad FV001"));
 }
 
 } // namespace

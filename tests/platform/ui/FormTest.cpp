@@ -8,8 +8,11 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -260,6 +263,81 @@ TEST(TForm, AfterAModalDialogTheFocusReturnsToTheNearestRemainingControl)
     EXPECT_EQ(dialog->ShowModal(), mrOk);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), panel);
+}
+
+namespace {
+
+// A cell whose stored value asks the user something, as a bank line's variable symbol does.
+class AskingDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        QStringList log;
+        FormPtr<RecordingForm> question = TForm::Create<RecordingForm>(log);
+        QTimer::singleShot(0, question.get(), [&question] { question->SetModalResult(mrOk); });
+        question->ShowModal();
+    }
+};
+
+} // namespace
+
+// The question ends while the window it came from is not yet active again (the window system activates
+// it later) and the grid then closes the cell editor: the focus stays in the grid, not on the window's
+// first control, so the next key of the grid still reaches it.
+TEST(TForm, AQuestionAskedWhileACellIsStoredLeavesTheFocusInTheGrid)
+{
+    QStringList log;
+    FormPtr<RecordingForm> owner = TForm::Create<RecordingForm>(log);
+    auto *bar = new QToolButton(owner->ClientArea()); // the first control, as the window bar is
+    bar->setFocusPolicy(Qt::StrongFocus);
+    auto *grid = new QTableWidget(2, 2, owner->ClientArea());
+    grid->setItemDelegate(new AskingDelegate(grid));
+    owner->ClientArea()->layout()->addWidget(bar);
+    owner->ClientArea()->layout()->addWidget(grid);
+    QWidget::setTabOrder(bar, owner->Edit);
+    QWidget::setTabOrder(owner->Edit, grid);
+    Activate(owner.get());
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    grid->edit(grid->currentIndex());
+    QApplication::processEvents();
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != grid && grid->isAncestorOf(editor));
+    QTest::keyClicks(editor, QStringLiteral("2024001"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The grid stores the cell after the key has been handled; the question is asked then.
+    EXPECT_TRUE(QTest::qWaitFor([grid] { return grid->item(0, 0) != nullptr; }));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(owner.get()));
+    QApplication::processEvents();
+    ASSERT_NE(grid->item(0, 0), nullptr);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("2024001"));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+}
+
+// A control the program gives the focus to right after the question (the field a record check points at)
+// keeps it when the window becomes active again.
+TEST(TForm, TheControlGivenTheFocusAfterAQuestionKeepsIt)
+{
+    QStringList log;
+    FormPtr<RecordingForm> owner = TForm::Create<RecordingForm>(log);
+    auto *field = new QLineEdit(owner->ClientArea());
+    owner->ClientArea()->layout()->addWidget(field);
+    Activate(owner.get());
+    owner->Edit->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), owner->Edit);
+    QStringList questionLog;
+    FormPtr<RecordingForm> question = TForm::Create<RecordingForm>(questionLog);
+    QTimer::singleShot(0, question.get(), [&question] { question->SetModalResult(mrOk); });
+    question->ShowModal();
+    field->setFocus();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(owner.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 TEST(TMdiMainForm, ChildrenLiveTheirLifecycleInsideTheFrame)
