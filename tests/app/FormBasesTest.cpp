@@ -232,8 +232,9 @@ TEST_F(FormBasesTest, MdiWizardButtonsAcrossItsPages)
         }
         row.act(*wizard);
         EXPECT_EQ(wizard->Page(), row.page);
-        EXPECT_EQ(wizard->Layout.bibDalsi->isEnabled(), row.next);
-        EXPECT_EQ(wizard->Layout.bibZpet->isEnabled(), row.back);
+        // the buttons as the wizard left them: a finished wizard's window is disabled until it is freed
+        EXPECT_EQ(wizard->Layout.bibDalsi->isEnabledTo(wizard), row.next);
+        EXPECT_EQ(wizard->Layout.bibZpet->isEnabledTo(wizard), row.back);
         EXPECT_EQ(wizard->Layout.bibDalsi->text(), QString::fromUtf8(row.nextCaption));
         EXPECT_EQ(wizard->calls, row.calls);
         if (!wizard->CloseQueryAgreed())
