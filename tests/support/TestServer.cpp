@@ -96,15 +96,29 @@ TestServer::TestServer()
     run(QStringLiteral("initdb"), {QStringLiteral("-D"), data, QStringLiteral("-A"), QStringLiteral("trust"),
                                    QStringLiteral("-U"), QStringLiteral("tovrel"), QStringLiteral("-E"),
                                    QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("--no-sync")});
-    m_port = freeLoopbackPort();
-    const QString options = QStringLiteral("-k %1 -p %2 -c listen_addresses=127.0.0.1 -c fsync=off "
-                                           "-c synchronous_commit=off -c full_page_writes=off -c max_connections=200")
-                                .arg(m_dir.path())
-                                .arg(m_port);
-    // pg_ctl -w polls the server until it takes connections.
-    run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data, QStringLiteral("-o"), options, QStringLiteral("-l"),
-                                   m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
-                                   QStringLiteral("-t"), QStringLiteral("120"), QStringLiteral("start")});
+    // The probe's port is free only until the probe closes: another run may take it before the server
+    // binds it, and the start fails. A fresh port is then tried.
+    constexpr int attempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        m_port = freeLoopbackPort();
+        const QString options = QStringLiteral("-k %1 -p %2 -c listen_addresses=127.0.0.1 -c fsync=off "
+                                               "-c synchronous_commit=off -c full_page_writes=off "
+                                               "-c max_connections=200")
+                                    .arg(m_dir.path())
+                                    .arg(m_port);
+        try {
+            // pg_ctl -w polls the server until it takes connections.
+            run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data, QStringLiteral("-o"), options, QStringLiteral("-l"),
+                                           m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
+                                           QStringLiteral("-t"), QStringLiteral("120"), QStringLiteral("start")});
+            break;
+        } catch (const std::exception &e) {
+            QFile log(m_dir.filePath(QStringLiteral("server.log")));
+            const QString said = log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+            if (attempt == attempts || !said.contains(QLatin1String("could not bind")))
+                throw std::runtime_error(std::string(e.what()) + "\n" + said.right(2000).toStdString());
+        }
+    }
     // The server outlives a test program that crashes or is killed: a watcher stops it and removes its
     // folder when the program is gone.
     QProcess::startDetached(
