@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CheckLists.h"
 #include "platform/sys/Registry.h"
 
 class TBoFirma;
@@ -49,6 +50,13 @@ public:
     void RequireAppend(int entityId) const;
     void RequireEdit(int entityId, const TDataSet &dataSet) const;
     void RequireFull(int entityId) const;
+
+    // The lists a record check of these rules fills and then shows or stores: one set for the run, as
+    // one check runs at a time and its findings are read right after it.
+    TCheckLists &CheckLists() const { return m_checkLists; }
+
+private:
+    mutable TCheckLists m_checkLists;
 };
 
 // Guards the table's writes by the user's rights on the entity: adding, editing a record, deleting.

@@ -76,9 +76,9 @@ bool checkSpecSym(TDataSet &table, TCheckList &list, TField *field)
 
 // The discrepancy window over the shared lists, on the address book form when it is open, else on the
 // second form when given and open, else on its own; true when the save must stop.
-bool showFindings(const QString &secondForm)
+bool showFindings(const TCompanyContext &company, const QString &secondForm)
 {
-    const TCheckLists &lists = SharedCheckLists();
+    const TCheckLists &lists = company.CheckLists();
     if (lists.Errors.isEmpty() && lists.Warnings.isEmpty())
         return false;
     for (const QString &className : {kFormClass, secondForm}) {
@@ -93,13 +93,14 @@ bool showFindings(const QString &secondForm)
 }
 
 // A typed value whose check finds errors is refused with them; warnings wait for the save.
-void refuseTypedErrors(TDataSet &t, TField &field, const std::function<void(TField *)> &clearAndCheck)
+void refuseTypedErrors(const TCompanyContext &company, TDataSet &t, TField &field,
+                       const std::function<void(TField *)> &clearAndCheck)
 {
     if (!IsChanging(t) || field.AsString().isEmpty())
         return;
     clearAndCheck(&field);
-    if (!SharedCheckLists().Errors.isEmpty()) {
-        ShowNesrovnalostiList(kCaption, SharedCheckLists().Errors);
+    if (const TCheckList &errors = company.CheckLists().Errors; !errors.isEmpty()) {
+        ShowNesrovnalostiList(kCaption, errors);
         Abort();
     }
 }
@@ -231,7 +232,7 @@ void hookPartners(TdmL &dm)
         if (unsavedMenyBanky(dm))
             Abort();
         ClearAndCheckAdresy(dm, nullptr);
-        if (IsCascadeIdle() && showFindings({}))
+        if (IsCascadeIdle() && showFindings(dm.Company(), {}))
             Abort();
     };
     t.AfterPost = [&dm](TDataSet &) { afterPartnerPost(dm); };
@@ -246,7 +247,7 @@ void hookPartners(TdmL &dm)
         };
         for (const char *name : {"ICO", "BaUcet", "KodBanky", "SpecSym"})
             FieldOf(t, name).OnValidate = [&dm, &t](TField &field) {
-                refuseTypedErrors(t, field, [&dm](TField *f) { ClearAndCheckAdresy(dm, f); });
+                refuseTypedErrors(dm.Company(), t, field, [&dm](TField *f) { ClearAndCheckAdresy(dm, f); });
             };
     };
 }
@@ -262,13 +263,13 @@ void hookDetails(TdmL &dm)
     guardDetail(dm, ucty);
     ucty.BeforePost = [&dm](TDataSet &) {
         ClearAndCheckAdrUct(dm, nullptr);
-        if (IsCascadeIdle() && showFindings(kSettingsClass))
+        if (IsCascadeIdle() && showFindings(dm.Company(), kSettingsClass))
             Abort();
     };
     ucty.AfterOpen = [&dm, &ucty](TDataSet &) {
         for (const char *name : {"BaUcet", "KodBanky"})
             FieldOf(ucty, name).OnChange = [&dm, &ucty](TField &field) {
-                refuseTypedErrors(ucty, field, [&dm](TField *f) { ClearAndCheckAdrUct(dm, f); });
+                refuseTypedErrors(dm.Company(), ucty, field, [&dm](TField *f) { ClearAndCheckAdrUct(dm, f); });
             };
     };
     for (TFTable *t : {dm.taAdrOs, dm.taAdrAdr}) {
@@ -365,7 +366,7 @@ bool CheckAdresy(TdmL &dm, TCheckList &errors, TCheckList &warnings, TField *fie
 
 bool ClearAndCheckAdresy(TdmL &dm, TField *field)
 {
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = dm.Company().CheckLists();
     lists.Clear();
     return CheckAdresy(dm, lists.Errors, lists.Warnings, field);
 }
@@ -385,7 +386,7 @@ bool CheckAdrUct(TdmL &dm, TCheckList &errors, TField *field)
 
 bool ClearAndCheckAdrUct(TdmL &dm, TField *field)
 {
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = dm.Company().CheckLists();
     lists.Clear();
     return CheckAdrUct(dm, lists.Errors, field);
 }

@@ -346,7 +346,7 @@ void TBankaPRules::BeforePost()
         beginUnit();
         return;
     }
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = m_dm.Company().CheckLists();
     lists.Clear();
     CheckBankaPErrors(lists.Errors, nullptr, true);
     CheckBankaPWarnings(lists.Warnings, nullptr, true);
@@ -649,7 +649,7 @@ void TBankaPRules::ValidateField(TField &f)
 {
     if (!IsChanging(*m_dm.taBankaP) || f.AsString().isEmpty())
         return;
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = m_dm.Company().CheckLists();
     lists.Clear();
     CheckBankaPErrors(lists.Errors, &f, true);
     if (lists.Errors.isEmpty())

@@ -550,7 +550,7 @@ void TDenikTableRules::validate(TField &field)
 {
     if (!IsEditing(*m_dm.taDenik) || !DenikGuardsActive)
         return;
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = m_dm.Company().CheckLists();
     RunDenikChecks(lists.Errors, lists.Warnings, &field, lists.Tips);
     if (lists.Errors.isEmpty())
         return;
@@ -594,7 +594,7 @@ void TDenikTableRules::beforePost()
     m_changed = false;
     if (!m_dm.dmL().IsFieldInZpracObdobi(*datum))
         return;
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = m_dm.Company().CheckLists();
     RunDenikChecks(lists.Errors, lists.Warnings, nullptr, lists.Tips);
     if (IsCascadeIdle() && DenikGuardsActive && journalFormOpen() &&
         ShowNesrovnalostiForm(*Form(), caption(), lists.Errors, lists.Warnings))
@@ -618,7 +618,7 @@ void TDenikTableRules::beforePost()
 void TDenikTableRules::afterPost()
 {
     if (DenikGuardsActive) {
-        TCheckLists &lists = SharedCheckLists();
+        TCheckLists &lists = m_dm.Company().CheckLists();
         RunDenikChecks(lists.Errors, lists.Warnings, nullptr, lists.Tips);
     }
     if (!m_changed)

@@ -373,7 +373,7 @@ bool TDocumentRules::CheckWarnings(TCheckList &list)
 
 const TCheckLists &TDocumentRules::fillChecks(TField *field)
 {
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = m_module.Company.CheckLists();
     lists.Clear();
     if (m_agenda.ErrorCheck)
         m_agenda.ErrorCheck(lists.Errors, field, true);

@@ -223,7 +223,7 @@ void HookFirmaUcty(TdmL &dm)
             };
     };
     t.BeforePost = [&dm, &t](TDataSet &) {
-        TCheckLists &lists = SharedCheckLists();
+        TCheckLists &lists = dm.Company().CheckLists();
         lists.Clear();
         CheckFirmaUct(dm, lists.Errors, lists.Warnings, nullptr);
         if (IsCascadeIdle() && ShowNesrovnalosti(FirmaUctCaption(dm.Company()), lists.Errors, lists.Warnings))

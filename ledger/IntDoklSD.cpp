@@ -180,7 +180,7 @@ void TIntDoklSDRules::BeforeEdit()
 // them with no form); errors stop the save.
 bool TIntDoklSDRules::runChecks()
 {
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = m_dm.Company().CheckLists();
     lists.Clear();
     CheckIntDoklSDErrors(m_dm, lists.Errors, nullptr, true);
     CheckIntDoklSDWarnings(m_dm, lists.Warnings, nullptr, true);

@@ -183,7 +183,7 @@ void TPokladnaSDRules::BeforePost()
 {
     if (m_dm.CheckUnsavedLists())
         Abort();
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = m_dm.Company().CheckLists();
     RunPokladnaSDChecks(m_dm, lists, nullptr);
     if (IsCascadeIdle() && ShowAgendaNesrovnalosti(m_header.Form(), kItemsCaption, lists.Errors, lists.Warnings))
         Abort();
@@ -297,7 +297,7 @@ void TPokladnaSDRules::ValidateField(TField &field)
 {
     if (!IsChanging(*m_dm.taPokladnaSD) || field.AsString().isEmpty())
         return;
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = m_dm.Company().CheckLists();
     RunPokladnaSDChecks(m_dm, lists, &field);
     if (lists.Errors.isEmpty())
         return;

@@ -123,7 +123,7 @@ void TPrevPrikPRules::BeforeEdit()
 
 bool TPrevPrikPRules::runChecks()
 {
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = m_dm.Company().CheckLists();
     lists.Clear();
     CheckPrevPrikPErrors(m_dm, lists.Errors, nullptr);
     CheckPrevPrikPWarnings(m_dm, lists.Warnings, nullptr);

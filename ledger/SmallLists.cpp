@@ -109,7 +109,7 @@ void hookSloupce(TdmL &dm)
         TField &rozpocet = FieldOf(ds, "Rozpocet");
         if (!rozpocet.IsNull() && rozpocet.AsFloat() == 0)
             rozpocet.Clear();
-        TCheckLists &lists = SharedCheckLists();
+        TCheckLists &lists = dm.Company().CheckLists();
         lists.Clear();
         CheckSloupce(dm, lists.Errors, nullptr);
         if (ShowNesrovnalosti(dm.TextSloupce, lists.Errors, lists.Warnings))

@@ -4,6 +4,7 @@
 
 #include "data/AgendaForms.h"
 #include "data/Cascade.h"
+#include "data/CompanyContext.h"
 #include "data/Nesrovnalosti.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
@@ -29,22 +30,22 @@ TForm *openForm(const QString &className)
 
 } // namespace
 
-bool RunRecordCheck(const std::function<void(TCheckLists &)> &rules)
+bool RunRecordCheck(const TCompanyContext &company, const std::function<void(TCheckLists &)> &rules)
 {
     TWaitCursor wait;
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = company.CheckLists();
     lists.Clear();
     rules(lists);
     return !lists.Errors.isEmpty() || !lists.Warnings.isEmpty() || !lists.Tips.isEmpty();
 }
 
-bool RefuseAfterRecordCheck(const QString &formClass, const QString &caption,
+bool RefuseAfterRecordCheck(const TCompanyContext &company, const QString &formClass, const QString &caption,
                             const std::function<void(TCheckLists &)> &rules)
 {
-    RunRecordCheck(rules);
+    RunRecordCheck(company, rules);
     if (!IsCascadeIdle())
         return false;
-    const TCheckLists &lists = SharedCheckLists();
+    const TCheckLists &lists = company.CheckLists();
     // A run nobody watches needs no form to be refused by the errors.
     if (TUnattendedChecks::Current())
         return ShowNesrovnalosti(caption, lists.Errors, lists.Warnings);
@@ -56,7 +57,8 @@ bool RefuseAfterRecordCheck(const QString &formClass, const QString &caption,
     return ShowNesrovnalostiForm(*form, caption, lists.Errors, lists.Warnings);
 }
 
-void ValidateTypedField(TField &field, const QString &caption, const std::function<void(TCheckLists &)> &rules)
+void ValidateTypedField(const TCompanyContext &company, TField &field, const QString &caption,
+                        const std::function<void(TCheckLists &)> &rules)
 {
     const TDataSet *dataSet = field.DataSet();
     if (!dataSet)
@@ -66,8 +68,8 @@ void ValidateTypedField(TField &field, const QString &caption, const std::functi
         return;
     if (field.AsString().isEmpty())
         return;
-    RunRecordCheck(rules);
-    const TCheckList &errors = SharedCheckLists().Errors;
+    RunRecordCheck(company, rules);
+    const TCheckList &errors = company.CheckLists().Errors;
     if (errors.isEmpty())
         return;
     ShowNesrovnalostiList(caption, errors);

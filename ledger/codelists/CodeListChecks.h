@@ -7,25 +7,27 @@
 
 #include <functional>
 
+class TCompanyContext;
 class TField;
 class TTable;
 
-// The way every ledger code list checks its records: the rules fill the program's shared lists, a field
+// The way every ledger code list checks its records: the rules fill the run's check lists, a field
 // being typed is refused on an error, and a record is checked before it is stored, with the findings
 // shown on the list's own form or on the company settings dialog.
 
-// Clears the shared lists and runs the rules into them; true when any list received an entry.
-bool RunRecordCheck(const std::function<void(TCheckLists &)> &rules);
+// Clears the run's check lists and runs the rules into them; true when any list received an entry.
+bool RunRecordCheck(const TCompanyContext &company, const std::function<void(TCheckLists &)> &rules);
 
 // The whole-record check before a store: true when the store must be refused. Nothing is shown (and the
 // store goes on) while a cascaded update runs or when neither the form of FormClass nor the company
 // settings dialog is open.
-bool RefuseAfterRecordCheck(const QString &formClass, const QString &caption,
+bool RefuseAfterRecordCheck(const TCompanyContext &company, const QString &formClass, const QString &caption,
                             const std::function<void(TCheckLists &)> &rules);
 
 // The check of one field being typed: its errors are listed under Caption and the change is refused
 // (silently). Runs only while the record is edited and the field's text is not empty.
-void ValidateTypedField(TField &field, const QString &caption, const std::function<void(TCheckLists &)> &rules);
+void ValidateTypedField(const TCompanyContext &company, TField &field, const QString &caption,
+                        const std::function<void(TCheckLists &)> &rules);
 
 // The two warning questions of a changed key and of a deleted record; true when the user keeps the old
 // state (answers Yes).

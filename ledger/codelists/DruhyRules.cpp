@@ -165,7 +165,7 @@ void CheckDruhyHints(TdmL &dm, TCheckList &hints, TField *field)
 
 bool CheckDruhy(TdmL &dm, TField *field)
 {
-    return RunRecordCheck([&](TCheckLists &lists) { checkAllDruhy(dm, lists, field); });
+    return RunRecordCheck(dm.Company(), [&](TCheckLists &lists) { checkAllDruhy(dm, lists, field); });
 }
 
 void GetDruhyDefaultValue(TdmL &dm, const TField &field, QVariant &value)
@@ -200,7 +200,7 @@ void HookDruhy(TdmL &dm)
                 druh.SetAsString(state->editedDruh);
         };
         const auto validate = [&dm](TField &field) {
-            ValidateTypedField(field, dm.TextDruhy,
+            ValidateTypedField(dm.Company(), field, dm.TextDruhy,
                                [&dm, &field](TCheckLists &lists) { checkAllDruhy(dm, lists, &field); });
         };
         for (const char *name : {"TypDPH", "UcetMD", "UcetD", "Sloupec", "SmerPlatby"})
@@ -232,7 +232,7 @@ void HookDruhy(TdmL &dm)
     t.BeforePost = [&dm](TDataSet &) {
         if (CheckUnsavedUcetLists(dm))
             Abort();
-        if (RefuseAfterRecordCheck(kDruhyForm, dm.TextDruhy,
+        if (RefuseAfterRecordCheck(dm.Company(), kDruhyForm, dm.TextDruhy,
                                    [&dm](TCheckLists &lists) { checkAllDruhy(dm, lists, nullptr); }))
             Abort();
     };

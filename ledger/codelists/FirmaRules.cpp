@@ -174,7 +174,7 @@ void CheckFirmaWarnings(TdmL &dm, TCheckList &warnings, TField *field)
 
 bool CheckFirma(TdmL &dm, TField *field)
 {
-    return RunRecordCheck([&](TCheckLists &lists) { checkAllFirma(dm, lists, field); });
+    return RunRecordCheck(dm.Company(), [&](TCheckLists &lists) { checkAllFirma(dm, lists, field); });
 }
 
 void HookFirma(TdmL &dm)
@@ -186,10 +186,10 @@ void HookFirma(TdmL &dm)
     };
     t.BeforeEdit = [&dm](TDataSet &) { RequireSettingsChange(dm.Company(), QString()); };
     t.BeforePost = [&dm](TDataSet &) {
-        RunRecordCheck([&dm](TCheckLists &lists) { checkAllFirma(dm, lists, nullptr); });
+        RunRecordCheck(dm.Company(), [&dm](TCheckLists &lists) { checkAllFirma(dm, lists, nullptr); });
         if (!IsCascadeIdle())
             return;
-        const TCheckLists &lists = SharedCheckLists();
+        const TCheckLists &lists = dm.Company().CheckLists();
         if (ShowNesrovnalosti(caption(dm), lists.Errors, lists.Warnings))
             Abort();
     };
@@ -217,7 +217,7 @@ void HookFirma(TdmL &dm)
                                          .arg(dm.TextSubjektu));
         };
         const auto validate = [&dm](TField &field) {
-            ValidateTypedField(field, caption(dm),
+            ValidateTypedField(dm.Company(), field, caption(dm),
                                [&dm, &field](TCheckLists &lists) { checkAllFirma(dm, lists, &field); });
         };
         for (const char *name :

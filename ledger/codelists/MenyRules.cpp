@@ -69,7 +69,7 @@ bool ConvertToVlastniMena(TdmL &dm, const QString &mena, int kurzMn, double kurz
 
 bool CheckMeny(TdmL &dm, TField *field)
 {
-    return RunRecordCheck([&](TCheckLists &lists) { checkMeny(dm, lists, field); });
+    return RunRecordCheck(dm.Company(), [&](TCheckLists &lists) { checkMeny(dm, lists, field); });
 }
 
 void GetMenyDefaultValue(const TField &field, QVariant &value)
@@ -113,7 +113,7 @@ void HookMeny(TdmL &dm)
             Abort();
     };
     t.BeforePost = [&dm](TDataSet &) {
-        if (RefuseAfterRecordCheck(kMenyForm, kMenyCaption,
+        if (RefuseAfterRecordCheck(dm.Company(), kMenyForm, kMenyCaption,
                                    [&dm](TCheckLists &lists) { checkMeny(dm, lists, nullptr); }))
             Abort();
     };

@@ -273,12 +273,12 @@ void CheckRozvrhHints(TdmL &dm, TCheckList &hints, TField *field)
 
 bool CheckRozvrh(TdmL &dm, TField *field)
 {
-    return RunRecordCheck([&](TCheckLists &lists) { checkAllRozvrh(dm, lists, field); });
+    return RunRecordCheck(dm.Company(), [&](TCheckLists &lists) { checkAllRozvrh(dm, lists, field); });
 }
 
 bool CheckTridy(TdmL &dm, TField *field)
 {
-    return RunRecordCheck([&](TCheckLists &lists) { checkTridy(dm, lists, field); });
+    return RunRecordCheck(dm.Company(), [&](TCheckLists &lists) { checkTridy(dm, lists, field); });
 }
 
 void GetRozvrhDefaultValue(TdmL &dm, const TField &field, QVariant &value)
@@ -339,7 +339,7 @@ void HookRozvrh(TdmL &dm)
             table.FieldByName(QStringLiteral("AU"))->SetAsString(value.mid(3, 3));
         };
         const auto validate = [&dm](TField &field) {
-            ValidateTypedField(field, kRozvrhCaption,
+            ValidateTypedField(dm.Company(), field, kRozvrhCaption,
                                [&dm, &field](TCheckLists &lists) { checkAllRozvrh(dm, lists, &field); });
         };
         for (const char *name : {"Ucet", "TypUctu", "PSMD", "PSD"})
@@ -366,7 +366,7 @@ void HookRozvrh(TdmL &dm)
     t.BeforePost = [&dm, &t, state](TDataSet &ds) {
         if (CheckUnsavedTable(*dm.taTridy))
             Abort();
-        if (RefuseAfterRecordCheck(kRozvrhForm, kRozvrhCaption,
+        if (RefuseAfterRecordCheck(dm.Company(), kRozvrhForm, kRozvrhCaption,
                                    [&dm](TCheckLists &lists) { checkAllRozvrh(dm, lists, nullptr); }))
             Abort();
         const QString ucet = ds.FieldByName(kUcet)->AsString();
@@ -402,7 +402,7 @@ void HookTridy(TdmL &dm)
     TFTable &t = *dm.taTridy;
     GuardByRights(dm.Company(), t, kEntityTridy);
     t.BeforePost = [&dm](TDataSet &) {
-        if (RefuseAfterRecordCheck(kTridyForm, kTridyCaption,
+        if (RefuseAfterRecordCheck(dm.Company(), kTridyForm, kTridyCaption,
                                    [&dm](TCheckLists &lists) { checkTridy(dm, lists, nullptr); }))
             Abort();
     };

@@ -100,7 +100,7 @@ void CheckSDphWarnings(TdmL &dm, TCheckList &warnings, TField *field)
 
 bool CheckSDph(TdmL &dm, TField *field)
 {
-    return RunRecordCheck([&](TCheckLists &lists) {
+    return RunRecordCheck(dm.Company(), [&](TCheckLists &lists) {
         CheckSDphErrors(dm, lists.Errors, field);
         CheckSDphWarnings(dm, lists.Warnings, field);
     });
@@ -137,7 +137,7 @@ void HookSDph(TdmL &dm)
             Abort();
     };
     t.BeforePost = [&dm](TDataSet &) {
-        if (RefuseAfterRecordCheck(kSDphForm, kSDphCaption, [&dm](TCheckLists &lists) {
+        if (RefuseAfterRecordCheck(dm.Company(), kSDphForm, kSDphCaption, [&dm](TCheckLists &lists) {
                 CheckSDphErrors(dm, lists.Errors, nullptr);
                 CheckSDphWarnings(dm, lists.Warnings, nullptr);
             }))

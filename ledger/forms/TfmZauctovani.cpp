@@ -360,7 +360,7 @@ void TfmZauctovani::beforePost()
         ShowInfoMsg(caption(), QStringLiteral("Záznam nelze změnit, protože není ve zpracovávaném období"));
         Abort();
     }
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = m_dm.Company().CheckLists();
     lists.Clear();
     CheckZauctovani(lists.Errors, nullptr);
     if (IsCascadeIdle() && ShowNesrovnalosti(caption(), lists.Errors, lists.Warnings))

@@ -147,7 +147,7 @@ void validateTyped(TdmK &dm, TField &f)
 {
     if (!dm.ReadingsTypedInWindow || f.IsNull() || f.AsString().isEmpty())
         return;
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = dm.Company().CheckLists();
     lists.Clear();
     if (!CheckSpotrebyErrors(dm, lists.Errors, &f))
         return;
@@ -203,8 +203,8 @@ void hookReadings(TdmK &dm)
         *spotrebaOld = FieldText(ds, "Spotreba");
     };
     t.BeforePost = [&dm, spotrebaOld](TDataSet &ds) {
-        RunRecordCheck([&dm](TCheckLists &lists) { CheckSpotrebyErrors(dm, lists.Errors, nullptr); });
-        const TCheckLists &lists = SharedCheckLists();
+        RunRecordCheck(dm.Company(), [&dm](TCheckLists &lists) { CheckSpotrebyErrors(dm, lists.Errors, nullptr); });
+        const TCheckLists &lists = dm.Company().CheckLists();
         if (IsCascadeIdle() && ShowNesrovnalosti(kSpotreby, lists.Errors, lists.Warnings))
             Abort();
         TdmK::InitNullFields(ds);

@@ -99,16 +99,17 @@ void refuseWithUnsavedLists(TdmK &dm)
         Abort();
 }
 
-// The checks of a whole record into the shared lists, the warnings only without errors; shown unless a
-// cascaded update runs (or always), refused when the user goes back to the record.
-void checkBeforeStore(const QString &caption, bool alwaysShow, const std::function<bool(TCheckList &)> &errors,
+// The checks of a whole record into the run's check lists, the warnings only without errors; shown
+// unless a cascaded update runs (or always), refused when the user goes back to the record.
+void checkBeforeStore(const TCompanyContext &company, const QString &caption, bool alwaysShow,
+                      const std::function<bool(TCheckList &)> &errors,
                       const std::function<bool(TCheckList &)> &warnings)
 {
-    RunRecordCheck([&](TCheckLists &lists) {
+    RunRecordCheck(company, [&](TCheckLists &lists) {
         if (!errors(lists.Errors))
             warnings(lists.Warnings);
     });
-    const TCheckLists &lists = SharedCheckLists();
+    const TCheckLists &lists = company.CheckLists();
     if ((alwaysShow || IsCascadeIdle()) && ShowNesrovnalosti(caption, lists.Errors, lists.Warnings))
         Abort();
 }
@@ -218,7 +219,8 @@ void hookVehicles(TdmK &dm)
     };
     t.BeforePost = [&dm](TDataSet &ds) {
         checkBeforeStore(
-            kVozidla, false, [&dm](TCheckList &errors) { return CheckAutaErrors(dm, dm.Ledger(), errors); },
+            dm.Company(), kVozidla, false,
+            [&dm](TCheckList &errors) { return CheckAutaErrors(dm, dm.Ledger(), errors); },
             [&dm](TCheckList &warnings) { return CheckAutaWarnings(dm, warnings); });
         TdmK::InitNullFields(ds);
     };
@@ -288,7 +290,8 @@ void hookTrips(TdmK &dm)
     t.BeforePost = [&dm, edit](TDataSet &ds) {
         refuseWithUnsavedLists(dm);
         checkBeforeStore(
-            kKnihaJizd, false, [&dm](TCheckList &errors) { return CheckJizdyErrors(dm, errors, nullptr); },
+            dm.Company(), kKnihaJizd, false,
+            [&dm](TCheckList &errors) { return CheckJizdyErrors(dm, errors, nullptr); },
             [&dm](TCheckList &warnings) { return CheckJizdyWarnings(dm, dm.Ledger(), warnings, nullptr); });
         TdmK::InitNullFields(ds);
         KeepTripVehicleFigures(dm, {edit->VozidloOld, FieldText(ds, "Vozidlo")});
@@ -318,7 +321,7 @@ void hookRoutes(TdmK &dm)
     t.BeforeDelete = [&company](TDataSet &) { company.RequireFull(kEntityCesty); };
     t.BeforePost = [&dm](TDataSet &ds) {
         checkBeforeStore(
-            kCesty, true, [&dm](TCheckList &errors) { return CheckCestyErrors(dm, errors); },
+            dm.Company(), kCesty, true, [&dm](TCheckList &errors) { return CheckCestyErrors(dm, errors); },
             [](TCheckList &) { return false; });
         TdmK::InitNullFields(ds);
     };

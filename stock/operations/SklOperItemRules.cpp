@@ -303,7 +303,7 @@ bool TSklOperItemRules::runChecks()
 {
     if (!m_dm.StockChecks.SklOperItems)
         return false;
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = m_dm.Company().CheckLists();
     lists.Clear();
     if (!CheckSklOperPErrors(m_dm, lists.Errors, nullptr))
         CheckSklOperPWarnings(m_dm, lists.Warnings, nullptr);

@@ -180,7 +180,7 @@ void HookStockParameters(TdmS &dm)
     t.BeforePost = [&dm](TDataSet &) {
         if (!dm.StockChecks.SklPar)
             return;
-        TCheckLists &lists = SharedCheckLists();
+        TCheckLists &lists = dm.Company().CheckLists();
         lists.Clear();
         if (!CheckSklParErrors(dm, lists.Errors, nullptr))
             CheckSklParWarnings(dm, lists.Warnings, nullptr);

@@ -187,7 +187,7 @@ bool TOrderItemRules::runChecks()
 {
     if (!ShowMessages)
         return false;
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = m_dm.Company().CheckLists();
     lists.Clear();
     if (!CheckObjPErrors(m_dm, lists.Errors, nullptr))
         CheckObjPWarnings(m_dm, lists.Warnings, nullptr);

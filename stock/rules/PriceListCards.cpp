@@ -72,7 +72,7 @@ void beforePost(TdmS &dm, TDataSet &ds)
             FieldOf(ds, flag).SetAsBoolean(false);
     if (FieldOf(ds, "MinMnozstvi").IsNull())
         FieldOf(ds, "MinMnozstvi").SetAsFloat(0);
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = dm.Company().CheckLists();
     lists.Clear();
     if (!CheckCenikErrors(dm, lists.Errors, nullptr))
         CheckCenikWarnings(dm, lists.Warnings, nullptr);

@@ -43,7 +43,7 @@ void hookSklady(TdmS &dm)
         listField(t, "Uctovat").SetAsBoolean(true);
     };
     t.BeforePost = [&dm](TDataSet &) {
-        TCheckLists &lists = SharedCheckLists();
+        TCheckLists &lists = dm.Company().CheckLists();
         lists.Clear();
         CheckSkladyErrors(dm, lists.Errors, nullptr);
         if (ShowNesrovnalosti(kCaptionSklady, lists.Errors, lists.Warnings))
@@ -66,7 +66,7 @@ void hookSklady(TdmS &dm)
 void hookTypyPoh(TdmS &dm)
 {
     dm.taTypyPoh->BeforePost = [&dm](TDataSet &) {
-        TCheckLists &lists = SharedCheckLists();
+        TCheckLists &lists = dm.Company().CheckLists();
         lists.Clear();
         CheckTypyPohErrors(dm, lists.Errors, nullptr);
         if (ShowNesrovnalosti(kCaptionTypyPoh, lists.Errors, lists.Warnings))

@@ -67,7 +67,7 @@ protected:
             appendQuiet(table, row.values);
             TField *field = *row.field ? table.FieldByName(s(row.field)) : nullptr;
             check(*dm, field);
-            const TCheckLists &lists = SharedCheckLists();
+            const TCheckLists &lists = dm->Company().CheckLists();
             EXPECT_EQ(texts(lists.Errors), row.errors);
             EXPECT_EQ(texts(lists.Warnings), row.warnings);
             EXPECT_EQ(texts(lists.Tips), row.hints);
@@ -381,8 +381,8 @@ TEST_F(CodeListChecks, CompanyRecord)
             field->OnValidate = std::move(validate);
         }
         CheckFirma(*dm, *row.field ? f.FieldByName(s(row.field)) : nullptr);
-        EXPECT_EQ(texts(SharedCheckLists().Errors), row.errors);
-        EXPECT_EQ(texts(SharedCheckLists().Warnings), row.warnings);
+        EXPECT_EQ(texts(dm->Company().CheckLists().Errors), row.errors);
+        EXPECT_EQ(texts(dm->Company().CheckLists().Warnings), row.warnings);
         f.Cancel();
     }
 }
