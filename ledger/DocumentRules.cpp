@@ -182,8 +182,23 @@ void TDocumentRules::clearTakeOver()
     TakeOverAccepted = false;
 }
 
-// A new document takes the next number of the series the agenda form's navigator stands on.
+// A new document takes the next number of the series the agenda form's navigator stands on, and the
+// company's way of posting.
 void TDocumentRules::NewRecord()
+{
+    if (m_agenda.PostingDefaults) {
+        m_agenda.PostingDefaults();
+        proposeFromNavigator();
+    } else {
+        proposeFromNavigator();
+        sharedDefaults();
+    }
+    m_old.reset();
+    if (m_agenda.Began)
+        m_agenda.Began(true);
+}
+
+void TDocumentRules::proposeFromNavigator()
 {
     TDataSource *navigator = m_table.MasterSource();
     if ((inWindow() || m_agenda.Profile.ProposesFromAnyNavigator) && navigator && navigator->DataSet() &&
@@ -194,6 +209,10 @@ void TDocumentRules::NewRecord()
     } else {
         m_proposal.Offer({});
     }
+}
+
+void TDocumentRules::sharedDefaults()
+{
     TField *mode = m_table.FindField(kZpusobUctovani);
     if (mode && m_module.Company.IsFirmaOpen()) {
         if (m_module.Company.IsDomacnost())
@@ -208,9 +227,6 @@ void TDocumentRules::NewRecord()
             flag->SetAsBoolean(false);
     if (TField *count = m_table.FindField(QStringLiteral("PocetPolozek")))
         count->SetAsInteger(0);
-    m_old.reset();
-    if (m_agenda.Began)
-        m_agenda.Began(true);
 }
 
 void TDocumentRules::ProposeDoklad(const QString &rada)

@@ -72,6 +72,10 @@ struct TDocumentAgenda
     TDocumentSaveProfile Profile;
     // Whether the agenda's window is open; empty: while Form gives one.
     std::function<bool()> InWindow;
+    // The agenda's own defaults of how a new record is posted (its posting mode and VAT flag), in place
+    // of the shared ones and set before the designation, where the series' kind of document may change
+    // them (an advance invoice is never posted). Empty: the shared ones, after the designation.
+    std::function<void()> PostingDefaults;
     // The agenda's own part when a new record (true) or an edit (false) begins: its defaults, what its
     // field reactions compare with.
     std::function<void(bool)> Began;
@@ -172,6 +176,8 @@ public:
 private:
     void bind();
     void clearTakeOver();
+    void proposeFromNavigator();
+    void sharedDefaults();
     void askRaiseNumber();
     bool journalBusy() const;
     bool inWindow() const;

@@ -100,6 +100,7 @@ TDocumentAgenda TInvoiceHeaderRules::agenda()
     a.RaisesSeries = false;
     a.Profile = kInvoiceSaveProfile;
     a.InWindow = [this] { return m_dm.InvoiceChecks.Window(m_side); };
+    a.PostingDefaults = [this] { postingDefaults(); };
     a.Began = [this](bool isNew) { began(isNew); };
     a.Normalize = [this] { Normalize(); };
     a.BeforeUnit = [this] { beforeUnit(); };
@@ -158,14 +159,21 @@ bool TInvoiceHeaderRules::hasItems() const
 
 // --- new record and edit
 
-// A new invoice's defaults follow the shared ones (its designation the next of the navigator's series).
-void TInvoiceHeaderRules::newRecordDefaults()
+// How a new invoice is posted, set before its designation: an advance or proforma series' kind of document
+// then turns the posting and the VAT off.
+void TInvoiceHeaderRules::postingDefaults()
 {
     const bool received = m_side == TInvoiceSide::Received;
     const TCompanyContext &company = m_dm.Company();
     field("ZpracovatDPH")->SetAsBoolean(company.PlatDPH());
     const bool ownMethod = company.IsPU() && (!received || !GetFirmaDPHSlovensko(m_dm));
     field("ZpusobUctovani")->SetAsString(ownMethod ? GetFirmaImplZpusobUctovani(m_dm) : QStringLiteral("N"));
+}
+
+// A new invoice's other defaults follow its designation (the next of the navigator's series).
+void TInvoiceHeaderRules::newRecordDefaults()
+{
+    const bool received = m_side == TInvoiceSide::Received;
     field("PocetPolozek")->SetAsInteger(0);
     field("Agenda")->SetAsString(received ? QStringLiteral("PF") : QStringLiteral("VF"));
     field("SmerPlatby")->SetAsString(received ? QStringLiteral("V") : QStringLiteral("P"));

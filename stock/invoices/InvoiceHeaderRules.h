@@ -82,6 +82,7 @@ private:
     QStringList validatedFields() const;
     int entity() const;
     void began(bool isNew);
+    void postingDefaults();
     void newRecordDefaults();
     void normalizeFields();
     void beforeUnit();

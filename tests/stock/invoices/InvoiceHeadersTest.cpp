@@ -9,10 +9,14 @@
 #include "ledger/DataModL.h"
 
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/TableFiles.h"
+#include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/ScriptedMessages.h"
+
+#include <memory>
 
 namespace {
 
@@ -110,6 +114,140 @@ TEST_P(NewInvoiceHeader, TakesTheAgendaAndTheCompanyDefaults)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, NewInvoiceHeader, testing::ValuesIn(sideRows),
+                         [](const testing::TestParamInfo<SideRow> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// The invoice window's series navigator standing on one series while it lives, as the user's click in
+// the window's contents leaves it: a new invoice takes that series' next number.
+class SeriesNavigator
+{
+public:
+    SeriesNavigator(TdmS &dm, TFTable &headers, const QString &rada)
+        : m_headers(headers)
+        , m_series(CreateTableClone(*dm.dmL().taDoklRady))
+    {
+        m_series->Open();
+        EXPECT_TRUE(m_series->FindKey({rada}));
+        m_navigator = std::make_unique<TDataSource>(m_series.get());
+        m_headers.SetMasterSource(m_navigator.get());
+        m_headers.SetMasterFields(QStringLiteral("Rada"));
+    }
+    ~SeriesNavigator()
+    {
+        if (m_headers.State() != dsBrowse)
+            m_headers.Cancel();
+        m_headers.SetMasterSource(nullptr);
+        m_headers.SetMasterFields(QString());
+    }
+    SeriesNavigator(const SeriesNavigator &) = delete;
+    SeriesNavigator &operator=(const SeriesNavigator &) = delete;
+
+private:
+    TFTable &m_headers;
+    std::unique_ptr<TTable> m_series;
+    std::unique_ptr<TDataSource> m_navigator;
+};
+
+struct SeriesDefaultsRow
+{
+    const char *name;
+    bool received;
+    const char *rada;
+    const char *typDokladu;
+    bool companyMethod; // else "N", never posted
+    bool vatFlag;
+};
+
+void PrintTo(const SeriesDefaultsRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class NewInvoiceInSeries : public StockProgram, public testing::WithParamInterface<SeriesDefaultsRow>
+{
+protected:
+    // A proforma series of the issued invoices; a new company has none.
+    static void addProformaSeries(TdmS &dm)
+    {
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, PristiCislo, Agenda, TypDokladu, Mena) "
+                                         "VALUES ('PV', 'Proformy', '0001', 'VF', 'P', ?)"),
+                          {GetFirmaMena(dm)});
+        dm.dmL().taDoklRady->Refresh();
+    }
+};
+
+const SeriesDefaultsRow seriesDefaultsRows[] = {
+    {"IssuedInvoice", false, "FV", "F", true, true},
+    {"ReceivedInvoice", true, "FP", "F", true, true},
+    {"IssuedAdvance", false, "ZV", "Z", false, false},
+    {"ReceivedAdvance", true, "ZP", "Z", false, false},
+    {"IssuedProforma", false, "PV", "P", false, false},
+};
+
+// Advance invoices and proformas are never posted: the series' kind of document has the last word over
+// the company's way of posting and its VAT flag.
+TEST_P(NewInvoiceInSeries, TakesHowTheSeriesKindIsPosted)
+{
+    const SeriesDefaultsRow &row = GetParam();
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        addProformaSeries(dm);
+        ASSERT_EQ(GetFirmaImplZpusobUctovani(dm), QStringLiteral("A"));
+        ASSERT_TRUE(dm.Company().PlatDPH());
+        TFTable &h = headersOf(dm, row.received);
+        SeriesNavigator navigator(dm, h, QLatin1String(row.rada));
+        h.Append();
+        const auto str = [&h](const char *name) { return h.FieldByName(QLatin1String(name))->AsString(); };
+        EXPECT_EQ(str("DokladS"), QLatin1String(row.rada) + QStringLiteral("0001"));
+        EXPECT_EQ(str("TypDokladu"), QLatin1String(row.typDokladu));
+        EXPECT_EQ(str("ZpusobUctovani"), row.companyMethod ? QStringLiteral("A") : QStringLiteral("N"));
+        EXPECT_EQ(h.FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean(), row.vatFlag);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, NewInvoiceInSeries, testing::ValuesIn(seriesDefaultsRows),
+                         [](const testing::TestParamInfo<SeriesDefaultsRow> &info) {
+                             return std::string(info.param.name);
+                         });
+
+class NewAdvanceInvoice : public StockProgram, public testing::WithParamInterface<SideRow>
+{
+};
+
+} // namespace
+
+// A new advance invoice begun in its series saves as the user leaves it, with no discrepancy to mend.
+TEST_P(NewAdvanceInvoice, SavesUnposted)
+{
+    const SideRow &row = GetParam();
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        dm.SetConfirmUsr(false, false); // as the user's "Ano" to the save question
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO LDRUHY (Druh) VALUES ('ZB')"));
+        const QString rada = row.received ? QStringLiteral("ZP") : QStringLiteral("ZV");
+        TFTable &h = headersOf(dm, row.received);
+        SeriesNavigator navigator(dm, h, rada);
+        h.Append();
+        h.FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("ZB"));
+        h.FieldByName(QStringLiteral("KdyUskutUP"))->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime()));
+        h.FieldByName(QStringLiteral("ZpusobUhrady"))->SetAsString(QStringLiteral("H"));
+        h.FieldByName(QStringLiteral("VarSym"))->SetAsString(QStringLiteral("1"));
+        EXPECT_NO_THROW(h.Post());
+        for (const QStringList &shown : discrepancies.Shown)
+            ADD_FAILURE() << shown.join(u'|').toStdString();
+        const QString table = row.received ? QStringLiteral("SPFH") : QStringLiteral("SVFH");
+        EXPECT_EQ(dm.dbS()
+                      ->SelectValue(QStringLiteral("SELECT ZpusobUctovani FROM %1 WHERE DokladS = ?").arg(table),
+                                    {QString(rada + QStringLiteral("0001"))})
+                      .toString(),
+                  QStringLiteral("N"));
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK")).toInt(), 0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, NewAdvanceInvoice, testing::ValuesIn(sideRows),
                          [](const testing::TestParamInfo<SideRow> &info) { return std::string(info.param.name); });
 
 struct UsedNumberRow
