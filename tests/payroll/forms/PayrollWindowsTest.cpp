@@ -1215,3 +1215,133 @@ TEST_F(PayrollWindows, TheCardsNameAndBirthBoxesAreCaptioned)
         }
     });
 }
+
+namespace {
+
+// The column of a grid that shows the field; -1 when none does.
+int pwColumn(TFDBGrid &grid, const char *field)
+{
+    TDataSet *ds = grid.DataSet();
+    return ds ? grid.DataModel()->ColumnOf(ds->FindField(QLatin1String(field))) : -1;
+}
+
+// A stored wage of March 2006 (Klic 1) of employee 7, whose average earnings are 120, with a stored
+// overtime supplement (Klic 1, 25 %); the components ZPRES (a supplement) and ZDOV (a compensation, the
+// holiday). Insert writes a row past the rules.
+using TPwInsert = void (*)(TdmM &, TFTable &, const QString &, const QVariantList &);
+void pwStoredWageWithASupplement(TdmM &dm, TPwInsert insert)
+{
+    insert(dm, *dm.taPojist, QStringLiteral("Pojistovna, Nazev"),
+                           {QStringLiteral("111"), QStringLiteral("VZP")});
+    insert(
+        dm, *dm.taZamest,
+        QStringLiteral("Prac, Prijmeni, KrestniJmeno, MesTarif, TydUvazHod, TydUvazDnu, Odvod, Pojistovna, PrumVydelek"),
+        {QStringLiteral("7"), QStringLiteral("Malá"), QStringLiteral("Eva"), 18000.0, 40.0, 5.0, QStringLiteral("HPP"),
+         QStringLiteral("111"), 120.0});
+    insert(dm, *dm.taSkladby, QStringLiteral("Skladba, DruhSkladby, TypSkladby, Nazev"),
+                           {QStringLiteral("ZPRES"), QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("Přesčas")});
+    insert(dm, *dm.taSkladby, QStringLiteral("Skladba, DruhSkladby, TypSkladby, Nazev"),
+                           {QStringLiteral("ZDOV"), QStringLiteral("N"), QStringLiteral("D"), QStringLiteral("Dovolená")});
+    insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic, MesTarif, Odvod, Pojistovna"),
+                           {1, QStringLiteral("7"), 2006, 3, 18000.0, QStringLiteral("HPP"), QStringLiteral("111")});
+    insert(dm, *dm.taMz2Pripl,
+                           QStringLiteral("Klic, KlicMzdy, Skladba, TypSkladby, Nazev, Hod, Sazba, PrumVydelek"),
+                           {1, 1, QStringLiteral("ZPRES"), QStringLiteral("P"), QStringLiteral("Přesčas"), 0.0, 25.0, 120.0});
+    for (TFTable *table : {dm.taPojist, dm.taZamest, dm.taSkladby, dm.taMzdy, dm.taMz2Pripl})
+        table->Refresh();
+}
+
+TfmMMzdy *pwShownWages()
+{
+    OpenFormMMzdy();
+    auto *form = qobject_cast<TfmMMzdy *>(FindMForm(QStringLiteral("TfmMMzdy")));
+    if (!form)
+        return nullptr;
+    form->show();
+    form->ActivateForm();
+    QCoreApplication::processEvents();
+    return form;
+}
+
+QVariant pwStoredItem(TdmM &dm, TFTable &items, const char *field, int klic)
+{
+    return pwValue(dm, QStringLiteral("SELECT %1 FROM %2 WHERE Klic = ?").arg(QLatin1String(field), GetSqlTableName(items)),
+                   {klic});
+}
+
+} // namespace
+
+// F9 pressed while a cell of a stored supplement is typed in stores what was typed. Typing in the row
+// and moving on with Tab asks nothing; F9 asks whether to store the row, and "Ne" lets the user go on
+// typing in it: the question does not come back by itself. Before, each return of the focus to the list
+// stored the wage, which the row being typed holds, and with it the row: the question came after every
+// "Ne" and nothing could be typed any more.
+TEST_F(PayrollWindows, NoToTheSaveQuestionOfAWageItemGoesOnEditingIt)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        pwStoredWageWithASupplement(dm, insert);
+        dm.SetConfirmUsr(true, false);
+        ShownDiscrepancies shown;
+        TfmMMzdy *form = pwShownWages();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->TabChange(form->TabOfTable(dm.taMz2Pripl)));
+        TFDBGrid &grid = *form->dbgPripl;
+        TFTable &pripl = *dm.taMz2Pripl;
+        const auto type = [](const char *text) {
+            for (const char *c = text; *c; ++c)
+                QTest::keyClick(QApplication::focusWidget(), *c);
+        };
+        const auto storedPriplatky = [&dm] {
+            return pwValue(dm, QStringLiteral("SELECT Priplatky FROM %1 WHERE Klic = 1").arg(GetSqlTableName(*dm.taMzdy)))
+                .toDouble();
+        };
+        grid.setFocus();
+        grid.SelectColumn(pwColumn(grid, "Sazba"));
+        std::size_t asked = messages->Asked().size();
+        QTest::keyClick(&grid, Qt::Key_Delete); // the cell is typed in afresh
+        type("30");
+        ASSERT_NE(QApplication::focusWidget(), &grid) << "the cell is being typed in";
+        messages->Answer(IDYES);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages->Asked().size(), asked + 1);
+        EXPECT_EQ(pripl.State(), dsBrowse);
+        EXPECT_DOUBLE_EQ(pwStoredItem(dm, pripl, "Sazba", 1).toDouble(), 30.0) << "the rate typed before F9";
+
+        asked = messages->Asked().size();
+        grid.setFocus();
+        grid.SelectColumn(pwColumn(grid, "Hod"));
+        QTest::keyClick(&grid, Qt::Key_Delete);
+        type("10");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages->Asked().size(), asked) << "moving on to the next cell asks nothing";
+        EXPECT_EQ(pripl.State(), dsEdit);
+        ASSERT_TRUE(grid.SelectedField());
+        EXPECT_EQ(grid.SelectedField()->FieldName(), QStringLiteral("Sazba"));
+
+        messages->Answer(IDNO);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(messages->Asked().size(), asked + 1) << "F9 asks once, and not again after Ne";
+        EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Chcete uložit rozpracovaný záznam?")));
+        EXPECT_EQ(pripl.State(), dsEdit) << "Ne goes on editing the row";
+
+        // typing goes on in the rate's cell, and F9 comes while the cell is being typed in
+        type("40");
+        EXPECT_NE(QApplication::focusWidget(), &grid) << "the cell is being typed in";
+        messages->Answer(IDYES);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages->Asked().size(), asked + 2);
+        EXPECT_EQ(pripl.State(), dsBrowse);
+        EXPECT_EQ(dm.taMzdy->State(), dsBrowse);
+        EXPECT_DOUBLE_EQ(pwStoredItem(dm, pripl, "Hod", 1).toDouble(), 10.0);
+        EXPECT_DOUBLE_EQ(pwStoredItem(dm, pripl, "Sazba", 1).toDouble(), 40.0) << "the rate typed last";
+        EXPECT_DOUBLE_EQ(storedPriplatky(), 480.0) << "10 h at 40 % of 120";
+        EXPECT_EQ(messages->PendingAnswers(), 0u);
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
