@@ -1345,3 +1345,65 @@ TEST_F(PayrollWindows, NoToTheSaveQuestionOfAWageItemGoesOnEditingIt)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
 }
+
+// A compensation whose component is picked from the list with F12 takes the component's type, and its
+// name on the way to the next cell, and is stored; a row the checks refuse is left with Escape, which
+// drops it. Before, the pick gave the row no type, its save was refused with "Typ musí být platný pro
+// náhrady", and leaving the refused row asked about it again and again.
+TEST_F(PayrollWindows, ACompensationPickedFromTheListIsStoredOrLeft)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        pwStoredWageWithASupplement(dm, insert);
+        dm.SetConfirmUsr(true, false);
+        ShownDiscrepancies shown;
+        TfmMMzdy *form = pwShownWages();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->TabChange(form->TabOfTable(dm.taMz2Nahr)));
+        TFDBGrid &grid = *form->dbgNahr;
+        TFTable &nahr = *dm.taMz2Nahr;
+        const auto pick = [&](const QString &skladba) {
+            grid.setFocus();
+            QTest::keyClick(&grid, Qt::Key_N, Qt::ControlModifier);
+            ASSERT_EQ(nahr.State(), dsInsert);
+            ASSERT_EQ(grid.SelectedField()->FieldName(), QStringLiteral("Skladba"));
+            QTest::keyClick(&grid, Qt::Key_F12);
+            QCoreApplication::processEvents();
+            TfmAbsMdiData *list = form->ChosenForm();
+            ASSERT_TRUE(list) << "F12 opened no list";
+            ASSERT_TRUE(list->MainDataSet()->Locate(QStringLiteral("Skladba"), skladba)) << "no such component";
+            list->EndChoice(TfmAbsMdiData::ChoiceConfirmed);
+            QCoreApplication::processEvents();
+        };
+
+        pick(QStringLiteral("ZDOV"));
+        EXPECT_EQ(nahr.FieldByName(QStringLiteral("Skladba"))->AsString(), QStringLiteral("ZDOV"));
+        EXPECT_EQ(nahr.FieldByName(QStringLiteral("TypSkladby"))->AsString(), QStringLiteral("D"));
+        QTest::keyClick(&grid, Qt::Key_Tab);
+        EXPECT_EQ(nahr.FieldByName(QStringLiteral("Nazev"))->AsString(), QStringLiteral("Dovolená"));
+        messages->Answer(IDYES);
+        QTest::keyClick(&grid, Qt::Key_F9);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(nahr.State(), dsBrowse) << "the compensation is stored";
+        EXPECT_EQ(pwCount(dm, nahr, QStringLiteral("KlicMzdy = 1 AND Skladba = 'ZDOV' AND TypSkladby = 'D'")), 1);
+
+        // a supplement's component on the compensations' page is refused; Escape drops the row
+        const std::size_t windows = shown.Shown.size();
+        pick(QStringLiteral("ZPRES"));
+        messages->Answer(IDYES);
+        QTest::keyClick(&grid, Qt::Key_F9);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(nahr.State(), dsInsert) << "the checks refuse the row";
+        EXPECT_GT(shown.Shown.size(), windows);
+        const std::size_t asked = messages->Asked().size();
+        QTest::keyClick(&grid, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(nahr.State(), dsBrowse) << "Escape drops the refused row";
+        EXPECT_EQ(messages->Asked().size(), asked) << "leaving the row asks nothing";
+        EXPECT_EQ(pwCount(dm, nahr, QStringLiteral("KlicMzdy = 1")), 1);
+        EXPECT_EQ(dm.taMzdy->State(), dsBrowse);
+        EXPECT_EQ(messages->PendingAnswers(), 0u);
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
