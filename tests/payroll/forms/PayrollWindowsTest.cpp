@@ -1407,3 +1407,37 @@ TEST_F(PayrollWindows, ACompensationPickedFromTheListIsStoredOrLeft)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
 }
+
+// The wage's card shows the totals of what is being typed into the wage, as its list does, not those of
+// its last save: before, they stayed as they were until the wage was stored.
+TEST_F(PayrollWindows, TheWagesCardShowsTheTotalsOfWhatIsTyped)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+        pwStoredWageWithASupplement(dm, insert);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET DnyVMes = 23, HodVMes = 184, OdpracovaneD = 23, OdpracovaneH = 184, "
+                                         "MesicniMzdaH = 184 WHERE Klic = 1")
+                              .arg(GetSqlTableName(*dm.taMzdy)));
+        dm.taMzdy->Refresh();
+        TfmMMzdy *form = pwShownWages();
+        ASSERT_TRUE(form);
+        const auto edit = [form](const char *name) { return form->findChild<TFDBEdit *>(QString::fromLatin1(name)); };
+        TFDBEdit *tarif = edit("feMesTarif");
+        ASSERT_TRUE(tarif && edit("feCaMesMzda") && edit("feCaHrubaMzda"));
+        const QString before = edit("feCaHrubaMzda")->text();
+        tarif->setFocus();
+        tarif->selectAll();
+        QTest::keyClicks(tarif, QStringLiteral("24000"));
+        QTest::keyClick(tarif, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dm.taMzdy->State(), dsEdit);
+        EXPECT_NE(edit("feCaHrubaMzda")->text(), before);
+        for (const auto &[name, field] : {std::pair{"feCaMesMzda", "CaMesMzda"}, std::pair{"feCaHrubaMzda", "CaHrubaMzda"},
+                                          std::pair{"feCaCistaMzda", "CaCistaMzda"}})
+            EXPECT_EQ(edit(name)->text(), dm.taMzdy->FieldByName(QLatin1String(field))->DisplayText()) << name;
+        dm.taMzdy->Cancel();
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
