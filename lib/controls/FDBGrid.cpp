@@ -11,6 +11,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/SysErrors.h"
+#include "platform/ui/TDBEdit.h"
 #include "platform/ui/TFieldControl.h"
 
 #include <QApplication>
@@ -562,11 +563,39 @@ bool TFDBGrid::editorKey(QKeyEvent *event)
     }
     if (key == Qt::Key_F9) {
         closeCellEditor(true);
-        return PostAndFlush();
+        // a save refused or declined is done with all the same: the key must not save a second time
+        PostAndFlush();
+        return true;
     }
     if (key == Qt::Key_F8 && shift.testFlag(Qt::AltModifier)) {
         ShowKeyboardMenu(viewport()->mapToGlobal(m_lastMousePoint));
         return true;
+    }
+    // Typing in a cell edits its record at once, as typing in a record's edit does: a save that comes
+    // while the cell is still open (the window's F9, an OK) then finds the record in edit and stores what
+    // was typed, instead of passing over a record still browsed. A record that cannot be edited takes no
+    // typing.
+    if (IsEditingKey(*event) && ds->State() != dsEdit && ds->State() != dsInsert) {
+        // The record's new state reloads the open cell from the field: what the user sees (the caret, the
+        // selection the key is to replace) is put back for the key.
+        auto *line = qobject_cast<QLineEdit *>(m_editor.data());
+        const QString text = line ? line->text() : QString();
+        const int cursor = line ? line->cursorPosition() : 0;
+        const int selectionStart = line ? line->selectionStart() : -1;
+        const int selectionLength = line ? line->selectionLength() : 0;
+        bool editing = false;
+        showingErrors([&] { editing = m_dataLink->Edit(); });
+        if (!editing) {
+            closeCellEditor(false);
+            return true;
+        }
+        if (line && m_editor == line) {
+            line->setText(text);
+            if (selectionStart >= 0)
+                line->setSelection(selectionStart, selectionLength);
+            else
+                line->setCursorPosition(cursor);
+        }
     }
     return false;
 }

@@ -189,12 +189,23 @@ TDataSource *TfmMDetailForm::GetActiveDataSource() const
     return grid && grid->DataSource() ? grid->DataSource() : MainDataSource();
 }
 
-// Entering a child's grid stores the main record first; the focus stays with it when that fails.
+bool TfmMDetailForm::childEdited() const
+{
+    for (int i = 1; i < m_tables.size(); ++i)
+        if (payrollEditing(*m_tables[i]))
+            return true;
+    return false;
+}
+
+// Entering a child's grid stores the main record first; the focus stays with it when that fails. While
+// a child row is typed (the focus comes back from its cell, or from a question about it), the main record
+// is in edit only because that row holds it, and the row's own save stores it: storing it here would ask
+// about the row at every return of the focus, and "Ne" could never let the user go on typing.
 bool TfmMDetailForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && watched != FDBGrid1) {
         auto *grid = qobject_cast<TFDBGrid *>(watched);
-        if (grid && m_grids.contains(grid) && !payrollPostIfEditing(m_master)) {
+        if (grid && m_grids.contains(grid) && !childEdited() && !payrollPostIfEditing(m_master)) {
             if (QWidget *card = CardFocus())
                 card->setFocus();
             grid->update();
@@ -236,10 +247,7 @@ void TfmMDetailForm::NotifyStateChange(TDataSource &sender)
     TfmAbsDb::NotifyStateChange(sender);
     if (sender.DataSet() == &m_master || !CardFollowsChildren())
         return;
-    bool childEdited = false;
-    for (int i = 1; i < m_tables.size(); ++i)
-        childEdited = childEdited || payrollEditing(*m_tables[i]);
-    setCardEnabled(!childEdited);
+    setCardEnabled(!childEdited());
 }
 
 void TfmMDetailForm::NotifyAfterScroll(TDataSet &dataSet)

@@ -93,6 +93,8 @@ protected:
 
 private:
     void setCardEnabled(bool enabled);
+    // Whether a row of a child table is being typed.
+    bool childEdited() const;
 
     // The tab of the window's bars whose letter the key is; false when none.
     bool pageOfKey(const QKeyEvent &key, QTabBar *&bar, int &tab) const;

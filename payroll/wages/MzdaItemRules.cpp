@@ -47,6 +47,9 @@ TMzdaItemRules::~TMzdaItemRules()
     if (takesComponentType())
         if (TField *skladba = m_items.FindField(QStringLiteral("Skladba")))
             skladba->OnChange = nullptr;
+    if (isNahr())
+        if (TField *typ = m_items.FindField(QStringLiteral("TypSkladby")))
+            typ->OnChange = nullptr;
     m_items.AfterPost = nullptr;
     m_items.AfterDelete = nullptr;
     m_items.AfterCancel = nullptr;
@@ -58,17 +61,20 @@ void TMzdaItemRules::bind()
     BindItemRecordEvents(m_items, *this);
     if (takesComponentType())
         m_items.FieldByName(QStringLiteral("Skladba"))->OnChange = [this](TField &) { skladbaChanged(); };
+    if (isNahr())
+        m_items.FieldByName(QStringLiteral("TypSkladby"))->OnChange = [this](TField &) { nahrTypChanged(); };
     m_items.AfterPost = [this](TDataSet &) { afterWrite(); };
     m_items.AfterDelete = [this](TDataSet &) { afterWrite(); };
     m_items.AfterCancel = [this](TDataSet &) { afterCancel(); };
     m_items.BeforeCommit = [this] { saveHeader(); };
 }
 
-// Supplements, wage components and absences take their type from the chosen wage component; a code the
-// list does not know leaves the type as it was.
+// Supplements, compensations, wage components and absences take their type from the chosen wage
+// component; a code the list does not know leaves the type as it was.
 bool TMzdaItemRules::takesComponentType() const
 {
-    return &m_items == m_dm.taMz2Pripl || &m_items == m_dm.taMz2Slozky || &m_items == m_dm.taMz2Neodpr;
+    return &m_items == m_dm.taMz2Pripl || &m_items == m_dm.taMz2Nahr || &m_items == m_dm.taMz2Slozky ||
+           &m_items == m_dm.taMz2Neodpr;
 }
 
 void TMzdaItemRules::skladbaChanged()
@@ -76,6 +82,14 @@ void TMzdaItemRules::skladbaChanged()
     TField *typ = m_items.FieldByName(QStringLiteral("TypSkladby"));
     typ->SetAsString(
         GetSkladbyTypSkladbyDef(m_dm, m_items.FieldByName(QStringLiteral("Skladba"))->AsString(), typ->AsString()));
+}
+
+// A new compensation shortens the days worked when it is a holiday; a stored one keeps what it says.
+void TMzdaItemRules::nahrTypChanged()
+{
+    if (m_items.State() == dsInsert)
+        m_items.FieldByName(QStringLiteral("VlivNaOdpracD"))
+            ->SetAsBoolean(m_items.FieldByName(QStringLiteral("TypSkladby"))->AsString().trimmed() == u"D");
 }
 
 // The wage the item belongs to is put into edit, which keeps another station from it until the item's

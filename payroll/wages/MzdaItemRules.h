@@ -40,6 +40,7 @@ private:
     void bind();
     bool takesComponentType() const;
     void skladbaChanged();
+    void nahrTypChanged();
     void lockHeader();
     void saveHeader();
     void afterWrite();

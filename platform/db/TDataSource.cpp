@@ -1,5 +1,7 @@
 #include "platform/db/TDataSource.h"
 
+#include "platform/db/TField.h"
+
 TDataLink::TDataLink() = default;
 
 TDataLink::~TDataLink()
@@ -133,7 +135,9 @@ void TFieldDataLink::LayoutChanged()
 
 void TFieldDataLink::RecordChanged(TField *field)
 {
-    if (field && field != m_field)
+    // A calculated field may be computed from the field that changed: its control shows the new value at
+    // once, not only when the record is stored or left. A stored field's control keeps what is typed in it.
+    if (field && field != m_field && !(m_field && m_field->FieldKind() == fkCalculated))
         return;
     m_modified = false;
     if (OnDataChange)

@@ -340,6 +340,47 @@ TEST_F(GridTest, CtrlUCancelsAndF9StoresAndFlushes)
     EXPECT_EQ(table->FieldByName(Nazev)->AsString(), QStringLiteral("ulozeno"));
 }
 
+// F9 pressed while a cell is being typed in stores the record with what was typed, whether the cell takes
+// the key or the window's save command stores the record; so does a save that asks first and is told to
+// go on ("Ne"), then a save told "Ano".
+TEST_F(GridTest, F9WhileACellIsTypedInStoresWhatWasTyped)
+{
+    open();
+    grid->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+    const auto stored = [this] {
+        return db->SelectValue(QStringLiteral("SELECT Nazev FROM Polozky WHERE Kod = 2")).toString();
+    };
+    const auto typeInCell = [this](const char *text) {
+        key(Qt::Key_Insert); // typing begins at the start of the cell
+        EXPECT_NE(QApplication::focusWidget(), grid.get()) << "no cell is being typed in";
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+    };
+    table->SetRecNo(2);
+    grid->setCurrentIndex(grid->model()->index(1, 1)); // Nazev
+    typeInCell("X");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_EQ(stored(), QStringLiteral("XP2")) << "F9 in the cell";
+
+    typeInCell("Y");
+    table->Post();
+    EXPECT_EQ(stored(), QStringLiteral("YXP2")) << "the window's save";
+
+    table->ConfirmUsrPost = true;
+    typeInCell("Z");
+    messages.Answer(IDNO);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(table->State(), dsEdit) << "Ne goes on editing";
+    EXPECT_EQ(stored(), QStringLiteral("YXP2"));
+    EXPECT_EQ(table->FieldByName(Nazev)->AsString(), QStringLiteral("ZYXP2"));
+    messages.Answer(IDYES);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_EQ(stored(), QStringLiteral("ZYXP2"));
+    EXPECT_EQ(messages.PendingAnswers(), 0u);
+}
+
 TEST_F(GridTest, F8MarksAndMovesOnShiftF8ClearsTheMarks)
 {
     open();

@@ -1215,3 +1215,229 @@ TEST_F(PayrollWindows, TheCardsNameAndBirthBoxesAreCaptioned)
         }
     });
 }
+
+namespace {
+
+// The column of a grid that shows the field; -1 when none does.
+int pwColumn(TFDBGrid &grid, const char *field)
+{
+    TDataSet *ds = grid.DataSet();
+    return ds ? grid.DataModel()->ColumnOf(ds->FindField(QLatin1String(field))) : -1;
+}
+
+// A stored wage of March 2006 (Klic 1) of employee 7, whose average earnings are 120, with a stored
+// overtime supplement (Klic 1, 25 %); the components ZPRES (a supplement) and ZDOV (a compensation, the
+// holiday). Insert writes a row past the rules.
+using TPwInsert = void (*)(TdmM &, TFTable &, const QString &, const QVariantList &);
+void pwStoredWageWithASupplement(TdmM &dm, TPwInsert insert)
+{
+    insert(dm, *dm.taPojist, QStringLiteral("Pojistovna, Nazev"),
+                           {QStringLiteral("111"), QStringLiteral("VZP")});
+    insert(
+        dm, *dm.taZamest,
+        QStringLiteral("Prac, Prijmeni, KrestniJmeno, MesTarif, TydUvazHod, TydUvazDnu, Odvod, Pojistovna, PrumVydelek"),
+        {QStringLiteral("7"), QStringLiteral("Malá"), QStringLiteral("Eva"), 18000.0, 40.0, 5.0, QStringLiteral("HPP"),
+         QStringLiteral("111"), 120.0});
+    insert(dm, *dm.taSkladby, QStringLiteral("Skladba, DruhSkladby, TypSkladby, Nazev"),
+                           {QStringLiteral("ZPRES"), QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("Přesčas")});
+    insert(dm, *dm.taSkladby, QStringLiteral("Skladba, DruhSkladby, TypSkladby, Nazev"),
+                           {QStringLiteral("ZDOV"), QStringLiteral("N"), QStringLiteral("D"), QStringLiteral("Dovolená")});
+    insert(dm, *dm.taMzdy, QStringLiteral("Klic, Prac, Rok, Mesic, MesTarif, Odvod, Pojistovna"),
+                           {1, QStringLiteral("7"), 2006, 3, 18000.0, QStringLiteral("HPP"), QStringLiteral("111")});
+    insert(dm, *dm.taMz2Pripl,
+                           QStringLiteral("Klic, KlicMzdy, Skladba, TypSkladby, Nazev, Hod, Sazba, PrumVydelek"),
+                           {1, 1, QStringLiteral("ZPRES"), QStringLiteral("P"), QStringLiteral("Přesčas"), 0.0, 25.0, 120.0});
+    for (TFTable *table : {dm.taPojist, dm.taZamest, dm.taSkladby, dm.taMzdy, dm.taMz2Pripl})
+        table->Refresh();
+}
+
+TfmMMzdy *pwShownWages()
+{
+    OpenFormMMzdy();
+    auto *form = qobject_cast<TfmMMzdy *>(FindMForm(QStringLiteral("TfmMMzdy")));
+    if (!form)
+        return nullptr;
+    form->show();
+    form->ActivateForm();
+    QCoreApplication::processEvents();
+    return form;
+}
+
+QVariant pwStoredItem(TdmM &dm, TFTable &items, const char *field, int klic)
+{
+    return pwValue(dm, QStringLiteral("SELECT %1 FROM %2 WHERE Klic = ?").arg(QLatin1String(field), GetSqlTableName(items)),
+                   {klic});
+}
+
+} // namespace
+
+// F9 pressed while a cell of a stored supplement is typed in stores what was typed. Typing in the row
+// and moving on with Tab asks nothing; F9 asks whether to store the row, and "Ne" lets the user go on
+// typing in it: the question does not come back by itself. Before, each return of the focus to the list
+// stored the wage, which the row being typed holds, and with it the row: the question came after every
+// "Ne" and nothing could be typed any more.
+TEST_F(PayrollWindows, NoToTheSaveQuestionOfAWageItemGoesOnEditingIt)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        pwStoredWageWithASupplement(dm, insert);
+        dm.SetConfirmUsr(true, false);
+        ShownDiscrepancies shown;
+        TfmMMzdy *form = pwShownWages();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->TabChange(form->TabOfTable(dm.taMz2Pripl)));
+        TFDBGrid &grid = *form->dbgPripl;
+        TFTable &pripl = *dm.taMz2Pripl;
+        const auto type = [](const char *text) {
+            for (const char *c = text; *c; ++c)
+                QTest::keyClick(QApplication::focusWidget(), *c);
+        };
+        const auto storedPriplatky = [&dm] {
+            return pwValue(dm, QStringLiteral("SELECT Priplatky FROM %1 WHERE Klic = 1").arg(GetSqlTableName(*dm.taMzdy)))
+                .toDouble();
+        };
+        grid.setFocus();
+        grid.SelectColumn(pwColumn(grid, "Sazba"));
+        std::size_t asked = messages->Asked().size();
+        QTest::keyClick(&grid, Qt::Key_Delete); // the cell is typed in afresh
+        type("30");
+        ASSERT_NE(QApplication::focusWidget(), &grid) << "the cell is being typed in";
+        messages->Answer(IDYES);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages->Asked().size(), asked + 1);
+        EXPECT_EQ(pripl.State(), dsBrowse);
+        EXPECT_DOUBLE_EQ(pwStoredItem(dm, pripl, "Sazba", 1).toDouble(), 30.0) << "the rate typed before F9";
+
+        asked = messages->Asked().size();
+        grid.setFocus();
+        grid.SelectColumn(pwColumn(grid, "Hod"));
+        QTest::keyClick(&grid, Qt::Key_Delete);
+        type("10");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages->Asked().size(), asked) << "moving on to the next cell asks nothing";
+        EXPECT_EQ(pripl.State(), dsEdit);
+        ASSERT_TRUE(grid.SelectedField());
+        EXPECT_EQ(grid.SelectedField()->FieldName(), QStringLiteral("Sazba"));
+
+        messages->Answer(IDNO);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(messages->Asked().size(), asked + 1) << "F9 asks once, and not again after Ne";
+        EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Chcete uložit rozpracovaný záznam?")));
+        EXPECT_EQ(pripl.State(), dsEdit) << "Ne goes on editing the row";
+
+        // typing goes on in the rate's cell, and F9 comes while the cell is being typed in
+        type("40");
+        EXPECT_NE(QApplication::focusWidget(), &grid) << "the cell is being typed in";
+        messages->Answer(IDYES);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages->Asked().size(), asked + 2);
+        EXPECT_EQ(pripl.State(), dsBrowse);
+        EXPECT_EQ(dm.taMzdy->State(), dsBrowse);
+        EXPECT_DOUBLE_EQ(pwStoredItem(dm, pripl, "Hod", 1).toDouble(), 10.0);
+        EXPECT_DOUBLE_EQ(pwStoredItem(dm, pripl, "Sazba", 1).toDouble(), 40.0) << "the rate typed last";
+        EXPECT_DOUBLE_EQ(storedPriplatky(), 480.0) << "10 h at 40 % of 120";
+        EXPECT_EQ(messages->PendingAnswers(), 0u);
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
+
+// A compensation whose component is picked from the list with F12 takes the component's type, and its
+// name on the way to the next cell, and is stored; a row the checks refuse is left with Escape, which
+// drops it. Before, the pick gave the row no type, its save was refused with "Typ musí být platný pro
+// náhrady", and leaving the refused row asked about it again and again.
+TEST_F(PayrollWindows, ACompensationPickedFromTheListIsStoredOrLeft)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        pwStoredWageWithASupplement(dm, insert);
+        dm.SetConfirmUsr(true, false);
+        ShownDiscrepancies shown;
+        TfmMMzdy *form = pwShownWages();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->TabChange(form->TabOfTable(dm.taMz2Nahr)));
+        TFDBGrid &grid = *form->dbgNahr;
+        TFTable &nahr = *dm.taMz2Nahr;
+        const auto pick = [&](const QString &skladba) {
+            grid.setFocus();
+            QTest::keyClick(&grid, Qt::Key_N, Qt::ControlModifier);
+            ASSERT_EQ(nahr.State(), dsInsert);
+            ASSERT_EQ(grid.SelectedField()->FieldName(), QStringLiteral("Skladba"));
+            QTest::keyClick(&grid, Qt::Key_F12);
+            QCoreApplication::processEvents();
+            TfmAbsMdiData *list = form->ChosenForm();
+            ASSERT_TRUE(list) << "F12 opened no list";
+            ASSERT_TRUE(list->MainDataSet()->Locate(QStringLiteral("Skladba"), skladba)) << "no such component";
+            list->EndChoice(TfmAbsMdiData::ChoiceConfirmed);
+            QCoreApplication::processEvents();
+        };
+
+        pick(QStringLiteral("ZDOV"));
+        EXPECT_EQ(nahr.FieldByName(QStringLiteral("Skladba"))->AsString(), QStringLiteral("ZDOV"));
+        EXPECT_EQ(nahr.FieldByName(QStringLiteral("TypSkladby"))->AsString(), QStringLiteral("D"));
+        QTest::keyClick(&grid, Qt::Key_Tab);
+        EXPECT_EQ(nahr.FieldByName(QStringLiteral("Nazev"))->AsString(), QStringLiteral("Dovolená"));
+        messages->Answer(IDYES);
+        QTest::keyClick(&grid, Qt::Key_F9);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(nahr.State(), dsBrowse) << "the compensation is stored";
+        EXPECT_EQ(pwCount(dm, nahr, QStringLiteral("KlicMzdy = 1 AND Skladba = 'ZDOV' AND TypSkladby = 'D'")), 1);
+
+        // a supplement's component on the compensations' page is refused; Escape drops the row
+        const std::size_t windows = shown.Shown.size();
+        pick(QStringLiteral("ZPRES"));
+        messages->Answer(IDYES);
+        QTest::keyClick(&grid, Qt::Key_F9);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(nahr.State(), dsInsert) << "the checks refuse the row";
+        EXPECT_GT(shown.Shown.size(), windows);
+        const std::size_t asked = messages->Asked().size();
+        QTest::keyClick(&grid, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(nahr.State(), dsBrowse) << "Escape drops the refused row";
+        EXPECT_EQ(messages->Asked().size(), asked) << "leaving the row asks nothing";
+        EXPECT_EQ(pwCount(dm, nahr, QStringLiteral("KlicMzdy = 1")), 1);
+        EXPECT_EQ(dm.taMzdy->State(), dsBrowse);
+        EXPECT_EQ(messages->PendingAnswers(), 0u);
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
+
+// The wage's card shows the totals of what is being typed into the wage, as its list does, not those of
+// its last save: before, they stayed as they were until the wage was stored.
+TEST_F(PayrollWindows, TheWagesCardShowsTheTotalsOfWhatIsTyped)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+        pwStoredWageWithASupplement(dm, insert);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET DnyVMes = 23, HodVMes = 184, OdpracovaneD = 23, OdpracovaneH = 184, "
+                                         "MesicniMzdaH = 184 WHERE Klic = 1")
+                              .arg(GetSqlTableName(*dm.taMzdy)));
+        dm.taMzdy->Refresh();
+        TfmMMzdy *form = pwShownWages();
+        ASSERT_TRUE(form);
+        const auto edit = [form](const char *name) { return form->findChild<TFDBEdit *>(QString::fromLatin1(name)); };
+        TFDBEdit *tarif = edit("feMesTarif");
+        ASSERT_TRUE(tarif && edit("feCaMesMzda") && edit("feCaHrubaMzda"));
+        const QString before = edit("feCaHrubaMzda")->text();
+        tarif->setFocus();
+        tarif->selectAll();
+        QTest::keyClicks(tarif, QStringLiteral("24000"));
+        QTest::keyClick(tarif, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dm.taMzdy->State(), dsEdit);
+        EXPECT_NE(edit("feCaHrubaMzda")->text(), before);
+        for (const auto &[name, field] : {std::pair{"feCaMesMzda", "CaMesMzda"}, std::pair{"feCaHrubaMzda", "CaHrubaMzda"},
+                                          std::pair{"feCaCistaMzda", "CaCistaMzda"}})
+            EXPECT_EQ(edit(name)->text(), dm.taMzdy->FieldByName(QLatin1String(field))->DisplayText()) << name;
+        dm.taMzdy->Cancel();
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}

@@ -298,6 +298,7 @@ TEST_F(MzdyRules, AChosenComponentGivesTheItemItsType)
             const char *First, *FirstTyp, *Second, *SecondTyp;
         } cases[] = {
             {"supplement", dm.taMz2Pripl, "PRESX", "P", "SVATX", "S"},
+            {"compensation", dm.taMz2Nahr, "SVATX", "S", "ODMX", "O"},
             {"component", dm.taMz2Slozky, "ODMX", "O", "PRESX", "P"},
             {"absence", dm.taMz2Neodpr, "NEMX", "N", "ODMX", "O"},
         };
@@ -310,6 +311,42 @@ TEST_F(MzdyRules, AChosenComponentGivesTheItemItsType)
             EXPECT_EQ(items.FieldByName(QStringLiteral("TypSkladby"))->AsString(), QLatin1String(c.SecondTyp)) << c.Name;
             items.Cancel();
         }
+    });
+}
+
+// A new compensation shortens the days worked when its component is a holiday ("D"), and not when it is
+// another one; a stored compensation keeps what it says when its component changes.
+TEST_F(MzdyRules, ANewCompensationShortensTheDaysWorkedOnlyAsAHoliday)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        seed(dm);
+        for (const auto &[code, typ] : {std::pair{"DOVX", "D"}, {"PDOVX", "P"}})
+            dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO %1 (Skladba, DruhSkladby, TypSkladby) VALUES (?, ?, ?)")
+                                  .arg(GetSqlTableName(*dm.taSkladby)),
+                              {QLatin1String(code), QStringLiteral("N"), QLatin1String(typ)});
+        dm.taSkladby->Refresh();
+        const int klic = newWage(dm);
+        TFTable &nahr = *dm.taMz2Nahr;
+        const auto shortens = [&nahr] { return nahr.FieldByName(QStringLiteral("VlivNaOdpracD"))->AsBoolean(); };
+        nahr.Append();
+        nahr.FieldByName(QStringLiteral("Skladba"))->SetAsString(QStringLiteral("PDOVX"));
+        EXPECT_FALSE(shortens()) << "paid-out holiday";
+        nahr.FieldByName(QStringLiteral("Skladba"))->SetAsString(QStringLiteral("DOVX"));
+        EXPECT_TRUE(shortens()) << "holiday";
+        nahr.Cancel();
+
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO %1 (Klic, KlicMzdy, Prac, Rok, Skladba, TypSkladby, VlivNaOdpracD) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?)")
+                              .arg(GetSqlTableName(nahr)),
+                          {900, klic, QStringLiteral("P1"), 2006, QStringLiteral("PDOVX"), QStringLiteral("P"), false});
+        nahr.Refresh();
+        ASSERT_TRUE(nahr.Locate(QStringLiteral("Klic"), 900));
+        nahr.Edit();
+        nahr.FieldByName(QStringLiteral("Skladba"))->SetAsString(QStringLiteral("DOVX"));
+        EXPECT_EQ(nahr.FieldByName(QStringLiteral("TypSkladby"))->AsString(), QStringLiteral("D"));
+        EXPECT_FALSE(shortens()) << "a stored compensation keeps its flag";
+        nahr.Cancel();
     });
 }
 

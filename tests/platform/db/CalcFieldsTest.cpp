@@ -1,6 +1,7 @@
 #include "DbTestSupport.h"
 
 #include "platform/db/ReadScope.h"
+#include "platform/db/TDataSource.h"
 #include "platform/db/TField.h"
 
 namespace {
@@ -419,4 +420,30 @@ TEST_F(CalcFieldAlone, ValueOfAMovedCursorIsNotKept)
     (void)pozdrav->AsString();
     EXPECT_EQ(t->FieldByName("Jmeno")->AsString(), u"Bára");
     EXPECT_EQ(pozdrav->AsString(), u"Ahoj Bára");
+}
+
+// A control of a calculated field shows the new value as soon as a field it is computed from changes, as
+// a wage's card shows its totals while the wage is typed; a control of another stored field is left
+// alone, with what the user may be typing in it.
+TEST_F(CalcFields, AControlOfACalculatedFieldFollowsEachChangeOfItsRecord)
+{
+    TDataSource source(t.get());
+    TFieldDataLink popisLink;
+    TFieldDataLink mestoLink;
+    for (TFieldDataLink *link : {&popisLink, &mestoLink})
+        link->SetDataSource(&source);
+    popisLink.SetFieldName(QStringLiteral("Popis"));
+    mestoLink.SetFieldName(QStringLiteral("Mesto"));
+    QStringList shown;
+    int mestoReloads = 0;
+    popisLink.OnDataChange = [&] { shown << popisLink.Field()->AsString(); };
+    mestoLink.OnDataChange = [&] { ++mestoReloads; };
+    t->First();
+    t->Edit();
+    shown.clear();
+    mestoReloads = 0;
+    t->FieldByName("Jmeno")->SetAsString(QStringLiteral("Alois"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Alois!")});
+    EXPECT_EQ(mestoReloads, 0);
+    t->Cancel();
 }
