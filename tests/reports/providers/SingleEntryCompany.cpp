@@ -348,7 +348,12 @@ void SingleEntryCompany::prepareCompany()
 TReportRec *SingleEntryCompany::prepare(const char *group, const char *file, TPreparedRun &run, const QDate &from,
                                         const QDate &to)
 {
-    const TReportEnvironment env = RunningProgram();
+    return prepareInRun(RunningProgram(), group, file, run, from, to);
+}
+
+TReportRec *SingleEntryCompany::prepareInRun(const TReportEnvironment &env, const char *group, const char *file,
+                                             TPreparedRun &run, const QDate &from, const QDate &to)
+{
     TReportRec *report = ShippedDefinition(env, QString::fromLatin1(group), QString::fromUtf8(file));
     if (!report) {
         ADD_FAILURE() << "no definition " << file;
