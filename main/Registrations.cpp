@@ -29,7 +29,7 @@
 #include "office/tskp/TskpType.h"
 #include "payroll/RegisterPayroll.h"
 #include "platform/sys/Exception.h"
-#include "reports/framework/GroupBasicReport.h"
+#include "reports/framework/RegisterReportFramework.h"
 #include "reports/providers/ReportProviders.h"
 #include "stock/RegisterStock.h"
 

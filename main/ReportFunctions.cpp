@@ -172,9 +172,15 @@ QVariant documentValue(const QString &rada, const QString &cislo, int klic, bool
     return {};
 }
 
+// The report functions read the running program's tables.
+TReportEnvironment runningProgram()
+{
+    return ProgramReportEnvironment(DmGExists() ? &dmG() : nullptr, MainForm(), PrgParam().GetIdStanice());
+}
+
 TDataSet *findDataSet(const QString &name, const QString &field)
 {
-    TFTable *table = ProgramReportEnvironment().FindTable(name);
+    TFTable *table = runningProgram().FindTable(name);
     if (!table || (!field.isEmpty() && !table->FindField(field)))
         return nullptr;
     return table;
@@ -184,7 +190,7 @@ TDataSet *findDataSet(const QString &name, const QString &field)
 std::optional<int> countRows(TDataSet &dataSet, const QString &condition)
 {
     auto *table = dynamic_cast<TTable *>(&dataSet);
-    return table ? CountReportTableRows(ProgramReportEnvironment(), *table, condition) : std::nullopt;
+    return table ? CountReportTableRows(runningProgram(), *table, condition) : std::nullopt;
 }
 } // namespace
 

@@ -4,7 +4,7 @@
 #include "platform/db/TTable.h"
 #include "platform/report/ReportTemplateFile.h"
 #include "platform/sys/Cp1250Codec.h"
-#include "reports/framework/GroupBasicReport.h"
+#include "reports/framework/RegisterReportFramework.h"
 #include "reports/framework/ReportGroups.h"
 #include "reports/framework/TReportRec.h"
 #include "platform/report/ReportPdf.h"

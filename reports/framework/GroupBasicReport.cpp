@@ -1,10 +1,5 @@
 #include "reports/framework/GroupBasicReport.h"
 
-#include "app/AgendaRegistry.h"
-#include "app/QFMain.h"
-#include "app/basicreport/GridReport.h"
-#include "app/dataforms/DbFormCommands.h"
-#include "app/dataforms/QFAbsDb.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/Printers.h"
 #include "platform/report/ReportPrinting.h"
@@ -17,7 +12,6 @@
 #include "reports/framework/ReportManagerFiles.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/TfmPreview.h"
-#include "reports/framework/TfmSestavy.h"
 
 #include <QPrinterInfo>
 #include <QScopeGuard>
@@ -30,17 +24,11 @@ TReportRec *basicReportOf(const QString &groupName, const TReportEnvironment &en
     return group ? group->GetBasicReport() : nullptr;
 }
 
-QString userIni()
-{
-    TfmMain *main = MainForm();
-    return main ? main->GetUserIniName() : QString();
-}
-
 } // namespace
 
-bool HasGroupBasicReport(const QString &groupName)
+bool HasGroupBasicReport(const QString &groupName, const TReportEnvironment &env)
 {
-    return !groupName.isEmpty() && basicReportOf(groupName, ProgramReportEnvironment());
+    return !groupName.isEmpty() && basicReportOf(groupName, env);
 }
 
 quint8 BasicReportRange(int rozsahTisku, TFTable *sourceTable)
@@ -52,9 +40,9 @@ quint8 BasicReportRange(int rozsahTisku, TFTable *sourceTable)
     return range;
 }
 
-void PrintGroupBasicReport(const QString &groupName, bool preview)
+void PrintGroupBasicReport(const QString &groupName, bool preview, const TReportEnvironment &env,
+                           const QString &userIni)
 {
-    const TReportEnvironment env = ProgramReportEnvironment();
     TReportRec *report = basicReportOf(groupName, env);
     if (!report) {
         Messages().Show({MessageKind::Info, QString(),
@@ -67,12 +55,12 @@ void PrintGroupBasicReport(const QString &groupName, bool preview)
         return;
     const TReportRec::TPrintSettings settings = report->ReadPrintSettings(env);
     const QString printer = settings.DefaultPrinter ? GetCurrentPrinterName() : settings.Printer;
-    const TPrinterProfile profile = LoadPrinterProfile(userIni(), printer);
+    const TPrinterProfile profile = LoadPrinterProfile(userIni, printer);
 
     TReportRequest request;
     request.Akce = preview ? 0 : 1;
     request.Rozsah = BasicReportRange(settings.RozsahTisku, settings.SourceTable);
-    request.Period = LoadReportPeriod(userIni());
+    request.Period = LoadReportPeriod(userIni);
     request.SmallPosition = profile.SmallPosition;
     request.Margins = profile.Margins;
 
@@ -99,56 +87,4 @@ void RunReportDefinition(TReportRec &report, const TReportRequest &request, cons
     }
     const std::unique_ptr<TPreparedReport> pages = engine.Prepare(run.Report);
     PrintToOutput(*pages, output);
-}
-
-namespace {
-
-void showInPreviewWindow(std::unique_ptr<TPreparedReport> report)
-{
-    OpenPreviewWindow()->ShowReport(std::move(report));
-}
-
-} // namespace
-
-void RegisterReportFramework()
-{
-    // A definition whose data its own sections prepare.
-    if (!ReportTypes().Find(3))
-        ReportTypes().Register(3, [](TrppInfo &) { return true; });
-    RegisterDbFormCommand(DbFormCommand::BasicReport, [](TfmAbsDb &form, const QString &argument) {
-        const bool preview = argument != u"print";
-        const QString group = form.GetReportGroupName();
-        if (HasGroupBasicReport(group))
-            PrintGroupBasicReport(group, preview);
-        else
-            ShowGridReport(form, !preview, showInPreviewWindow);
-    });
-    // Opened from the main window, the manager shows the report group of the data window that was active.
-    RegisterAgenda(
-        QStringLiteral("TfmSestavy"),
-        [] {
-            TfmMain *main = MainForm();
-            const auto *form = main ? qobject_cast<TfmAbsDb *>(main->GetActiveDbForm()) : nullptr;
-            const QString group = form ? form->GetReportGroupName() : QString();
-            TfmSestavy *manager = OpenSestavy();
-            if (!group.isEmpty())
-                manager->SelectGroup(group);
-        },
-        TRestorePlace{13, false});
-    RegisterDbFormCommand(DbFormCommand::ReportManager,
-                          [](TfmAbsDb &form, const QString &) { OpenSestavy()->SelectGroup(form.GetReportGroupName()); });
-    RegisterDbFormCommand(DbFormCommand::PointReportManager,
-                          [](TfmAbsDb &, const QString &group) { PointSestavy(group); });
-    // The grid's report ("Opis") opens in the program's preview window too.
-    RegisterDbFormCommand(DbFormCommand::PrintListing,
-                          [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false, showInPreviewWindow); });
-}
-
-void UnregisterReportFramework()
-{
-    UnregisterDbFormCommand(DbFormCommand::BasicReport);
-    UnregisterDbFormCommand(DbFormCommand::PrintListing);
-    UnregisterDbFormCommand(DbFormCommand::ReportManager);
-    UnregisterDbFormCommand(DbFormCommand::PointReportManager);
-    UnregisterAgenda(QStringLiteral("TfmSestavy"));
 }

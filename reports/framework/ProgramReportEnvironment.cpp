@@ -1,8 +1,8 @@
 #include "reports/framework/ProgramReportEnvironment.h"
 
+#include "app/QFMain.h"
 #include "data/DataModG.h"
 #include "data/ProgramFolders.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/dmAbs.h"
 #include "lib/datasets/FDBTable.h"
@@ -14,12 +14,12 @@
 
 namespace {
 
-std::vector<TFTable *> programTables()
+std::vector<TFTable *> programTables(TdmG *program)
 {
     std::vector<TFTable *> tables;
-    if (!DmGExists())
+    if (!program)
         return tables;
-    for (TdmAbs *module : dmG().AllModules())
+    for (TdmAbs *module : program->AllModules())
         for (TFTable *table : module->Tables())
             tables.push_back(table);
     return tables;
@@ -33,11 +33,9 @@ QString bareName(const QString &tableName)
     return name;
 }
 
-TDatabase *companyDatabase()
+TDatabase *companyDatabase(const TdmG *program)
 {
-    if (!DmGExists())
-        return nullptr;
-    if (TdmAbs *module = dmG().CompanyModule(TCompanyModule::C))
+    if (TdmAbs *module = program ? program->CompanyModule(TCompanyModule::C) : nullptr)
         for (TFTable *table : module->Tables())
             if (table->Database())
                 return table->Database();
@@ -46,30 +44,34 @@ TDatabase *companyDatabase()
 
 } // namespace
 
-TReportEnvironment ProgramReportEnvironment()
+TReportEnvironment ProgramReportEnvironment(TdmG *program, TfmMain *main, const QString &stationId)
 {
     TReportEnvironment env;
     env.ReportsDir = GetSestavyDir();
-    if (const TBoFirma *firma = CurrentFirma(); firma && !firma->TypOrganizace.isEmpty())
+    env.Company = program ? &program->Company() : nullptr;
+    if (const TBoFirma *firma = env.Company ? env.Company->OpenFirma() : nullptr;
+        firma && !firma->TypOrganizace.isEmpty())
         env.CompanyType = firma->TypOrganizace.at(0).toUpper();
-    env.FindTable = [](const QString &name) -> TFTable * {
-        if (!DmGExists())
+    env.FindTable = [program](const QString &name) -> TFTable * {
+        if (!program)
             return nullptr;
-        for (TdmAbs *module : dmG().AllModules())
+        for (TdmAbs *module : program->AllModules())
             for (TFTable *table : module->Tables())
                 if (module->ComponentName(*table).compare(name, Qt::CaseInsensitive) == 0)
                     return table;
         return nullptr;
     };
-    env.Database = companyDatabase;
+    env.Database = [program] { return companyDatabase(program); };
     env.WorkDir = GetRunWorkDir();
-    env.ResolveTable = [](const QString &name) -> QString {
-        TDatabase *database = companyDatabase();
-        for (TFTable *table : programTables())
+    env.ResolveTable = [program](const QString &name) -> QString {
+        TDatabase *database = companyDatabase(program);
+        for (TFTable *table : programTables(program))
             if (table->Database() == database && bareName(table->TableName()).compare(name, Qt::CaseInsensitive) == 0)
                 return GetSqlTableName(*table);
         return {};
     };
+    env.OpenWindow = [main](const char *className) -> TForm * { return main ? main->FindForm(className) : nullptr; };
+    env.StationId = stationId;
     return env;
 }
 

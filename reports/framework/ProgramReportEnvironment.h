@@ -2,10 +2,15 @@
 
 #include "reports/framework/TReportRec.h"
 
-// The running program as a definition sees it: the reports folder of the program root, the open
-// company's type, the tables of the data modules by component name, and the company's connection, on
-// which only the data modules' tables may be read.
-TReportEnvironment ProgramReportEnvironment();
+class TdmG;
+class TfmMain;
+
+// The running program as a definition sees it, from what the start of the run hands over: the reports
+// folder of the program root; from the program-wide module `program`, the company context with the open
+// company's type, the tables of the data modules by component name and the company's connection, on
+// which only the data modules' tables may be read (nullptr: the modules are not made, no table and no
+// company); the windows open in `main` (nullptr: a run without windows); the station `stationId`.
+TReportEnvironment ProgramReportEnvironment(TdmG *program, TfmMain *main, const QString &stationId);
 
 // The printer profile of the user's settings ("Tiskarna " + printer name) and the report period
 // (`RozsahTisku`), as the report windows read them.

@@ -11,12 +11,14 @@
 #include <functional>
 
 class TReportRec;
+struct TReportEnvironment;
 
 // What the definition hands a data provider for one run, and takes back from it (DataSet, Predloha,
 // Okraje, PodminkaVyberu). The conditions are SQL with their values bound.
 struct TrppInfo
 {
     TReportRec *Report = nullptr;
+    const TReportEnvironment *Environment = nullptr; // the run's program: its company, tables and windows
     TDataSet *DataSet = nullptr;           // in: the last data set the Data sections bound; out: the report's
     QStringList *DataSetNames = nullptr;   // the names the report may use; a provider adds its query's
     quint8 Akce = 0;                       // 0 preview, 1 print, 2 edit

@@ -548,6 +548,7 @@ TPreparedRun TReportRec::Prepare(const TReportRequest &request, const TReportEnv
         if (type) {
             TrppInfo info;
             info.Report = this;
+            info.Environment = &env;
             info.DataSet = current;
             info.DataSetNames = &names;
             info.Akce = request.Akce;

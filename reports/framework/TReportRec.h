@@ -14,20 +14,30 @@
 #include <memory>
 #include <vector>
 
+class TCompanyContext;
 class TDatabase;
 class TDataSource;
 class TFTable;
+class TForm;
 class TReportDefinitionFile;
 class TReportGroup;
 class TReportWorkTables;
 class TTable;
 
 // What a definition needs of the running program: the reports folder, the open company's type, the
-// tables it names by component name and the database its own queries run on.
+// tables it names by component name and the database its own queries run on; and what its provider
+// reads of the run: the company context, the open windows whose choice a report follows, the station.
 struct TReportEnvironment
 {
     QString ReportsDir;
     QChar CompanyType; // null: no company open
+    // The open company, the user and the company's modules; nullptr while the program's data modules are
+    // not made, when no provider can prepare its data.
+    const TCompanyContext *Company = nullptr;
+    // The open window of a class (a navigator's series or warehouse, a list's order are followed);
+    // unset or nullptr: no such window, as in a run started without windows.
+    std::function<TForm *(const char *className)> OpenWindow;
+    QString StationId; // the station the program runs at, whose list of companies a report may read
     std::function<TFTable *(const QString &componentName)> FindTable;
     std::function<TDatabase *()> Database;
     // The SQL reference of a table of the open company or the program data by its bare name; empty: none.

@@ -2,6 +2,8 @@
 
 #include "app/QFMain.h"
 #include "app/dialogs/TfmAskValue.h"
+#include "data/DataModG.h"
+#include "data/PrgParam.h"
 #include "data/rights/TAccessRight.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
@@ -21,9 +23,9 @@
 #include "reports/framework/ReportManagerFiles.h"
 #include "reports/framework/ReportTemplateEditing.h"
 #include "reports/framework/ReportTreeIcons.h"
+#include "reports/framework/TReportRec.h"
 #include "reports/framework/TfmPreview.h"
 #include "reports/framework/TfmVlastnostiObalky.h"
-#include "reports/framework/TReportRec.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -58,6 +60,12 @@ const QString kSettings = QStringLiteral("Nastaveni");
 constexpr int kStoredLanguages = 3; // Czech, English and German keep their check in the settings
 
 TfmSestavy *g_sestavy = nullptr;
+
+// The manager's reports run in the running program: its modules, windows and station.
+TReportEnvironment runningProgram()
+{
+    return ProgramReportEnvironment(DmGExists() ? &dmG() : nullptr, MainForm(), PrgParam().GetIdStanice());
+}
 
 bool mayUse()
 {
@@ -94,7 +102,7 @@ bool anyPreparing(const TReportGroup &group)
 // The open company's own row, whose tracked period the window takes over; null without a company.
 TFTable *companyTable()
 {
-    const TReportEnvironment env = ProgramReportEnvironment();
+    const TReportEnvironment env = runningProgram();
     TFTable *table = env.CompanyType.isNull() || !env.FindTable ? nullptr : env.FindTable(QStringLiteral("taFirma"));
     return table && table->Active() && !table->IsEmpty() ? table : nullptr;
 }
@@ -517,7 +525,7 @@ void TfmSestavy::RebuildTree()
 {
     saveReportPrinting(m_shownReport);
     m_shownReport = nullptr;
-    const TReportEnvironment env = ProgramReportEnvironment();
+    const TReportEnvironment env = runningProgram();
     TReportGroup &root = catalogTree(env);
     if (!anyPreparing(root))
         root.Reload(env.ReportsDir, env.CompanyType);
@@ -528,13 +536,13 @@ void TfmSestavy::RebuildTree()
     m_updating = false;
     // On a company switch the company's tables open after this window heard of it: the row is read
     // when the button is pressed.
-    btSetObdobi->setEnabled(!ProgramReportEnvironment().CompanyType.isNull());
+    btSetObdobi->setEnabled(!runningProgram().CompanyType.isNull());
     UpdateCommands();
 }
 
 void TfmSestavy::addGroupNodes(QTreeWidgetItem *parent, TReportGroup &group)
 {
-    const QChar companyType = ProgramReportEnvironment().CompanyType;
+    const QChar companyType = runningProgram().CompanyType;
     if (!group.IsShown(companyType))
         return;
     auto *node = new QTreeWidgetItem(parent, {group.Caption()});
@@ -593,7 +601,7 @@ void TfmSestavy::saveReportPrinting(TReportRec *report)
 {
     if (!report)
         return;
-    const TReportEnvironment env = ProgramReportEnvironment();
+    const TReportEnvironment env = runningProgram();
     const QString path = report->GetFullPath(env.ReportsDir);
     try {
         TReportDefinitionFile file = TReportDefinitionFile::Load(path);
@@ -621,7 +629,7 @@ void TfmSestavy::UpdateCommands()
     TReportRec *report = SelectedReport();
     if (report != m_shownReport)
         saveReportPrinting(m_shownReport);
-    const TReportEnvironment env = ProgramReportEnvironment();
+    const TReportEnvironment env = runningProgram();
     const bool mayUse = ::mayUse();
     const bool mayChange = ::mayChange();
 
@@ -748,7 +756,7 @@ void TfmSestavy::run(bool preview)
     if (!mayUse() || !report || !checkReportNotPreparing(*report))
         return;
     saveReportPrinting(report);
-    const TReportEnvironment env = ProgramReportEnvironment();
+    const TReportEnvironment env = runningProgram();
     TPrinterProfile profile;
     const TReportRequest request = requestFor(preview ? 0 : 1, chosenRange(), profile);
     {
@@ -790,7 +798,7 @@ void TfmSestavy::EditReport()
         return;
     TPrinterProfile profile;
     const TReportRequest request = requestFor(2, 0, profile);
-    EditReportTemplate(*report, request, ProgramReportEnvironment(), this);
+    EditReportTemplate(*report, request, runningProgram(), this);
     // The definition may carry another origin letter now.
     for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
         if ((*it)->data(0, kReportRole).value<void *>() == report)
@@ -855,7 +863,7 @@ void TfmSestavy::CopyReport()
     if (AskValueString(QStringLiteral("Vytvořit kopii sestavy"), mbOK | mbCancel, mbOK, mbCancel,
                        QStringLiteral("Zadejte název kopie sestavy"), title) != mrOk)
         return;
-    const TReportEnvironment env = ProgramReportEnvironment();
+    const TReportEnvironment env = runningProgram();
     m_updating = true; // the group's report objects are replaced
     TreeView1->clear();
     const QString copy = ::CopyReport(*report, title, env);
@@ -879,7 +887,7 @@ void TfmSestavy::DeleteReport()
         return;
     QTreeWidgetItem *item = TreeView1->currentItem();
     m_shownReport = nullptr;
-    if (::DeleteReport(report, ProgramReportEnvironment())) {
+    if (::DeleteReport(report, runningProgram())) {
         m_updating = true;
         delete item;
         m_updating = false;
@@ -892,14 +900,14 @@ void TfmSestavy::RestoreReport()
     TReportRec *report = SelectedReport();
     if (!mayChange() || !report || !report->CheckNotPreparing())
         return;
-    ::RestoreReport(*report, ProgramReportEnvironment());
+    ::RestoreReport(*report, runningProgram());
     repaintTree();
     UpdateCommands();
 }
 
 void TfmSestavy::repaintTree()
 {
-    const QChar companyType = ProgramReportEnvironment().CompanyType;
+    const QChar companyType = runningProgram().CompanyType;
     for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
         showNodeImage(*it);
         if (auto *r = static_cast<TReportRec *>((*it)->data(0, kReportRole).value<void *>())) {
@@ -912,7 +920,7 @@ void TfmSestavy::repaintTree()
 
 bool TfmSestavy::checkReportNotPreparing(TReportRec &report)
 {
-    if (TfmPreview *preview = FindPreviewOfReport(report.GetFullPath(ProgramReportEnvironment().ReportsDir))) {
+    if (TfmPreview *preview = FindPreviewOfReport(report.GetFullPath(runningProgram().ReportsDir))) {
         preview->show();
         preview->raise();
         preview->activateWindow();
@@ -925,7 +933,7 @@ void TfmSestavy::ToggleBasic()
     TReportRec *report = SelectedReport();
     if (!mayChange() || !report || !report->Group())
         return;
-    const TReportEnvironment env = ProgramReportEnvironment();
+    const TReportEnvironment env = runningProgram();
     TReportGroup *group = report->Group();
     TReportRec *basic = group->GetBasicReport();
     if (basic == report) {
@@ -960,7 +968,7 @@ void TfmSestavy::TakeTrackedPeriod()
 
 void TfmSestavy::ShowAvailableLanguages()
 {
-    const QString reportsDir = ProgramReportEnvironment().ReportsDir;
+    const QString reportsDir = runningProgram().ReportsDir;
     bool any = false;
     for (int i = 0; i < LanguageItems.size(); ++i) {
         const bool present = QFileInfo(ReportLanguageFolder(reportsDir, ReportLanguageCodes().at(i))).isDir();
@@ -979,7 +987,7 @@ void TfmSestavy::ChooseLanguage(const QString &code)
     LanguageItems[index]->setChecked(true);
     {
         HourglassScope hourglass;
-        ApplyReportLanguage(ProgramReportEnvironment().ReportsDir, code);
+        ApplyReportLanguage(runningProgram().ReportsDir, code);
     }
     m_shownReport = nullptr;
     UpdateCommands();

@@ -1,39 +1,59 @@
 #include "reports/providers/ProviderSteps.h"
 
-#include "data/company/CompanyObjects.h"
+#include "data/CompanyContext.h"
 #include "data/company/TBoFirma.h"
-#include "platform/sys/Exception.h"
-#include "reports/framework/ReportCallbacks.h"
-#include "reports/framework/TReportRec.h"
-#include "reports/framework/ReportProvider.h"
 #include "platform/db/TTable.h"
 #include "platform/report/TReportModel.h"
+#include "platform/sys/Exception.h"
+#include "reports/framework/ReportCallbacks.h"
+#include "reports/framework/ReportProvider.h"
+#include "reports/framework/TReportRec.h"
 
 #include <memory>
 
 namespace {
 
-QString companyLogoFile()
+const QString kNoCompany = QStringLiteral("Sestavu nelze připravit, není otevřena žádná firma.");
+
+// The run's company is the one the report is loaded for: the template loads within the same run.
+QString companyLogoFile(const TrppInfo &info)
 {
-    const TBoFirma *firma = CurrentFirma();
+    const TCompanyContext *company = info.Environment ? info.Environment->Company : nullptr;
+    const TBoFirma *firma = company ? company->OpenFirma() : nullptr;
     return firma ? firma->GetLogoFileName() : QString();
 }
 
 } // namespace
 
+const TReportEnvironment &RunEnvironment(const TrppInfo &info)
+{
+    if (!info.Environment)
+        throw Exception(kNoCompany);
+    return *info.Environment;
+}
+
+const TCompanyContext &RunCompany(const TrppInfo &info)
+{
+    const TReportEnvironment &env = RunEnvironment(info);
+    if (!env.Company)
+        throw Exception(kNoCompany);
+    return *env.Company;
+}
+
 void SetStdReportLoaded(TrppInfo &info, std::function<void(TReportRec &, TReport &)> then)
 {
-    info.Report->AfterLoadCallback = [then = std::move(then)](TReportRec &report, TReport &loaded) {
+    info.Report->AfterLoadCallback = [then = std::move(then), logo = companyLogoFile(info)](TReportRec &report,
+                                                                                            TReport &loaded) {
         if (then)
             then(report, loaded);
-        ApplyReportLogoAndLabels(report, loaded, companyLogoFile());
+        ApplyReportLogoAndLabels(report, loaded, logo);
     };
 }
 
 void SetZauctReportLoaded(TrppInfo &info, int reportType)
 {
-    info.Report->AfterLoadCallback = [reportType](TReportRec &report, TReport &loaded) {
-        ApplyReportLogoAndLabels(report, loaded, companyLogoFile());
+    info.Report->AfterLoadCallback = [reportType, logo = companyLogoFile(info)](TReportRec &report, TReport &loaded) {
+        ApplyReportLogoAndLabels(report, loaded, logo);
         ApplyPostingBands(reportType, loaded);
     };
 }

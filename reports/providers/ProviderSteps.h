@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CompanyContext.h"
+
 #include <QString>
 
 #include <functional>
@@ -11,10 +13,16 @@ class TTable;
 struct TReportEnvironment;
 struct TrppInfo;
 
+// What a provider reads of the run it prepares: the running program its start handed over and that
+// program's company context (the open company, the user, the company's modules). A run without them
+// stops with the Czech error.
+const TReportEnvironment &RunEnvironment(const TrppInfo &info);
+const TCompanyContext &RunCompany(const TrppInfo &info);
+
 // The after-preparation steps a provider sets on its report.
 
-// The company's logo into the images "LogoFirmy" and "LogoFirmy2" and the captions of the labels of the
-// cost centre, activity and job; then `then`, when given.
+// The open company's logo into the images "LogoFirmy" and "LogoFirmy2" and the captions of the labels of
+// the cost centre, activity and job; then `then`, when given.
 void SetStdReportLoaded(TrppInfo &info, std::function<void(TReportRec &, TReport &)> then = {});
 // The standard step, then the posting section of a document list shown for the report types that print
 // it and hidden for the others.

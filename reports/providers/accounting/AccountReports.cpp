@@ -6,7 +6,6 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUnitOfWork.h"
-#include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCallbacks.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/TReportRec.h"
@@ -22,7 +21,7 @@ const QString kWithFigures = QStringLiteral("(PSMD<>0 or PSD<>0 or ObratMD<>0 or
 
 TQuery *reportQuery(TrppInfo &info)
 {
-    const TReportEnvironment env = ProgramReportEnvironment();
+    const TReportEnvironment &env = RunEnvironment(info);
     return CreateAuxQuery(info.Report->Zdroj(), *info.Report, env.Database ? env.Database() : nullptr);
 }
 
@@ -94,7 +93,7 @@ void keepTaxKind(TFTable &balances, bool taxRelevant)
 
 bool PrepareBalanceSheetByAccounts(TrppInfo &info)
 {
-    TdmC &dm = AccountingModule();
+    TdmC &dm = AccountingReportModule(info);
     TQuery *query = reportQuery(info);
     if (!query)
         return false;
@@ -122,7 +121,7 @@ bool PrepareBalanceSheetByAccounts(TrppInfo &info)
 
 bool PrepareProfitAndLossByAccounts(TrppInfo &info)
 {
-    TdmC &dm = AccountingModule();
+    TdmC &dm = AccountingReportModule(info);
     TQuery *query = reportQuery(info);
     if (!query)
         return false;
@@ -132,7 +131,7 @@ bool PrepareProfitAndLossByAccounts(TrppInfo &info)
 
 bool PrepareProfitAndLossByTaxKind(TrppInfo &info, bool taxRelevant)
 {
-    TdmC &dm = AccountingModule();
+    TdmC &dm = AccountingReportModule(info);
     TQuery *query = reportQuery(info);
     if (!query)
         return false;
@@ -145,7 +144,7 @@ bool PrepareProfitAndLossByTaxKind(TrppInfo &info, bool taxRelevant)
 
 bool PrepareClosingEntries(TrppInfo &info)
 {
-    TdmC &dm = AccountingModule();
+    TdmC &dm = AccountingReportModule(info);
     TQuery *query = reportQuery(info);
     if (!query)
         return false;
@@ -168,7 +167,8 @@ bool PrepareClosingEntries(TrppInfo &info)
             onAccounts.append(test);
         }
     const TSqlText filter = ApplyReportParamFilter(info, query);
-    TSqlText sql{QStringLiteral("SELECT * FROM ") + CompanyTableRef(ProgramReportEnvironment(), QStringLiteral("CDENIKZO")), {}};
+    TSqlText sql{QStringLiteral("SELECT * FROM ") + CompanyTableRef(RunEnvironment(info), QStringLiteral("CDENIKZO")),
+                 {}};
     sql.append(WhereClause(JoinCondition(onAccounts, QStringLiteral("and"), filter)));
     sql.append(QStringLiteral(" ORDER BY Poradi"));
     if (!OpenReportQuery(info, *query, sql))

@@ -1,7 +1,7 @@
 #include "reports/providers/accounting/AccountingSteps.h"
 
-#include "app/QFMain.h"
 #include "app/dataforms/QFAbsDbNvg.h"
+#include "data/CompanyContext.h"
 #include "data/DataModG.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
@@ -10,13 +10,13 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FilterLiterals.h"
 #include "lib/util/SqlTables.h"
+#include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
 #include "platform/sys/Exception.h"
-#include "platform/db/TField.h"
-#include "reports/framework/ProgramReportEnvironment.h"
-#include "reports/framework/ReportConditions.h"
 #include "reports/framework/ReportCallbacks.h"
+#include "reports/framework/ReportConditions.h"
 #include "reports/framework/TReportRec.h"
+#include "reports/providers/ProviderSteps.h"
 
 #include <QTreeWidget>
 
@@ -32,9 +32,9 @@ QString BalancesPeriodText(const QDate &from, const QDate &to)
     return {};
 }
 
-TdmC &AccountingModule()
+TdmC &AccountingReportModule(const TrppInfo &info)
 {
-    auto *dm = DmGExists() ? dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C)) : nullptr;
+    auto *dm = dynamic_cast<TdmC *>(RunCompany(info).Module(TCompanyModule::C));
     if (!dm)
         throw Exception(QStringLiteral("Sestavu nelze připravit, není otevřena žádná firma."));
     return *dm;
@@ -42,7 +42,7 @@ TdmC &AccountingModule()
 
 void JournalPeriod(TrppInfo &info)
 {
-    const TField *date = AccountingModule().taDenik->FindField(QStringLiteral("KdyUcPripad"));
+    const TField *date = AccountingReportModule(info).taDenik->FindField(QStringLiteral("KdyUcPripad"));
     BuildObdobiWhere(QStringLiteral("KdyUcPripad"), {info.DatumOd, info.DatumDo, info.OdZadano, info.DoZadano},
                      info.Where, info.PodminkaVyberu, date ? date->DisplayLabel() : QString());
 }
@@ -53,7 +53,7 @@ TFTable *PeriodBalances(TrppInfo &info, TdmC &dm, TBalancesRange range)
     if (range == TBalancesRange::Range)
         journalFilter = info.FiltrRozsahu;
     else if (range == TBalancesRange::RangeOfJournal &&
-             info.Report->ReadPrintSettings(ProgramReportEnvironment()).SourceTable == dm.taDenik)
+             info.Report->ReadPrintSettings(RunEnvironment(info)).SourceTable == dm.taDenik)
         journalFilter = info.FiltrRozsahu;
     else if (range == TBalancesRange::OpeningPostings)
         journalFilter = QStringLiteral("Druh=") + StrToFilter(OpeningBalanceKind(dm));
@@ -87,22 +87,22 @@ TSqlText KdyUcPripadBounds(const QDate &from, const QDate &to)
     return where;
 }
 
-TSqlText SeriesCondition(const char *formClass, const QString &field, QString &description)
+TSqlText SeriesCondition(TrppInfo &info, const char *formClass, const QString &field)
 {
-    TfmMain *main = MainForm();
-    auto *form = main ? qobject_cast<TfmAbsDbNvg *>(main->FindForm(formClass)) : nullptr;
+    const TReportEnvironment &env = RunEnvironment(info);
+    auto *form = env.OpenWindow ? qobject_cast<TfmAbsDbNvg *>(env.OpenWindow(formClass)) : nullptr;
     const QString rada = form && form->twNavig ? NavigRadaOf(*form, form->twNavig->currentItem()) : QString();
     if (rada.isEmpty())
         return {};
-    description += QStringLiteral("\r\nDokladová řada %1 ").arg(rada);
+    info.PodminkaVyberu += QStringLiteral("\r\nDokladová řada %1 ").arg(rada);
     TSqlText condition{QStringLiteral("(") + field + u'=', {}};
     condition.append(SqlParam(rada)).append(QStringLiteral(")"));
     return condition;
 }
 
-TSqlText JournalSeriesCondition(QString &description)
+TSqlText JournalSeriesCondition(TrppInfo &info)
 {
-    return SeriesCondition("TfmCDenik", QStringLiteral("DoklRada"), description);
+    return SeriesCondition(info, "TfmCDenik", QStringLiteral("DoklRada"));
 }
 
 bool OpenReportQuery(TrppInfo &info, TQuery &query, const TSqlText &sql)

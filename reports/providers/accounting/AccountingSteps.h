@@ -14,8 +14,8 @@ struct TrppInfo;
 
 // The steps the providers of the double-entry reports share.
 
-// The accounting data module of the open company; without one the report stops with the Czech error.
-TdmC &AccountingModule();
+// The accounting data module of the run's company; without one the report stops with the Czech error.
+TdmC &AccountingReportModule(const TrppInfo &info);
 
 // Which journal lines the balances of the period are computed from.
 enum class TBalancesRange
@@ -43,12 +43,12 @@ void JournalPeriod(TrppInfo &info);
 // (KdyUcPripad>=from) and (KdyUcPripad<=to) with bound values; an invalid bound is left out.
 TSqlText KdyUcPripadBounds(const QDate &from, const QDate &to);
 
-// The series chosen in the navigator of the open agenda window `formClass`: the condition on `field`
-// (none without the window or at the navigator's root) and the line "Dokladová řada …" of the selection
-// text naming it.
-TSqlText SeriesCondition(const char *formClass, const QString &field, QString &description);
+// The series chosen in the navigator of the run's open agenda window `formClass`: the condition on
+// `field` (none without the window or at the navigator's root), and the line "Dokladová řada …" naming
+// it added to the selection text.
+TSqlText SeriesCondition(TrppInfo &info, const char *formClass, const QString &field);
 // The series chosen in the journal window's navigator.
-TSqlText JournalSeriesCondition(QString &description);
+TSqlText JournalSeriesCondition(TrppInfo &info);
 
 // Sets the statement with its values on the report query and opens it; a condition the data do not take
 // is told the user and gives false. An opened query is handed over as the report's data set.

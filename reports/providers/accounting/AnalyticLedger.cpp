@@ -8,7 +8,6 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUnitOfWork.h"
-#include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCallbacks.h"
 #include "reports/framework/ReportLookups.h"
 #include "reports/framework/ReportPreparation.h"
@@ -167,8 +166,8 @@ bool copyAnalyticAccounts(TDatabase &db, TTable &work, const QString &balancesRe
 
 bool PrepareAnalyticLedger(TrppInfo &info)
 {
-    TdmC &dm = AccountingModule();
-    const TReportEnvironment env = ProgramReportEnvironment();
+    TdmC &dm = AccountingReportModule(info);
+    const TReportEnvironment &env = RunEnvironment(info);
     TQuery *master = CreateAuxQuery(info.Report->Zdroj(), *info.Report, env.Database ? env.Database() : nullptr);
     if (!master)
         return false;

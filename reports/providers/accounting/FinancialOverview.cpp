@@ -1,6 +1,5 @@
 #include "reports/providers/accounting/FinancialOverview.h"
 
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
@@ -8,7 +7,6 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
-#include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCallbacks.h"
 #include "reports/framework/ReportLookups.h"
 #include "reports/framework/ReportTypes.h"
@@ -168,7 +166,7 @@ private:
     std::vector<std::pair<QString, double>> m_figures;
 };
 
-TOverviewSettings overviewSettings(TdmC &dm)
+TOverviewSettings overviewSettings(const TrppInfo &info, TdmC &dm)
 {
     TFTable &firma = *dm.dmL().taFirma;
     if (!firma.Active())
@@ -177,8 +175,7 @@ TOverviewSettings overviewSettings(TdmC &dm)
     s.BlizkaSplat = firma.FieldByName(QStringLiteral("BlizkaSplat"))->AsInteger();
     s.Mena = firma.FieldByName(QStringLiteral("Mena"))->AsString().trimmed();
     s.DruhPS = firma.FieldByName(QStringLiteral("DruhPS"))->AsString().trimmed();
-    const TBoFirma *company = CurrentFirma();
-    s.DoubleEntry = company && company->IsPU();
+    s.DoubleEntry = RunCompany(info).IsPU();
     return s;
 }
 
@@ -193,15 +190,15 @@ std::vector<std::pair<QString, double>> FinancialOverviewFigures(TDatabase &db, 
 
 bool PrepareFinancialOverview(TrppInfo &info)
 {
-    TdmC &dm = AccountingModule();
-    const TReportEnvironment env = ProgramReportEnvironment();
+    TdmC &dm = AccountingReportModule(info);
+    const TReportEnvironment &env = RunEnvironment(info);
     const QDate k = info.DatumDo.isValid() ? info.DatumDo : QDate::currentDate();
     TQuery *query = CreateAuxQuery(info.Report->Zdroj(), *info.Report, env.Database ? env.Database() : nullptr);
     if (!query)
         return false;
     info.PodminkaVyberu = QStringLiteral("Všechny záznamy\r\nk %1").arg(k.toString(QStringLiteral("dd.MM.yyyy")));
     const TSqlText filter = ApplyReportParamFilter(info, query);
-    const TOverviewSettings settings = overviewSettings(dm);
+    const TOverviewSettings settings = overviewSettings(info, dm);
     const auto figures = FinancialOverviewFigures(*dm.dbS(), k, settings, filter);
 
     TReportWorkTables &tables = info.Report->WorkTables();

@@ -96,7 +96,7 @@ bool PrepareFormulaUsage(TrppInfo &info)
     if (!accounts)
         return false;
     if (!OpenReportQuery(info, *accounts,
-                         Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(QStringLiteral("LROZVRH")) +
+                         Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(info, QStringLiteral("LROZVRH")) +
                              QStringLiteral(" tR ORDER BY Ucet"))))
         return false;
     TFieldDefs fields;
@@ -112,7 +112,8 @@ bool PrepareFormulaUsage(TrppInfo &info)
 
     // The statement rows of the range (all of them for all records), their record filter on the scan.
     TQuery rows(accounts->Database());
-    TSqlText source = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(QStringLiteral("LALGORIT")) + QStringLiteral(" t1"));
+    TSqlText source =
+        Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(info, QStringLiteral("LALGORIT")) + QStringLiteral(" t1"));
     source.append(WhereClause(ApplyReportParamFilter(info, &rows)));
     OpenSqlText(rows, source.append(QStringLiteral(" ORDER BY VykazId, Radek, Spec")));
     TQuery writer(&tables.Database());
@@ -137,8 +138,8 @@ bool PrepareFormulaUsage(TrppInfo &info)
     // Each use with the statement row's marking, text and formula, under its account.
     TTable &detail = tables.CreateFromQuery(
         QStringLiteral("PouzitiUctuRadky"),
-        Sql(QStringLiteral("SELECT tP.*, tA.Oznaceni, tA.Text, tA.Vzorec FROM ") + usage + QStringLiteral(" tP LEFT OUTER JOIN ") +
-            AgendaTable(QStringLiteral("LALGORIT")) +
+        Sql(QStringLiteral("SELECT tP.*, tA.Oznaceni, tA.Text, tA.Vzorec FROM ") + usage +
+            QStringLiteral(" tP LEFT OUTER JOIN ") + AgendaTable(info, QStringLiteral("LALGORIT")) +
             QStringLiteral(" tA ON (tP.VykazId=tA.VykazId) AND (tP.Radek=tA.Radek) AND (tP.Spec=tA.Spec)")));
     AddDetailTable(info, *accounts, detail, info.Report->Zdroj() + u'P', QStringLiteral("Ucet"),
                    QStringLiteral("Ucet;SkupinaVzorce;VykazId;Radek;Spec"));

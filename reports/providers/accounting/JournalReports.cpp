@@ -6,7 +6,6 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
-#include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCallbacks.h"
 #include "reports/framework/ReportLookups.h"
 #include "reports/framework/ReportTypes.h"
@@ -88,8 +87,8 @@ QString groupingColumn(TJournalKind kind, const QString &source)
 
 bool prepareJournal(TrppInfo &info, TJournalKind kind)
 {
-    TdmC &dm = AccountingModule();
-    const TReportEnvironment env = ProgramReportEnvironment();
+    TdmC &dm = AccountingReportModule(info);
+    const TReportEnvironment &env = RunEnvironment(info);
     TQuery *query = CreateAuxQuery(info.Report->Zdroj(), *info.Report, env.Database ? env.Database() : nullptr);
     if (!query)
         return false;
@@ -101,7 +100,7 @@ bool prepareJournal(TrppInfo &info, TJournalKind kind)
     const QString balancesRef = GetSqlTableName(*balances);
     const TSqlText filter = ApplyReportParamFilter(info, query);
     // The journal window's series and the period the balances dialog confirmed, and the record range.
-    const TSqlText seriesAndPeriod = JoinCondition(JournalSeriesCondition(info.PodminkaVyberu), QStringLiteral("and"),
+    const TSqlText seriesAndPeriod = JoinCondition(JournalSeriesCondition(info), QStringLiteral("and"),
                                                    KdyUcPripadBounds(info.DatumOd, info.DatumDo));
     const TSqlText condition = JoinCondition(seriesAndPeriod, QStringLiteral("and"), filter);
 

@@ -9,7 +9,6 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
-#include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCallbacks.h"
 #include "reports/framework/ReportLookups.h"
 #include "reports/framework/ReportPreparation.h"
@@ -118,8 +117,8 @@ const QString kNotOther = QStringLiteral("(COALESCE(TypUctu,'')<>'O')");
 
 bool PrepareGeneralLedger(TrppInfo &info)
 {
-    TdmC &dm = AccountingModule();
-    const TReportEnvironment env = ProgramReportEnvironment();
+    TdmC &dm = AccountingReportModule(info);
+    const TReportEnvironment &env = RunEnvironment(info);
     TDatabase *database = env.Database ? env.Database() : nullptr;
     TQuery *master = CreateAuxQuery(info.Report->Zdroj() + u'H', *info.Report, database);
     if (!master)
@@ -172,8 +171,8 @@ bool PrepareGeneralLedger(TrppInfo &info)
 
 bool PrepareAccountBalances(TrppInfo &info, bool otherAccounts)
 {
-    TdmC &dm = AccountingModule();
-    const TReportEnvironment env = ProgramReportEnvironment();
+    TdmC &dm = AccountingReportModule(info);
+    const TReportEnvironment &env = RunEnvironment(info);
     TQuery *query = CreateAuxQuery(info.Report->Zdroj(), *info.Report, env.Database ? env.Database() : nullptr);
     if (!query)
         return false;
@@ -192,8 +191,8 @@ bool PrepareAccountBalances(TrppInfo &info, bool otherAccounts)
 
 bool PrepareJournalTotals(TrppInfo &info)
 {
-    TdmC &dm = AccountingModule();
-    const TReportEnvironment env = ProgramReportEnvironment();
+    TdmC &dm = AccountingReportModule(info);
+    const TReportEnvironment &env = RunEnvironment(info);
     TFTable *balances = PeriodBalances(info, dm, TBalancesRange::RangeOfJournal);
     if (!balances)
         return false;

@@ -4,7 +4,6 @@
 #include "ledger/OpenItems.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
-#include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCallbacks.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/ReportWorkTables.h"
@@ -16,8 +15,8 @@ namespace {
 
 bool prepareOpenItems(TrppInfo &info, TSaldoGroups groups)
 {
-    TdmC &dm = AccountingModule();
-    const TReportEnvironment env = ProgramReportEnvironment();
+    TdmC &dm = AccountingReportModule(info);
+    const TReportEnvironment &env = RunEnvironment(info);
     TQuery *query = CreateAuxQuery(info.Report->Zdroj(), *info.Report, env.Database ? env.Database() : nullptr);
     if (!query)
         return false;

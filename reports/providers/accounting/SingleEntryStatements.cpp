@@ -7,7 +7,6 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
-#include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportLookups.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/ReportWorkTables.h"
@@ -102,8 +101,8 @@ TVpvValues ComputeVpvValues(TDatabase &db, const QString &penDenRef, const QDate
 
 bool PrepareVmzData(TrppInfo &info)
 {
-    TdmC &dm = AccountingModule();
-    TQuery *query = statementQuery(info, ProgramReportEnvironment());
+    TdmC &dm = AccountingReportModule(info);
+    TQuery *query = statementQuery(info, RunEnvironment(info));
     if (!query)
         return false;
     TVmzValues v;
@@ -126,8 +125,8 @@ bool PrepareVmzData(TrppInfo &info)
 
 bool PrepareVpvData(TrppInfo &info)
 {
-    TdmC &dm = AccountingModule();
-    TQuery *query = statementQuery(info, ProgramReportEnvironment());
+    TdmC &dm = AccountingReportModule(info);
+    TQuery *query = statementQuery(info, RunEnvironment(info));
     if (!query)
         return false;
     const QString penDen = penDenTable(info, dm);

@@ -13,7 +13,6 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TUnitOfWork.h"
 #include "platform/ui/MessageService.h"
-#include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCallbacks.h"
 #include "reports/framework/ReportPreparation.h"
 #include "reports/framework/ReportTypes.h"
@@ -241,8 +240,8 @@ TStatementChoice StatementOfReport(int reportType, const QString &sourceName)
 
 bool PrepareStatement(TrppInfo &info, int reportType)
 {
-    TdmC &dm = AccountingModule();
-    const TReportEnvironment env = ProgramReportEnvironment();
+    TdmC &dm = AccountingReportModule(info);
+    const TReportEnvironment &env = RunEnvironment(info);
     const TStatementChoice choice = StatementOfReport(reportType, info.Report->Zdroj());
     TStatementDesc desc;
     if (VykazYear(choice.VykazId) >= 0)

@@ -41,15 +41,15 @@ QString joinedParts(std::initializer_list<const char *> fields)
     return QStringLiteral("TRIM(") + parts.join(QStringLiteral("||' '||")) + u')';
 }
 
-QString addressTable()
+QString addressTable(const TrppInfo &info)
 {
-    return AgendaTable(QStringLiteral("LADRESY"));
+    return AgendaTable(info, QStringLiteral("LADRESY"));
 }
 
 // The address book's order as its window shows it.
-QString addressOrder()
+QString addressOrder(const TrppInfo &info)
 {
-    return WindowIndexOrder(*AccountingModule().dmL().taAdresy);
+    return WindowIndexOrder(*AccountingReportModule(info).dmL().taAdresy);
 }
 
 TSqlText withOrder(TSqlText sql, const QString &order)
@@ -75,8 +75,9 @@ bool PrepareAddressList(TrppInfo &info)
     TQuery *query = CreateAgendaQuery(info, QStringLiteral("Adresy"));
     if (!query)
         return false;
-    TSqlText sql = Sql(QStringLiteral("SELECT Firma,Nazev,") + joinedParts({"Titul", "Prijmeni"}) +
-                       QStringLiteral(" AS caCeleJmeno,PSC,Misto,Prijmeni FROM ") + addressTable() + QStringLiteral(" t1"));
+    TSqlText sql =
+        Sql(QStringLiteral("SELECT Firma,Nazev,") + joinedParts({"Titul", "Prijmeni"}) +
+            QStringLiteral(" AS caCeleJmeno,PSC,Misto,Prijmeni FROM ") + addressTable(info) + QStringLiteral(" t1"));
     sql.append(WhereClause(ApplyReportParamFilter(info, query)));
     return OpenReportQuery(info, *query, sql);
 }
@@ -105,7 +106,7 @@ bool PrepareAddressLabels(TrppInfo &info, bool askSkipped)
         ExecSqlText(writer, Sql(QStringLiteral("INSERT INTO ") + labels +
                                 QStringLiteral(" (Poradi,Radek1,Radek2,Radek3,Radek4,Radek5) VALUES (0,'','','','','')")));
     // The partners numbered after the empty positions, in the address book's order.
-    const QString order = addressOrder();
+    const QString order = addressOrder(info);
     TSqlText partners = Sql(QStringLiteral("INSERT INTO ") + labels +
                             QStringLiteral(" (Poradi,Radek1,Radek2,Radek3,Radek4,Radek5) SELECT ROW_NUMBER() OVER (") +
                             (order.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + order) +
@@ -113,7 +114,7 @@ bool PrepareAddressLabels(TrppInfo &info, bool askSkipped)
                                            "COALESCE(Oddeleni,''),") +
                             joinedParts({"Titul", "KrestniJmeno", "Prijmeni", "ZaPrijmenim"}) + u',' +
                             joinedParts({"Ulice", "POBox"}) + u',' + joinedParts({"PSC", "Misto", "Stat"}) +
-                            QStringLiteral(" FROM ") + addressTable() + QStringLiteral(" t1"));
+                            QStringLiteral(" FROM ") + addressTable(info) + QStringLiteral(" t1"));
     // The marked partners or the period; no record filter on the labels.
     partners.append(WhereClause(ApplyReportParamFilter(info, nullptr)));
     ExecSqlText(writer, partners);
@@ -147,9 +148,9 @@ bool PreparePartnerList(TrppInfo &info, int reportType)
     TQuery *query = CreateAgendaQuery(info);
     if (!query)
         return false;
-    TSqlText sql = Sql(QStringLiteral("SELECT * FROM ") + addressTable() + QStringLiteral(" t1"));
+    TSqlText sql = Sql(QStringLiteral("SELECT * FROM ") + addressTable(info) + QStringLiteral(" t1"));
     sql.append(WhereClause(ApplyReportParamFilter(info, query)));
-    if (!OpenReportQuery(info, *query, withOrder(sql, addressOrder())))
+    if (!OpenReportQuery(info, *query, withOrder(sql, addressOrder(info))))
         return false;
     if (reportType == 1005)
         SetStdReportLoaded(info, loadLetterBody);
@@ -164,13 +165,14 @@ bool PreparePartnersWithDocuments(TrppInfo &info)
     if (!master)
         return false;
     // The partners of the range (all of them for all records); the period chooses the documents.
-    TSqlText partners = Sql(QStringLiteral("SELECT * FROM ") + addressTable() + QStringLiteral(" t1"));
+    TSqlText partners = Sql(QStringLiteral("SELECT * FROM ") + addressTable(info) + QStringLiteral(" t1"));
     if (info.Rozsah >= 1 && info.Rozsah <= 3)
         partners.append(WhereClause(info.WhereRozsahu));
-    if (!OpenReportQuery(info, *master, withOrder(partners, addressOrder())))
+    if (!OpenReportQuery(info, *master, withOrder(partners, addressOrder(info))))
         return false;
-    TSqlText documents = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(QStringLiteral("CPZ")) +
-                             QStringLiteral(" tP WHERE (COALESCE(tP.Stornovano,0)=0)AND(COALESCE(tP.TypDokladu,'')<>'P')"));
+    TSqlText documents =
+        Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(info, QStringLiteral("CPZ")) +
+            QStringLiteral(" tP WHERE (COALESCE(tP.Stornovano,0)=0)AND(COALESCE(tP.TypDokladu,'')<>'P')"));
     const TSqlText issued = BuildNumRangeWhere(QStringLiteral("tP.KdyVystaveno"), info.DatumOd, info.DatumDo);
     if (!issued.isEmpty())
         documents.append(QStringLiteral(" AND ")).append(issued);
@@ -187,7 +189,7 @@ bool PrepareAddressBookCheck(TrppInfo &info)
     TQuery *query = CreateAgendaQuery(info);
     if (!query)
         return false;
-    TdmL &dm = AccountingModule().dmL();
+    TdmL &dm = AccountingReportModule(info).dmL();
     TFTable &adresy = *dm.taAdresy;
     if (!adresy.Active())
         adresy.Open();
@@ -244,7 +246,8 @@ bool PrepareOwnPowerOfAttorney(TrppInfo &info)
     TQuery *query = CreateAgendaQuery(info);
     if (!query)
         return false;
-    if (!OpenReportQuery(info, *query, Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(QStringLiteral("LFIRMA")))))
+    if (!OpenReportQuery(info, *query,
+                         Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(info, QStringLiteral("LFIRMA")))))
         return false;
     SetStdReportLoaded(info);
     return true;
@@ -257,7 +260,7 @@ bool PrepareUnpaidByPartner(TrppInfo &info)
         return false;
     const QDate from = info.DatumOd, to = info.DatumDo;
     TAgendaQuery list;
-    list.Rows = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(QStringLiteral("CPZ")));
+    list.Rows = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(info, QStringLiteral("CPZ")));
     list.Form = "TfmCPZ";
     list.SeriesField = QStringLiteral("DoklSRada");
     list.Own = Sql(QStringLiteral("((StavUhrad='N')OR(StavUhrad='C'))AND(COALESCE(Stornovano,0)=0)"

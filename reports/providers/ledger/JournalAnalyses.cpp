@@ -3,8 +3,6 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 
-#include "data/company/CompanyObjects.h"
-#include "data/company/TBoFirma.h"
 #include "platform/db/TQuery.h"
 #include "reports/framework/ReportCallbacks.h"
 #include "reports/framework/ReportConditions.h"
@@ -113,30 +111,30 @@ const TAnalysis kAnalyses[] = {
      "DruhyVyvojPVDVydaje", true},
 };
 
-bool singleEntry()
+bool singleEntry(const TrppInfo &info)
 {
-    const TBoFirma *firma = CurrentFirma();
-    return !firma || !firma->IsPU();
+    return !RunCompany(info).IsPU();
 }
 
-bool withDirection(const TAnalysis &a)
+bool withDirection(const TrppInfo &info, const TAnalysis &a)
 {
-    return a.Direction == TDirection::Always || (a.Direction == TDirection::SingleEntry && singleEntry());
+    return a.Direction == TDirection::Always || (a.Direction == TDirection::SingleEntry && singleEntry(info));
 }
 
 // Every journal line with the name of its code (empty for a line without one or with a code missing
 // from the list), its column's type and name and, for posting kinds, the kind's budget; joined inside,
 // so that the conditions of the report name the columns of one relation.
-TSqlText journalRows(const TDimension &d)
+TSqlText journalRows(const TrppInfo &info, const TDimension &d)
 {
     const QString field = QLatin1String(d.Field);
     const bool kinds = &d == &kKinds;
     return Sql(QStringLiteral("SELECT t2.*, COALESCE(t1.Nazev,'') AS Nazev, COALESCE(t3.Typ,'') AS Typ, "
                               "COALESCE(t3.Nazev,'') AS NazevSloupce") +
                (kinds ? QStringLiteral(", t1.Rozpocet AS Rozpocet") : QString()) + QStringLiteral(" FROM ") +
-               AgendaTable(QStringLiteral("CDENIK")) + QStringLiteral(" t2 LEFT OUTER JOIN ") +
-               AgendaTable(QLatin1String(d.Table)) + QStringLiteral(" t1 ON (t1.%1=t2.%1) LEFT OUTER JOIN ").arg(field) +
-               AgendaTable(QStringLiteral("LSLOUPCE")) + QStringLiteral(" t3 ON (t2.Sloupec=t3.Sloupec)"));
+               AgendaTable(info, QStringLiteral("CDENIK")) + QStringLiteral(" t2 LEFT OUTER JOIN ") +
+               AgendaTable(info, QLatin1String(d.Table)) +
+               QStringLiteral(" t1 ON (t1.%1=t2.%1) LEFT OUTER JOIN ").arg(field) +
+               AgendaTable(info, QStringLiteral("LSLOUPCE")) + QStringLiteral(" t3 ON (t2.Sloupec=t3.Sloupec)"));
 }
 
 // A text column that may be null, as an empty text: groups and orders alike on every engine.
@@ -152,10 +150,10 @@ QString amountSum(bool net)
                : QStringLiteral("SUM(COALESCE(Celkem,0)) AS Celkem");
 }
 
-TSqlText fromRows(const TDimension &d, const QString &select)
+TSqlText fromRows(const TrppInfo &info, const TDimension &d, const QString &select)
 {
     TSqlText sql = Sql(QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ("));
-    return sql.append(journalRows(d)).append(QStringLiteral(") t1"));
+    return sql.append(journalRows(info, d)).append(QStringLiteral(") t1"));
 }
 
 // The columns of a grouped list: each shown under its own name and grouped by its value.
@@ -172,9 +170,9 @@ struct TGrouped
 
 // The column's type and name come from the journal's column list, which is not among the report's
 // tables: their widths are those of the list's fields, not of a text of any length.
-void columnWidths(TDataSet &query)
+void columnWidths(const TrppInfo &info, TDataSet &query)
 {
-    TFTable *sloupce = AccountingModule().dmL().taSloupce;
+    TFTable *sloupce = AccountingReportModule(info).dmL().taSloupce;
     if (!sloupce)
         return;
     for (const auto &[field, from] : {std::pair{"Typ", "Typ"}, std::pair{"NazevSloupce", "Nazev"}})
@@ -190,7 +188,7 @@ bool prepareList(TrppInfo &info, const TAnalysis &a)
     if (!query)
         return false;
     const QString d = QLatin1String(a.Dimension->Field);
-    const bool dir = withDirection(a);
+    const bool dir = withDirection(info, a);
     const QString sums = QStringLiteral("SUM(COALESCE(Celkem,0)) AS Celkem,SUM(COALESCE(DPH,0)) AS DPH");
     TGrouped g;
     QString select, order;
@@ -227,14 +225,14 @@ bool prepareList(TrppInfo &info, const TAnalysis &a)
         order = g.Group.join(u',');
     if (a.Order)
         order = QLatin1String(a.Order);
-    TSqlText sql = fromRows(*a.Dimension, select);
+    TSqlText sql = fromRows(info, *a.Dimension, select);
     sql.append(WhereClause(ApplyReportParamFilter(info, query)));
     if (!g.Group.isEmpty())
         sql.append(QStringLiteral(" GROUP BY ") + g.Group.join(u','));
     sql.append(QStringLiteral(" ORDER BY ") + order);
     if (!OpenReportQuery(info, *query, sql))
         return false;
-    columnWidths(*query);
+    columnWidths(info, *query);
     SetStdReportLoaded(info);
     return true;
 }
@@ -249,9 +247,9 @@ bool prepareSums(TrppInfo &info, const TAnalysis &a)
     if (!income)
         return false;
     TSqlText condition = ApplyReportParamFilter(info, income);
-    if (pair && singleEntry())
+    if (pair && singleEntry(info))
         condition = JoinCondition(condition, QStringLiteral("and"), Sql(QStringLiteral("(COALESCE(Typ,'')<>'X')")));
-    condition = JoinCondition(condition, QStringLiteral("and"), NotOpeningBalance(AccountingModule()));
+    condition = JoinCondition(condition, QStringLiteral("and"), NotOpeningBalance(AccountingReportModule(info)));
 
     TGrouped g;
     if (a.Daily)
@@ -269,7 +267,7 @@ bool prepareSums(TrppInfo &info, const TAnalysis &a)
             side.append(SqlParam(QLatin1String(direction))).append(QStringLiteral(")"));
             own = JoinCondition(own, QStringLiteral("and"), side);
         }
-        TSqlText sql = fromRows(*a.Dimension, select);
+        TSqlText sql = fromRows(info, *a.Dimension, select);
         sql.append(WhereClause(own)).append(QStringLiteral(" GROUP BY ") + group + QStringLiteral(" ORDER BY ") + group);
         return OpenReportQuery(info, query, sql);
     };

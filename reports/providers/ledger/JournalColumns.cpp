@@ -1,6 +1,5 @@
 #include "reports/providers/ledger/JournalColumns.h"
 
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
@@ -31,10 +30,10 @@ struct TColumnBooks
     QString C18, C25; // the names of the VAT columns, each only where the company's kind shows it
 };
 
-QString columnName(const char *column)
+QString columnName(const TrppInfo &info, const char *column)
 {
-    TQuery query(AccountingModule().dbS());
-    TSqlText sql = Sql(QStringLiteral("SELECT Nazev FROM ") + AgendaTable(QStringLiteral("LSLOUPCE")) +
+    TQuery query(AccountingReportModule(info).dbS());
+    TSqlText sql = Sql(QStringLiteral("SELECT Nazev FROM ") + AgendaTable(info, QStringLiteral("LSLOUPCE")) +
                        QStringLiteral(" WHERE Sloupec="));
     OpenSqlText(query, sql.append(SqlParam(QLatin1String(column))));
     const QString name = query.Eof() ? QString() : query.Fields(0)->AsString();
@@ -42,18 +41,18 @@ QString columnName(const char *column)
     return name;
 }
 
-TColumnBooks columnBooks()
+TColumnBooks columnBooks(const TrppInfo &info)
 {
     TColumnBooks books;
-    if (const TBoFirma *firma = CurrentFirma()) {
+    if (const TBoFirma *firma = RunCompany(info).OpenFirma()) {
         books.PlatDPH = firma->PlatDPH;
         books.TypJ = firma->IsTypJ();
         books.SingleEntry = !firma->IsPU();
         books.Household = firma->IsDomacnost();
         if (books.TypJ)
-            books.C18 = columnName("18");
+            books.C18 = columnName(info, "18");
         if (firma->IsJU())
-            books.C25 = columnName("25");
+            books.C25 = columnName(info, "25");
     }
     return books;
 }
@@ -61,22 +60,23 @@ TColumnBooks columnBooks()
 // Every journal line with its column's name, type and budget (empty for a line without a column or with one
 // missing from the list) and, when asked, its posting kind's name; joined inside, so that the report's
 // conditions name the columns of one relation.
-TSqlText journalRows(bool kinds = false)
+TSqlText journalRows(const TrppInfo &info, bool kinds = false)
 {
     return Sql(QStringLiteral("SELECT t2.*, COALESCE(t1.Nazev,'') AS Nazev, COALESCE(t1.Typ,'') AS Typ, "
                               "t1.Rozpocet AS Rozpocet") +
                (kinds ? QStringLiteral(", COALESCE(t3.Nazev,'') AS NazevDruhu") : QString()) +
-               QStringLiteral(" FROM ") + AgendaTable(QStringLiteral("CDENIK")) + QStringLiteral(" t2 LEFT OUTER JOIN ") +
-               AgendaTable(QStringLiteral("LSLOUPCE")) + QStringLiteral(" t1 ON (t1.Sloupec=t2.Sloupec)") +
-               (kinds ? QStringLiteral(" LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("LDRUHY")) +
+               QStringLiteral(" FROM ") + AgendaTable(info, QStringLiteral("CDENIK")) +
+               QStringLiteral(" t2 LEFT OUTER JOIN ") + AgendaTable(info, QStringLiteral("LSLOUPCE")) +
+               QStringLiteral(" t1 ON (t1.Sloupec=t2.Sloupec)") +
+               (kinds ? QStringLiteral(" LEFT OUTER JOIN ") + AgendaTable(info, QStringLiteral("LDRUHY")) +
                             QStringLiteral(" t3 ON (t2.Druh=t3.Druh)")
                       : QString()));
 }
 
-TSqlText fromRows(const QString &select, const TSqlText &where, bool kinds = false)
+TSqlText fromRows(const TrppInfo &info, const QString &select, const TSqlText &where, bool kinds = false)
 {
     TSqlText sql = Sql(QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ("));
-    return sql.append(journalRows(kinds)).append(QStringLiteral(") t2")).append(WhereClause(where));
+    return sql.append(journalRows(info, kinds)).append(QStringLiteral(") t2")).append(WhereClause(where));
 }
 
 // A line's amount: without its VAT for a VAT payer (a line without VAT takes none off).
@@ -140,7 +140,8 @@ bool prepareLines(TrppInfo &info, const TColumnBooks &books)
         return false;
     const TSqlText where = ApplyReportParamFilter(info, query);
     const QString rest = QStringLiteral("KdyUcPripad, Doklad, Druh, Text, Firma");
-    QList<TSqlText> selects{fromRows(QStringLiteral("COALESCE(Sloupec,''), Nazev, Typ, Rozpocet, SmerPlatby, ") +
+    QList<TSqlText> selects{fromRows(info,
+                                     QStringLiteral("COALESCE(Sloupec,''), Nazev, Typ, Rozpocet, SmerPlatby, ") +
                                          amount(books) + QStringLiteral(", ") + rest,
                                      where)};
     if (books.PlatDPH && books.TypJ)
@@ -149,13 +150,13 @@ bool prepareLines(TrppInfo &info, const TColumnBooks &books)
             select.append(SqlParam(vat.Name));
             select.append(QStringLiteral(", '%1', (SELECT MAX(Rozpocet) FROM %2 WHERE Sloupec='%3'), SmerPlatby, "
                                          "COALESCE(DPH,0), ")
-                              .arg(QLatin1String(vat.Typ), AgendaTable(QStringLiteral("LSLOUPCE")),
+                              .arg(QLatin1String(vat.Typ), AgendaTable(info, QStringLiteral("LSLOUPCE")),
                                    QLatin1String(vat.Sloupec)) +
                           rest + QStringLiteral(" FROM ("));
-            select.append(journalRows()).append(QStringLiteral(") t2"));
+            select.append(journalRows(info)).append(QStringLiteral(") t2"));
             selects << select.append(WhereClause(JoinCondition(where, QStringLiteral("and"), direction(vat.Smer))));
         }
-    TdmC &dm = AccountingModule();
+    TdmC &dm = AccountingReportModule(info);
     TFTable *denik = dm.taDenik, *sloupce = dm.dmL().taSloupce;
     const TFieldDefs fields =
         columnsLike({{denik, "Sloupec"}, {sloupce, "Nazev"}, {sloupce, "Typ"}, {sloupce, "Rozpocet"}, {denik, "SmerPlatby"},
@@ -176,7 +177,7 @@ TSqlText countedCondition(TrppInfo &info, TQuery *income, const TColumnBooks &bo
     TSqlText condition = ApplyReportParamFilter(info, income);
     if (books.SingleEntry)
         condition = JoinCondition(condition, QStringLiteral("and"), Sql(QStringLiteral("(COALESCE(Typ,'')<>'X')")));
-    return JoinCondition(condition, QStringLiteral("and"), NotOpeningBalance(AccountingModule()));
+    return JoinCondition(condition, QStringLiteral("and"), NotOpeningBalance(AccountingReportModule(info)));
 }
 
 // The two lists of income and expense, each by `list`; the expense list is the report's data set.
@@ -202,7 +203,7 @@ bool prepareIncomeAndExpense(TrppInfo &info, const char *incomeName, const char 
 // under its column and, for a VAT payer, its VAT under "18" (income) or "25" (expense).
 bool prepareColumnSums(TrppInfo &info, const TColumnBooks &books)
 {
-    TdmC &dm = AccountingModule();
+    TdmC &dm = AccountingReportModule(info);
     TReportWorkTables &tables = info.Report->WorkTables();
     TTable *work = nullptr;
     return prepareIncomeAndExpense(
@@ -217,14 +218,14 @@ bool prepareColumnSums(TrppInfo &info, const TColumnBooks &books)
                 const TSqlText counted = countedCondition(info, &query, books);
                 TSqlText insert = Sql(QStringLiteral("INSERT INTO ") + tables.SqlName(*work) +
                                       QStringLiteral(" (Sloupec, Nazev, SmerPlatby, Celkem) "));
-                insert.append(fromRows(QStringLiteral("COALESCE(Sloupec,''), Nazev, SmerPlatby, ") + amount(books),
-                                       counted));
+                insert.append(fromRows(
+                    info, QStringLiteral("COALESCE(Sloupec,''), Nazev, SmerPlatby, ") + amount(books), counted));
                 if (books.PlatDPH) {
                     TSqlText vat = Sql(QStringLiteral(" UNION ALL SELECT CASE WHEN COALESCE(SmerPlatby,'')<>'P' THEN "
                                                       "'25' ELSE '18' END, CASE WHEN COALESCE(SmerPlatby,'')<>'P' THEN "));
                     vat.append(SqlParam(books.C25)).append(QStringLiteral(" ELSE "));
                     vat.append(SqlParam(books.C18)).append(QStringLiteral(" END, SmerPlatby, COALESCE(DPH,0) FROM ("));
-                    vat.append(journalRows()).append(QStringLiteral(") t2")).append(WhereClause(counted));
+                    vat.append(journalRows(info)).append(QStringLiteral(") t2")).append(WhereClause(counted));
                     insert.append(vat);
                 }
                 TSqlStatement statement(tables.Database(), insert.Sql);
@@ -246,14 +247,16 @@ bool prepareColumnByKind(TrppInfo &info, const TColumnBooks &books)
     if (!query)
         return false;
     TSqlText where = ApplyReportParamFilter(info, query);
-    const QString column = AskSloupec(*AccountingModule().dbS(), AgendaTable(QStringLiteral("LSLOUPCE")),
-                                      books.SingleEntry, books.Household);
+    const QString column =
+        AskSloupec(*AccountingReportModule(info).dbS(), AgendaTable(info, QStringLiteral("LSLOUPCE")),
+                   books.SingleEntry, books.Household);
     if (column.isEmpty())
         return false;
     TSqlText chosen = Sql(QStringLiteral("(Sloupec="));
     where = JoinCondition(where, QStringLiteral("and"), chosen.append(SqlParam(column)).append(QStringLiteral(")")));
     const QString group = QStringLiteral("Sloupec, Nazev, COALESCE(Druh,''), NazevDruhu, SmerPlatby");
-    TSqlText sql = fromRows(QStringLiteral("Sloupec, Nazev, COALESCE(Druh,'') AS Druh, NazevDruhu, SmerPlatby, SUM(") +
+    TSqlText sql = fromRows(info,
+                            QStringLiteral("Sloupec, Nazev, COALESCE(Druh,'') AS Druh, NazevDruhu, SmerPlatby, SUM(") +
                                 amount(books) + QStringLiteral(") AS Celkem"),
                             where, true);
     sql.append(QStringLiteral(" GROUP BY ") + group + QStringLiteral(" ORDER BY ") + group);
@@ -271,7 +274,8 @@ bool prepareColumnsByDay(TrppInfo &info, const TColumnBooks &books)
     if (!query)
         return false;
     const TSqlText where = ApplyReportParamFilter(info, query);
-    TSqlText lines = fromRows(QStringLiteral("Typ, SmerPlatby, COALESCE(Sloupec,''), Nazev, KdyUcPripad, "
+    TSqlText lines = fromRows(info,
+                              QStringLiteral("Typ, SmerPlatby, COALESCE(Sloupec,''), Nazev, KdyUcPripad, "
                                              "SUM(COALESCE(Celkem,0)), ") +
                                   (books.PlatDPH ? QStringLiteral("SUM(COALESCE(DPH,0))") : QStringLiteral("0.0")),
                               where);
@@ -283,11 +287,11 @@ bool prepareColumnsByDay(TrppInfo &info, const TColumnBooks &books)
                                       .arg(QLatin1String(vat.Typ), QLatin1String(vat.Smer), QLatin1String(vat.Sloupec)));
             select.append(SqlParam(vat.Name));
             select.append(QStringLiteral(", KdyUcPripad, 0.0, SUM(COALESCE(DPH,0)) FROM ("));
-            select.append(journalRows()).append(QStringLiteral(") t2"));
+            select.append(journalRows(info)).append(QStringLiteral(") t2"));
             select.append(WhereClause(JoinCondition(where, QStringLiteral("and"), direction(vat.Smer))));
             selects << select.append(QStringLiteral(" GROUP BY KdyUcPripad"));
         }
-    TdmC &dm = AccountingModule();
+    TdmC &dm = AccountingReportModule(info);
     TFTable *denik = dm.taDenik, *sloupce = dm.dmL().taSloupce;
     const TFieldDefs fields = columnsLike({{sloupce, "Typ"}, {denik, "SmerPlatby"}, {denik, "Sloupec"}, {sloupce, "Nazev"},
                                           {denik, "KdyUcPripad"}, {denik, "Celkem"}, {denik, "DPH"}});
@@ -308,7 +312,7 @@ bool prepareDailyDevelopment(TrppInfo &info, const TColumnBooks &books)
                                        if (counted.isEmpty())
                                            counted = countedCondition(info, &query, books);
                                        TSqlText sql = fromRows(
-                                           QStringLiteral("KdyUcPripad, SUM(COALESCE(Celkem,0)) AS Celkem"),
+                                           info, QStringLiteral("KdyUcPripad, SUM(COALESCE(Celkem,0)) AS Celkem"),
                                            JoinCondition(counted, QStringLiteral("and"), direction(smer)));
                                        return sql.append(
                                            QStringLiteral(" GROUP BY KdyUcPripad ORDER BY KdyUcPripad"));
@@ -320,7 +324,7 @@ bool prepareDailyDevelopment(TrppInfo &info, const TColumnBooks &books)
 bool PrepareJournalColumns(TrppInfo &info, int id)
 {
     JournalPeriod(info);
-    const TColumnBooks books = columnBooks();
+    const TColumnBooks books = columnBooks(info);
     switch (id) {
     case 10100:
     case 10105:

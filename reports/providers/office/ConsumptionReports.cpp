@@ -24,13 +24,14 @@ const QString kCastka = QStringLiteral("(") + kSpotrebovano + QStringLiteral("*C
 
 // Every reading with its type's name and unit and its figures, as one relation whose columns every
 // condition may name.
-TSqlText readingRows()
+TSqlText readingRows(const TrppInfo &info)
 {
     return Sql(QStringLiteral("SELECT t1.*, t2.Nazev AS NazevSpotreby, t2.Jednotka AS Jednotka, ") + kSpotrebovano +
-               QStringLiteral(" AS Spotrebovano, ") + kSpotrebovanoSnizena + QStringLiteral(" AS SpotrebovanoSnizena, ") +
-               kCastka + QStringLiteral(" AS CelkovaCastka, COALESCE(t1.Zaloha,0)-") + kCastka +
-               QStringLiteral(" AS Rozdil FROM ") + AgendaTable(QStringLiteral("KSPOTREB")) +
-               QStringLiteral(" t1 LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("KTYPYSP")) +
+               QStringLiteral(" AS Spotrebovano, ") + kSpotrebovanoSnizena +
+               QStringLiteral(" AS SpotrebovanoSnizena, ") + kCastka +
+               QStringLiteral(" AS CelkovaCastka, COALESCE(t1.Zaloha,0)-") + kCastka +
+               QStringLiteral(" AS Rozdil FROM ") + AgendaTable(info, QStringLiteral("KSPOTREB")) +
+               QStringLiteral(" t1 LEFT OUTER JOIN ") + AgendaTable(info, QStringLiteral("KTYPYSP")) +
                QStringLiteral(" t2 ON (t1.Spotreba=t2.Spotreba)"));
 }
 
@@ -68,7 +69,7 @@ QString fillMonths(TrppInfo &info, TdmK &dm)
     TQuery readings(&tables.Database());
     OpenSqlText(readings, Sql(QStringLiteral("SELECT t1.Spotreba, t1.Datum, t1.Klic, ") + kCastka +
                               QStringLiteral(" AS Castka, COALESCE(t1.Zaloha,0) AS Zaloha FROM ") +
-                              AgendaTable(QStringLiteral("KSPOTREB")) + QStringLiteral(" t1")));
+                              AgendaTable(info, QStringLiteral("KSPOTREB")) + QStringLiteral(" t1")));
     TQuery writer(&tables.Database());
     for (; !readings.Eof(); readings.Next()) {
         const TField *datum = readings.FieldByName(QStringLiteral("Datum"));
@@ -106,17 +107,17 @@ bool PrepareConsumptionReport(TrppInfo &info, const TAgendaChecksContext &contex
     switch (kind) {
     case TConsumptionReport::Readings:
         sql = Sql(QStringLiteral("SELECT * FROM ("));
-        sql.append(readingRows()).append(QStringLiteral(") t1")).append(WhereClause(condition));
+        sql.append(readingRows(info)).append(QStringLiteral(") t1")).append(WhereClause(condition));
         sql.append(QStringLiteral(" ORDER BY Spotreba, NazevSpotreby, Datum"));
         break;
     case TConsumptionReport::ByType:
         sql = Sql(QStringLiteral("SELECT Spotreba, NazevSpotreby, SUM(CelkovaCastka) AS CelkovaCastka FROM ("));
-        sql.append(readingRows()).append(QStringLiteral(") t1")).append(WhereClause(condition));
+        sql.append(readingRows(info)).append(QStringLiteral(") t1")).append(WhereClause(condition));
         sql.append(QStringLiteral(" GROUP BY Spotreba, NazevSpotreby ORDER BY Spotreba, NazevSpotreby"));
         break;
     case TConsumptionReport::ByDate:
         sql = Sql(QStringLiteral("SELECT Datum, SUM(CelkovaCastka) AS CelkovaCastka, SUM(COALESCE(Zaloha,0)) AS Zalohy FROM ("));
-        sql.append(readingRows()).append(QStringLiteral(") t1")).append(WhereClause(condition));
+        sql.append(readingRows(info)).append(QStringLiteral(") t1")).append(WhereClause(condition));
         sql.append(QStringLiteral(" GROUP BY Datum ORDER BY Datum"));
         break;
     case TConsumptionReport::ByMonth:

@@ -1,6 +1,7 @@
 #include "reports/providers/office/TiskopisyList.h"
 
-#include "data/PrgParam.h"
+#include "data/CompanyContext.h"
+#include "data/DataModG.h"
 #include "data/ProgramFolders.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -26,10 +27,24 @@ namespace {
 
 const QString kTskpTable = QStringLiteral("KTSKP.DB");
 
-// The width of a text field of the open company's register, `fallback` without the office module.
-int registerFieldSize(const char *name, int fallback)
+// The office module of the run's company; nullptr without one (the list reads the other companies alone).
+TdmK *officeModule(const TrppInfo &info)
 {
-    TdmK *office = OfficeModule();
+    const TCompanyContext *company = RunEnvironment(info).Company;
+    return company ? dynamic_cast<TdmK *>(company->Module(TCompanyModule::K)) : nullptr;
+}
+
+// The open company whose register the office module holds; nullptr while none is open.
+const TBoFirma *openFirma(const TrppInfo &info)
+{
+    const TCompanyContext *company = RunEnvironment(info).Company;
+    return company ? company->OpenFirma() : nullptr;
+}
+
+// The width of a text field of the open company's register, `fallback` without the office module.
+int registerFieldSize(const TrppInfo &info, const char *name, int fallback)
+{
+    TdmK *office = officeModule(info);
     TField *field = office && office->taTskp ? office->taTskp->FindField(QString::fromLatin1(name)) : nullptr;
     return field && field->Size() > 0 ? field->Size() : fallback;
 }
@@ -44,13 +59,13 @@ TFieldDefs firmyFields()
     return fields;
 }
 
-TFieldDefs tiskopisyFields()
+TFieldDefs tiskopisyFields(const TrppInfo &info)
 {
     TFieldDefs fields;
     for (const char *name : {"ID", "AuxDORok", "AuxOrder", "AuxSubTskp", "Klic", "RokZdanovaciObdobi", "RokPodani"})
         fields.Add(QString::fromLatin1(name), ftInteger);
-    fields.Add(QStringLiteral("TskpLabel"), ftString, std::min(registerFieldSize("UsrPozn", 30) + 60, 255));
-    fields.Add(QStringLiteral("TskpSysPozn"), ftString, registerFieldSize("SysPozn", 30));
+    fields.Add(QStringLiteral("TskpLabel"), ftString, std::min(registerFieldSize(info, "UsrPozn", 30) + 60, 255));
+    fields.Add(QStringLiteral("TskpSysPozn"), ftString, registerFieldSize(info, "SysPozn", 30));
     fields.Add(QStringLiteral("TskpInfo"), ftMemo);
     return fields;
 }
@@ -89,13 +104,13 @@ void appendForms(TTable &tiskopisy, int id, TTable &tskp)
 }
 
 // The company's register, read through the open company's connection when it is the open one.
-void readForms(TTable &tiskopisy, const TBoFirma &firma)
+void readForms(const TrppInfo &info, TTable &tiskopisy, const TBoFirma &firma)
 {
     const QString folder = JoinPath(JoinPath(firma.GetDataDir(), QStringLiteral("KDATA")), QStringLiteral("S"));
     std::unique_ptr<TDatabase> own;
     TDatabase *db = nullptr;
-    TdmK *office = OfficeModule();
-    const TBoFirma *open = CurrentFirma();
+    TdmK *office = officeModule(info);
+    const TBoFirma *open = openFirma(info);
     if (open && open->Id() == firma.Id() && office && office->taTskp && office->taTskp->Database())
         db = office->taTskp->Database();
     try {
@@ -128,7 +143,7 @@ bool PrepareTiskopisyList(TrppInfo &info)
     TTable *tiskopisy = nullptr;
     try {
         firmy = &tables.Create(QStringLiteral("Firmy"), firmyFields());
-        tiskopisy = &tables.Create(QStringLiteral("Tiskopisy"), tiskopisyFields());
+        tiskopisy = &tables.Create(QStringLiteral("Tiskopisy"), tiskopisyFields(info));
         firmy->Open();
         tiskopisy->Open();
     } catch (const std::exception &) {
@@ -136,19 +151,19 @@ bool PrepareTiskopisyList(TrppInfo &info)
         return false;
     }
     if (info.Rozsah == 1) {
-        if (const TBoFirma *open = CurrentFirma()) {
+        if (const TBoFirma *open = openFirma(info)) {
             appendFirma(*firmy, *open, true);
-            readForms(*tiskopisy, *open);
+            readForms(info, *tiskopisy, *open);
         }
     } else {
         TBoFirmy list(&DbFirmy(), &DbFirma());
-        list.SetFilterAndLoad(true, true, true, PrgParam().GetIdStanice(), true);
+        list.SetFilterAndLoad(true, true, true, RunEnvironment(info).StationId, true);
         for (int i = 0; i < list.Count(); ++i) {
             const TBoFirma *firma = list.GetFirma(i);
             if (!firma)
                 continue;
             appendFirma(*firmy, *firma, false);
-            readForms(*tiskopisy, *firma);
+            readForms(info, *tiskopisy, *firma);
         }
     }
     tiskopisy->Close();

@@ -14,7 +14,7 @@ namespace {
 
 // Every trip with its vehicle as one relation whose columns every condition may name: the trip's own
 // columns, then the vehicle's, those of a name the trip has too under "Auto" + the name.
-TSqlText tripRows(TdmK &dm)
+TSqlText tripRows(const TrppInfo &info, TdmK &dm)
 {
     QStringList trip;
     for (const TFieldDef &column : dm.taJizdy->FieldDefs().list())
@@ -27,8 +27,8 @@ TSqlText tripRows(TdmK &dm)
                        (trip.contains(column.Name.toLower()) ? QStringLiteral("Auto") + column.Name : column.Name);
     }
     return Sql(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-               AgendaTable(QStringLiteral("KJIZDY")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
-               AgendaTable(QStringLiteral("KAUTA")) + QStringLiteral(" t2 ON (t1.Vozidlo=t2.Vozidlo)"));
+               AgendaTable(info, QStringLiteral("KJIZDY")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+               AgendaTable(info, QStringLiteral("KAUTA")) + QStringLiteral(" t2 ON (t1.Vozidlo=t2.Vozidlo)"));
 }
 
 // The vehicle chosen in the log's tree: the condition on it and the line of the selection text.
@@ -72,7 +72,7 @@ bool PrepareTripReport(TrppInfo &info, const TAgendaChecksContext &context, TTri
         JoinCondition(JoinCondition(chosenVehicle(dm, info.PodminkaVyberu), QStringLiteral("and"), range),
                       QStringLiteral("and"), tripKind(kind));
     TSqlText sql = Sql(QStringLiteral("SELECT * FROM ("));
-    sql.append(tripRows(dm)).append(QStringLiteral(") t1")).append(WhereClause(condition));
+    sql.append(tripRows(info, dm)).append(QStringLiteral(") t1")).append(WhereClause(condition));
     sql.append(QStringLiteral(" ORDER BY Vozidlo, Datum, KonStavTachometru"));
     if (!OpenReportQuery(info, *query, sql))
         return false;

@@ -221,7 +221,8 @@ std::optional<TTskpList> settlementOfReport(TrppInfo &info, const QString &query
     SaveReportObdobiToIni(info);
     TdmM &dm = PayrollFormModule();
     std::optional<TTskpList> wages = ReadPayrollFormList(
-        info, Sql(QStringLiteral("SELECT * FROM ") + PayrollFormTable(QStringLiteral("MMZDY")) + QStringLiteral(" tM")),
+        info,
+        Sql(QStringLiteral("SELECT * FROM ") + PayrollFormTable(info, QStringLiteral("MMZDY")) + QStringLiteral(" tM")),
         QStringLiteral("Prac, Rok, Mesic"), queryName);
     if (!wages)
         return std::nullopt;

@@ -70,7 +70,8 @@ bool PrepareEmployeeList(TrppInfo &info, int reportType)
         if (!AskReportOznameniMzOb())
             return false;
     }
-    TSqlText sql = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(QStringLiteral("MZAMEST")) + QStringLiteral(" tZ"));
+    TSqlText sql =
+        Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(info, QStringLiteral("MZAMEST")) + QStringLiteral(" tZ"));
     sql.append(WhereClause(condition));
     if (!order.isEmpty())
         sql.append(QStringLiteral(" ORDER BY ") + order);

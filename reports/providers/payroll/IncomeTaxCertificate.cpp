@@ -203,7 +203,8 @@ namespace {
 std::optional<QList<TDanPrijmyRow>> danPrijmySums(TrppInfo &info, const QString &queryName)
 {
     SaveReportObdobiToIni(info);
-    TSqlText select = Sql(QStringLiteral("SELECT * FROM ") + PayrollFormTable(QStringLiteral("MMZDY")) + QStringLiteral(" tM"));
+    TSqlText select =
+        Sql(QStringLiteral("SELECT * FROM ") + PayrollFormTable(info, QStringLiteral("MMZDY")) + QStringLiteral(" tM"));
     std::optional<TTskpList> wages = ReadPayrollFormList(info, select, QStringLiteral("Prac, Rok, Mesic"), queryName);
     if (!wages)
         return std::nullopt;

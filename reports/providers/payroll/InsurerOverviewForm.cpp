@@ -167,7 +167,8 @@ bool PrepareZPPrehledForm(TrppInfo &info)
 {
     TdmM &dm = PayrollFormModule();
     std::optional<TTskpList> wages = ReadPayrollFormList(
-        info, Sql(QStringLiteral("SELECT * FROM ") + PayrollFormTable(QStringLiteral("MMZDY")) + QStringLiteral(" tM")),
+        info,
+        Sql(QStringLiteral("SELECT * FROM ") + PayrollFormTable(info, QStringLiteral("MMZDY")) + QStringLiteral(" tM")),
         QStringLiteral("Rok, Mesic"));
     if (!wages)
         return false;

@@ -132,13 +132,15 @@ bool PrepareOsszOverview(TrppInfo &info, int reportType)
     // The selected wages first, so that the selection names the wages' own columns only; a window's filter
     // chooses among the wages, never among the lines of the blocks.
     TQuery q(&db);
-    TSqlText sql = Sql(QStringLiteral("SELECT tM.Rok, tM.Mesic, tM.MzOb, tM.Prac, tM.Titul, tM.Prijmeni, tM.KrestniJmeno, "
-                                      "tM.ZaklSP, tM.HrubaMzda, tM.SPZa, tK.OSSZ, tK.SocPoj, tM.Odvod, tM.OmluvAbsence, "
-                                      "tM.VylouceneDoby FROM (SELECT * FROM ") +
-                       AgendaTable(QStringLiteral("MMZDY")) + QStringLiteral(" tW"));
+    TSqlText sql =
+        Sql(QStringLiteral("SELECT tM.Rok, tM.Mesic, tM.MzOb, tM.Prac, tM.Titul, tM.Prijmeni, tM.KrestniJmeno, "
+                           "tM.ZaklSP, tM.HrubaMzda, tM.SPZa, tK.OSSZ, tK.SocPoj, tM.Odvod, tM.OmluvAbsence, "
+                           "tM.VylouceneDoby FROM (SELECT * FROM ") +
+            AgendaTable(info, QStringLiteral("MMZDY")) + QStringLiteral(" tW"));
     sql.append(WhereClause(ApplyReportParamFilter(info, &q)));
-    sql.append(QStringLiteral(") tM LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("MODVODY")) +
-               QStringLiteral(" tK ON (tM.Odvod=tK.Odvod) ORDER BY tM.Rok, tM.Mesic, tM.Prijmeni, tM.KrestniJmeno, tM.Klic"));
+    sql.append(
+        QStringLiteral(") tM LEFT OUTER JOIN ") + AgendaTable(info, QStringLiteral("MODVODY")) +
+        QStringLiteral(" tK ON (tM.Odvod=tK.Odvod) ORDER BY tM.Rok, tM.Mesic, tM.Prijmeni, tM.KrestniJmeno, tM.Klic"));
     OpenSqlText(q, sql);
     std::vector<TOsszLine> wages;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -166,7 +168,7 @@ bool PrepareOsszOverview(TrppInfo &info, int reportType)
     std::vector<TOsszLine> absentees;
     if (withAbsentees) {
         TSqlText flagged = Sql(QStringLiteral("SELECT Prac, Titul, Prijmeni, KrestniJmeno, Odvod FROM ") +
-                               AgendaTable(QStringLiteral("MZAMEST")) + QStringLiteral(" tZ WHERE PrehlOSSZ = "));
+                               AgendaTable(info, QStringLiteral("MZAMEST")) + QStringLiteral(" tZ WHERE PrehlOSSZ = "));
         flagged.append(SqlParam(true)).append(QStringLiteral(" ORDER BY Prijmeni, KrestniJmeno, Prac"));
         TQuery employees(&db);
         OpenSqlText(employees, flagged);

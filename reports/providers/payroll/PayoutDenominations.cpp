@@ -44,10 +44,10 @@ const TPayoutSource *findSource(int reportType)
 }
 
 // The company's denominations from the highest.
-std::vector<double> readPlatidla(TDatabase &db)
+std::vector<double> readPlatidla(const TrppInfo &info, TDatabase &db)
 {
     TQuery q(&db);
-    q.SetSQL(QStringLiteral("SELECT Castka FROM ") + AgendaTable(QStringLiteral("MPLATIDL")) +
+    q.SetSQL(QStringLiteral("SELECT Castka FROM ") + AgendaTable(info, QStringLiteral("MPLATIDL")) +
              QStringLiteral(" WHERE Castka IS NOT NULL ORDER BY Castka DESC"));
     q.Open();
     std::vector<double> platidla;
@@ -112,7 +112,7 @@ bool PreparePayoutDenominations(TrppInfo &info, int reportType)
         return false;
     TReportWorkTables &tables = info.Report->WorkTables();
     TDatabase &db = tables.Database();
-    const std::vector<double> platidla = readPlatidla(db);
+    const std::vector<double> platidla = readPlatidla(info, db);
     if (const std::optional<QString> chyba = ChybaSeznamuPlatidel(platidla)) {
         ShowErrorMsg(QString(), *chyba);
         return false;
@@ -122,7 +122,7 @@ bool PreparePayoutDenominations(TrppInfo &info, int reportType)
         return false;
 
     TQuery rows(&db);
-    TSqlText sql = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(QString::fromLatin1(source->Table)));
+    TSqlText sql = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(info, QString::fromLatin1(source->Table)));
     sql.append(WhereClause(JoinCondition(Sql(QString::fromLatin1(source->Condition)), QStringLiteral("and"),
                                          ApplyReportParamFilter(info, &rows))));
     sql.append(source->Period ? QStringLiteral(" ORDER BY Rok, Mesic, Prac") : QStringLiteral(" ORDER BY Prac"));

@@ -272,8 +272,8 @@ bool PrepareDuplicateWages(TrppInfo &info)
     TQuery *query = CreateAgendaQuery(info);
     if (!query)
         return false;
-    TSqlText sql = Sql(QStringLiteral("SELECT Rok, Mesic, Prac, COUNT(*) AS Pocet FROM ") + AgendaTable(QStringLiteral("MMZDY")) +
-                       QStringLiteral(" tp"));
+    TSqlText sql = Sql(QStringLiteral("SELECT Rok, Mesic, Prac, COUNT(*) AS Pocet FROM ") +
+                       AgendaTable(info, QStringLiteral("MMZDY")) + QStringLiteral(" tp"));
     sql.append(WhereClause(ApplyReportParamFilter(info, query)));
     sql.append(QStringLiteral("\rGROUP BY Rok, Mesic, Prac\rHAVING COUNT(*)>1 ORDER BY Rok, Mesic, Prac"));
     return OpenReportQuery(info, *query, sql);

@@ -105,9 +105,9 @@ TdmM &PayrollFormModule()
     return PayrollReportModule();
 }
 
-QString PayrollFormTable(const QString &name)
+QString PayrollFormTable(const TrppInfo &info, const QString &name)
 {
-    return AgendaTable(name);
+    return AgendaTable(info, name);
 }
 
 QString ZamestWindowOrder(TdmM &dm)

@@ -28,6 +28,6 @@ bool OpenTskpDetailReport(TrppInfo &info, const TTskpList &list, const QString &
 
 // The payroll module of the open company and the SQL reference of one of its tables.
 TdmM &PayrollFormModule();
-QString PayrollFormTable(const QString &name);
+QString PayrollFormTable(const TrppInfo &info, const QString &name);
 // The order of the employee cards' window, joined by ",".
 QString ZamestWindowOrder(TdmM &dm);

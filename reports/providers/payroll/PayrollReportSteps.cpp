@@ -11,11 +11,12 @@
 #include "reports/providers/accounting/AccountingSteps.h"
 #include "reports/providers/singleentry/AgendaReportSteps.h"
 
-TWageItemSums::TWageItemSums(TDatabase &db, const QString &table, const QString &aggregate, const TSqlText &condition)
+TWageItemSums::TWageItemSums(const TrppInfo &info, TDatabase &db, const QString &table, const QString &aggregate,
+                             const TSqlText &condition)
 {
     TQuery q(&db);
     TSqlText sql = Sql(QStringLiteral("SELECT KlicMzdy, ") + aggregate + QStringLiteral(" AS Hodnota FROM ") +
-                       AgendaTable(table) + QStringLiteral(" tP"));
+                       AgendaTable(info, table) + QStringLiteral(" tP"));
     sql.append(WhereClause(condition)).append(QStringLiteral(" GROUP BY KlicMzdy"));
     OpenSqlText(q, sql);
     for (q.First(); !q.Eof(); q.Next())
@@ -26,7 +27,8 @@ TWageItemSums::TWageItemSums(TDatabase &db, const QString &table, const QString 
 
 void OpenSelectedWages(TrppInfo &info, TQuery &wages, const QString &orderBy)
 {
-    TSqlText sql = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(QStringLiteral("MMZDY")) + QStringLiteral(" tM"));
+    TSqlText sql =
+        Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(info, QStringLiteral("MMZDY")) + QStringLiteral(" tM"));
     sql.append(WhereClause(ApplyReportParamFilter(info, &wages)));
     if (!orderBy.isEmpty())
         sql.append(QStringLiteral(" ORDER BY ") + orderBy);
@@ -48,8 +50,8 @@ void WalkReportRows(TQuery &rows, const std::function<void()> &step, const QStri
         ShowInfoMsg(QString(), QStringLiteral("Byla přerušena příprava dat"));
 }
 
-QString WageItemsWithWages(TdmM &dm, TFTable &items, const QString &itemsTable, const QString &itemKey,
-                           TWageJoinNames names)
+QString WageItemsWithWages(const TrppInfo &info, TdmM &dm, TFTable &items, const QString &itemsTable,
+                           const QString &itemKey, TWageJoinNames names)
 {
     TFTable &wages = *dm.taMzdy;
     const auto dataFields = [](TFTable &table) {
@@ -71,6 +73,6 @@ QString WageItemsWithWages(TdmM &dm, TFTable &items, const QString &itemsTable, 
             columns << QStringLiteral("tP.") + name;
     }
     return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-           AgendaTable(itemsTable) + QStringLiteral(" tP LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("MMZDY")) +
-           QStringLiteral(" tM ON (tP.KlicMzdy=tM.Klic)");
+           AgendaTable(info, itemsTable) + QStringLiteral(" tP LEFT OUTER JOIN ") +
+           AgendaTable(info, QStringLiteral("MMZDY")) + QStringLiteral(" tM ON (tP.KlicMzdy=tM.Klic)");
 }

@@ -21,7 +21,8 @@ struct TrppInfo;
 class TWageItemSums
 {
 public:
-    TWageItemSums(TDatabase &db, const QString &table, const QString &aggregate, const TSqlText &condition = {});
+    TWageItemSums(const TrppInfo &info, TDatabase &db, const QString &table, const QString &aggregate,
+                  const TSqlText &condition = {});
     double Of(int klicMzdy) const { return m_values.value(klicMzdy, 0.0); }
 
 private:
@@ -48,5 +49,5 @@ enum class TWageJoinNames
 // The rows of the wage item table `items` (stored as `itemsTable`, e.g. "MVYKAZ") each with its wage as one
 // relation: the wage's key stays Klic, so that the report's selection (its period on MzOb, its records by
 // Klic) names the wage, and the item's own key is named `itemKey`. A SELECT to be wrapped as a derived table.
-QString WageItemsWithWages(TdmM &dm, TFTable &items, const QString &itemsTable, const QString &itemKey,
-                           TWageJoinNames names);
+QString WageItemsWithWages(const TrppInfo &info, TdmM &dm, TFTable &items, const QString &itemsTable,
+                           const QString &itemKey, TWageJoinNames names);

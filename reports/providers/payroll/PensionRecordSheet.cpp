@@ -81,10 +81,12 @@ bool PrepareEldpForm(TrppInfo &info)
     TReportWorkTables &tables = info.Report->WorkTables();
     TTable &years = PrepareEldpYearTable(info);
     TQuery q(&tables.Database());
-    q.SetSQL(QStringLiteral("SELECT tM.Rok AS Rok, tM.Prac AS Prac, tZ.KrestniJmeno AS KrestniJmeno, tZ.Prijmeni AS Prijmeni, "
-                            "tM.KalDny AS KalDny, tM.VylouceneDoby AS VylouceneDoby, tM.VymerZakl AS VymerZakl, "
-                            "tM.MesOd AS MesOd, tM.MesDo AS MesDo, tZ.* FROM ") +
-             tables.SqlName(years) + QStringLiteral(" tM LEFT OUTER JOIN ") + PayrollFormTable(QStringLiteral("MZAMEST")) +
+    q.SetSQL(QStringLiteral(
+                 "SELECT tM.Rok AS Rok, tM.Prac AS Prac, tZ.KrestniJmeno AS KrestniJmeno, tZ.Prijmeni AS Prijmeni, "
+                 "tM.KalDny AS KalDny, tM.VylouceneDoby AS VylouceneDoby, tM.VymerZakl AS VymerZakl, "
+                 "tM.MesOd AS MesOd, tM.MesDo AS MesDo, tZ.* FROM ") +
+             tables.SqlName(years) + QStringLiteral(" tM LEFT OUTER JOIN ") +
+             PayrollFormTable(info, QStringLiteral("MZAMEST")) +
              QStringLiteral(" tZ ON (tZ.Prac=tM.Prac) ORDER BY tM.Prac, tM.Rok"));
     q.Open();
     TTskpWindowSetup setup;

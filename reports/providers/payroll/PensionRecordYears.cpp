@@ -29,8 +29,9 @@ TTable &PrepareEldpYearTable(TReportWorkTables &tables, const TEldpSources &sour
 
 TTable &PrepareEldpYearTable(TrppInfo &info)
 {
-    const TEldpSources sources{AgendaTable(QStringLiteral("MMZDY")), AgendaTable(QStringLiteral("MPLANKAL")),
-                               AgendaTable(QStringLiteral("MZAMEST"))};
+    const TEldpSources sources{AgendaTable(info, QStringLiteral("MMZDY")),
+                               AgendaTable(info, QStringLiteral("MPLANKAL")),
+                               AgendaTable(info, QStringLiteral("MZAMEST"))};
     return PrepareEldpYearTable(info.Report->WorkTables(), sources, ApplyReportParamFilter(info, nullptr));
 }
 

@@ -47,12 +47,12 @@ struct TRekapMode
 class TRekapItems
 {
 public:
-    TRekapItems(TDatabase &db, const QString &table, const TSqlText &wages)
+    TRekapItems(const TrppInfo &info, TDatabase &db, const QString &table, const TSqlText &wages)
     {
         TQuery q(&db);
-        TSqlText sql = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(table) +
-                           QStringLiteral(" tP WHERE KlicMzdy IN (SELECT Klic FROM ") + AgendaTable(QStringLiteral("MMZDY")) +
-                           QStringLiteral(" tM"));
+        TSqlText sql = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(info, table) +
+                           QStringLiteral(" tP WHERE KlicMzdy IN (SELECT Klic FROM ") +
+                           AgendaTable(info, QStringLiteral("MMZDY")) + QStringLiteral(" tM"));
         sql.append(WhereClause(wages)).append(QStringLiteral(") ORDER BY KlicMzdy, Klic"));
         OpenSqlText(q, sql);
         for (q.First(); !q.Eof(); q.Next()) {
@@ -383,13 +383,14 @@ bool PrepareRecapitulation(TrppInfo &info, int reportType)
     // The wages and their items, each read once.
     TQuery wages(&db);
     const TSqlText condition = ApplyReportParamFilter(info, &wages);
-    TSqlText sql = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(QStringLiteral("MMZDY")) + QStringLiteral(" tM"));
+    TSqlText sql =
+        Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(info, QStringLiteral("MMZDY")) + QStringLiteral(" tM"));
     sql.append(WhereClause(condition)).append(QStringLiteral(" ORDER BY Rok, Mesic, Prac, Klic"));
     OpenSqlText(wages, sql);
-    const TRekapItems pripl(db, QStringLiteral("MPRIPL"), condition), nahr(db, QStringLiteral("MNAHR"), condition),
-        slozky(db, QStringLiteral("MSLOZKY"), condition), nezdc(db, QStringLiteral("MNEZDC"), condition),
-        srazky(db, QStringLiteral("MSRAZKY"), condition), davky(db, QStringLiteral("MDAVKY"), condition),
-        neodpr(db, QStringLiteral("MNEODPR"), condition);
+    const TRekapItems pripl(info, db, QStringLiteral("MPRIPL"), condition),
+        nahr(info, db, QStringLiteral("MNAHR"), condition), slozky(info, db, QStringLiteral("MSLOZKY"), condition),
+        nezdc(info, db, QStringLiteral("MNEZDC"), condition), srazky(info, db, QStringLiteral("MSRAZKY"), condition),
+        davky(info, db, QStringLiteral("MDAVKY"), condition), neodpr(info, db, QStringLiteral("MNEODPR"), condition);
     TRekapCollector collector(mode, months, mena);
     WalkReportRows(wages, [&] {
         QVariantHash w;
@@ -489,7 +490,7 @@ bool PrepareRecapitulation(TrppInfo &info, int reportType)
             if (field->FieldKind() == fkData && !fields.Find(field->FieldName()))
                 columns << QStringLiteral("tZ.") + field->FieldName();
         }
-        from += QStringLiteral(" LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("MZAMEST")) +
+        from += QStringLiteral(" LEFT OUTER JOIN ") + AgendaTable(info, QStringLiteral("MZAMEST")) +
                 QStringLiteral(" tZ ON (tD.Prac=tZ.Prac)");
     }
     if (!OpenReportQuery(info, *report,

@@ -93,8 +93,11 @@ bool PreparePrihlaskaNP(TrppInfo &info)
     if (!AskReportDatumToIni(QStringLiteral("Dne")))
         return false;
     TdmM &dm = PayrollFormModule();
-    std::optional<TTskpList> cards = ReadPayrollFormList(info, Sql(QStringLiteral("SELECT * FROM ") + PayrollFormTable(QStringLiteral("MZAMEST")) + QStringLiteral(" tZ")),
-                                                         ZamestWindowOrder(dm));
+    std::optional<TTskpList> cards =
+        ReadPayrollFormList(info,
+                            Sql(QStringLiteral("SELECT * FROM ") + PayrollFormTable(info, QStringLiteral("MZAMEST")) +
+                                QStringLiteral(" tZ")),
+                            ZamestWindowOrder(dm));
     if (!cards)
         return false;
     const QDate vyplneno = GetReportsIniDatum().date();

@@ -22,9 +22,9 @@ namespace {
 
 // The absence and its wage as one relation: the wage's columns under their names (the cost centre of
 // 4225 is the wage's); the absence's own key as KlicNeodpr.
-QString absencesWithWages(TdmM &dm)
+QString absencesWithWages(const TrppInfo &info, TdmM &dm)
 {
-    return WageItemsWithWages(dm, *dm.taMz2Neodpr, QStringLiteral("MNEODPR"), QStringLiteral("KlicNeodpr"),
+    return WageItemsWithWages(info, dm, *dm.taMz2Neodpr, QStringLiteral("MNEODPR"), QStringLiteral("KlicNeodpr"),
                               TWageJoinNames::Wage);
 }
 
@@ -72,7 +72,7 @@ bool PrepareAbsenceList(TrppInfo &info, int reportType)
     TQuery *query = CreateAgendaQuery(info, info.Report->Zdroj() + QStringLiteral("P"));
     if (!query)
         return false;
-    TSqlText sql = Sql(QStringLiteral("SELECT * FROM (") + absencesWithWages(dm) + QStringLiteral(") tA"));
+    TSqlText sql = Sql(QStringLiteral("SELECT * FROM (") + absencesWithWages(info, dm) + QStringLiteral(") tA"));
     sql.append(WhereClause(ApplyReportParamFilter(info, nullptr)));
     sql.append(QStringLiteral(" ORDER BY ") + absenceOrder(dm, reportType));
     if (!OpenReportQuery(info, *query, sql))
@@ -100,16 +100,16 @@ bool PrepareSicknessStatistics(TrppInfo &info)
     OpenSelectedWages(info, wages, QStringLiteral("Rok, Mesic"));
     const TSqlText nemoc = kindIs({"N", "U"}), ocr = kindIs({"O"}), ppm = kindIs({"P"}), vptm = kindIs({"V"});
     const QString neodpr = QStringLiteral("MNEODPR");
-    const TWageItemSums nemDny(db, neodpr, QStringLiteral("SUM(Dny)"), nemoc);
-    const TWageItemSums nemKc(db, neodpr, QStringLiteral("SUM(Castka)"), nemoc);
-    const TWageItemSums ocrDny(db, neodpr, QStringLiteral("SUM(Dny)"), ocr);
-    const TWageItemSums ocrKc(db, neodpr, QStringLiteral("SUM(Castka)"), ocr);
+    const TWageItemSums nemDny(info, db, neodpr, QStringLiteral("SUM(Dny)"), nemoc);
+    const TWageItemSums nemKc(info, db, neodpr, QStringLiteral("SUM(Castka)"), nemoc);
+    const TWageItemSums ocrDny(info, db, neodpr, QStringLiteral("SUM(Dny)"), ocr);
+    const TWageItemSums ocrKc(info, db, neodpr, QStringLiteral("SUM(Castka)"), ocr);
     // Only the maternity leaves that began in their month are counted; every one is paid.
-    const TWageItemSums ppmCnt(db, neodpr, QStringLiteral("COUNT(*)"),
+    const TWageItemSums ppmCnt(info, db, neodpr, QStringLiteral("COUNT(*)"),
                                JoinCondition(ppm, QStringLiteral("and"), Sql(QStringLiteral("(DnyMinMes=0)"))));
-    const TWageItemSums ppmKc(db, neodpr, QStringLiteral("SUM(Castka)"), ppm);
-    const TWageItemSums vptmCnt(db, neodpr, QStringLiteral("COUNT(*)"), vptm);
-    const TWageItemSums vptmKc(db, neodpr, QStringLiteral("SUM(Castka)"), vptm);
+    const TWageItemSums ppmKc(info, db, neodpr, QStringLiteral("SUM(Castka)"), ppm);
+    const TWageItemSums vptmCnt(info, db, neodpr, QStringLiteral("COUNT(*)"), vptm);
+    const TWageItemSums vptmKc(info, db, neodpr, QStringLiteral("SUM(Castka)"), vptm);
     TUnitOfWork unit(db);
     WalkReportRows(wages, [&] {
         const int klic = wages.FieldByName(QStringLiteral("Klic"))->AsInteger();

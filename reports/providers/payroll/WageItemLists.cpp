@@ -82,7 +82,8 @@ bool PrepareWagesWithItems(TrppInfo &info, int reportType)
     if (!wages)
         return false;
     const QString order = reportType == 4300 ? QStringLiteral("Rok, Mesic, Prac") : WindowIndexOrder(*dm.taMzdy);
-    TSqlText sql = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(QStringLiteral("MMZDY")) + QStringLiteral(" tM"));
+    TSqlText sql =
+        Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(info, QStringLiteral("MMZDY")) + QStringLiteral(" tM"));
     sql.append(WhereClause(ApplyReportParamFilter(info, wages)));
     if (!order.isEmpty())
         sql.append(QStringLiteral(" ORDER BY ") + order);
@@ -108,8 +109,8 @@ bool PrepareWageItemList(TrppInfo &info, int reportType)
     // The item's own columns keep their names: a piece-work record is listed by its own cost centre,
     // activity and job, not by its wage's.
     TSqlText sql = Sql(QStringLiteral("SELECT * FROM (") +
-                       WageItemsWithWages(dm, *(dm.*list->Items), QLatin1String(list->Table), QLatin1String(list->Key),
-                                          TWageJoinNames::Item) +
+                       WageItemsWithWages(info, dm, *(dm.*list->Items), QLatin1String(list->Table),
+                                          QLatin1String(list->Key), TWageJoinNames::Item) +
                        QStringLiteral(") tV"));
     sql.append(WhereClause(ApplyReportParamFilter(info, query)));
     // Items alike in every field of the order keep the order they were written in, on every engine.

@@ -6,7 +6,8 @@
 bool PrepareWageList(TrppInfo &info, int reportType)
 {
     TAgendaQuery wages;
-    wages.Rows = Sql(QStringLiteral("SELECT tV.* FROM ") + AgendaTable(QStringLiteral("MMZDY")) + QStringLiteral(" tV"));
+    wages.Rows =
+        Sql(QStringLiteral("SELECT tV.* FROM ") + AgendaTable(info, QStringLiteral("MMZDY")) + QStringLiteral(" tV"));
     // The wages in the order of their window: by month, then employee.
     wages.OrderBy = QStringLiteral("Rok, Mesic, Prac");
     if (reportType == 4220)

@@ -12,9 +12,9 @@
 
 namespace {
 
-TSqlText selectWages()
+TSqlText selectWages(const TrppInfo &info)
 {
-    return Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(QStringLiteral("MMZDY")) + QStringLiteral(" tM"));
+    return Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(info, QStringLiteral("MMZDY")) + QStringLiteral(" tM"));
 }
 
 } // namespace
@@ -30,7 +30,7 @@ bool PrepareWagesByTax(TrppInfo &info, int reportType)
         return false;
     TSqlText taxType = Sql(QStringLiteral("(TypDan="));
     taxType.append(SqlParam(reportType == 4234 ? QStringLiteral("Z") : QStringLiteral("S"))).append(QStringLiteral(")"));
-    TSqlText sql = selectWages();
+    TSqlText sql = selectWages(info);
     sql.append(WhereClause(JoinCondition(taxType, QStringLiteral("AND"), ApplyReportParamFilter(info, wages))));
     sql.append(QStringLiteral(" ORDER BY Rok, Mesic"));
     return OpenReportQuery(info, *wages, sql);
@@ -47,13 +47,14 @@ bool PrepareWagesByInsurer(TrppInfo &info, int reportType)
         return false;
     const TSqlText condition = ApplyReportParamFilter(info, wages);
     if (reportType == 4236) {
-        TSqlText sql = selectWages();
+        TSqlText sql = selectWages(info);
         sql.append(WhereClause(condition)).append(QStringLiteral(" ORDER BY Pojistovna, Rok, Mesic, Prijmeni"));
         return OpenReportQuery(info, *wages, sql);
     }
-    TSqlText sql = Sql(QStringLiteral("SELECT Pojistovna, Rok, Mesic, MzOb, COUNT(*) AS PocetMezd, SUM(ZaklZP) AS SUMZaklZP, "
-                                      "SUM(ZPZa) AS SUMZPZa FROM ") +
-                       AgendaTable(QStringLiteral("MMZDY")) + QStringLiteral(" tM"));
+    TSqlText sql =
+        Sql(QStringLiteral("SELECT Pojistovna, Rok, Mesic, MzOb, COUNT(*) AS PocetMezd, SUM(ZaklZP) AS SUMZaklZP, "
+                           "SUM(ZPZa) AS SUMZPZa FROM ") +
+            AgendaTable(info, QStringLiteral("MMZDY")) + QStringLiteral(" tM"));
     sql.append(WhereClause(condition));
     // The groups in the order of their columns, as the summary is read, on every engine.
     sql.append(QStringLiteral(" GROUP BY Pojistovna, Rok, Mesic, MzOb ORDER BY Pojistovna, Rok, Mesic, MzOb"));
@@ -63,7 +64,8 @@ bool PrepareWagesByInsurer(TrppInfo &info, int reportType)
 bool PrepareGrossAndNetPay(TrppInfo &info)
 {
     TReportWorkTables &tables = info.Report->WorkTables();
-    TSqlText selected = Sql(QStringLiteral("SELECT tV.* FROM ") + AgendaTable(QStringLiteral("MMZDY")) + QStringLiteral(" tV"));
+    TSqlText selected =
+        Sql(QStringLiteral("SELECT tV.* FROM ") + AgendaTable(info, QStringLiteral("MMZDY")) + QStringLiteral(" tV"));
     selected.append(WhereClause(ApplyReportParamFilter(info, nullptr)));
     QString workRef;
     try {

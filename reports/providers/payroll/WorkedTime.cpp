@@ -36,10 +36,10 @@ bool PrepareWorkedTime(TrppInfo &info)
 
     TQuery wages(&db);
     OpenSelectedWages(info, wages, QStringLiteral("Rok, Mesic, Prijmeni, KrestniJmeno"));
-    const TWageItemSums nahrD(db, QStringLiteral("MNAHR"), QStringLiteral("SUM(Dny)"));
-    const TWageItemSums nahrH(db, QStringLiteral("MNAHR"), QStringLiteral("SUM(Hod)"));
-    const TWageItemSums priplH(db, QStringLiteral("MPRIPL"), QStringLiteral("SUM(Hod)"));
-    const TWageItemSums neodprD(db, QStringLiteral("MNEODPR"), QStringLiteral("SUM(Dny)"));
+    const TWageItemSums nahrD(info, db, QStringLiteral("MNAHR"), QStringLiteral("SUM(Dny)"));
+    const TWageItemSums nahrH(info, db, QStringLiteral("MNAHR"), QStringLiteral("SUM(Hod)"));
+    const TWageItemSums priplH(info, db, QStringLiteral("MPRIPL"), QStringLiteral("SUM(Hod)"));
+    const TWageItemSums neodprD(info, db, QStringLiteral("MNEODPR"), QStringLiteral("SUM(Dny)"));
     TUnitOfWork unit(db);
     WalkReportRows(wages, [&] {
         TSqlPairs row;

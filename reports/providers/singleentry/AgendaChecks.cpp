@@ -22,10 +22,11 @@ struct TAgendaRows
 
 // The documents of the agenda, one relation: bank statement lines with their statement's date and
 // designation.
-TAgendaRows agendaRows(TCheckedAgenda agenda)
+TAgendaRows agendaRows(const TrppInfo &info, TCheckedAgenda agenda)
 {
-    const auto all = [](const char *table) {
-        return Sql(QStringLiteral("SELECT t1.* FROM ") + AgendaTable(QLatin1String(table)) + QStringLiteral(" t1"));
+    const auto all = [&info](const char *table) {
+        return Sql(QStringLiteral("SELECT t1.* FROM ") + AgendaTable(info, QLatin1String(table)) +
+                   QStringLiteral(" t1"));
     };
     switch (agenda) {
     case TCheckedAgenda::CashDesk:
@@ -39,8 +40,8 @@ TAgendaRows agendaRows(TCheckedAgenda agenda)
     }
     return {"TfmCBanka", QStringLiteral("DoklRada"),
             Sql(QStringLiteral("SELECT t1.*, tBH.KdyVystaveno AS KdyVystaveno, tBH.Doklad AS Doklad FROM ") +
-                AgendaTable(QStringLiteral("CBANKAP")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
-                AgendaTable(QStringLiteral("CBANKA")) +
+                AgendaTable(info, QStringLiteral("CBANKAP")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+                AgendaTable(info, QStringLiteral("CBANKA")) +
                 QStringLiteral(" tBH ON (t1.DoklRada=tBH.DoklRada) AND (t1.DoklCislo=tBH.DoklCislo)")),
             QStringLiteral("KdyVystaveno")};
 }
@@ -49,7 +50,7 @@ TAgendaRows agendaRows(TCheckedAgenda agenda)
 
 bool PrepareUnpostedDocuments(TrppInfo &info, TCheckedAgenda agenda)
 {
-    const TAgendaRows rows = agendaRows(agenda);
+    const TAgendaRows rows = agendaRows(info, agenda);
     TAgendaQuery list;
     list.Rows = rows.Rows;
     list.Form = rows.Form;
@@ -73,7 +74,7 @@ bool PrepareDuplicateVariableSymbols(TrppInfo &info, TCheckedAgenda agenda)
     TQuery *query = CreateAgendaQuery(info);
     if (!query)
         return false;
-    const TAgendaRows rows = agendaRows(agenda);
+    const TAgendaRows rows = agendaRows(info, agenda);
     const TSqlText condition = AgendaCondition(info, rows.Form, rows.SeriesField, query);
     // An empty symbol is no symbol: it is never counted.
     TSqlText repeated = Sql(QStringLiteral("SELECT VarSym, COUNT(*) AS Pocet FROM ("));

@@ -1,12 +1,11 @@
 #include "reports/providers/singleentry/AgendaReportSteps.h"
 
-#include "data/company/CompanyObjects.h"
-#include "data/company/TBoFirma.h"
+#include "data/CompanyContext.h"
+#include "ledger/DataModC.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
-#include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCallbacks.h"
 #include "reports/framework/ReportLookups.h"
 #include "reports/framework/ReportWorkTables.h"
@@ -16,7 +15,7 @@
 
 TQuery *CreateAgendaQuery(TrppInfo &info, const QString &name)
 {
-    const TReportEnvironment env = ProgramReportEnvironment();
+    const TReportEnvironment &env = RunEnvironment(info);
     return CreateAuxQuery(name.isEmpty() ? info.Report->Zdroj() : name, *info.Report,
                           env.Database ? env.Database() : nullptr);
 }
@@ -24,7 +23,7 @@ TQuery *CreateAgendaQuery(TrppInfo &info, const QString &name)
 TSqlText AgendaCondition(TrppInfo &info, const char *form, const QString &seriesField, TDataSet *query)
 {
     const TSqlText range = ApplyReportParamFilter(info, query);
-    const TSqlText series = form ? SeriesCondition(form, seriesField, info.PodminkaVyberu) : TSqlText{};
+    const TSqlText series = form ? SeriesCondition(info, form, seriesField) : TSqlText{};
     return JoinCondition(series, QStringLiteral("and"), range);
 }
 
@@ -42,9 +41,9 @@ bool OpenAgendaQuery(TrppInfo &info, const TAgendaQuery &agenda)
     return OpenReportQuery(info, *query, sql);
 }
 
-QString AgendaTable(const QString &name)
+QString AgendaTable(const TrppInfo &info, const QString &name)
 {
-    return CompanyTableRef(ProgramReportEnvironment(), name);
+    return CompanyTableRef(RunEnvironment(info), name);
 }
 
 QString WindowIndexOrder(TFTable &table)
@@ -64,7 +63,7 @@ TBookConditions BookConditions(TrppInfo &info, const char *form, const QString &
         info.PodminkaVyberu = QStringLiteral("Všechny záznamy\r\nObdobí od %1")
                                   .arg(info.DatumOd.toString(QStringLiteral("dd.MM.yyyy")));
     }
-    const TSqlText series = SeriesCondition(form, QStringLiteral("DoklRada"), info.PodminkaVyberu);
+    const TSqlText series = SeriesCondition(info, form, QStringLiteral("DoklRada"));
     TBookConditions book;
     book.Period = JoinCondition(series, QStringLiteral("and"), info.Where);
     if (!before.isEmpty())
@@ -119,11 +118,10 @@ TSqlText NotOpeningBalance(TdmC &dm)
     return condition.append(SqlParam(kind)).append(QStringLiteral(")OR(COALESCE(Druh,'')=''))"));
 }
 
-TSqlText CountedInDevelopment(TdmC &dm)
+TSqlText CountedInDevelopment(const TrppInfo &info)
 {
-    TSqlText condition = NotOpeningBalance(dm);
-    const TBoFirma *firma = CurrentFirma();
-    if (!firma || !firma->IsPU())
+    TSqlText condition = NotOpeningBalance(AccountingReportModule(info));
+    if (!RunCompany(info).IsPU())
         condition = JoinCondition(Sql(QStringLiteral("(COALESCE(SloupecTyp,'')<>'X')")), QStringLiteral("and"), condition);
     return condition;
 }

@@ -38,8 +38,8 @@ bool OpenAgendaQuery(TrppInfo &info, const TAgendaQuery &query);
 // query of that name (told the user).
 TQuery *CreateAgendaQuery(TrppInfo &info, const QString &name = {});
 
-// The SQL reference of a table of the open company.
-QString AgendaTable(const QString &name);
+// The SQL reference of a table of the run's company.
+QString AgendaTable(const TrppInfo &info, const QString &name);
 
 // The fields of the index the agenda window shows `table` by, joined by ","; empty without one.
 QString WindowIndexOrder(TFTable &table);
@@ -69,10 +69,10 @@ TSqlText BookSql(TrppInfo &info, const TSqlText &rows, const TBookConditions &bo
 // their kind Druh.
 TSqlText NotOpeningBalance(TdmC &dm);
 
-// What the developments of income and expenses count: not the rows of the company's opening-balance
-// kind (rows without a kind count) and, in a single-entry company, not those of a cash-book column of
-// type X. The rows name their column's type SloupecTyp.
-TSqlText CountedInDevelopment(TdmC &dm);
+// What the developments of income and expenses count: not the rows of the run's company's
+// opening-balance kind (rows without a kind count) and, in a single-entry company, not those of a
+// cash-book column of type X. The rows name their column's type SloupecTyp.
+TSqlText CountedInDevelopment(const TrppInfo &info);
 
 // A fixed piece of SQL without values.
 TSqlText Sql(const QString &text);

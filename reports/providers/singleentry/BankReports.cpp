@@ -15,26 +15,28 @@ namespace {
 
 const char *const kBankForm = "TfmCBanka";
 
-TSqlText statements()
+TSqlText statements(const TrppInfo &info)
 {
-    return Sql(QStringLiteral("SELECT t1.*, t2.Nazev AS RadaNazev, t2.Mena AS Mena FROM ") + AgendaTable(QStringLiteral("CBANKA")) +
-               QStringLiteral(" t1 LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("LDOKLADY")) +
-               QStringLiteral(" t2 ON (t1.DoklRada=t2.Rada)"));
+    return Sql(QStringLiteral("SELECT t1.*, t2.Nazev AS RadaNazev, t2.Mena AS Mena FROM ") +
+               AgendaTable(info, QStringLiteral("CBANKA")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+               AgendaTable(info, QStringLiteral("LDOKLADY")) + QStringLiteral(" t2 ON (t1.DoklRada=t2.Rada)"));
 }
 
 // The statement lines with their statement's date and designation, the partner and a series: the
 // statement's or, with `sourceSeries`, that of the paid document.
-TSqlText statementLines(bool sourceSeries)
+TSqlText statementLines(const TrppInfo &info, bool sourceSeries)
 {
     return Sql(QStringLiteral("SELECT t1.*, tB.KdyVystaveno AS KdyVystaveno, tB.Doklad AS Doklad, "
                               "tB.Poznamka AS VypisPoznamka, tA.Nazev AS AdrNazev, t2.Nazev AS RadaNazev, "
                               "t2.Mena AS Mena FROM ") +
-               AgendaTable(QStringLiteral("CBANKAP")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
-               AgendaTable(QStringLiteral("LADRESY")) + QStringLiteral(" tA ON (t1.Firma=tA.Firma) LEFT OUTER JOIN ") +
-               AgendaTable(QStringLiteral("CBANKA")) +
+               AgendaTable(info, QStringLiteral("CBANKAP")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+               AgendaTable(info, QStringLiteral("LADRESY")) +
+               QStringLiteral(" tA ON (t1.Firma=tA.Firma) LEFT OUTER JOIN ") +
+               AgendaTable(info, QStringLiteral("CBANKA")) +
                QStringLiteral(" tB ON ((t1.DoklRada=tB.DoklRada) AND (t1.DoklCislo=tB.DoklCislo)) LEFT OUTER JOIN ") +
-               AgendaTable(QStringLiteral("LDOKLADY")) +
-               (sourceSeries ? QStringLiteral(" t2 ON (t1.DoklSRada=t2.Rada)") : QStringLiteral(" t2 ON (t1.DoklRada=t2.Rada)")));
+               AgendaTable(info, QStringLiteral("LDOKLADY")) +
+               (sourceSeries ? QStringLiteral(" t2 ON (t1.DoklSRada=t2.Rada)")
+                             : QStringLiteral(" t2 ON (t1.DoklRada=t2.Rada)")));
 }
 
 } // namespace
@@ -42,7 +44,7 @@ TSqlText statementLines(bool sourceSeries)
 bool PrepareBankStatementList(TrppInfo &info)
 {
     TAgendaQuery list;
-    list.Rows = statements();
+    list.Rows = statements(info);
     list.Form = kBankForm;
     list.OrderBy = QStringLiteral("DoklRada, KdyVystaveno");
     if (!OpenAgendaQuery(info, list))
@@ -76,7 +78,7 @@ bool PrepareBankBook(TrppInfo &info)
     statement.GroupBy = QStringLiteral("DoklRada, RadaNazev, Mena");
     statement.Having = QStringLiteral("((SUM(CelkemKredit)<>0)OR(SUM(CelkemDebet)<>0))");
     statement.Order = QStringLiteral("DoklRada, KdyVystaveno, Mena");
-    if (!OpenReportQuery(info, *query, BookSql(info, statements(), book, statement)))
+    if (!OpenReportQuery(info, *query, BookSql(info, statements(info), book, statement)))
         return false;
     SetPZReportLoaded(info);
     return true;
@@ -84,9 +86,9 @@ bool PrepareBankBook(TrppInfo &info)
 
 bool PrepareBankStatementLines(TrppInfo &info)
 {
-    TdmC &dm = AccountingModule();
+    TdmC &dm = AccountingReportModule(info);
     TAgendaQuery list;
-    list.Rows = statementLines(false);
+    list.Rows = statementLines(info, false);
     list.Form = kBankForm;
     list.OrderBy = WindowIndexOrder(*dm.taBankaP);
     if (!OpenAgendaQuery(info, list))
@@ -98,9 +100,9 @@ bool PrepareBankStatementLines(TrppInfo &info)
 
 bool PrepareBankLinesBySourceSeries(TrppInfo &info)
 {
-    TdmC &dm = AccountingModule();
+    TdmC &dm = AccountingReportModule(info);
     TAgendaQuery list;
-    list.Rows = statementLines(true);
+    list.Rows = statementLines(info, true);
     list.Form = kBankForm;
     list.OrderBy = WindowIndexOrder(*dm.taBankaP);
     if (!OpenAgendaQuery(info, list))
@@ -111,23 +113,23 @@ bool PrepareBankLinesBySourceSeries(TrppInfo &info)
 
 bool PrepareBankDevelopment(TrppInfo &info)
 {
-    TdmC &dm = AccountingModule();
     TQuery *receipts = CreateAgendaQuery(info, QStringLiteral("BankaVyvojPG"));
     TQuery *payments = receipts ? CreateAgendaQuery(info, QStringLiteral("BankaVyvojVG")) : nullptr;
     if (!payments)
         return false;
     const TSqlText range = ApplyReportParamFilter(info, receipts);
     ApplyReportParamFilter(info, payments);
-    TSqlText condition = JoinCondition(SeriesCondition(kBankForm, QStringLiteral("DoklRada"), info.PodminkaVyberu),
-                                       QStringLiteral("and"), range);
-    condition = JoinCondition(condition, QStringLiteral("and"), CountedInDevelopment(dm));
+    TSqlText condition =
+        JoinCondition(SeriesCondition(info, kBankForm, QStringLiteral("DoklRada")), QStringLiteral("and"), range);
+    condition = JoinCondition(condition, QStringLiteral("and"), CountedInDevelopment(info));
     const auto byDay = [&](const char *direction) {
-        TSqlText sql = Sql(QStringLiteral("SELECT KdyVystaveno, SUM(CastkaVlastni) AS CastkaVlastni FROM (SELECT t1.*, "
-                                          "tB.KdyVystaveno AS KdyVystaveno, t3.Typ AS SloupecTyp FROM ") +
-                           AgendaTable(QStringLiteral("CBANKAP")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
-                           AgendaTable(QStringLiteral("CBANKA")) +
-                           QStringLiteral(" tB ON (t1.DoklRada=tB.DoklRada) AND (t1.DoklCislo=tB.DoklCislo) LEFT OUTER JOIN ") +
-                           AgendaTable(QStringLiteral("LSLOUPCE")) + QStringLiteral(" t3 ON (t1.Sloupec=t3.Sloupec)) t1"));
+        TSqlText sql =
+            Sql(QStringLiteral("SELECT KdyVystaveno, SUM(CastkaVlastni) AS CastkaVlastni FROM (SELECT t1.*, "
+                               "tB.KdyVystaveno AS KdyVystaveno, t3.Typ AS SloupecTyp FROM ") +
+                AgendaTable(info, QStringLiteral("CBANKAP")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+                AgendaTable(info, QStringLiteral("CBANKA")) +
+                QStringLiteral(" tB ON (t1.DoklRada=tB.DoklRada) AND (t1.DoklCislo=tB.DoklCislo) LEFT OUTER JOIN ") +
+                AgendaTable(info, QStringLiteral("LSLOUPCE")) + QStringLiteral(" t3 ON (t1.Sloupec=t3.Sloupec)) t1"));
         TSqlText own = Sql(QStringLiteral("(SmerPlatby='") + QLatin1String(direction) + QStringLiteral("')"));
         sql.append(WhereClause(JoinCondition(condition, QStringLiteral("and"), own)));
         return sql.append(QStringLiteral(" GROUP BY KdyVystaveno ORDER BY KdyVystaveno"));

@@ -15,11 +15,11 @@ namespace {
 const char *const kCashForm = "TfmCPokladna";
 
 // The vouchers with the name and the currency of their series.
-TSqlText cashVouchers()
+TSqlText cashVouchers(const TrppInfo &info)
 {
-    return Sql(QStringLiteral("SELECT t1.*, t2.Nazev AS RadaNazev, t2.Mena AS Mena FROM ") + AgendaTable(QStringLiteral("CPOKL")) +
-               QStringLiteral(" t1 LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("LDOKLADY")) +
-               QStringLiteral(" t2 ON (t1.DoklRada=t2.Rada)"));
+    return Sql(QStringLiteral("SELECT t1.*, t2.Nazev AS RadaNazev, t2.Mena AS Mena FROM ") +
+               AgendaTable(info, QStringLiteral("CPOKL")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+               AgendaTable(info, QStringLiteral("LDOKLADY")) + QStringLiteral(" t2 ON (t1.DoklRada=t2.Rada)"));
 }
 
 } // namespace
@@ -58,7 +58,7 @@ bool PrepareCashBook(TrppInfo &info, bool byNumber)
     statement.Having = QStringLiteral("(SUM(CastkaVlastni)<>0)");
     statement.Order = byNumber ? QStringLiteral("DoklRada, DoklCislo, KdyUcPripad")
                                : QStringLiteral("DoklRada, KdyUcPripad, DoklCislo");
-    if (!OpenReportQuery(info, *query, BookSql(info, cashVouchers(), book, statement)))
+    if (!OpenReportQuery(info, *query, BookSql(info, cashVouchers(info), book, statement)))
         return false;
     SetStdReportLoaded(info);
     return true;
@@ -84,7 +84,7 @@ bool PrepareCashSeriesSummary(TrppInfo &info)
     statement.GroupBy = QStringLiteral("DoklRada, SmerPlatby, RadaNazev");
     statement.Having = QStringLiteral("(SUM(CastkaVlastni)<>0)");
     statement.Order = QStringLiteral("DoklRada, KdyUcPripad, SmerPlatby");
-    if (!OpenReportQuery(info, *query, BookSql(info, cashVouchers(), book, statement)))
+    if (!OpenReportQuery(info, *query, BookSql(info, cashVouchers(info), book, statement)))
         return false;
     SetStdReportLoaded(info);
     return true;
@@ -93,7 +93,7 @@ bool PrepareCashSeriesSummary(TrppInfo &info)
 bool PrepareCashVoucherList(TrppInfo &info)
 {
     TAgendaQuery list;
-    list.Rows = cashVouchers();
+    list.Rows = cashVouchers(info);
     list.Form = kCashForm;
     list.OrderBy = QStringLiteral("DoklRada, KdyUcPripad, DoklCislo");
     if (!OpenAgendaQuery(info, list))
@@ -104,9 +104,9 @@ bool PrepareCashVoucherList(TrppInfo &info)
 
 bool PrepareCashVouchers(TrppInfo &info, bool items)
 {
-    TdmC &dm = AccountingModule();
+    TdmC &dm = AccountingReportModule(info);
     TAgendaQuery list;
-    list.Rows = cashVouchers();
+    list.Rows = cashVouchers(info);
     list.Form = kCashForm;
     list.OrderBy = WindowIndexOrder(*dm.taPokladna);
     if (!OpenAgendaQuery(info, list))
@@ -122,21 +122,21 @@ bool PrepareCashVouchers(TrppInfo &info, bool items)
 
 bool PrepareCashDevelopment(TrppInfo &info)
 {
-    TdmC &dm = AccountingModule();
     TQuery *income = CreateAgendaQuery(info, QStringLiteral("PokladnaPrijmyVyvojPV"));
     TQuery *expenses = income ? CreateAgendaQuery(info, QStringLiteral("PokladnaVydajeVyvojPV")) : nullptr;
     if (!expenses)
         return false;
     const TSqlText range = ApplyReportParamFilter(info, income);
     ApplyReportParamFilter(info, expenses);
-    TSqlText condition = JoinCondition(SeriesCondition(kCashForm, QStringLiteral("DoklRada"), info.PodminkaVyberu),
-                                       QStringLiteral("and"), range);
-    condition = JoinCondition(condition, QStringLiteral("and"), CountedInDevelopment(dm));
+    TSqlText condition =
+        JoinCondition(SeriesCondition(info, kCashForm, QStringLiteral("DoklRada")), QStringLiteral("and"), range);
+    condition = JoinCondition(condition, QStringLiteral("and"), CountedInDevelopment(info));
     const auto byDay = [&](const char *direction) {
-        TSqlText sql = Sql(QStringLiteral("SELECT KdyUcPripad, SUM(CastkaVlastni) AS CastkaVlastni FROM (SELECT t1.*, "
-                                          "t2.Typ AS SloupecTyp FROM ") +
-                           AgendaTable(QStringLiteral("CPOKL")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
-                           AgendaTable(QStringLiteral("LSLOUPCE")) + QStringLiteral(" t2 ON (t1.Sloupec=t2.Sloupec)) t1"));
+        TSqlText sql =
+            Sql(QStringLiteral("SELECT KdyUcPripad, SUM(CastkaVlastni) AS CastkaVlastni FROM (SELECT t1.*, "
+                               "t2.Typ AS SloupecTyp FROM ") +
+                AgendaTable(info, QStringLiteral("CPOKL")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+                AgendaTable(info, QStringLiteral("LSLOUPCE")) + QStringLiteral(" t2 ON (t1.Sloupec=t2.Sloupec)) t1"));
         TSqlText own = Sql(QStringLiteral("(SmerPlatby='") + QLatin1String(direction) + QStringLiteral("')"));
         sql.append(WhereClause(JoinCondition(condition, QStringLiteral("and"), own)));
         return sql.append(QStringLiteral(" GROUP BY KdyUcPripad ORDER BY KdyUcPripad"));

@@ -1,6 +1,5 @@
 #include "reports/providers/singleentry/CashJournalReports.h"
 
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
@@ -23,7 +22,7 @@ const char *const kJournalForm = "TfmCDenik";
 TSqlText journalRows(TrppInfo &info, TQuery &query, TPenDenLayout layout)
 {
     const TSqlText range = ApplyReportParamFilter(info, &query);
-    TSqlText rows = Sql(QStringLiteral("SELECT * FROM ") + PenDenWorkTable(info, AccountingModule(), layout) +
+    TSqlText rows = Sql(QStringLiteral("SELECT * FROM ") + PenDenWorkTable(info, AccountingReportModule(info), layout) +
                         QStringLiteral(" t1"));
     return rows.append(WhereClause(range));
 }
@@ -89,7 +88,8 @@ bool PrepareMoneySummary(TrppInfo &info)
     }
     TSqlText columns = Sql(QStringLiteral("SELECT tD.Sloupec, MAX(tS.Nazev) AS Nazev, SUM(tD.Prijem) AS Prijem, "
                                           "SUM(tD.Vydaj) AS Vydaj FROM ("));
-    columns.append(rows).append(QStringLiteral(") tD LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("LSLOUPCE")) +
+    columns.append(rows).append(QStringLiteral(") tD LEFT OUTER JOIN ") +
+                                AgendaTable(info, QStringLiteral("LSLOUPCE")) +
                                 QStringLiteral(" tS ON (tD.Sloupec=tS.Sloupec) GROUP BY tD.Sloupec"));
     OpenSqlText(reader, columns);
     for (reader.First(); !reader.Eof(); reader.Next())
@@ -111,11 +111,12 @@ bool PrepareJournalList(TrppInfo &info, TJournalOrder order)
     list.Rows = Sql(
         QStringLiteral("SELECT t1.*, t2.Nazev AS RadaNazev, t3.Nazev AS DruhNazev, t4.Nazev AS SloupecNazev, "
                        "COALESCE(NULLIF(t5.Nazev, ''), t5.Prijmeni) AS CaFirmaNazev FROM ") +
-        AgendaTable(QStringLiteral("CDENIK")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
-        AgendaTable(QStringLiteral("LDOKLADY")) + QStringLiteral(" t2 ON (t1.DoklRada=t2.Rada) LEFT OUTER JOIN ") +
-        AgendaTable(QStringLiteral("LDRUHY")) + QStringLiteral(" t3 ON (t1.Druh=t3.Druh) LEFT OUTER JOIN ") +
-        AgendaTable(QStringLiteral("LSLOUPCE")) + QStringLiteral(" t4 ON (t1.Sloupec=t4.Sloupec) LEFT OUTER JOIN ") +
-        AgendaTable(QStringLiteral("LADRESY")) + QStringLiteral(" t5 ON (t1.Firma=t5.Firma)"));
+        AgendaTable(info, QStringLiteral("CDENIK")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+        AgendaTable(info, QStringLiteral("LDOKLADY")) +
+        QStringLiteral(" t2 ON (t1.DoklRada=t2.Rada) LEFT OUTER JOIN ") + AgendaTable(info, QStringLiteral("LDRUHY")) +
+        QStringLiteral(" t3 ON (t1.Druh=t3.Druh) LEFT OUTER JOIN ") + AgendaTable(info, QStringLiteral("LSLOUPCE")) +
+        QStringLiteral(" t4 ON (t1.Sloupec=t4.Sloupec) LEFT OUTER JOIN ") +
+        AgendaTable(info, QStringLiteral("LADRESY")) + QStringLiteral(" t5 ON (t1.Firma=t5.Firma)"));
     list.Form = kJournalForm;
     // The line key last: the lines of one document keep their order on every engine.
     list.OrderBy = order == TJournalOrder::ByDate     ? QStringLiteral("KdyUcPripad, Doklad, Klic")
@@ -133,18 +134,17 @@ bool PrepareJournalWithoutDocument(TrppInfo &info)
         QStringLiteral("SELECT tD.DoklRada, tD.DoklCislo, tD.Klic, tD.Doklad, tD.KdyUcPripad, tD.Druh, tD.Text, "
                        "tD.Firma, tD.Celkem, CAST('Doklad neexistuje v prvotní evidenci' AS TEXT(40)) AS Chyba "
                        "FROM ") +
-        AgendaTable(QStringLiteral("CDENIK")) + QStringLiteral(" tD WHERE NOT EXISTS (SELECT 1 FROM ") +
-        AgendaTable(QStringLiteral("CBANKAP")) +
+        AgendaTable(info, QStringLiteral("CDENIK")) + QStringLiteral(" tD WHERE NOT EXISTS (SELECT 1 FROM ") +
+        AgendaTable(info, QStringLiteral("CBANKAP")) +
         QStringLiteral(" tB WHERE (tD.DoklRada=tB.DoklRada) AND (tD.DoklCislo=tB.DoklCislo) AND (tD.Klic=tB.Klic)) "
                        "AND NOT EXISTS (SELECT 1 FROM ") +
-        AgendaTable(QStringLiteral("CPOKL")) +
+        AgendaTable(info, QStringLiteral("CPOKL")) +
         QStringLiteral(" tP WHERE (tD.DoklRada=tP.DoklRada) AND (tD.DoklCislo=tP.DoklCislo)) "
                        "AND NOT EXISTS (SELECT 1 FROM ") +
-        AgendaTable(QStringLiteral("CINTDOKL")) +
+        AgendaTable(info, QStringLiteral("CINTDOKL")) +
         QStringLiteral(" tI WHERE (tD.DoklRada=tI.DoklRada) AND (tD.DoklCislo=tI.DoklCislo))");
-    const TBoFirma *firma = CurrentFirma();
-    if (firma && firma->IsPU())
-        rows += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + AgendaTable(QStringLiteral("CPZ")) +
+    if (RunCompany(info).IsPU())
+        rows += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + AgendaTable(info, QStringLiteral("CPZ")) +
                 QStringLiteral(" tPZ WHERE (tD.DoklRada=tPZ.DoklSRada) AND (tD.DoklCislo=tPZ.DoklSCislo))");
     TAgendaQuery list;
     list.Rows = Sql(rows);

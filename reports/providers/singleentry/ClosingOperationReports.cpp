@@ -8,8 +8,8 @@ bool PrepareClosingOperationList(TrppInfo &info, bool byType)
 {
     TAgendaQuery list;
     list.Rows = Sql(QStringLiteral("SELECT t1.*, t2.Nazev AS RadaNazev FROM ") +
-                    AgendaTable(QStringLiteral("CUZAVOP")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
-                    AgendaTable(QStringLiteral("LDOKLADY")) + QStringLiteral(" t2 ON (t1.DoklRada=t2.Rada)"));
+                    AgendaTable(info, QStringLiteral("CUZAVOP")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+                    AgendaTable(info, QStringLiteral("LDOKLADY")) + QStringLiteral(" t2 ON (t1.DoklRada=t2.Rada)"));
     list.Form = "TfmCUzavOp";
     list.OrderBy = byType ? QStringLiteral("TypUzavOp, KdyUcPripad, DoklCislo")
                           : QStringLiteral("DoklRada, KdyUcPripad, DoklCislo");

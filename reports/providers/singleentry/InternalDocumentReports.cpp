@@ -10,13 +10,14 @@
 
 bool PrepareInternalDocuments(TrppInfo &info, int reportType)
 {
-    TdmC &dm = AccountingModule();
+    TdmC &dm = AccountingReportModule(info);
     TAgendaQuery list;
     list.Rows = Sql(QStringLiteral("SELECT t1.*, t2.Nazev AS RadaNazev, tA.Nazev AS AdrNazev, tA.Ulice AS AdrUlice, "
                                    "tA.PSC AS AdrPSC, tA.Misto AS AdrMisto, tA.ICO AS AdrICO FROM ") +
-                    AgendaTable(QStringLiteral("CINTDOKL")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
-                    AgendaTable(QStringLiteral("LDOKLADY")) + QStringLiteral(" t2 ON (t1.DoklRada=t2.Rada) LEFT OUTER JOIN ") +
-                    AgendaTable(QStringLiteral("LADRESY")) + QStringLiteral(" tA ON (t1.Firma=tA.Firma)"));
+                    AgendaTable(info, QStringLiteral("CINTDOKL")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+                    AgendaTable(info, QStringLiteral("LDOKLADY")) +
+                    QStringLiteral(" t2 ON (t1.DoklRada=t2.Rada) LEFT OUTER JOIN ") +
+                    AgendaTable(info, QStringLiteral("LADRESY")) + QStringLiteral(" tA ON (t1.Firma=tA.Firma)"));
     list.Form = "TfmCIntDokl";
     list.OrderBy = reportType == 2200 ? QStringLiteral("DoklRada, KdyUcPripad, DoklCislo") : WindowIndexOrder(*dm.taIntDokl);
     if (!OpenAgendaQuery(info, list))

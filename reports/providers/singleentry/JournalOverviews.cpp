@@ -1,6 +1,5 @@
 #include "reports/providers/singleentry/JournalOverviews.h"
 
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
@@ -27,19 +26,20 @@ QString documentBookPart(const QString &columns, const QString &from)
     return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + from;
 }
 
-QString joinAddressAndSeries(const char *alias, const QString &seriesField)
+QString joinAddressAndSeries(const TrppInfo &info, const char *alias, const QString &seriesField)
 {
     const QString a = QLatin1String(alias);
-    return QStringLiteral(" LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("LADRESY")) +
+    return QStringLiteral(" LEFT OUTER JOIN ") + AgendaTable(info, QStringLiteral("LADRESY")) +
            QStringLiteral(" %1A ON (%1.Firma=%1A.Firma)").arg(a) + QStringLiteral(" LEFT OUTER JOIN ") +
-           AgendaTable(QStringLiteral("LDOKLADY")) + QStringLiteral(" %1D ON (%1.%2=%1D.Rada)").arg(a, seriesField);
+           AgendaTable(info, QStringLiteral("LDOKLADY")) +
+           QStringLiteral(" %1D ON (%1.%2=%1D.Rada)").arg(a, seriesField);
 }
 
 // The journal lines with the type of their column (SloupecTyp), as the developments count them.
-TSqlText journalWithColumnType(const QString &table)
+TSqlText journalWithColumnType(const TrppInfo &info, const QString &table)
 {
     return Sql(QStringLiteral("SELECT t1.*, t3.Typ AS SloupecTyp FROM ") + table +
-               QStringLiteral(" t1 LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("LSLOUPCE")) +
+               QStringLiteral(" t1 LEFT OUTER JOIN ") + AgendaTable(info, QStringLiteral("LSLOUPCE")) +
                QStringLiteral(" t3 ON (t1.Sloupec=t3.Sloupec)"));
 }
 
@@ -47,7 +47,7 @@ TSqlText journalWithColumnType(const QString &table)
 TSqlText developmentCondition(TrppInfo &info, TDataSet *query)
 {
     return JoinCondition(AgendaCondition(info, kOverviewForm, QStringLiteral("DoklRada"), query), QStringLiteral("and"),
-                         CountedInDevelopment(AccountingModule()));
+                         CountedInDevelopment(info));
 }
 
 } // namespace
@@ -61,28 +61,27 @@ bool PrepareDocumentBook(TrppInfo &info)
             "tP.VarSym, tP.SmerPlatby, tP.DatumDPH, tP.CastkaVlastni AS Castka, "
             "COALESCE(tP.DPHz,0)+COALESCE(tP.DPHs,0) AS DPH, "
             "tP.Druh, tP.Stredisko, tP.Vykon, tP.Zakazka"),
-        AgendaTable(QStringLiteral("CPOKL")) + QStringLiteral(" tP") +
-            joinAddressAndSeries("tP", QStringLiteral("DoklRada")));
+        AgendaTable(info, QStringLiteral("CPOKL")) + QStringLiteral(" tP") +
+            joinAddressAndSeries(info, "tP", QStringLiteral("DoklRada")));
     const QString internal = documentBookPart(
         QStringLiteral(
             "tI.KdyUcPripad, tI.DoklRada, tID.Nazev, tI.Doklad, CAST(0 AS INTEGER), tI.DokladS, tI.TypDokladuS, "
             "tI.UcetMD, tI.UcetD, tI.Firma, tIA.Nazev, tI.Text, tI.VarSym, tI.SmerPlatby, tI.DatumDPH, tI.Castka, "
             "COALESCE(tI.DPHz,0)+COALESCE(tI.DPHs,0), tI.Druh, tI.Stredisko, tI.Vykon, tI.Zakazka"),
-        AgendaTable(QStringLiteral("CINTDOKL")) + QStringLiteral(" tI") +
-            joinAddressAndSeries("tI", QStringLiteral("DoklRada")));
+        AgendaTable(info, QStringLiteral("CINTDOKL")) + QStringLiteral(" tI") +
+            joinAddressAndSeries(info, "tI", QStringLiteral("DoklRada")));
     // A bank line under its statement's designation.
     const QString bank = documentBookPart(
         QStringLiteral(
             "tB.KdyUcPripad, tB.DoklRada, tBD.Nazev, tBh.Doklad, tB.Klic, tB.DokladS, tB.TypDokladuS, tB.UcetMD, "
             "tB.UcetD, tB.Firma, tBA.Nazev, tB.Text, tB.VarSym, tB.SmerPlatby, tB.DatumDPH, tB.Castka, "
             "COALESCE(tB.DPHz,0)+COALESCE(tB.DPHs,0), tB.Druh, tB.Stredisko, tB.Vykon, tB.Zakazka"),
-        AgendaTable(QStringLiteral("CBANKAP")) + QStringLiteral(" tB LEFT OUTER JOIN ") +
-            AgendaTable(QStringLiteral("CBANKA")) +
+        AgendaTable(info, QStringLiteral("CBANKAP")) + QStringLiteral(" tB LEFT OUTER JOIN ") +
+            AgendaTable(info, QStringLiteral("CBANKA")) +
             QStringLiteral(" tBh ON ((tB.DoklRada=tBh.DoklRada) AND (tB.DoklCislo=tBh.DoklCislo))") +
-            joinAddressAndSeries("tB", QStringLiteral("DoklRada")));
+            joinAddressAndSeries(info, "tB", QStringLiteral("DoklRada")));
     QString rows = cash + QStringLiteral(" UNION ALL ") + internal + QStringLiteral(" UNION ALL ") + bank;
-    const TBoFirma *firma = CurrentFirma();
-    if (firma && firma->IsPU())
+    if (RunCompany(info).IsPU())
         rows += QStringLiteral(" UNION ALL ") +
                 documentBookPart(
                     QStringLiteral("tPZ.KdyUcPripad, tPZ.DoklSRada, tPZD.Nazev, tPZ.DokladS, CAST(0 AS INTEGER), "
@@ -90,8 +89,8 @@ bool PrepareDocumentBook(TrppInfo &info)
                                    "CAST(tPZ.Text AS TEXT(40)), tPZ.VarSym, tPZ.SmerPlatby, tPZ.DatumDPH, "
                                    "tPZ.Celkem, COALESCE(tPZ.DPHz,0)+COALESCE(tPZ.DPHs,0), tPZ.Druh, tPZ.Stredisko, "
                                    "tPZ.Vykon, tPZ.Zakazka"),
-                    AgendaTable(QStringLiteral("CPZ")) + QStringLiteral(" tPZ") +
-                        joinAddressAndSeries("tPZ", QStringLiteral("DoklSRada")));
+                    AgendaTable(info, QStringLiteral("CPZ")) + QStringLiteral(" tPZ") +
+                        joinAddressAndSeries(info, "tPZ", QStringLiteral("DoklSRada")));
     // Gathered in a work table with the columns' own types, which a union does not keep on every engine.
     const struct
     {
@@ -132,7 +131,8 @@ bool PrepareIncomeExpenseList(TrppInfo &info)
     if (!query)
         return false;
     TSqlText rows = Sql(QStringLiteral("SELECT * FROM ("));
-    rows.append(journalWithColumnType(AgendaTable(QStringLiteral("CDENIK")))).append(QStringLiteral(") t1"));
+    rows.append(journalWithColumnType(info, AgendaTable(info, QStringLiteral("CDENIK"))))
+        .append(QStringLiteral(") t1"));
     rows.append(WhereClause(developmentCondition(info, query)))
         .append(QStringLiteral(" ORDER BY KdyUcPripad, Doklad, Klic"));
     if (!OpenReportQuery(info, *query, rows))
@@ -159,7 +159,7 @@ bool PrepareMonthlyTotals(TrppInfo &info, bool withFirstDay)
     {
         TQuery lines(&tables.Database());
         lines.SetSQL(QStringLiteral("SELECT SmerPlatby, DoklRada, KdyUcPripad, Sloupec, Druh, Celkem FROM ") +
-                     AgendaTable(QStringLiteral("CDENIK")) + QStringLiteral(" t1"));
+                     AgendaTable(info, QStringLiteral("CDENIK")) + QStringLiteral(" t1"));
         lines.Open();
         lines.First();
         months.Open();
@@ -202,7 +202,7 @@ bool PrepareMonthlyTotals(TrppInfo &info, bool withFirstDay)
                                           "CelkemVydej FROM (")
                          : QStringLiteral("SELECT MesRok, SUM(Prijem) AS CelkemPrijem, SUM(Vydej) AS CelkemVydej, "
                                           "MIN(DenMesRok) AS DenMesRok FROM ("));
-    sql.append(journalWithColumnType(tables.SqlName(months))).append(QStringLiteral(") t1"));
+    sql.append(journalWithColumnType(info, tables.SqlName(months))).append(QStringLiteral(") t1"));
     sql.append(WhereClause(developmentCondition(info, query)));
     sql.append(withFirstDay ? QStringLiteral(" GROUP BY DenMesRok, MesRok ORDER BY DenMesRok, MesRok")
                             : QStringLiteral(" GROUP BY MesRok ORDER BY MIN(DenMesRok)"));
@@ -222,7 +222,8 @@ bool PrepareDailyTotals(TrppInfo &info)
     ApplyReportParamFilter(info, expenses);
     const auto byDay = [&](const char *direction) {
         TSqlText sql = Sql(QStringLiteral("SELECT KdyUcPripad, SUM(Celkem) AS Celkem FROM ("));
-        sql.append(journalWithColumnType(AgendaTable(QStringLiteral("CDENIK")))).append(QStringLiteral(") t1"));
+        sql.append(journalWithColumnType(info, AgendaTable(info, QStringLiteral("CDENIK"))))
+            .append(QStringLiteral(") t1"));
         TSqlText own = Sql(QStringLiteral("(SmerPlatby="));
         own.append(SqlParam(QString::fromLatin1(direction))).append(QStringLiteral(")"));
         sql.append(WhereClause(JoinCondition(condition, QStringLiteral("and"), own)));

@@ -1,6 +1,5 @@
 #include "reports/providers/singleentry/NumberingGaps.h"
 
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "ledger/DataModC.h"
 #include "ledger/forms/SeriesChoice.h"
@@ -26,7 +25,7 @@ struct TNumberedDocuments
     QString SeriesField, NumberField;
 };
 
-TNumberedDocuments numberedDocuments(TdmC &dm, TNumberedAgenda agenda)
+TNumberedDocuments numberedDocuments(const TrppInfo &info, TdmC &dm, TNumberedAgenda agenda)
 {
     switch (agenda) {
     case TNumberedAgenda::CashDesk:
@@ -39,8 +38,7 @@ TNumberedDocuments numberedDocuments(TdmC &dm, TNumberedAgenda agenda)
         return {dm.taPrevPrik, {QStringLiteral("PP")}, QStringLiteral("DoklRada"), QStringLiteral("DoklCislo")};
     case TNumberedAgenda::Journal: {
         QStringList agendas{QStringLiteral("P"), QStringLiteral("B"), QStringLiteral("ID")};
-        const TBoFirma *firma = CurrentFirma();
-        if (firma && firma->IsPU())
+        if (RunCompany(info).IsPU())
             agendas << QStringLiteral("PF") << QStringLiteral("VF") << QStringLiteral("PZ");
         return {dm.taDenik, agendas, QStringLiteral("DoklRada"), QStringLiteral("DoklCislo")};
     }
@@ -61,8 +59,8 @@ constexpr int kDesignationWidth = 12;
 
 bool PrepareNumberingGaps(TrppInfo &info, TNumberedAgenda agenda)
 {
-    TdmC &dm = AccountingModule();
-    const TNumberedDocuments documents = numberedDocuments(dm, agenda);
+    TdmC &dm = AccountingReportModule(info);
+    const TNumberedDocuments documents = numberedDocuments(info, dm, agenda);
     TReportWorkTables &tables = info.Report->WorkTables();
     TTable &gaps = tables.Create(QStringLiteral("Mezery"), MezeryFields(kDesignationWidth));
     TQuery *query = CreateAgendaQuery(info);

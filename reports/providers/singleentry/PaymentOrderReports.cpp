@@ -10,11 +10,11 @@
 
 bool PreparePaymentOrders(TrppInfo &info, int reportType)
 {
-    TdmC &dm = AccountingModule();
+    TdmC &dm = AccountingReportModule(info);
     TAgendaQuery list;
-    list.Rows = Sql(QStringLiteral("SELECT t1.*, t2.Nazev AS RadaNazev FROM ") + AgendaTable(QStringLiteral("CPREPR")) +
-                    QStringLiteral(" t1 LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("LDOKLADY")) +
-                    QStringLiteral(" t2 ON (t1.DoklRada=t2.Rada)"));
+    list.Rows = Sql(QStringLiteral("SELECT t1.*, t2.Nazev AS RadaNazev FROM ") +
+                    AgendaTable(info, QStringLiteral("CPREPR")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+                    AgendaTable(info, QStringLiteral("LDOKLADY")) + QStringLiteral(" t2 ON (t1.DoklRada=t2.Rada)"));
     list.Form = "TfmCPrevPrik";
     list.OrderBy = reportType == 2300 ? QStringLiteral("DoklRada, DoklCislo") : WindowIndexOrder(*dm.taPrevPrik);
     if (!OpenAgendaQuery(info, list))

@@ -35,38 +35,38 @@ struct TPaymentPass
     bool MarkedOnly = false; // only the rows marked as payments (Uhrada)
 };
 
-QString seriesJoin(const char *table)
+QString seriesJoin(const TrppInfo &info, const char *table)
 {
-    return QStringLiteral(" FROM ") + AgendaTable(QLatin1String(table)) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
-           AgendaTable(QStringLiteral("LDOKLADY")) + QStringLiteral(" tR ON (t1.DoklRada=tR.Rada)");
+    return QStringLiteral(" FROM ") + AgendaTable(info, QLatin1String(table)) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+           AgendaTable(info, QStringLiteral("LDOKLADY")) + QStringLiteral(" tR ON (t1.DoklRada=tR.Rada)");
 }
 
-std::vector<TPaymentPass> paymentPasses()
+std::vector<TPaymentPass> paymentPasses(const TrppInfo &info)
 {
     const QString head = QStringLiteral("SELECT t1.DoklSRada, t1.DoklSCislo, t1.SmerPlatby, ");
     return {
         {"Probíná výpočet úhrad pohledávek a závazků z pokladny (1/6)",
          head + QStringLiteral("t1.CastkaVlastni AS Vlastni, tR.Mena AS Mena1, t1.Castka AS Castka1") +
-             seriesJoin("CPOKL")},
+             seriesJoin(info, "CPOKL")},
         {"Probíná výpočet úhrad pohledávek a závazků z položek pokladny (2/6)",
          head + QStringLiteral("t1.CastkaVlastni AS Vlastni, tR.Mena AS Mena1, t1.Castka AS Castka1") +
-             seriesJoin("CPOKLSD")},
+             seriesJoin(info, "CPOKLSD")},
         {"Probíná výpočet úhrad pohledávek a závazků z banky (3/6)",
          head +
              QStringLiteral(
                  "t1.CastkaVlastni AS Vlastni, tR.Mena AS Mena1, t1.Castka AS Castka1, t1.MenaCizi AS Mena2, "
                  "t1.CastkaCizi AS Castka2") +
-             seriesJoin("CBANKAP"),
+             seriesJoin(info, "CBANKAP"),
          true},
         {"Probíná výpočet úhrad pohledávek a závazků z interních dokladů (4/6)",
          head + QStringLiteral("t1.CastkaVlastni AS Vlastni, t1.Mena AS Mena1, t1.Castka AS Castka1 FROM ") +
-             AgendaTable(QStringLiteral("CINTDOKL")) + QStringLiteral(" t1")},
+             AgendaTable(info, QStringLiteral("CINTDOKL")) + QStringLiteral(" t1")},
         {"Probíná výpočet úhrad pohledávek a závazků z položek interních dokladů (5/6)",
          head + QStringLiteral("t1.CastkaVlastni AS Vlastni, t1.Mena AS Mena1, t1.Castka AS Castka1 FROM ") +
-             AgendaTable(QStringLiteral("CINTDOKLSD")) + QStringLiteral(" t1")},
+             AgendaTable(info, QStringLiteral("CINTDOKLSD")) + QStringLiteral(" t1")},
         {"Probíná výpočet úhrad pohledávek a závazků z rozúčtování (6/6)",
          head + QStringLiteral("t1.Celkem AS Vlastni, CAST('' AS TEXT(3)) AS Mena1, t1.Celkem AS Castka1 FROM ") +
-             AgendaTable(QStringLiteral("CDENIK")) + QStringLiteral(" t1"),
+             AgendaTable(info, QStringLiteral("CDENIK")) + QStringLiteral(" t1"),
          false, true},
     };
 }
@@ -78,10 +78,11 @@ QString documentKey(const QString &rada, const QString &cislo)
 
 // Every payment up to the day (the zero date: every one) added to the documents it pays; false when the
 // user stopped a pass (told).
-bool addPayments(TDatabase &db, const QDate &day, const QString &ownCurrency, QHash<QString, TPaidDocument> &documents)
+bool addPayments(const TrppInfo &info, TDatabase &db, const QDate &day, const QString &ownCurrency,
+                 QHash<QString, TPaidDocument> &documents)
 {
     TQuery rows(&db);
-    for (const TPaymentPass &pass : paymentPasses()) {
+    for (const TPaymentPass &pass : paymentPasses(info)) {
         TSqlText condition;
         if (pass.MarkedOnly) {
             condition = Sql(QStringLiteral("(t1.Uhrada="));
@@ -150,11 +151,12 @@ bool PreparePaymentsAtDate(TrppInfo &info, const QString &orderBy)
     TDatabase &db = tables.Database();
     // The documents are copied by their condition alone; the address book's columns under names of
     // their own, so that none hides a column of the document.
-    TSqlText copy = Sql(QStringLiteral("SELECT * FROM (SELECT t1.*, tA.Nazev AS AdrNazev, tA.Prijmeni AS AdrPrijmeni, "
-                                       "tA.Ulice AS AdrUlice, tA.PSC AS AdrPSC, tA.Misto AS AdrMisto, tA.ICO AS AdrICO "
-                                       "FROM ") +
-                        AgendaTable(QStringLiteral("CPZ")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
-                        AgendaTable(QStringLiteral("LADRESY")) + QStringLiteral(" tA ON (t1.Firma=tA.Firma)) t1"));
+    TSqlText copy =
+        Sql(QStringLiteral("SELECT * FROM (SELECT t1.*, tA.Nazev AS AdrNazev, tA.Prijmeni AS AdrPrijmeni, "
+                           "tA.Ulice AS AdrUlice, tA.PSC AS AdrPSC, tA.Misto AS AdrMisto, tA.ICO AS AdrICO "
+                           "FROM ") +
+            AgendaTable(info, QStringLiteral("CPZ")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+            AgendaTable(info, QStringLiteral("LADRESY")) + QStringLiteral(" tA ON (t1.Firma=tA.Firma)) t1"));
     copy.append(WhereClause(AgendaCondition(info, "TfmCPZ", QStringLiteral("DoklSRada"), nullptr)));
     TTable &work = tables.CreateFromQuery(QStringLiteral("PZKDatu"), copy);
     const QString workRef = tables.SqlName(work);
@@ -164,7 +166,7 @@ bool PreparePaymentsAtDate(TrppInfo &info, const QString &orderBy)
     ExecSqlText(writer, Sql(QStringLiteral("UPDATE ") + workRef + QStringLiteral(" SET Uhrazeno=0, UhrazVlastni=0")));
 
     // An empty currency is the company's, in the documents and in the payments alike.
-    TFTable &firma = *AccountingModule().dmL().taFirma;
+    TFTable &firma = *AccountingReportModule(info).dmL().taFirma;
     if (!firma.Active())
         firma.Open();
     const QString ownCurrency = firma.FieldByName(QStringLiteral("Mena"))->AsString().trimmed();
@@ -181,7 +183,7 @@ bool PreparePaymentsAtDate(TrppInfo &info, const QString &orderBy)
                              {text("SmerPlatby"), mena.isEmpty() ? ownCurrency : mena});
         }
     }
-    if (!addPayments(db, day, ownCurrency, documents))
+    if (!addPayments(info, db, day, ownCurrency, documents))
         return false;
     for (auto it = documents.cbegin(); it != documents.cend(); ++it) {
         const QStringList key = it.key().split(u'\t');

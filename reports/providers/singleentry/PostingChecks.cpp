@@ -1,7 +1,6 @@
 #include "reports/providers/singleentry/PostingChecks.h"
 
 #include "app/dialogs/TfmProgress.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TFieldDefs.h"
@@ -44,14 +43,14 @@ TPostedAgenda postedAgenda(TCheckedAgenda agenda)
 }
 
 // The documents of the report with what the check reads, under the names of the error table.
-TSqlText documentsSql(TCheckedAgenda agenda, const TSqlText &condition)
+TSqlText documentsSql(const TrppInfo &info, TCheckedAgenda agenda, const TSqlText &condition)
 {
     const TPostedAgenda a = postedAgenda(agenda);
-    QString rows = QStringLiteral("SELECT t1.* FROM ") + AgendaTable(a.Table) + QStringLiteral(" t1");
+    QString rows = QStringLiteral("SELECT t1.* FROM ") + AgendaTable(info, a.Table) + QStringLiteral(" t1");
     if (agenda == TCheckedAgenda::Bank)
         rows = QStringLiteral("SELECT t1.*, tB.KdyVystaveno AS KdyVystaveno, tB.Doklad AS Doklad FROM ") +
-               AgendaTable(QStringLiteral("CBANKAP")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
-               AgendaTable(QStringLiteral("CBANKA")) +
+               AgendaTable(info, QStringLiteral("CBANKAP")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+               AgendaTable(info, QStringLiteral("CBANKA")) +
                QStringLiteral(" tB ON (t1.DoklRada=tB.DoklRada) AND (t1.DoklCislo=tB.DoklCislo)");
     TSqlText sql = Sql(QStringLiteral("SELECT %1 AS Datum, %2 AS Doklad, Text, ZpusobUctovani, Uctovano, %3 AS Castka%4 FROM (")
                            .arg(a.Date, a.Doklad, a.Amount,
@@ -63,29 +62,31 @@ TSqlText documentsSql(TCheckedAgenda agenda, const TSqlText &condition)
 
 // The documents whose amount differs from the sum of their journal lines; a document without lines is
 // left to the posting rules.
-TSqlText amountsSql(TCheckedAgenda agenda)
+TSqlText amountsSql(const TrppInfo &info, TCheckedAgenda agenda)
 {
     const TPostedAgenda a = postedAgenda(agenda);
-    const QString denik = AgendaTable(QStringLiteral("CDENIK"));
+    const QString denik = AgendaTable(info, QStringLiteral("CDENIK"));
     const QString message = QStringLiteral("CAST('") + kAmountMessage + QStringLiteral("' AS TEXT(80))");
     const QString differs = QStringLiteral(" WHERE ((d.Castka - d.Denik > 0.0001) OR (d.Castka - d.Denik < -0.0001))");
     if (agenda == TCheckedAgenda::Bank)
-        return Sql(QStringLiteral("SELECT Datum, Doklad, Popis, Castka, ") + message +
-                   QStringLiteral(" FROM (SELECT tBH.KdyVystaveno AS Datum, tBH.Doklad AS Doklad, tB.Text AS Popis, "
-                                  "tB.CastkaVlastni AS Castka, (SELECT SUM(tD.Celkem) FROM ") +
-                   denik +
-                   QStringLiteral(" tD WHERE tD.DoklRada=tB.DoklRada AND tD.DoklCislo=tB.DoklCislo AND tD.Klic=tB.Klic) "
-                                  "AS Denik FROM ") +
-                   AgendaTable(QStringLiteral("CBANKAP")) + QStringLiteral(" tB LEFT OUTER JOIN ") +
-                   AgendaTable(QStringLiteral("CBANKA")) +
-                   QStringLiteral(" tBH ON (tB.DoklRada=tBH.DoklRada) AND (tB.DoklCislo=tBH.DoklCislo)) d") + differs);
+        return Sql(
+            QStringLiteral("SELECT Datum, Doklad, Popis, Castka, ") + message +
+            QStringLiteral(" FROM (SELECT tBH.KdyVystaveno AS Datum, tBH.Doklad AS Doklad, tB.Text AS Popis, "
+                           "tB.CastkaVlastni AS Castka, (SELECT SUM(tD.Celkem) FROM ") +
+            denik +
+            QStringLiteral(" tD WHERE tD.DoklRada=tB.DoklRada AND tD.DoklCislo=tB.DoklCislo AND tD.Klic=tB.Klic) "
+                           "AS Denik FROM ") +
+            AgendaTable(info, QStringLiteral("CBANKAP")) + QStringLiteral(" tB LEFT OUTER JOIN ") +
+            AgendaTable(info, QStringLiteral("CBANKA")) +
+            QStringLiteral(" tBH ON (tB.DoklRada=tBH.DoklRada) AND (tB.DoklCislo=tBH.DoklCislo)) d") + differs);
     // "Text" would read as a type after AS: the inner name is Popis.
     return Sql(QStringLiteral("SELECT Datum, Doklad, Popis, Castka, ") + message +
                QStringLiteral(" FROM (SELECT tP.%1 AS Datum, tP.%2 AS Doklad, tP.Text AS Popis, tP.%3 AS Castka, "
                               "tS.Celkem AS Denik FROM ")
                    .arg(a.Date, a.Doklad, a.Amount) +
-               AgendaTable(a.Table) + QStringLiteral(" tP INNER JOIN (SELECT Doklad, SUM(Celkem) AS Celkem FROM ") +
-               denik + QStringLiteral(" GROUP BY Doklad) tS ON (tS.Doklad=tP.%1)) d").arg(a.Doklad) + differs);
+               AgendaTable(info, a.Table) +
+               QStringLiteral(" tP INNER JOIN (SELECT Doklad, SUM(Celkem) AS Celkem FROM ") + denik +
+               QStringLiteral(" GROUP BY Doklad) tS ON (tS.Doklad=tP.%1)) d").arg(a.Doklad) + differs);
 }
 
 TFieldDefs faultFields()
@@ -149,21 +150,20 @@ bool PreparePostingCheck(TrppInfo &info, TCheckedAgenda agenda)
 
     TDatabase &db = tables.Database();
     TQuery documents(&db);
-    const TSqlText docs = documentsSql(agenda, condition);
+    const TSqlText docs = documentsSql(info, agenda, condition);
     documents.SetSQL(docs.Sql);
     for (int i = 0; i < docs.Params.size(); ++i)
         documents.ParamByName(QStringLiteral("p%1").arg(i + 1)) = docs.Params[i];
     documents.Open();
     // The journal lines of a document by its designation, of a bank statement line also by its key.
     TQuery lines(&db);
-    lines.SetSQL(QStringLiteral("SELECT COUNT(*) AS Pocet FROM ") + AgendaTable(QStringLiteral("CDENIK")) +
+    lines.SetSQL(QStringLiteral("SELECT COUNT(*) AS Pocet FROM ") + AgendaTable(info, QStringLiteral("CDENIK")) +
                  (agenda == TCheckedAgenda::Bank ? QStringLiteral(" WHERE (Doklad=:p1)AND(Klic=:p2)")
-                                                  : QStringLiteral(" WHERE Doklad=:p1")));
+                                                 : QStringLiteral(" WHERE Doklad=:p1")));
     TQuery writer(&db);
     writer.SetSQL(QStringLiteral("INSERT INTO ") + faultsRef +
                   QStringLiteral(" (Datum, Doklad, Text, Castka, Chyba) VALUES (:p1, :p2, :p3, :p4, :p5)"));
-    const TBoFirma *firma = CurrentFirma();
-    const bool doubleEntry = firma && firma->IsPU();
+    const bool doubleEntry = RunCompany(info).IsPU();
 
     documents.First();
     TfmProgress progress;
@@ -194,7 +194,7 @@ bool PreparePostingCheck(TrppInfo &info, TCheckedAgenda agenda)
         ShowInfoMsg(QString(), QStringLiteral("Byla přerušena příprava dat"));
 
     TSqlText sql = Sql(QStringLiteral("SELECT Datum, Doklad, Text, Castka, Chyba FROM ") + faultsRef + QStringLiteral(" UNION ALL "));
-    sql.append(amountsSql(agenda));
+    sql.append(amountsSql(info, agenda));
     if (!OpenReportQuery(info, *query, sql))
         return false;
     SetStdReportLoaded(info);

@@ -1,7 +1,6 @@
 #include "reports/providers/singleentry/ReceivablesReports.h"
 
-#include "data/company/CompanyObjects.h"
-#include "data/company/TBoFirma.h"
+#include "data/CompanyContext.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "lib/datasets/FDBTable.h"
@@ -16,6 +15,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 const char *const kPZForm = "TfmCPZ";
@@ -23,31 +24,31 @@ const QString kOpen = QStringLiteral("((StavUhrad='N')OR(StavUhrad='C'))");
 // Logical columns hold 0 and 1; an empty one counts as not set.
 const QString kValid = QStringLiteral("(COALESCE(Stornovano,0)=0)AND(COALESCE(UhrazenoVse,0)=0)");
 
-bool household()
+bool household(const TrppInfo &info)
 {
-    const TBoFirma *firma = CurrentFirma();
-    return firma && firma->IsDomacnost();
+    return RunCompany(info).IsDomacnost();
 }
 
 // The documents, with a table joined inside under names of its own.
-TSqlText documents(const QString &joined = {})
+TSqlText documents(const TrppInfo &info, const QString &joined = {})
 {
-    return Sql(QStringLiteral("SELECT t1.*") + joined + QStringLiteral(" FROM ") + AgendaTable(QStringLiteral("CPZ")) +
-               QStringLiteral(" t1"));
+    return Sql(QStringLiteral("SELECT t1.*") + joined + QStringLiteral(" FROM ") +
+               AgendaTable(info, QStringLiteral("CPZ")) + QStringLiteral(" t1"));
 }
 
-TSqlText withSeries()
+TSqlText withSeries(const TrppInfo &info)
 {
-    TSqlText rows = documents(QStringLiteral(", t2.Nazev AS RadaNazev, t2.Agenda AS RadaAgenda, t2.Mena AS RadaMena"));
-    return rows.append(QStringLiteral(" LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("LDOKLADY")) +
+    TSqlText rows =
+        documents(info, QStringLiteral(", t2.Nazev AS RadaNazev, t2.Agenda AS RadaAgenda, t2.Mena AS RadaMena"));
+    return rows.append(QStringLiteral(" LEFT OUTER JOIN ") + AgendaTable(info, QStringLiteral("LDOKLADY")) +
                        QStringLiteral(" t2 ON (t1.DoklSRada=t2.Rada)"));
 }
 
-TSqlText withAddress()
+TSqlText withAddress(const TrppInfo &info)
 {
-    TSqlText rows = documents(QStringLiteral(", tA.Nazev AS AdrNazev, tA.Ulice AS AdrUlice, tA.PSC AS AdrPSC, "
-                                             "tA.Misto AS AdrMisto, tA.ICO AS AdrICO, tA.Telefon AS AdrTelefon"));
-    return rows.append(QStringLiteral(" LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("LADRESY")) +
+    TSqlText rows = documents(info, QStringLiteral(", tA.Nazev AS AdrNazev, tA.Ulice AS AdrUlice, tA.PSC AS AdrPSC, "
+                                                   "tA.Misto AS AdrMisto, tA.ICO AS AdrICO, tA.Telefon AS AdrTelefon"));
+    return rows.append(QStringLiteral(" LEFT OUTER JOIN ") + AgendaTable(info, QStringLiteral("LADRESY")) +
                        QStringLiteral(" tA ON (t1.Firma=tA.Firma)"));
 }
 
@@ -65,15 +66,15 @@ TSqlText openAnd(const TSqlText &due)
     return condition.append(due).append(QStringLiteral("AND") + kValid);
 }
 
-int dueSoonDays()
+int dueSoonDays(const TrppInfo &info)
 {
-    TFTable &firma = *AccountingModule().dmL().taFirma;
+    TFTable &firma = *AccountingReportModule(info).dmL().taFirma;
     if (!firma.Active())
         firma.Open();
     return firma.FieldByName(QStringLiteral("BlizkaSplat"))->AsInteger();
 }
 
-TSqlText openItemsCondition(TOpenItems kind, const QDate &today)
+TSqlText openItemsCondition(const TrppInfo &info, TOpenItems kind, const QDate &today)
 {
     switch (kind) {
     case TOpenItems::Unpaid:
@@ -83,7 +84,7 @@ TSqlText openItemsCondition(TOpenItems kind, const QDate &today)
         return openAnd(due.append(SqlParam(today)).append(QStringLiteral(")")));
     }
     case TOpenItems::DueSoon:
-        return openAnd(dueBetween(">=", today, "<=", today.addDays(dueSoonDays())));
+        return openAnd(dueBetween(">=", today, "<=", today.addDays(dueSoonDays(info))));
     case TOpenItems::All:
         break;
     }
@@ -106,15 +107,17 @@ QString listOrder(const TrppInfo &info)
 // Only the caption: "…pohledávek a závazků" for books of a firm, "…příjmů a výdajů" for a household.
 void setCaptionAfterLoad(TrppInfo &info, const QString &firm, const QString &home)
 {
-    info.Report->AfterLoadCallback = [firm, home](TReportRec &, TReport &report) {
-        const TBoFirma *firma = CurrentFirma();
+    // The template loads within the run, for the run's company.
+    const TCompanyContext &company = RunCompany(info);
+    std::optional<QString> caption;
+    if (company.IsJU() || company.IsPU())
+        caption = firm;
+    else if (company.IsDomacnost())
+        caption = home;
+    info.Report->AfterLoadCallback = [caption](TReportRec &, TReport &report) {
         TReportControl *label = report.FindControl(QStringLiteral("NazevSestavy"));
-        if (!firma || !label || label->Kind != TControlKind::Label)
-            return;
-        if (firma->IsJU() || firma->IsPU())
-            label->Text = firm;
-        else if (firma->IsDomacnost())
-            label->Text = home;
+        if (caption && label && label->Kind == TControlKind::Label)
+            label->Text = *caption;
     };
 }
 
@@ -134,14 +137,14 @@ TOpenItems OpenItemsOfTitle(const QString &title)
 
 bool PrepareReceivablesList(TrppInfo &info, int reportType, const QDate &today)
 {
-    TdmC &dm = AccountingModule();
+    TdmC &dm = AccountingReportModule(info);
     TAgendaQuery list;
     list.Form = kPZForm;
     list.SeriesField = QStringLiteral("DoklSRada");
-    list.Rows = withSeries();
+    list.Rows = withSeries(info);
     switch (reportType) {
     case 2700:
-        list.Own = openItemsCondition(OpenItemsOfTitle(info.Report->GetTitle()), today);
+        list.Own = openItemsCondition(info, OpenItemsOfTitle(info.Report->GetTitle()), today);
         list.OrderBy = listOrder(info);
         break;
     case 2712:
@@ -149,7 +152,7 @@ bool PrepareReceivablesList(TrppInfo &info, int reportType, const QDate &today)
         list.OrderBy = listOrder(info);
         break;
     case 2701: {
-        list.Rows = withAddress();
+        list.Rows = withAddress(info);
         // Due before today: a document due today is not yet late here.
         TSqlText late = Sql(kOpen + QStringLiteral("AND(DatumSpl<"));
         late.append(SqlParam(today)).append(QStringLiteral(")AND(SmerPlatby='P')AND") + kValid);
@@ -198,7 +201,7 @@ bool PrepareReceivablesByDueDate(TrppInfo &info, const QDate &today)
         if (!rows.isEmpty())
             rows.append(QStringLiteral(" UNION ALL "));
         rows.append(QStringLiteral("SELECT CAST(%1 AS INTEGER) AS GrSplat, tp.* FROM ").arg(g.Group) +
-                    AgendaTable(QStringLiteral("CPZ")) + QStringLiteral(" tp WHERE "));
+                    AgendaTable(info, QStringLiteral("CPZ")) + QStringLiteral(" tp WHERE "));
         rows.append(openAnd(dueBetween(g.Op1, g.From, g.Op2, g.To)));
     }
     TAgendaQuery list;
@@ -217,7 +220,7 @@ bool PrepareReceivablesPlan(TrppInfo &info, bool state)
     TAgendaQuery list;
     list.Form = kPZForm;
     list.SeriesField = QStringLiteral("DoklSRada");
-    list.Rows = documents();
+    list.Rows = documents(info);
     list.Name = state ? QStringLiteral("PrijVydS") : QStringLiteral("PrijVydP");
     if (state) {
         list.OrderBy = QStringLiteral("SmerPlatby, DatumSpl,DokladS");
@@ -254,7 +257,7 @@ bool PrepareReceivablesAtDate(TrppInfo &info, const QString &direction)
     TAgendaQuery list;
     list.Form = kPZForm;
     list.SeriesField = QStringLiteral("DoklSRada");
-    list.Rows = withAddress();
+    list.Rows = withAddress(info);
     list.Own = own;
     list.OrderBy = QStringLiteral("Firma,KdyVystaveno");
     if (!OpenAgendaQuery(info, list))
@@ -285,8 +288,8 @@ void SetPZReportTitle(const QString &title, bool isHousehold, TReport &report)
 
 void SetPZReportLoaded(TrppInfo &info)
 {
-    SetStdReportLoaded(info, [](TReportRec &definition, TReport &report) {
-        SetPZReportTitle(definition.GetTitle(), household(), report);
+    SetStdReportLoaded(info, [home = household(info)](TReportRec &definition, TReport &report) {
+        SetPZReportTitle(definition.GetTitle(), home, report);
     });
 }
 

@@ -271,7 +271,7 @@ bool runRecordCheckPass(TdmC &dm, const TRecordCheckPass &pass, TRecordCheckWrit
 
 bool PrepareRecordCheck(TrppInfo &info, TRecordCheckedAgenda agenda)
 {
-    TdmC &dm = AccountingModule();
+    TdmC &dm = AccountingReportModule(info);
     const TRecordCheckMember member = recordCheckMember(dm, agenda);
     // Walking the records would store one left unsaved in a window: the check only reads.
     for (const TRecordCheckPass &pass : member.Passes)

@@ -15,8 +15,8 @@ bool PrepareSelectedCashBook(TrppInfo &info)
     TReportWorkTables &tables = info.Report->WorkTables();
     // The selection is copied by its condition alone: the report query must not keep the selection's
     // record filter, which would drop the carried-forward rows.
-    TSqlText selection = Sql(QStringLiteral("SELECT t1.* FROM ") + AgendaTable(QStringLiteral("CPOKL")) +
-                             QStringLiteral(" t1"));
+    TSqlText selection =
+        Sql(QStringLiteral("SELECT t1.* FROM ") + AgendaTable(info, QStringLiteral("CPOKL")) + QStringLiteral(" t1"));
     selection.append(WhereClause(ApplyReportParamFilter(info, nullptr)));
     TTable &selected = tables.CreateFromQuery(QStringLiteral("VyberPokladny"), selection);
     TQuery *query = CreateAgendaQuery(info);

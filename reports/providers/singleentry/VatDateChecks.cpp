@@ -47,21 +47,22 @@ TSqlText documentsAndItems(TrppInfo &info, const TFTable &documents, const QStri
                            QStringLiteral(") t1"));
         ExecSqlText(writer, sql.append(WhereClause(condition)));
     };
-    insert(QStringLiteral("SELECT t1.* FROM ") + AgendaTable(headerTable) + QStringLiteral(" t1"));
-    insert(QStringLiteral("SELECT tPS.*, tPH.Doklad AS Doklad FROM ") + AgendaTable(itemTable) +
-           QStringLiteral(" tPS LEFT OUTER JOIN ") + AgendaTable(headerTable) +
+    insert(QStringLiteral("SELECT t1.* FROM ") + AgendaTable(info, headerTable) + QStringLiteral(" t1"));
+    insert(QStringLiteral("SELECT tPS.*, tPH.Doklad AS Doklad FROM ") + AgendaTable(info, itemTable) +
+           QStringLiteral(" tPS LEFT OUTER JOIN ") + AgendaTable(info, headerTable) +
            QStringLiteral(" tPH ON ((tPH.DoklRada=tPS.DoklRada) AND (tPH.DoklCislo=tPS.DoklCislo))"));
     return Sql(QStringLiteral("SELECT * FROM ") + workRef + QStringLiteral(" ORDER BY Doklad, KdyUcPripad"));
 }
 
 // Statement lines with their statement's date and designation, in the statements' window order.
-TSqlText statementLines(const TSqlText &condition, const QString &order)
+TSqlText statementLines(const TrppInfo &info, const TSqlText &condition, const QString &order)
 {
-    TSqlText sql = Sql(QStringLiteral("SELECT * FROM (SELECT t1.*, tB.KdyVystaveno AS KdyVystaveno, tB.Doklad AS Doklad "
-                                      "FROM ") +
-                       AgendaTable(QStringLiteral("CBANKAP")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
-                       AgendaTable(QStringLiteral("CBANKA")) +
-                       QStringLiteral(" tB ON (t1.DoklRada=tB.DoklRada) AND (t1.DoklCislo=tB.DoklCislo)) t1"));
+    TSqlText sql =
+        Sql(QStringLiteral("SELECT * FROM (SELECT t1.*, tB.KdyVystaveno AS KdyVystaveno, tB.Doklad AS Doklad "
+                           "FROM ") +
+            AgendaTable(info, QStringLiteral("CBANKAP")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+            AgendaTable(info, QStringLiteral("CBANKA")) +
+            QStringLiteral(" tB ON (t1.DoklRada=tB.DoklRada) AND (t1.DoklCislo=tB.DoklCislo)) t1"));
     sql.append(WhereClause(condition));
     if (!order.isEmpty())
         sql.append(QStringLiteral(" ORDER BY ") + order);
@@ -78,7 +79,7 @@ bool PrepareVatDateCheck(TrppInfo &info, TVatDateAgenda agenda)
     TSqlText dates;
     if (!AskCheckDPHCondition(dates))
         return false;
-    TdmC &dm = AccountingModule();
+    TdmC &dm = AccountingReportModule(info);
     TSqlText sql;
     switch (agenda) {
     case TVatDateAgenda::CashDesk:
@@ -92,7 +93,8 @@ bool PrepareVatDateCheck(TrppInfo &info, TVatDateAgenda agenda)
                                               AgendaCondition(info, "TfmCIntDokl", QStringLiteral("DoklRada"), query)));
         break;
     case TVatDateAgenda::Bank:
-        sql = statementLines(JoinCondition(dates, QStringLiteral("and"),
+        sql = statementLines(info,
+                             JoinCondition(dates, QStringLiteral("and"),
                                            AgendaCondition(info, "TfmCBanka", QStringLiteral("DoklRada"), query)),
                              WindowIndexOrder(*dm.taBanka));
         break;
@@ -100,7 +102,7 @@ bool PrepareVatDateCheck(TrppInfo &info, TVatDateAgenda agenda)
         // Cancelled documents count for no VAT.
         const TSqlText valid = JoinCondition(Sql(QStringLiteral("(COALESCE(Stornovano,0)=0)")), QStringLiteral("and"),
                                              AgendaCondition(info, "TfmCPZ", QStringLiteral("DoklSRada"), query));
-        sql = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(QStringLiteral("CPZ")) + QStringLiteral(" t1"));
+        sql = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(info, QStringLiteral("CPZ")) + QStringLiteral(" t1"));
         sql.append(WhereClause(JoinCondition(dates, QStringLiteral("and"), valid)));
         if (const QString order = WindowIndexOrder(*dm.taPZ); !order.isEmpty())
             sql.append(QStringLiteral(" ORDER BY ") + order);

@@ -45,7 +45,7 @@ QString vatAgenda(const char *code)
     return QStringLiteral("CAST('%1' AS TEXT(2))").arg(QLatin1String(code));
 }
 
-std::vector<TVatSource> vatSources()
+std::vector<TVatSource> vatSources(const TrppInfo &info)
 {
     const auto amounts = [](const QString &alias) {
         return qualified(alias, {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"});
@@ -58,7 +58,7 @@ std::vector<TVatSource> vatSources()
              << qualified(QStringLiteral("tP"), {"DatumDPH", "TypDPH", "VarSym", "ParZnak", "KdyVystaveno",
                                                  "KdyUcPripad", "Text", "Druh", "Firma", "CastkaVlastni"})
              << amounts(QStringLiteral("tP")),
-         AgendaTable(QStringLiteral("CPOKL")) + QStringLiteral(" tP"), QStringLiteral("tP")});
+         AgendaTable(info, QStringLiteral("CPOKL")) + QStringLiteral(" tP"), QStringLiteral("tP")});
     // Items of collective vouchers: the item's own VAT, text, partner and amounts, the rest of its voucher.
     sources.push_back({qualified(QStringLiteral("tPS"), {"DoklRada", "DoklCislo"})
                            << QStringLiteral("tPH.Doklad") << vatAgenda("P")
@@ -67,8 +67,8 @@ std::vector<TVatSource> vatSources()
                            << QStringLiteral("tPS.Text") << QStringLiteral("tPH.Druh")
                            << qualified(QStringLiteral("tPS"), {"Firma", "CastkaVlastni"})
                            << amounts(QStringLiteral("tPS")),
-                       AgendaTable(QStringLiteral("CPOKLSD")) + QStringLiteral(" tPS LEFT OUTER JOIN ") +
-                           AgendaTable(QStringLiteral("CPOKL")) +
+                       AgendaTable(info, QStringLiteral("CPOKLSD")) + QStringLiteral(" tPS LEFT OUTER JOIN ") +
+                           AgendaTable(info, QStringLiteral("CPOKL")) +
                            QStringLiteral(" tPH ON ((tPH.DoklRada=tPS.DoklRada) AND (tPH.DoklCislo=tPS.DoklCislo))"),
                        QStringLiteral("tPS")});
     // Receivables and payables under their own designation.
@@ -76,7 +76,7 @@ std::vector<TVatSource> vatSources()
                                  {"DoklSRada", "DoklSCislo", "DokladS", "Agenda", "DatumDPH", "TypDPH", "VarSym",
                                   "ParZnak", "KdyVystaveno", "KdyUcPripad", "Text", "Druh", "Firma", "CelkemVlastni"})
                            << amounts(QStringLiteral("tPZ")),
-                       AgendaTable(QStringLiteral("CPZ")) + QStringLiteral(" tPZ"), QStringLiteral("tPZ")});
+                       AgendaTable(info, QStringLiteral("CPZ")) + QStringLiteral(" tPZ"), QStringLiteral("tPZ")});
     // Bank lines: the statement's designation and issue date, the rest the line's.
     sources.push_back(
         {qualified(QStringLiteral("tBP"), {"DoklRada", "DoklCislo"})
@@ -85,8 +85,8 @@ std::vector<TVatSource> vatSources()
              << QStringLiteral("tB.KdyVystaveno")
              << qualified(QStringLiteral("tBP"), {"KdyUcPripad", "Text", "Druh", "Firma", "CastkaVlastni"})
              << amounts(QStringLiteral("tBP")),
-         AgendaTable(QStringLiteral("CBANKAP")) + QStringLiteral(" tBP LEFT OUTER JOIN ") +
-             AgendaTable(QStringLiteral("CBANKA")) +
+         AgendaTable(info, QStringLiteral("CBANKAP")) + QStringLiteral(" tBP LEFT OUTER JOIN ") +
+             AgendaTable(info, QStringLiteral("CBANKA")) +
              QStringLiteral(" tB ON ((tBP.DoklRada=tB.DoklRada) AND (tBP.DoklCislo=tB.DoklCislo))"),
          QStringLiteral("tBP")});
     // Internal documents; their items carry no VAT of their own here.
@@ -96,7 +96,7 @@ std::vector<TVatSource> vatSources()
              << qualified(QStringLiteral("tID"), {"DatumDPH", "TypDPH", "VarSym", "ParZnak", "KdyVystaveno",
                                                   "KdyUcPripad", "Text", "Druh", "Firma", "CastkaVlastni"})
              << amounts(QStringLiteral("tID")),
-         AgendaTable(QStringLiteral("CINTDOKL")) + QStringLiteral(" tID"), QStringLiteral("tID")});
+         AgendaTable(info, QStringLiteral("CINTDOKL")) + QStringLiteral(" tID"), QStringLiteral("tID")});
     return sources;
 }
 
@@ -121,7 +121,7 @@ QString vatWorkTable(TrppInfo &info)
     TReportWorkTables &tables = info.Report->WorkTables();
     const QString records = tables.SqlName(tables.Create(QStringLiteral("ZaznamyDPH"), fields));
     TQuery writer(&tables.Database());
-    for (const TVatSource &source : vatSources()) {
+    for (const TVatSource &source : vatSources(info)) {
         TSqlText insert = Sql(QStringLiteral("INSERT INTO ") + records + QStringLiteral(" (") +
                               names.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
                               source.Values.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + source.From);

@@ -1,6 +1,7 @@
 #include "reports/providers/stock/InvoiceReports.h"
 
-#include "app/QFMain.h"
+#include "data/CompanyContext.h"
+#include "data/DataModG.h"
 #include "ledger/DataModC.h"
 #include "ledger/forms/TfmCDoklad.h"
 #include "lib/datasets/DataSetRoutines.h"
@@ -9,7 +10,6 @@
 #include "platform/db/TQuery.h"
 #include "platform/report/TReportModel.h"
 #include "platform/sys/Exception.h"
-#include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCallbacks.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/TReportRec.h"
@@ -26,6 +26,12 @@ enum class TInvoiceReport
     ReceivedPrint,  // 2900, 2902
     ReceivedList    // 2901: by document label
 };
+
+// The run's stock module; nullptr while the program has none.
+TdmS *stockModule(const TrppInfo &info)
+{
+    return dynamic_cast<TdmS *>(RunCompany(info).Module(TCompanyModule::S));
+}
 
 bool issued(TInvoiceReport kind)
 {
@@ -63,15 +69,16 @@ QString fromClause(TInvoiceReport kind, const TReportEnvironment &env)
 
 // The series chosen in the open invoice window's navigator (none at its root or without the window):
 // the condition on it, and a line of the selection text naming it.
-TSqlText navigatorCondition(TInvoiceReport kind, QString &description)
+TSqlText navigatorCondition(TrppInfo &info, TInvoiceReport kind)
 {
-    TfmMain *main = MainForm();
-    auto *form = main ? qobject_cast<TfmCDoklad *>(main->FindForm(issued(kind) ? "TfmSVydaneDokl" : "TfmSPrijateDokl"))
-                      : nullptr;
+    const TReportEnvironment &env = RunEnvironment(info);
+    auto *form = env.OpenWindow
+                     ? qobject_cast<TfmCDoklad *>(env.OpenWindow(issued(kind) ? "TfmSVydaneDokl" : "TfmSPrijateDokl"))
+                     : nullptr;
     const QString rada = form ? form->SelectedRada() : QString();
     if (rada.isEmpty())
         return {};
-    description += QStringLiteral("\r\nSklad %1 ").arg(rada);
+    info.PodminkaVyberu += QStringLiteral("\r\nSklad %1 ").arg(rada);
     TSqlText condition{QStringLiteral("(t1.DoklSRada="), {}};
     condition.append(SqlParam(rada));
     condition.append(QStringLiteral(")"));
@@ -79,9 +86,9 @@ TSqlText navigatorCondition(TInvoiceReport kind, QString &description)
 }
 
 // The order of the invoice window's list: the fields of the index its header table is shown by.
-QString windowOrder(TInvoiceReport kind)
+QString windowOrder(const TrppInfo &info, TInvoiceReport kind)
 {
-    TdmS *stock = StockModule();
+    TdmS *stock = stockModule(info);
     TFTable *headers = stock ? (issued(kind) ? stock->taVydaneFaktH : stock->taPrijateFaktH) : nullptr;
     if (!headers)
         return {};
@@ -91,7 +98,7 @@ QString windowOrder(TInvoiceReport kind)
     return fields.join(u',');
 }
 
-QString orderOf(TInvoiceReport kind)
+QString orderOf(const TrppInfo &info, TInvoiceReport kind)
 {
     switch (kind) {
     case TInvoiceReport::IssuedList:
@@ -99,14 +106,14 @@ QString orderOf(TInvoiceReport kind)
     case TInvoiceReport::ReceivedList:
         return QStringLiteral("t1.DokladS");
     default:
-        return windowOrder(kind);
+        return windowOrder(info, kind);
     }
 }
 
 // The items of each printed invoice, following the invoice the report stands on.
 void addItems(TrppInfo &info, TQuery &headers, TInvoiceReport kind)
 {
-    TdmS *stock = StockModule();
+    TdmS *stock = stockModule(info);
     TFTable *source = stock ? (issued(kind) ? stock->taVydaneFaktP : stock->taPrijateFaktP) : nullptr;
     if (!source)
         return;
@@ -117,14 +124,14 @@ void addItems(TrppInfo &info, TQuery &headers, TInvoiceReport kind)
 // the posting section the prints with posting show.
 void addPostings(TrppInfo &info, TQuery &headers)
 {
-    TFTable &denik = *AccountingModule().taDenik;
+    TFTable &denik = *AccountingReportModule(info).taDenik;
     AddDetailTable(info, headers, denik, QStringLiteral("dsAuxZauct"), QStringLiteral("DoklSRada;DoklSCislo"),
                    QStringLiteral("DoklRada;DoklCislo;Klic;Poradi"));
 }
 
 bool prepareInvoices(TrppInfo &info, TInvoiceReport kind)
 {
-    const TReportEnvironment env = ProgramReportEnvironment();
+    const TReportEnvironment &env = RunEnvironment(info);
     TQuery *query = CreateAuxQuery(info.Report->Zdroj(), *info.Report, env.Database ? env.Database() : nullptr);
     if (!query)
         return false;
@@ -132,13 +139,13 @@ bool prepareInvoices(TrppInfo &info, TInvoiceReport kind)
     const TSqlText filter = ApplyReportParamFilter(info, query);
     TSqlText condition = filter;
     if (kind == TInvoiceReport::IssuedPrint || kind == TInvoiceReport::ReceivedPrint)
-        condition = JoinCondition(navigatorCondition(kind, info.PodminkaVyberu), QStringLiteral("and"), filter);
+        condition = JoinCondition(navigatorCondition(info, kind), QStringLiteral("and"), filter);
     // A series missing from the list of series is no invoice of the agenda: the outer join gives it no agenda.
     TSqlText agenda{QStringLiteral("t2.Agenda="), {}};
     agenda.append(SqlParam(issued(kind) ? QStringLiteral("VF") : QStringLiteral("PF")));
     condition = JoinCondition(condition, QStringLiteral("and"), agenda);
     sql.append(QStringLiteral(" WHERE ")).append(condition);
-    if (const QString order = orderOf(kind); !order.isEmpty())
+    if (const QString order = orderOf(info, kind); !order.isEmpty())
         sql.append(QStringLiteral(" ORDER BY ") + order);
     query->SetSQL(sql.Sql);
     for (int i = 0; i < sql.Params.size(); ++i)

@@ -57,9 +57,10 @@ bool askSkippedLabels(TrppInfo &info, int &skipped)
 // are none), within the series chosen in the invoice window's navigator and the record range or period.
 TSqlText issuedInvoices(TrppInfo &info, const char *agendaColumn)
 {
-    TSqlText rows = Sql(QStringLiteral("SELECT * FROM (SELECT t1.*, t2.Agenda AS RadaAgenda FROM ") +
-                        AgendaTable(QStringLiteral("SVFH")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
-                        AgendaTable(QStringLiteral("LDOKLADY")) + QStringLiteral(" t2 ON (t1.DoklSRada=t2.Rada)) t1"));
+    TSqlText rows =
+        Sql(QStringLiteral("SELECT * FROM (SELECT t1.*, t2.Agenda AS RadaAgenda FROM ") +
+            AgendaTable(info, QStringLiteral("SVFH")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+            AgendaTable(info, QStringLiteral("LDOKLADY")) + QStringLiteral(" t2 ON (t1.DoklSRada=t2.Rada)) t1"));
     TSqlText agenda = Sql(QStringLiteral("(") + QLatin1String(agendaColumn) + u'=');
     agenda.append(SqlParam(QStringLiteral("VF"))).append(QStringLiteral(")"));
     const TSqlText condition = JoinCondition(AgendaCondition(info, kIssuedInvoicesWindow, QStringLiteral("DoklSRada"), nullptr),
@@ -98,9 +99,9 @@ TTable &recordLabels(TrppInfo &info, const TSqlText &rows, const QString &order)
     return info.Report->WorkTables().CreateFromQuery(QStringLiteral("Stitky"), copy);
 }
 
-QString invoiceWindowOrder()
+QString invoiceWindowOrder(const TrppInfo &info)
 {
-    const QString order = WindowIndexOrder(*StockReportModule().taVydaneFaktH);
+    const QString order = WindowIndexOrder(*StockReportModule(info).taVydaneFaktH);
     return order.isEmpty() ? QStringLiteral("DoklSRada, DoklSCislo") : order;
 }
 
@@ -113,11 +114,12 @@ TTable &labelTable(TrppInfo &info, TLabelReport kind)
         return addressLabels(info, kConsignee);
     case TLabelReport::Invoice: {
         TSqlText rows = issuedInvoices(info, "Agenda");
-        return recordLabels(info, rows, invoiceWindowOrder());
+        return recordLabels(info, rows, invoiceWindowOrder(info));
     }
     case TLabelReport::PriceList:
     default: {
-        TSqlText rows = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(QStringLiteral("SCENIK")) + QStringLiteral(" t1"));
+        TSqlText rows =
+            Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(info, QStringLiteral("SCENIK")) + QStringLiteral(" t1"));
         rows.append(WhereClause(ApplyReportParamFilter(info, nullptr)));
         return recordLabels(info, rows, QStringLiteral("Sklad, PolozkaSkladu"));
     }

@@ -44,11 +44,11 @@ const TMovementList *findList(int reportType)
 }
 
 // The movements with their warehouse's name.
-TSqlText movementRows()
+TSqlText movementRows(const TrppInfo &info)
 {
-    return Sql(QStringLiteral("SELECT t1.*, t2.Nazev AS SkladNazev FROM ") + AgendaTable(QStringLiteral("SPOHYBY")) +
-               QStringLiteral(" t1 LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("SSKLADY")) +
-               QStringLiteral(" t2 ON (t1.Sklad=t2.Sklad)"));
+    return Sql(QStringLiteral("SELECT t1.*, t2.Nazev AS SkladNazev FROM ") +
+               AgendaTable(info, QStringLiteral("SPOHYBY")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+               AgendaTable(info, QStringLiteral("SSKLADY")) + QStringLiteral(" t2 ON (t1.Sklad=t2.Sklad)"));
 }
 
 } // namespace
@@ -62,12 +62,11 @@ bool PrepareMovementList(TrppInfo &info, int reportType)
     TSqlText period;
     BuildObdobiWhere(QStringLiteral("Datum"), {info.DatumOd, info.DatumDo, info.OdZadano, info.DoZadano}, period,
                      info.PodminkaVyberu);
-    TSqlText own = JoinCondition(WarehouseCondition(TWarehouseWindow::Movements, info.PodminkaVyberu),
-                                 QStringLiteral("and"), period);
+    TSqlText own = JoinCondition(WarehouseCondition(info, TWarehouseWindow::Movements), QStringLiteral("and"), period);
     if (list->WithoutTransfers)
         own = JoinCondition(own, QStringLiteral("and"), Sql(QStringLiteral("(COALESCE(Prevod,0)=0)")));
     TAgendaQuery movements;
-    movements.Rows = movementRows();
+    movements.Rows = movementRows(info);
     movements.Own = own;
     movements.OrderBy = QStringLiteral("Sklad, ") + QString::fromLatin1(list->Order);
     if (!OpenAgendaQuery(info, movements))
@@ -85,7 +84,7 @@ bool PrepareMovementValues(TrppInfo &info, bool byDocument)
     // The stock value of a movement: its stock price per base unit × quantity × base units per unit.
     TSqlText sql = Sql(QStringLiteral("SELECT ") + groups +
                        QStringLiteral(", SUM(SkladovaCena*Mnozstvi*ZaklJednVJedn) AS Celkem FROM ") +
-                       AgendaTable(QStringLiteral("SPOHYBY")) + QStringLiteral(" t1"));
+                       AgendaTable(info, QStringLiteral("SPOHYBY")) + QStringLiteral(" t1"));
     sql.append(WhereClause(ApplyReportParamFilter(info, query)));
     sql.append(QStringLiteral(" GROUP BY ") + groups + QStringLiteral(" ORDER BY ") + groups);
     if (!OpenReportQuery(info, *query, sql))
@@ -105,7 +104,7 @@ bool PrepareInventoryList(TrppInfo &info)
     TReportWorkTables &tables = info.Report->WorkTables();
     TTable &state = tables.Create(QStringLiteral("StavSkl"), StavSkladuFields());
     if (datum.isValid()) {
-        const TStavSkladu stav = StavSkladuKDatu(StockReportModule(), QString(), true, datum);
+        const TStavSkladu stav = StavSkladuKDatu(StockReportModule(info), QString(), true, datum);
         TUnitOfWork unit(tables.Database());
         VlozStavKaret(tables.Database(), tables.SqlName(state), stav);
         unit.Commit();

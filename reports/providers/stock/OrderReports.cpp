@@ -37,11 +37,11 @@ QString orderReportState(TOrderReport kind)
     }
 }
 
-QString orderReportOrder(TOrderReport kind)
+QString orderReportOrder(const TrppInfo &info, TOrderReport kind)
 {
     switch (kind) {
     case TOrderReport::WindowOrder:
-        return WindowIndexOrder(*StockReportModule().taObjH);
+        return WindowIndexOrder(*StockReportModule(info).taObjH);
     case TOrderReport::Items:
         return QStringLiteral("Sklad, PolozkaSkladu, DoklSRada, DoklSCislo");
     case TOrderReport::ItemsNotFulfilled:
@@ -54,27 +54,28 @@ QString orderReportOrder(TOrderReport kind)
 }
 
 // The order headers with their series' name and the texts above and below the items.
-TSqlText orderHeaderRows()
+TSqlText orderHeaderRows(const TrppInfo &info)
 {
-    const QString memo = AgendaTable(QStringLiteral("LMEMO"));
+    const QString memo = AgendaTable(info, QStringLiteral("LMEMO"));
     return Sql(QStringLiteral("SELECT t1.*, t2.Nazev AS RadaNazev, t3.Poznamka AS TextNahoru, t4.Poznamka AS TextDolu "
                               "FROM ") +
-               AgendaTable(QStringLiteral("SOBJH")) + QStringLiteral(" t1 LEFT OUTER JOIN ") + memo +
+               AgendaTable(info, QStringLiteral("SOBJH")) + QStringLiteral(" t1 LEFT OUTER JOIN ") + memo +
                QStringLiteral(" t3 ON (t1.TextNahoruKlic=t3.Klic) LEFT OUTER JOIN ") + memo +
-               QStringLiteral(" t4 ON (t1.TextDoluKlic=t4.Klic) LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("LDOKLADY")) +
-               QStringLiteral(" t2 ON (t1.DoklSRada=t2.Rada)"));
+               QStringLiteral(" t4 ON (t1.TextDoluKlic=t4.Klic) LEFT OUTER JOIN ") +
+               AgendaTable(info, QStringLiteral("LDOKLADY")) + QStringLiteral(" t2 ON (t1.DoklSRada=t2.Rada)"));
 }
 
 // The order items with the date, partner and state of their order under names of their own, so that
 // every condition (the series, the state, the record range) names the item's own columns and the period
 // the order's date.
-TSqlText orderItemRows()
+TSqlText orderItemRows(const TrppInfo &info)
 {
     return Sql(QStringLiteral("SELECT tP.*, t2.Nazev AS RadaNazev, tH.Datum AS Datum, tH.DokladS AS DokladS, "
                               "tH.Firma AS Firma, tH.FirmaNazev AS FirmaNazev, tH.Stav AS StavObjednavky FROM ") +
-               AgendaTable(QStringLiteral("SOBJP")) + QStringLiteral(" tP LEFT OUTER JOIN ") +
-               AgendaTable(QStringLiteral("LDOKLADY")) + QStringLiteral(" t2 ON (tP.DoklSRada=t2.Rada) LEFT OUTER JOIN ") +
-               AgendaTable(QStringLiteral("SOBJH")) +
+               AgendaTable(info, QStringLiteral("SOBJP")) + QStringLiteral(" tP LEFT OUTER JOIN ") +
+               AgendaTable(info, QStringLiteral("LDOKLADY")) +
+               QStringLiteral(" t2 ON (tP.DoklSRada=t2.Rada) LEFT OUTER JOIN ") +
+               AgendaTable(info, QStringLiteral("SOBJH")) +
                QStringLiteral(" tH ON (tP.DoklSRada=tH.DoklSRada) AND (tP.DoklSCislo=tH.DoklSCislo)"));
 }
 
@@ -87,7 +88,7 @@ bool prepareOrderedQuantities(TrppInfo &info)
         return false;
     const TSqlText known = Sql(QStringLiteral("(COALESCE(Sklad,'')<>'') AND (COALESCE(PolozkaSkladu,'')<>'')"));
     TSqlText sql = Sql(QStringLiteral("SELECT Sklad, PolozkaSkladu, Text, Jednotka, SUM(Mnozstvi) AS SumMnozstvi FROM ("));
-    sql.append(orderItemRows()).append(QStringLiteral(") t1"));
+    sql.append(orderItemRows(info)).append(QStringLiteral(") t1"));
     sql.append(WhereClause(JoinCondition(ApplyReportParamFilter(info, nullptr), QStringLiteral("and"), known)));
     sql.append(QStringLiteral(" GROUP BY Sklad, PolozkaSkladu, Text, Jednotka ORDER BY Sklad, PolozkaSkladu"));
     return OpenReportQuery(info, *query, sql);
@@ -104,12 +105,12 @@ bool PrepareOrderReport(TrppInfo &info, TOrderReport kind)
         return true;
     }
     TAgendaQuery orders;
-    orders.Rows = isOrderItemReport(kind) ? orderItemRows() : orderHeaderRows();
+    orders.Rows = isOrderItemReport(kind) ? orderItemRows(info) : orderHeaderRows(info);
     orders.Form = kOrdersWindow;
     orders.SeriesField = QStringLiteral("DoklSRada");
     if (const QString state = orderReportState(kind); !state.isEmpty())
         orders.Own = Sql(QStringLiteral("(Stav=")).append(SqlParam(state)).append(QStringLiteral(")"));
-    orders.OrderBy = orderReportOrder(kind);
+    orders.OrderBy = orderReportOrder(info, kind);
     if (!OpenAgendaQuery(info, orders))
         return false;
     SetStdReportLoaded(info);

@@ -49,7 +49,7 @@ void addCardMovements(TrppInfo &info, TDataSet &cards, TPriceListReport kind)
     if (!caption.isEmpty())
         lines << caption;
     info.PodminkaVyberu = lines.join(QStringLiteral("\r\n"));
-    TSqlText movements = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(QStringLiteral("SPOHYBY")));
+    TSqlText movements = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(info, QStringLiteral("SPOHYBY")));
     movements.append(WhereClause(period));
     TTable &table = info.Report->WorkTables().CreateFromQuery(QStringLiteral("Pohyby"), movements);
     AddDetailTable(info, cards, table, QStringLiteral("dsAuxDetail"), QStringLiteral("Sklad;PolozkaSkladu"),
@@ -61,9 +61,9 @@ void addCardMovements(TrppInfo &info, TDataSet &cards, TPriceListReport kind)
 bool PreparePriceList(TrppInfo &info, TPriceListReport kind)
 {
     TAgendaQuery cards;
-    cards.Rows = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(QStringLiteral("SCENIK")));
-    cards.Own = JoinCondition(WarehouseCondition(TWarehouseWindow::PriceList, info.PodminkaVyberu),
-                              QStringLiteral("and"), priceListExtra(kind));
+    cards.Rows = Sql(QStringLiteral("SELECT * FROM ") + AgendaTable(info, QStringLiteral("SCENIK")));
+    cards.Own = JoinCondition(WarehouseCondition(info, TWarehouseWindow::PriceList), QStringLiteral("and"),
+                              priceListExtra(kind));
     cards.OrderBy = QStringLiteral("Sklad, PolozkaSkladu");
     if (!OpenAgendaQuery(info, cards))
         return false;

@@ -13,25 +13,27 @@
 
 namespace {
 
-TSqlText operationHeaderRows()
+TSqlText operationHeaderRows(const TrppInfo &info)
 {
-    return Sql(QStringLiteral("SELECT t1.*, t2.Nazev AS RadaNazev FROM ") + AgendaTable(QStringLiteral("SKLOPERH")) +
-               QStringLiteral(" t1 LEFT OUTER JOIN ") + AgendaTable(QStringLiteral("LDOKLADY")) +
-               QStringLiteral(" t2 ON (t1.DoklSRada=t2.Rada)"));
+    return Sql(QStringLiteral("SELECT t1.*, t2.Nazev AS RadaNazev FROM ") +
+               AgendaTable(info, QStringLiteral("SKLOPERH")) + QStringLiteral(" t1 LEFT OUTER JOIN ") +
+               AgendaTable(info, QStringLiteral("LDOKLADY")) + QStringLiteral(" t2 ON (t1.DoklSRada=t2.Rada)"));
 }
 
 // The items of the operations the report prints, each with the columns of its price-list card under
 // names of their own (empty for an item whose card is missing).
 void addOperationItems(TrppInfo &info, TDataSet &headers, const TSqlText &selected)
 {
-    TSqlText items = Sql(QStringLiteral("SELECT tP.*, tC.Nazev AS CenikNazev, tC.CarovyKod AS CenikCarovyKod, "
-                                        "tC.Poloha AS CenikPoloha, tC.Mnozstvi AS CenikMnozstvi, "
-                                        "tC.SkladovaCena AS CenikSkladovaCena, tC.ProdejniCena AS CenikProdejniCena FROM ") +
-                         AgendaTable(QStringLiteral("SKLOPERP")) + QStringLiteral(" tP INNER JOIN ("));
+    TSqlText items =
+        Sql(QStringLiteral("SELECT tP.*, tC.Nazev AS CenikNazev, tC.CarovyKod AS CenikCarovyKod, "
+                           "tC.Poloha AS CenikPoloha, tC.Mnozstvi AS CenikMnozstvi, "
+                           "tC.SkladovaCena AS CenikSkladovaCena, tC.ProdejniCena AS CenikProdejniCena FROM ") +
+            AgendaTable(info, QStringLiteral("SKLOPERP")) + QStringLiteral(" tP INNER JOIN ("));
     items.append(selected);
-    items.append(QStringLiteral(") tH ON (tP.DoklSRada=tH.DoklSRada) AND (tP.DoklSCislo=tH.DoklSCislo) LEFT OUTER JOIN ") +
-                 AgendaTable(QStringLiteral("SCENIK")) +
-                 QStringLiteral(" tC ON (tP.Sklad=tC.Sklad) AND (tP.PolozkaSkladu=tC.PolozkaSkladu)"));
+    items.append(
+        QStringLiteral(") tH ON (tP.DoklSRada=tH.DoklSRada) AND (tP.DoklSCislo=tH.DoklSCislo) LEFT OUTER JOIN ") +
+        AgendaTable(info, QStringLiteral("SCENIK")) +
+        QStringLiteral(" tC ON (tP.Sklad=tC.Sklad) AND (tP.PolozkaSkladu=tC.PolozkaSkladu)"));
     TTable &table = info.Report->WorkTables().CreateFromQuery(QStringLiteral("Polozky"), items);
     AddDetailTable(info, headers, table, QStringLiteral("dsAuxDetail"), QStringLiteral("DoklSRada;DoklSCislo"),
                    QStringLiteral("DoklSRada;DoklSCislo;Klic"));
@@ -46,9 +48,9 @@ bool PrepareStockOperations(TrppInfo &info, bool withItems)
         return false;
     const TSqlText condition = AgendaCondition(info, "TfmSklOper", QStringLiteral("DoklSRada"), query);
     TSqlText sql = Sql(QStringLiteral("SELECT * FROM ("));
-    sql.append(operationHeaderRows()).append(QStringLiteral(") t1")).append(WhereClause(condition));
+    sql.append(operationHeaderRows(info)).append(QStringLiteral(") t1")).append(WhereClause(condition));
     const QString order = withItems ? QStringLiteral("DoklSRada, KdyUskutUP, DoklSCislo")
-                                    : WindowIndexOrder(*StockReportModule().taSklOperH);
+                                    : WindowIndexOrder(*StockReportModule(info).taSklOperH);
     if (!order.isEmpty())
         sql.append(QStringLiteral(" ORDER BY ") + order);
     if (!OpenReportQuery(info, *query, sql))
@@ -56,7 +58,7 @@ bool PrepareStockOperations(TrppInfo &info, bool withItems)
     if (withItems) {
         // The items of the headers the condition chose; a record filter on the headers only narrows them.
         TSqlText selected = Sql(QStringLiteral("SELECT t1.DoklSRada, t1.DoklSCislo FROM ("));
-        selected.append(operationHeaderRows()).append(QStringLiteral(") t1")).append(WhereClause(condition));
+        selected.append(operationHeaderRows(info)).append(QStringLiteral(") t1")).append(WhereClause(condition));
         addOperationItems(info, *query, selected);
     }
     SetStdReportLoaded(info);

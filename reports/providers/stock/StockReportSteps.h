@@ -5,11 +5,12 @@
 #include <QString>
 
 class TdmS;
+struct TrppInfo;
 
 // The steps the providers of the stock, order and stock-operation reports share.
 
-// The stock module of the open company; without one the report stops with the Czech error.
-TdmS &StockReportModule();
+// The stock module of the run's company; without one the report stops with the Czech error.
+TdmS &StockReportModule(const TrppInfo &info);
 
 // The window whose warehouse navigator a report follows.
 enum class TWarehouseWindow
@@ -18,6 +19,6 @@ enum class TWarehouseWindow
     Movements  // the list of stock movements
 };
 
-// The warehouse chosen in the navigator of the open window: the condition on Sklad (none without the
-// window or at the navigator's root) and the line "Sklad …" of the selection text naming it.
-TSqlText WarehouseCondition(TWarehouseWindow window, QString &description);
+// The warehouse chosen in the navigator of the run's open window: the condition on Sklad (none without
+// the window or at the navigator's root), and the line "Sklad …" naming it added to the selection text.
+TSqlText WarehouseCondition(TrppInfo &info, TWarehouseWindow window);

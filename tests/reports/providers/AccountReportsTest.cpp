@@ -125,7 +125,7 @@ TEST_F(AccountReports, TheClosingAndOpeningEntriesAreThoseOfTheirAccounts)
         };
         for (const auto &c : cases) {
             SCOPED_TRACE(c.File);
-            const TReportEnvironment env = ProgramReportEnvironment();
+            const TReportEnvironment env = RunningProgram();
             TReportRec *report = ShippedDefinition(env, QStringLiteral("UcetniUzaverka"), QString::fromUtf8(c.File));
             ASSERT_NE(report, nullptr);
             report->BeginPrepare();

@@ -253,7 +253,7 @@ TEST_F(AddressBookReports, PartnersWithTheirDocumentsOfThePeriod)
 {
     inCompany("P", [&] {
         writeAddressBook();
-        const TReportEnvironment env = ProgramReportEnvironment();
+        const TReportEnvironment env = RunningProgram();
         const QString dir = QDir(env.ReportsDir).filePath(QStringLiteral("Kancelar/Adresar"));
         QDir().mkpath(dir);
         QFile out(QDir(dir).filePath(QStringLiteral("90000SS@Firmy s doklady.txt")));

@@ -297,7 +297,7 @@ TEST_F(AssetReports, AConditionTheDataDoNotTakeStopsTheList)
 {
     inAssetCompany([&] {
         bindAssetReportSources();
-        const TReportEnvironment env = ProgramReportEnvironment();
+        const TReportEnvironment env = RunningProgram();
         TReportRec *report = ShippedDefinition(env, QStringLiteral("Majetek/Dlouhodoby/DMVsechen"),
                                                QStringLiteral("00100SS@Seznam majetku.txt"));
         ASSERT_NE(report, nullptr);
@@ -305,6 +305,7 @@ TEST_F(AssetReports, AConditionTheDataDoNotTakeStopsTheList)
         QStringList names;
         TrppInfo info;
         info.Report = report;
+        info.Environment = &env;
         info.DataSetNames = &names;
         info.Rozsah = 1;
         info.WhereRozsahu = TSqlText{QStringLiteral("(NeznamyUdaj = 1)"), {}};

@@ -94,7 +94,7 @@ TEST_F(FormulaUsage, EachAccountListsTheStatementRowsThatNameIt)
                                   "('R', 1, 'B', 'A.', 'u501+p601 {o221}')"));
         db.ExecSQL(QStringLiteral("INSERT INTO LALGORIT (VykazId, Radek, Spec, Oznaceni, Vzorec) VALUES "
                                   "('R', 2, 'B', 'B.', 'um311..321')"));
-        const TReportEnvironment env = ProgramReportEnvironment();
+        const TReportEnvironment env = RunningProgram();
         TReportRec *report = ShippedDefinition(env, QStringLiteral("Ucetnictvi/Vykazy"),
                                                QString::fromUtf8("09000SS@PRVN@Použití účtů ve výkazech.txt"));
         ASSERT_NE(report, nullptr);

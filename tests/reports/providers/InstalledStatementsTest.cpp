@@ -103,7 +103,7 @@ protected:
 
     static void balancesOf(TUcRozvrh &balances, const QDate &from, const QDate &to)
     {
-        std::unique_ptr<TFTable> work = BuildWRozvrh(AccountingModule(), false, QString(), from, to, {});
+        std::unique_ptr<TFTable> work = BuildWRozvrh(OpenAccountingModule(), false, QString(), from, to, {});
         ASSERT_TRUE(work);
         balances.Load(*work);
         balances.Sort();

@@ -126,7 +126,7 @@ void invFixture(TDatabase &db)
 std::unique_ptr<TReportRec> invDefinition(int type, const QString &group, const QString &predloha = {},
                                           const QString &obdobi = {})
 {
-    const TReportEnvironment env = ProgramReportEnvironment();
+    const TReportEnvironment env = RunningProgram();
     TReportGroup *owner = ReportCatalog().Tree(env.ReportsDir).FindGroup(group);
     EXPECT_NE(owner, nullptr);
     const QString fileName = QStringLiteral("09900SS@Faktury %1.txt").arg(type);
@@ -204,7 +204,7 @@ TEST_P(InvoiceReportRows, HoldTheInvoicesOfTheAgenda)
         request.Period.To = c.To;
         report->BeginPrepare();
         auto end = qScopeGuard([&] { report->EndPrepare(); });
-        TPreparedRun run = report->Prepare(request, ProgramReportEnvironment());
+        TPreparedRun run = report->Prepare(request, RunningProgram());
         ASSERT_TRUE(run.Ok) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
         TDataSet *rows = run.DataSets[QStringLiteral("dsAux")];
         ASSERT_NE(rows, nullptr);
@@ -281,7 +281,7 @@ TEST_F(InvoiceReports, TheWindowsSeriesNarrowsTheInvoicePrint)
             auto report = invDefinition(2801, QStringLiteral("VydaneFaktury"));
             report->BeginPrepare();
             auto end = qScopeGuard([&] { report->EndPrepare(); });
-            TPreparedRun run = report->Prepare({}, ProgramReportEnvironment());
+            TPreparedRun run = report->Prepare({}, RunningProgram());
             ASSERT_TRUE(run.Ok);
             EXPECT_EQ(invColumn(*run.DataSets[QStringLiteral("dsAux")], "DokladS"), row.Documents);
             EXPECT_EQ(report->SelectionText().contains(QStringLiteral("Sklad FT")), row.Named)
@@ -372,7 +372,7 @@ QString invPrint(TdmS &dm, const char *groupName, const char *definition, quint8
     TFTable &headers = received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH;
     headers.Refresh();
     EXPECT_TRUE(headers.Locate(QStringLiteral("DokladS"), received ? QStringLiteral("PT0001") : QStringLiteral("FT0001"), {}));
-    const TReportEnvironment env = ProgramReportEnvironment();
+    const TReportEnvironment env = RunningProgram();
     TReportGroup *group = ReportCatalog().FreshGroup(env.ReportsDir, QString::fromLatin1(groupName), QChar(u'P'));
     TReportRec *report = group ? group->FindReport(QString::fromUtf8(definition)) : nullptr;
     if (!report)
@@ -455,7 +455,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InvoiceRegisterLine, ::testing::ValuesIn(registe
 TEST_F(InvoiceReports, TheIssuedInvoiceIsTheWindowsBasicReport)
 {
     inCompany("P", [&] {
-        const TReportEnvironment env = ProgramReportEnvironment();
+        const TReportEnvironment env = RunningProgram();
         for (QChar type : QStringLiteral("JPCN")) {
             TReportGroup *group = ReportCatalog().FreshGroup(env.ReportsDir, QStringLiteral("VydaneFaktury"), type);
             ASSERT_NE(group, nullptr);

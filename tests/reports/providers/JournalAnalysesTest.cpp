@@ -100,7 +100,7 @@ protected:
     // 2026; the caller ends the run.
     TReportRec *prepareType(int typ, TPreparedRun &run)
     {
-        const TReportEnvironment env = ProgramReportEnvironment();
+        const TReportEnvironment env = RunningProgram();
         const QString dir = QDir(env.ReportsDir).filePath(QStringLiteral("Ucetnictvi/Strediska"));
         QDir().mkpath(dir);
         const QString file = QStringLiteral("9%1SS@Rozbor %1.txt").arg(typ);
@@ -251,7 +251,7 @@ TEST_F(JournalAnalyses, TheSameAnalysisPreparedTwiceAtOnceIsRefused)
         ASSERT_NE(report, nullptr);
         auto end = qScopeGuard([&] { report->EndPrepare(); });
         ASSERT_TRUE(first.Ok);
-        const TReportEnvironment env = ProgramReportEnvironment();
+        const TReportEnvironment env = RunningProgram();
         TReportRequest request;
         const TPreparedRun second = report->Prepare(request, env);
         EXPECT_FALSE(second.Ok);

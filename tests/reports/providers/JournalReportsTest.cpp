@@ -64,7 +64,7 @@ TEST_F(JournalReports, TheJournalListsEachSideOfTheLinesOfThePeriod)
         RegisterGeneralReportFunctions();
         RegisterCompanyReportFunctions();
         jrnFixture(*dmS().dbS());
-        const TReportEnvironment env = ProgramReportEnvironment();
+        const TReportEnvironment env = RunningProgram();
         TReportRec *report = jrnDefinition(env);
         ASSERT_NE(report, nullptr);
         TReportRequest request;
@@ -98,7 +98,7 @@ TEST_F(JournalReports, StornoInTheBalancesDialogPreparesNothing)
     inCompany("P", [&] {
         RegisterReportTypes();
         jrnFixture(*dmS().dbS());
-        const TReportEnvironment env = ProgramReportEnvironment();
+        const TReportEnvironment env = RunningProgram();
         TReportRec *report = jrnDefinition(env);
         ASSERT_NE(report, nullptr);
         AnswerBalancesDialog(QDate(2026, 1, 1), QDate(2026, 3, 31), false);

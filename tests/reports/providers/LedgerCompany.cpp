@@ -99,7 +99,7 @@ void LedgerCompany::registerReports()
 
 TReportRec *LedgerCompany::prepare(const char *group, const char *file, TPreparedRun &run, bool confirm, quint8 range)
 {
-    const TReportEnvironment env = ProgramReportEnvironment();
+    const TReportEnvironment env = RunningProgram();
     TReportRec *report = ShippedDefinition(env, QString::fromLatin1(group), QString::fromUtf8(file));
     if (!report) {
         ADD_FAILURE() << "no definition " << file;

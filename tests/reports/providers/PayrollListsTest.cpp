@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PayrollListPrompts, ::testing::ValuesIn(kPromptC
 TEST_F(PayrollLists, AConditionTheDataDoNotTakePrintsNothing)
 {
     inCompany("P", [&] {
-        const TReportEnvironment env = ProgramReportEnvironment();
+        const TReportEnvironment env = RunningProgram();
         struct
         {
             const char *Group, *File;
@@ -423,6 +423,7 @@ TEST_F(PayrollLists, AConditionTheDataDoNotTakePrintsNothing)
             QStringList names;
             TrppInfo info;
             info.Report = report;
+            info.Environment = &env;
             info.DataSetNames = &names;
             info.Rozsah = 1;
             info.WhereRozsahu = TSqlText{QStringLiteral("(NeznamyUdaj = 1)"), {}};

@@ -1,6 +1,10 @@
 #include "tests/reports/providers/ProviderTestSupport.h"
 
+#include "app/QFMain.h"
 #include "app/dialogs/TfmRecordList.h"
+#include "data/DataModG.h"
+#include "data/PrgParam.h"
+#include "ledger/DataModC.h"
 #include "ledger/forms/TfmPrepareUcRozvrh.h"
 #include "platform/db/TQuery.h"
 #include "platform/report/ReportPdf.h"
@@ -19,7 +23,22 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
+
+TReportEnvironment RunningProgram()
+{
+    return ProgramReportEnvironment(DmGExists() ? &dmG() : nullptr, MainForm(), PrgParam().GetIdStanice());
+}
+
+TdmC &OpenAccountingModule()
+{
+    auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
+    if (!dm)
+        throw std::logic_error("no company is open");
+    return *dm;
+}
 
 void AnswerBalancesDialog(const QDate &from, const QDate &to, bool ok)
 {
@@ -53,7 +72,7 @@ TReportRec *PrepareForMarch(const QString &group, const QString &fileName, TPrep
 TReportRec *PrepareForPeriod(const QString &group, const QString &fileName, TPreparedRun &run, const QDate &from,
                              const QDate &to, quint8 akce)
 {
-    const TReportEnvironment env = ProgramReportEnvironment();
+    const TReportEnvironment env = RunningProgram();
     TReportRec *report = ShippedDefinition(env, group, fileName);
     if (!report) {
         ADD_FAILURE() << "no definition " << fileName.toStdString();

@@ -6,9 +6,16 @@
 
 struct TPreparedRun;
 struct TReportEnvironment;
+class TdmC;
 class TReportRec;
 
 // What the tests of the report providers share.
+
+// The program the test runs, as the program's windows hand it to a report's run: its modules, its main
+// window (none in a test) and its station.
+TReportEnvironment RunningProgram();
+// The accounting module of the test program's open company.
+TdmC &OpenAccountingModule();
 
 // Answers the balances dialog the next provider shows: these dates, then OK or Storno.
 void AnswerBalancesDialog(const QDate &from, const QDate &to, bool ok);

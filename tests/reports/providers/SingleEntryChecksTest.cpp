@@ -39,7 +39,7 @@ QString checksMessage(ScriptedMessages *messages)
 // The agenda tables show what the fixture wrote past them.
 void refreshCheckedAgendas()
 {
-    TdmC &dm = AccountingModule();
+    TdmC &dm = OpenAccountingModule();
     for (TFTable *t : {dm.taPokladna, dm.taPokladnaSD, dm.taBanka, dm.taBankaP, dm.taIntDokl, dm.taPrevPrik,
                        dm.taPrevPrikP, dm.taPZ})
         t->Refresh();
@@ -157,7 +157,7 @@ TEST_F(SingleEntryChecks, TheRecordCheckVisitsEveryVoucherAndLeavesTheTableAsItW
     inCompany("J", [&] {
         prepareCompany();
         refreshCheckedAgendas();
-        TFTable &cash = *AccountingModule().taPokladna;
+        TFTable &cash = *OpenAccountingModule().taPokladna;
         cash.SetFilter(QStringLiteral("DoklRada = 'PK'"));
         cash.SetFiltered(true);
         cash.Last();

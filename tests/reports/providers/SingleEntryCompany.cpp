@@ -348,7 +348,12 @@ void SingleEntryCompany::prepareCompany()
 TReportRec *SingleEntryCompany::prepare(const char *group, const char *file, TPreparedRun &run, const QDate &from,
                                         const QDate &to)
 {
-    const TReportEnvironment env = ProgramReportEnvironment();
+    return prepareInRun(RunningProgram(), group, file, run, from, to);
+}
+
+TReportRec *SingleEntryCompany::prepareInRun(const TReportEnvironment &env, const char *group, const char *file,
+                                             TPreparedRun &run, const QDate &from, const QDate &to)
+{
     TReportRec *report = ShippedDefinition(env, QString::fromLatin1(group), QString::fromUtf8(file));
     if (!report) {
         ADD_FAILURE() << "no definition " << file;
@@ -365,7 +370,7 @@ TReportRec *SingleEntryCompany::prepare(const char *group, const char *file, TPr
 void SingleEntryCompany::writeDefinition(const char *folder, const char *file, int typ, const char *table,
                                          const char *periodField, const char *orderBy)
 {
-    const TReportEnvironment env = ProgramReportEnvironment();
+    const TReportEnvironment env = RunningProgram();
     const QString dir = QDir(env.ReportsDir).filePath(QStringLiteral("Ucetnictvi/") + QString::fromLatin1(folder));
     QDir().mkpath(dir);
     QFile out(QDir(dir).filePath(QString::fromUtf8(file)));

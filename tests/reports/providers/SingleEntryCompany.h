@@ -33,6 +33,9 @@ protected:
     // Prepares the definition `file` of the group folder `group` for the period; the caller ends the run.
     TReportRec *prepare(const char *group, const char *file, TPreparedRun &run, const QDate &from = QDate(2026, 3, 1),
                         const QDate &to = QDate(2026, 3, 31));
+    // The same for March 2026 in the run `env` hands over instead of the test's running program.
+    TReportRec *prepareInRun(const TReportEnvironment &env, const char *group, const char *file, TPreparedRun &run,
+                             const QDate &from = QDate(2026, 3, 1), const QDate &to = QDate(2026, 3, 31));
     // Writes a definition of report type `typ` without a template into the group's folder; `orderBy`, when
     // given, is its own order.
     void writeDefinition(const char *folder, const char *file, int typ, const char *table, const char *periodField,

@@ -107,12 +107,12 @@ TEST_F(SingleEntryGaps, TheNumberingCheckOfTheCurrentVoucherFindsNoGap)
     inCompany("J", [&] {
         prepareCompany();
         dmS().dbS()->ExecSQL(QStringLiteral("DELETE FROM CPOKL WHERE Doklad = 'PO0002'"));
-        TFTable &vouchers = *AccountingModule().taPokladna;
+        TFTable &vouchers = *OpenAccountingModule().taPokladna;
         vouchers.Refresh();
         ASSERT_TRUE(vouchers.Locate(QStringLiteral("Doklad"), QStringLiteral("PO0003")));
         TOfferedSeries offered;
         PickSeriesWhenAsked(offered, QStringLiteral("PO"));
-        const TReportEnvironment env = ProgramReportEnvironment();
+        const TReportEnvironment env = RunningProgram();
         TReportRec *report =
             ShippedDefinition(env, QStringLiteral("Pokladna/Kontroly"), QStringLiteral("00300SS@Kontrola číslování.txt"));
         ASSERT_NE(report, nullptr);
@@ -280,10 +280,10 @@ TEST_F(SingleEntryGaps, TheCashBookOfTheSelectionCarriesForwardTheSelectedVouche
 {
     inCompany("J", [&] {
         prepareCompany();
-        TFTable &vouchers = *AccountingModule().taPokladna;
+        TFTable &vouchers = *OpenAccountingModule().taPokladna;
         vouchers.Refresh();
         ASSERT_TRUE(vouchers.Locate(QStringLiteral("Doklad"), QStringLiteral("PO0002")));
-        const TReportEnvironment env = ProgramReportEnvironment();
+        const TReportEnvironment env = RunningProgram();
         TReportRec *report = ShippedDefinition(env, QStringLiteral("Pokladna"), QStringLiteral("00300SS@Pokladní kniha výběru.txt"));
         ASSERT_NE(report, nullptr);
         TReportRequest request;

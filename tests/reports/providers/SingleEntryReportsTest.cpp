@@ -1,6 +1,8 @@
 #include "tests/reports/providers/SingleEntryCompany.h"
 
 #include "app/dataforms/QFAbsDbNvg.h"
+#include "data/CompanyContext.h"
+#include "data/DataModG.h"
 #include "ledger/DataModL.h"
 #include "ledger/forms/LedgerForms.h"
 #include "platform/ui/TObjectTree.h"
@@ -82,6 +84,70 @@ TEST_F(SingleEntryReports, TheSeriesChosenInTheCashDeskWindowRestrictsTheBook)
                   (QStringList{QStringLiteral(" převod"), QStringLiteral(" převod"), QStringLiteral("PO0003 "),
                                QStringLiteral("PO0004 ")}));
         EXPECT_EQ(report->SelectionText(), QStringLiteral("Všechny záznamy\r\nObdobí od 01.03.2026\r\nDokladová řada PO "));
+    });
+}
+
+// The book follows the windows of the run that prints it: a run started without windows is restricted
+// by no series, though the program has the cash-desk window open on series PO.
+TEST_F(SingleEntryReports, ARunWithoutWindowsFollowsNoSeriesOfAnOpenWindow)
+{
+    inCompany("J", [&] {
+        prepareCompany();
+        dmL().taDoklRady->Refresh();
+        OpenLForm(QStringLiteral("TfmCPokladna"));
+        auto *form = qobject_cast<TfmAbsDbNvg *>(FindLForm(QStringLiteral("TfmCPokladna")));
+        ASSERT_NE(form, nullptr);
+        auto close = qScopeGuard([&] { delete form; });
+        for (QTreeWidgetItem *node : form->twNavig->AllNodes())
+            if (node->text(0).startsWith(QStringLiteral("PO ")))
+                form->twNavig->setCurrentItem(node);
+        TReportEnvironment withoutWindows = RunningProgram();
+        withoutWindows.OpenWindow = nullptr;
+        TPreparedRun run;
+        TReportRec *report = prepareInRun(withoutWindows, "Pokladna", "00100SS@79@Pokladní kniha.txt", run);
+        ASSERT_NE(report, nullptr);
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        ASSERT_TRUE(run.Ok) << lastMessage(messages).toStdString();
+        EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")),
+                         {QStringLiteral("DoklRada"), QStringLiteral("Doklad"), QStringLiteral("Prevod")}),
+                  (QStringList{QStringLiteral("PK PK0003 "), QStringLiteral("PO  převod"),
+                               QStringLiteral("PO  převod"), QStringLiteral("PO PO0003 "),
+                               QStringLiteral("PO PO0004 ")}));
+        EXPECT_EQ(report->SelectionText(), QStringLiteral("Všechny záznamy\r\nObdobí od 01.03.2026"));
+    });
+}
+
+// Each report that needs the company reads it from its run: a run whose company context has no company
+// open stops it with the Czech error and hands the report nothing, though the program has one open.
+TEST_F(SingleEntryReports, ARunWithoutACompanyStopsTheReportsThatNeedOne)
+{
+    const struct
+    {
+        const char *Name, *Group, *File;
+    } cases[] = {
+        {"the cash vouchers", "Pokladna", "00200SS@Pokladní doklad.txt"},
+        {"the cash development", "Pokladna", "00700SS@Vývoj.txt"},
+        {"the numbering check", "Pokladna/Kontroly", "00300SS@Kontrola číslování.txt"},
+        {"the record check", "Pokladna/Kontroly", "00200SS@Kontrola záznamů.txt"},
+    };
+    inCompany("J", [&] {
+        prepareCompany();
+        writeDefinition("Pokladna", "00700SS@Vývoj.txt", 2003, "taPokladna", "KdyUcPripad");
+        TCompanyContext noCompany;
+        noCompany.OpenFirma = []() -> TBoFirma * { return nullptr; };
+        noCompany.Module = [](TCompanyModule) -> TdmAbs * { return nullptr; };
+        TReportEnvironment env = RunningProgram();
+        env.Company = &noCompany;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Name);
+            TPreparedRun run;
+            TReportRec *report = prepareInRun(env, c.Group, c.File, run);
+            ASSERT_NE(report, nullptr);
+            report->EndPrepare();
+            EXPECT_FALSE(run.Ok);
+            EXPECT_EQ(lastMessage(messages), QStringLiteral("Sestavu nelze připravit, není otevřena žádná firma."));
+            EXPECT_TRUE(run.DataSets.empty() || !run.DataSets.count(QStringLiteral("dsAux")));
+        }
     });
 }
 

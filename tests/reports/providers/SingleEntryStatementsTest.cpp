@@ -220,7 +220,7 @@ protected:
     // The shipped definition prepared for the period; the caller ends the run.
     TReportRec *prepareFor(const char *group, const char *file, const QDate &from, const QDate &to, TPreparedRun &run)
     {
-        const TReportEnvironment env = ProgramReportEnvironment();
+        const TReportEnvironment env = RunningProgram();
         TReportRec *report = ShippedDefinition(env, QString::fromLatin1(group), QString::fromUtf8(file));
         if (!report) {
             ADD_FAILURE() << "no definition " << file;

@@ -177,11 +177,11 @@ TEST_F(StatementReports, AStatementWithoutRowsIsRefusedWithTheReason)
         prepareCompany();
         dmS().dbS()->ExecSQL(QStringLiteral("DELETE FROM LALGORIT"));
         TPreparedRun run;
-        TReportRec *report = ShippedDefinition(ProgramReportEnvironment(), QStringLiteral("Vykazy"),
+        TReportRec *report = ShippedDefinition(RunningProgram(), QStringLiteral("Vykazy"),
                                                QStringLiteral("00500SS@PRVN@Přehled o peněžních tocích.txt"));
         ASSERT_NE(report, nullptr);
         report->BeginPrepare();
-        run = report->Prepare({}, ProgramReportEnvironment());
+        run = report->Prepare({}, RunningProgram());
         report->EndPrepare();
         EXPECT_FALSE(run.Ok);
         ASSERT_FALSE(messages->Asked().empty());

@@ -125,7 +125,7 @@ protected:
     static TReportRec *prepared(const QString &group, const QString &fileName, TPreparedRun &run, QChar kind = u'P',
                                 const QDate &from = QDate(2026, 3, 1), const QDate &to = QDate(2026, 3, 31))
     {
-        const TReportEnvironment env = ProgramReportEnvironment();
+        const TReportEnvironment env = RunningProgram();
         const QStringList path = group.split(u'/');
         TReportGroup *found = ReportCatalog().FreshGroup(env.ReportsDir, path.first(), kind);
         for (qsizetype i = 1; found && i < path.size(); ++i)
@@ -612,7 +612,7 @@ TEST_F(StockChecks, AConditionTheRowsCannotTakeIsRefused)
         RegisterReportTypes();
         fixture();
         ASSERT_TRUE(dmS().taVydaneFaktH->Locate(QStringLiteral("DokladS"), QStringLiteral("FT0001")));
-        const TReportEnvironment env = ProgramReportEnvironment();
+        const TReportEnvironment env = RunningProgram();
         TReportGroup *group = ReportCatalog().FreshGroup(env.ReportsDir, QStringLiteral("VydaneFaktury"), u'P');
         ASSERT_NE(group, nullptr);
         TReportRec *report = group->FindGroup(QStringLiteral("Kontroly"))->FindReport(QStringLiteral("00100SS@Kontrola záznamů.txt"));

@@ -594,7 +594,7 @@ TEST_F(StockReports, AReportBeingPreparedIsNotPreparedTwice)
         ASSERT_NE(report, nullptr);
         auto end = qScopeGuard([&] { report->EndPrepare(); });
         ASSERT_TRUE(first.Ok) << lastMessage();
-        TPreparedRun second = report->Prepare({}, ProgramReportEnvironment());
+        TPreparedRun second = report->Prepare({}, RunningProgram());
         EXPECT_FALSE(second.Ok);
         EXPECT_FALSE(messages->Asked().empty());
     });

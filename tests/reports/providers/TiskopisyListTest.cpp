@@ -90,7 +90,7 @@ protected:
     QStringList run(quint8 rozsah, QStringList &forms)
     {
         RegisterReportTypes();
-        const TReportEnvironment env = ProgramReportEnvironment();
+        const TReportEnvironment env = RunningProgram();
         const QString folder = QDir(env.ReportsDir).filePath(QStringLiteral("Kancelar/Adresar"));
         QDir().mkpath(folder);
         QFile file(QDir(folder).filePath(QStringLiteral("09900SS@Tiskopisy firem.txt")));
