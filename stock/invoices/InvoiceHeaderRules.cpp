@@ -86,10 +86,10 @@ TDocumentAgenda TInvoiceHeaderRules::agenda()
     a.Caption = [this] { return Caption(); };
     a.PeriodFields = {QStringLiteral("KdyUskutUP")};
     a.ErrorCheck = [this](TCheckList &list, TField *f, bool) {
-        return m_dm.InvoiceChecks.Headers(m_side) && CheckInvoiceHeaderErrors(m_dm, m_side, list, f, true);
+        return CheckInvoiceHeaderErrors(m_dm, m_side, list, f, true);
     };
     a.WarningCheck = [this](TCheckList &list, TField *f, bool) {
-        return m_dm.InvoiceChecks.Headers(m_side) && CheckInvoiceHeaderWarnings(m_dm, m_side, list, f, true);
+        return CheckInvoiceHeaderWarnings(m_dm, m_side, list, f, true);
     };
     a.UpdateRelated = [this](bool deleting, QString &context) { updateRelated(deleting, context); };
     a.CheckedFields = validatedFields();
@@ -99,7 +99,7 @@ TDocumentAgenda TInvoiceHeaderRules::agenda()
     // an inserted invoice raises its series with its items' key (updateRelated)
     a.RaisesSeries = false;
     a.Profile = kInvoiceSaveProfile;
-    a.InWindow = [this] { return m_dm.InvoiceChecks.Window(m_side); };
+    a.InWindow = [this] { return InWindow(); };
     a.Began = [this](bool isNew) { began(isNew); };
     a.Normalize = [this] { Normalize(); };
     a.BeforeUnit = [this] { beforeUnit(); };
@@ -127,6 +127,17 @@ QStringList TInvoiceHeaderRules::validatedFields() const
 bool TInvoiceHeaderRules::InPeriod() const
 {
     return m_rules->IsInPeriod();
+}
+
+bool TInvoiceHeaderRules::InWindow() const
+{
+    const TInvoiceReactions *reactions = m_dm.InvoiceReactions(m_side == TInvoiceSide::Received);
+    return reactions && reactions->Form().open;
+}
+
+void TInvoiceHeaderRules::Store(TRecordChecks checks)
+{
+    m_rules->Store(checks);
 }
 
 TField *TInvoiceHeaderRules::field(const char *name) const
@@ -430,7 +441,7 @@ bool TInvoiceHeaderRules::fillNewInvoice()
 // the side with the same symbol and may go back to correct it.
 void TInvoiceHeaderRules::refuseDuplicateVarSym()
 {
-    if (!InPeriod() || !m_dm.InvoiceChecks.Window(m_side))
+    if (!InPeriod() || !InWindow())
         return;
     const TInvoiceReactions *reactions = m_dm.InvoiceReactions(m_side == TInvoiceSide::Received);
     const QString varSym = str("VarSym");
@@ -593,4 +604,12 @@ void TInvoiceHeaderRules::deleteRelated(QString &context)
         context = step.Name;
         step.Run(m_side, m_header, true);
     }
+}
+
+TInvoiceHeaderRules &InvoiceHeaderRulesOf(TdmS &dm, TInvoiceSide side)
+{
+    TInvoiceHeaderRules *rules = dm.InvoiceHeaders(side == TInvoiceSide::Received);
+    if (!rules)
+        throw Exception(QStringLiteral("Faktury nelze uložit: tabulky faktur nejsou otevřené."));
+    return *rules;
 }

@@ -37,6 +37,13 @@ public:
 
     // Whether the header lies in the processed period (by its date of the taxable supply).
     bool InPeriod() const;
+    // Whether the side's invoice window is open (it lends the reactions its link): the rights, a new
+    // header's series and the designation's series follow it.
+    bool InWindow() const;
+
+    // A program's store of the header being inserted or edited, through the header's save (see
+    // TDocumentRules::Store).
+    void Store(TRecordChecks checks);
 
     // The derived header fields before a save: the J columns of an invoice without items, the
     // rounding of an issued invoice, empty flags made false, the VAT columns of a VAT date to the haléř.
@@ -116,3 +123,7 @@ private:
     bool m_repriceItems = false;         // see RepriceItemsWithSave
     std::unique_ptr<TDocumentRules> m_rules;
 };
+
+// The rules of the side's headers while the invoice tables are open; a program that writes headers with
+// the tables closed is a fault of the program, refused with its text.
+TInvoiceHeaderRules &InvoiceHeaderRulesOf(TdmS &dm, TInvoiceSide side);

@@ -2,6 +2,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
+#include "stock/invoices/InvoiceItemRules.h"
 #include "stock/operations/StockLookups.h"
 
 #include "ledger/DataSetStates.h"
@@ -130,8 +131,6 @@ void AppendObjednavkaToFakturaP(TdmS &dm, TInvoiceSide side, const QString &rada
 {
     const bool issued = side == TInvoiceSide::Issued;
     TFTable &p = invoiceItems(dm, side);
-    // the items are the program's own writes: their checks stay quiet
-    const TInvoiceChecksOff quiet(issued ? dm.InvoiceChecks.IssuedItems : dm.InvoiceChecks.ReceivedItems);
     for (const TOrderLine &line : orderLines(dm, rada, cislo)) {
         p.Append();
         const auto set = [&](const char *name, const QVariant &value) {
@@ -146,7 +145,8 @@ void AppendObjednavkaToFakturaP(TdmS &dm, TInvoiceSide side, const QString &rada
         set("Jednotka", line.Jednotka);
         set("JednCena", line.JednCena);
         set("SazbaDPH", line.SazbaDPH);
-        PostWithoutConfirm(p); // the program's own items: the user confirmed the load once
+        // the program's own items, their checks quiet: the user confirmed the load once
+        InvoiceItemRulesOf(dm, side).Store(TRecordChecks::Skip);
     }
 }
 

@@ -197,12 +197,11 @@ void TfmSFaktury::OnFirmaChanged()
 }
 
 // While the window is open, a reaction that changed what the user typed moves the cursor on from the
-// field's edit box, the reactions that ask only with the window open do ask, and a designation's series
-// is checked against the navigator.
+// field's edit box, the reactions that ask only with the window open do ask, and the invoices' rules
+// follow the window (the rights, a new invoice's series, a designation's series checked against the
+// navigator).
 void TfmSFaktury::lendReactions(bool open)
 {
-    // The module's checks read the window's navigator while it is open.
-    (Received() ? m_stock.InvoiceChecks.ReceivedWindow : m_stock.InvoiceChecks.IssuedWindow) = open;
     TInvoiceReactions *reactions = m_stock.InvoiceReactions(Received());
     if (!reactions)
         return;
