@@ -42,8 +42,6 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
 
-#include <QScopedValueRollback>
-
 #include <utility>
 
 namespace {
@@ -341,7 +339,6 @@ void TInvoiceHeaderRules::offerOrder()
     QString rada, cislo, typ;
     if (label.isEmpty() || !FindObjednavkaDoklad(m_dm, label, rada, cislo, typ))
         return;
-    const QScopedValueRollback loading(LoadingFromOrder, true);
     if (ShowQuestionMsg(Caption(), QStringLiteral("Naplnit doklad podle vybrané objednávky %1 ?").arg(label),
                         MB_YESNO) != IDYES)
         return;
@@ -408,7 +405,6 @@ bool TInvoiceHeaderRules::fillNewInvoice()
         return false;
     const QString orderLabel = str("Objednavka"), stockLabel = str("DokladSkladu");
     const HourglassScope hourglass;
-    const QScopedValueRollback loading(LoadingFromOrder, true);
     try {
         FillInOneUnit(*m_dm.dbS(), m_header, m_items, [&] {
             if (order)

@@ -81,9 +81,6 @@ public:
     // with it in its unit of work. None: the stored texts stay. Dropped by a new record, an edit and a save.
     std::optional<TInvoiceTexts> Texts;
 
-    // Set while the header is filled from an order: the reactions that would ask stay quiet.
-    bool LoadingFromOrder = false;
-
 private:
     TDocumentAgenda agenda();
     QStringList validatedFields() const;

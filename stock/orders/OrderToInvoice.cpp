@@ -3,6 +3,8 @@
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
 #include "stock/invoices/InvoiceItemRules.h"
+#include "stock/invoices/reactions/InvoiceHeaderReactions.h"
+#include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/operations/StockLookups.h"
 
 #include "ledger/DataSetStates.h"
@@ -94,7 +96,11 @@ bool CopyObjednavkaToFakturaH(TdmS &dm, TInvoiceSide side, const QString &rada, 
         return false;
     const auto o = [&](const char *name) { return q.FieldByName(QLatin1String(name)); };
     const auto copy = [&](const char *name) { hf(name)->SetValue(o(name)->Value()); };
-    copy("Firma");
+    // the partner's data as typing the partner brings them; the due date is the fill's own (below)
+    if (TInvoiceReactions *reactions = dm.InvoiceReactions(side == TInvoiceSide::Received))
+        reactions->Header().TakeFilledPartner(o("Firma")->Value());
+    else
+        copy("Firma");
     if (issued ? !o("VarSym")->AsString().isEmpty() : hf("VarSym")->AsString().isEmpty())
         copy("VarSym");
     if (!o("Text")->AsString().isEmpty())
