@@ -215,7 +215,7 @@ void TInvoiceHeaderRules::began(bool isNew)
     m_old = GetRecordAsVariant(m_header);
     m_itemsRada = isNew ? QString() : str("DoklSRada");
     m_itemsCislo = isNew ? QString() : str("DoklSCislo");
-    Texts.reset();
+    m_texts.Drop();
     m_orderRada.clear();
     m_orderCislo.clear();
     m_stockRada.clear();
@@ -455,7 +455,7 @@ void TInvoiceHeaderRules::refuseDuplicateVarSym()
 // After the header's write: the typed texts and the repriced items are stored.
 void TInvoiceHeaderRules::afterWrite()
 {
-    Texts.reset();
+    m_texts.Drop();
     m_repriceItems = false;
 }
 
@@ -468,9 +468,9 @@ void TInvoiceHeaderRules::updateRelated(bool deleting, QString &context)
         return;
     }
     // the texts' keys are written with the header
-    if (Texts) {
+    if (const std::optional<TInvoiceTexts> &texts = m_texts.Typed()) {
         context = m_header.DisplayLabel;
-        WriteInvoiceTexts(lsys(), m_header, *Texts);
+        WriteInvoiceTexts(lsys(), m_header, *texts);
     }
     const QString storedRada = m_itemsRada, storedCislo = m_itemsCislo;
     moveItems(context);

@@ -77,9 +77,10 @@ public:
     // new record, an edit and a save; a save that fails keeps it for the next try.
     void RepriceItemsWithSave() { m_repriceItems = true; }
 
-    // The texts above and below the items as typed for the header being edited (issued invoices): written
-    // with it in its unit of work. None: the stored texts stay. Dropped by a new record, an edit and a save.
-    std::optional<TInvoiceTexts> Texts;
+    // The texts above and below the items typed for the header being edited (issued invoices); let go also
+    // once a save wrote them.
+    TTypedTexts &TypedTexts() { return m_texts; }
+    const TTypedTexts &TypedTexts() const { return m_texts; }
 
 private:
     TDocumentAgenda agenda();
@@ -118,6 +119,7 @@ private:
     QString m_orderRada, m_orderCislo, m_stockRada, m_stockCislo;
     std::optional<QVariantList> m_typed; // a new invoice as typed before its order's header came in
     bool m_repriceItems = false;         // see RepriceItemsWithSave
+    TTypedTexts m_texts;
     std::unique_ptr<TDocumentRules> m_rules;
 };
 

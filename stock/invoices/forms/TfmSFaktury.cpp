@@ -457,8 +457,8 @@ QString TfmSFaktury::GetVzorText() const
     TInvoiceTexts texts;
     if (!Received() && !item) {
         const TInvoiceHeaderRules *rules = m_stock.InvoiceHeaders(false);
-        if (rules && rules->Texts && ::IsEditing(Header()))
-            texts = *rules->Texts;
+        if (rules && rules->TypedTexts().Typed() && ::IsEditing(Header()))
+            texts = *rules->TypedTexts().Typed();
         else if (TdmLsys *lsys = m_stock.Company().Lsys())
             texts = ReadInvoiceTexts(*lsys, Header());
     }
@@ -491,9 +491,9 @@ void TfmSFaktury::buildTextsPage()
 {
     m_texts = new TInvoiceTextsPage(
         Header(),
-        [this]() -> std::optional<TInvoiceTexts> * {
+        [this]() -> TTypedTexts * {
             TInvoiceHeaderRules *rules = m_stock.InvoiceHeaders(false);
-            return rules ? &rules->Texts : nullptr;
+            return rules ? &rules->TypedTexts() : nullptr;
         },
         [this] { return m_stock.Company().Lsys(); }, DefaultInvoiceTexts, FormPage());
     auto *layout = new QVBoxLayout(FormPage());

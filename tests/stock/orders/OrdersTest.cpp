@@ -1390,7 +1390,7 @@ TEST_F(Orders, TextsAreSavedAndRemovedWithTheOrder)
         h.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QStringLiteral("0001"));
         h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("OP0001"));
         h.FieldByName(QStringLiteral("Datum"))->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime()));
-        rules.Texts = TInvoiceTexts{QStringLiteral("Objednáváme u Vás:"), QStringLiteral("Děkujeme.")};
+        rules.TypedTexts().Type({QStringLiteral("Objednáváme u Vás:"), QStringLiteral("Děkujeme.")});
         h.Post();
         EXPECT_EQ(stored("TextNahoruKlic"), QStringLiteral("Objednáváme u Vás:"));
         EXPECT_EQ(stored("TextDoluKlic"), QStringLiteral("Děkujeme."));
@@ -1400,7 +1400,7 @@ TEST_F(Orders, TextsAreSavedAndRemovedWithTheOrder)
             // the header's write fails after its texts were written: neither stays
             const RefusedWrite refused(*dm.dbS(), QStringLiteral("SOBJH"), RefusedWrite::Kind::Update);
             h.Edit();
-            rules.Texts = TInvoiceTexts{QStringLiteral("Jiný text"), QStringLiteral("Děkujeme.")};
+            rules.TypedTexts().Type({QStringLiteral("Jiný text"), QStringLiteral("Děkujeme.")});
             h.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Změna"));
             EXPECT_ANY_THROW(h.Post());
             h.Cancel();
@@ -1409,7 +1409,7 @@ TEST_F(Orders, TextsAreSavedAndRemovedWithTheOrder)
         EXPECT_EQ(memos(), before + 2);
 
         h.Edit();
-        rules.Texts = TInvoiceTexts{QStringLiteral("Objednáváme u Vás:"), QString()};
+        rules.TypedTexts().Type({QStringLiteral("Objednáváme u Vás:"), QString()});
         h.Post();
         EXPECT_EQ(memos(), before + 1) << "an emptied text goes";
         EXPECT_TRUE(h.FieldByName(QStringLiteral("TextDoluKlic"))->IsNull());
