@@ -420,7 +420,7 @@ void TDocumentRules::Save()
     passChecks();
     const bool inPeriod = IsInPeriod();
     const bool whole = inPeriod || m_agenda.Profile.WholeSaveOutsidePeriod;
-    if (whole && runChecks())
+    if (whole && !m_skippingChecks && runChecks())
         Abort();
     // the posting's questions before the unit: no other station waits on a box
     if (inPeriod)
@@ -451,6 +451,12 @@ void TDocumentRules::Save()
         beginUnit();
     }
     // 5. the record's write and 6. the commit: TFTable::InternalPost
+}
+
+void TDocumentRules::Store(TRecordChecks checks)
+{
+    const QScopedValueRollback skipping(m_skippingChecks, checks == TRecordChecks::Skip);
+    PostWithoutConfirm(m_table);
 }
 
 // After the commit: the user learns the number a new document got when another station took the one

@@ -91,6 +91,15 @@ struct TDocumentAgenda
     std::function<void()> BeforeDeleteUnit;
 };
 
+// Whether a program's store of a record runs the agenda's record checks: Skip for a program that answers
+// for the values it wrote itself (a generation, an import that checked them, an advance's deduction); a
+// user's save always runs them.
+enum class TRecordChecks
+{
+    Run,
+    Skip
+};
+
 // The rules every document header follows, whichever data module (Module) it belongs to: guards on
 // insert, edit and delete, the defaults of a new record, and the save (Save: checks, unit of work, related totals, posting, then
 // the record's write and the commit). A failure anywhere undoes the whole unit, so a save tried again
@@ -147,6 +156,9 @@ public:
     void BeforeEdit();
     // The save, bound to the table's before-post event; the table's write and commit follow it.
     void Save();
+    // A program's store of the record being inserted or edited: the same save, without the user's
+    // confirmation and, with Skip, without the record checks.
+    void Store(TRecordChecks checks);
     // The save of a header whose item is being saved: after the item's write, in the item's unit, the
     // header's related totals, posting and write (the header's values already follow its items).
     void SaveAfterItems();
@@ -206,6 +218,8 @@ private:
     bool m_numberFromSeries = false;
     // Set while SaveAfterItems writes the record: the save bound to its write has run already.
     bool m_savingAfterItems = false;
+    // Set while a program's Store that skips the record checks writes the record.
+    bool m_skippingChecks = false;
     // What the posting hand-over does, as decided (with the user's answers) before the unit opened.
     enum class THandOver
     {

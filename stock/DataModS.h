@@ -1,6 +1,5 @@
 #pragma once
 
-#include "stock/invoices/InvoiceCheckSwitches.h"
 #include "stock/invoices/posting/InvoiceSaveSteps.h"
 #include "stock/operations/StockCheckSwitches.h"
 
@@ -85,8 +84,6 @@ public:
     // has the focus); such a change stops without a message.
     std::function<bool()> CardSerialsLocked;
 
-    // Whether the invoices' record checks run.
-    TInvoiceCheckSwitches InvoiceChecks;
     // Whether the record checks of stock operations run.
     TStockCheckSwitches StockChecks;
     // What an invoice's save or delete also writes in its unit of work, after its journal lines and its
@@ -118,6 +115,11 @@ public:
     TInvoiceHeaderRules *InvoiceHeaders(bool prijate) const
     {
         return prijate ? m_receivedHeaders.get() : m_issuedHeaders.get();
+    }
+    // The rules of received or issued invoice items; null while the tables are closed.
+    TInvoiceItemRules *InvoiceItems(bool prijate) const
+    {
+        return prijate ? m_receivedItems.get() : m_issuedItems.get();
     }
 
     // The rules of order headers and items; null while the tables are closed.

@@ -7,6 +7,8 @@
 #include "StockBenchCompany.h"
 
 #include "stock/DataModS.h"
+#include "stock/invoices/InvoiceHeaderRules.h"
+#include "stock/invoices/InvoiceItemRules.h"
 
 #include "lib/datasets/FDBTable.h"
 
@@ -61,15 +63,13 @@ void addBenchInvoice(TdmS &dm, const QString &rada)
     if (!h.Locate(QStringLiteral("DokladS"), QString(rada + QStringLiteral("0001"))))
         qFatal("the invoice is not there");
     h.Edit();
-    h.Post();
+    dm.InvoiceHeaders(false)->Store(TRecordChecks::Skip);
 }
 
 void inInvoiceCompany(const std::function<void(TdmS &)> &body)
 {
     InNewStockCompany([&](TdmS &dm) {
         dm.SetConfirmUsr(false, false);
-        // the record checks as a program's writes run them: no window to show their warnings in
-        TInvoiceChecksOff headers(dm.InvoiceChecks.IssuedHeaders), items(dm.InvoiceChecks.IssuedItems);
         // a check that still has something to say ends the run with it
         TNesrovnalostiServices::Window = [](TNesrovnalostiModel &model) -> TNesrovnalostiAnswer {
             QStringList lines;
@@ -98,7 +98,8 @@ void BM_InvoiceItemSave(benchmark::State &state)
                 items.FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("TZ"));
                 items.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("311"));
                 items.FieldByName(QStringLiteral("UcetDal"))->SetAsString(QStringLiteral("604"));
-                items.Post();
+                // stored as a program's writes store it: no window to show the checks' warnings in
+                dm.InvoiceItems(false)->Store(TRecordChecks::Skip);
             }
         }
         const int lines = dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE DoklRada = 'QF'")).toInt();

@@ -2,8 +2,9 @@
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
-#include "stock/invoices/InvoiceCheckSwitches.h"
 #include "stock/invoices/InvoiceHeaderChecks.h"
+#include "stock/invoices/InvoiceHeaderRules.h"
+#include "stock/invoices/InvoiceItemRules.h"
 
 #include "exchange/xml/PackHeaders.h"
 #include "exchange/xml/TQXMLDocument.h"
@@ -169,9 +170,7 @@ bool ImportInvoiceDocument(TdmS &dm, const TQXMLDocument &pack, const _xmlNode *
             return false;
         }
         // checked above; the saves ask nothing of the user
-        TInvoiceChecksOff headerChecks(dm.InvoiceChecks.ReceivedHeaders);
-        TInvoiceChecksOff itemChecks(dm.InvoiceChecks.ReceivedItems);
-        PostWithoutConfirm(h);
+        InvoiceHeaderRulesOf(dm, TInvoiceSide::Received).Store(TRecordChecks::Skip);
         const QString rada = h.FieldByName(QStringLiteral("DoklSRada"))->AsString();
         const QString cislo = h.FieldByName(QStringLiteral("DoklSCislo"))->AsString();
         for (const TDocumentRow &row : rows) {
@@ -185,7 +184,7 @@ bool ImportInvoiceDocument(TdmS &dm, const TQXMLDocument &pack, const _xmlNode *
             setNumber(p, "JednCena", row.UnitPrice);
             setNumber(p, "SazbaDPH", row.LineVATRate);
             setNumber(p, "ZakladDPH", row.LineNet);
-            PostWithoutConfirm(p);
+            InvoiceItemRulesOf(dm, TInvoiceSide::Received).Store(TRecordChecks::Skip);
         }
         unit.Commit();
         return true;

@@ -187,9 +187,9 @@ void TfmSObjednavky::buildTextsPage()
 {
     m_texts = new TInvoiceTextsPage(
         Header(),
-        [this]() -> std::optional<TInvoiceTexts> * {
+        [this]() -> TTypedTexts * {
             TOrderHeaderRules *rules = m_stock.OrderHeaders();
-            return rules ? &rules->Texts : nullptr;
+            return rules ? &rules->TypedTexts() : nullptr;
         },
         [this] { return m_stock.Company().Lsys(); }, DefaultOrderTexts, FormPage());
     auto *layout = new QVBoxLayout(FormPage());
@@ -235,8 +235,8 @@ QString TfmSObjednavky::GetVzorText() const
     TInvoiceTexts texts;
     if (!item) {
         const TOrderHeaderRules *rules = m_stock.OrderHeaders();
-        if (rules && rules->Texts && ::IsEditing(Header()))
-            texts = *rules->Texts;
+        if (rules && rules->TypedTexts().Typed() && ::IsEditing(Header()))
+            texts = *rules->TypedTexts().Typed();
         else if (TdmLsys *lsys = m_stock.Company().Lsys())
             texts = ReadInvoiceTexts(*lsys, Header());
     }

@@ -2,6 +2,7 @@
 #include "stock/operations/StockLookups.h"
 
 #include "stock/invoices/InvoiceHeaderCheck.h"
+#include "stock/invoices/InvoiceHeaderRules.h"
 
 #include "stock/DataModS.h"
 
@@ -59,7 +60,10 @@ void checkStockDocument(TInvoiceHeaderCheck &c)
 // without one any series of the agenda.
 void checkSeries(TInvoiceHeaderCheck &c)
 {
-    if (!c.forField("DokladS") || c.s("DokladS").isEmpty() || !c.dm.InvoiceChecks.Window(c.side()))
+    if (!c.forField("DokladS") || c.s("DokladS").isEmpty())
+        return;
+    const TInvoiceHeaderRules *rules = c.dm.InvoiceHeaders(c.received);
+    if (!rules || !rules->InWindow())
         return;
     TDataSource *navigator = c.row().MasterSource();
     auto *series = navigator ? dynamic_cast<TTable *>(navigator->DataSet()) : nullptr;

@@ -13,6 +13,5 @@ bool CheckInvoiceHeaderErrors(TdmS &dm, TInvoiceSide side, TCheckList &errors, T
 bool CheckInvoiceHeaderWarnings(TdmS &dm, TInvoiceSide side, TCheckList &warnings, TField *field, bool allChecks);
 
 // The check of a save or of one field: the errors, and only when there are none the warnings, into
-// lists the caller has cleared; nothing while the side's header checks are switched off. True when
-// something was found.
+// lists the caller has cleared. True when something was found.
 bool CheckInvoiceHeader(TdmS &dm, TInvoiceSide side, TCheckLists &lists, TField *field);

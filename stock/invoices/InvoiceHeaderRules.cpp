@@ -42,8 +42,6 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
 
-#include <QScopedValueRollback>
-
 #include <utility>
 
 namespace {
@@ -86,10 +84,10 @@ TDocumentAgenda TInvoiceHeaderRules::agenda()
     a.Caption = [this] { return Caption(); };
     a.PeriodFields = {QStringLiteral("KdyUskutUP")};
     a.ErrorCheck = [this](TCheckList &list, TField *f, bool) {
-        return m_dm.InvoiceChecks.Headers(m_side) && CheckInvoiceHeaderErrors(m_dm, m_side, list, f, true);
+        return CheckInvoiceHeaderErrors(m_dm, m_side, list, f, true);
     };
     a.WarningCheck = [this](TCheckList &list, TField *f, bool) {
-        return m_dm.InvoiceChecks.Headers(m_side) && CheckInvoiceHeaderWarnings(m_dm, m_side, list, f, true);
+        return CheckInvoiceHeaderWarnings(m_dm, m_side, list, f, true);
     };
     a.UpdateRelated = [this](bool deleting, QString &context) { updateRelated(deleting, context); };
     a.CheckedFields = validatedFields();
@@ -99,7 +97,7 @@ TDocumentAgenda TInvoiceHeaderRules::agenda()
     // an inserted invoice raises its series with its items' key (updateRelated)
     a.RaisesSeries = false;
     a.Profile = kInvoiceSaveProfile;
-    a.InWindow = [this] { return m_dm.InvoiceChecks.Window(m_side); };
+    a.InWindow = [this] { return InWindow(); };
     a.PostingDefaults = [this] { postingDefaults(); };
     a.Began = [this](bool isNew) { began(isNew); };
     a.Normalize = [this] { Normalize(); };
@@ -128,6 +126,17 @@ QStringList TInvoiceHeaderRules::validatedFields() const
 bool TInvoiceHeaderRules::InPeriod() const
 {
     return m_rules->IsInPeriod();
+}
+
+bool TInvoiceHeaderRules::InWindow() const
+{
+    const TInvoiceReactions *reactions = m_dm.InvoiceReactions(m_side == TInvoiceSide::Received);
+    return reactions && reactions->Form().open;
+}
+
+void TInvoiceHeaderRules::Store(TRecordChecks checks)
+{
+    m_rules->Store(checks);
 }
 
 TField *TInvoiceHeaderRules::field(const char *name) const
@@ -214,7 +223,7 @@ void TInvoiceHeaderRules::began(bool isNew)
     m_old = GetRecordAsVariant(m_header);
     m_itemsRada = isNew ? QString() : str("DoklSRada");
     m_itemsCislo = isNew ? QString() : str("DoklSCislo");
-    Texts.reset();
+    m_texts.Drop();
     m_orderRada.clear();
     m_orderCislo.clear();
     m_stockRada.clear();
@@ -338,7 +347,6 @@ void TInvoiceHeaderRules::offerOrder()
     QString rada, cislo, typ;
     if (label.isEmpty() || !FindObjednavkaDoklad(m_dm, label, rada, cislo, typ))
         return;
-    const QScopedValueRollback loading(LoadingFromOrder, true);
     if (ShowQuestionMsg(Caption(), QStringLiteral("Naplnit doklad podle vybrané objednávky %1 ?").arg(label),
                         MB_YESNO) != IDYES)
         return;
@@ -405,7 +413,6 @@ bool TInvoiceHeaderRules::fillNewInvoice()
         return false;
     const QString orderLabel = str("Objednavka"), stockLabel = str("DokladSkladu");
     const HourglassScope hourglass;
-    const QScopedValueRollback loading(LoadingFromOrder, true);
     try {
         FillInOneUnit(*m_dm.dbS(), m_header, m_items, [&] {
             if (order)
@@ -438,7 +445,7 @@ bool TInvoiceHeaderRules::fillNewInvoice()
 // the side with the same symbol and may go back to correct it.
 void TInvoiceHeaderRules::refuseDuplicateVarSym()
 {
-    if (!InPeriod() || !m_dm.InvoiceChecks.Window(m_side))
+    if (!InPeriod() || !InWindow())
         return;
     const TInvoiceReactions *reactions = m_dm.InvoiceReactions(m_side == TInvoiceSide::Received);
     const QString varSym = str("VarSym");
@@ -456,7 +463,7 @@ void TInvoiceHeaderRules::refuseDuplicateVarSym()
 // After the header's write: the typed texts and the repriced items are stored.
 void TInvoiceHeaderRules::afterWrite()
 {
-    Texts.reset();
+    m_texts.Drop();
     m_repriceItems = false;
 }
 
@@ -469,9 +476,9 @@ void TInvoiceHeaderRules::updateRelated(bool deleting, QString &context)
         return;
     }
     // the texts' keys are written with the header
-    if (Texts) {
+    if (const std::optional<TInvoiceTexts> &texts = m_texts.Typed()) {
         context = m_header.DisplayLabel;
-        WriteInvoiceTexts(lsys(), m_header, *Texts);
+        WriteInvoiceTexts(lsys(), m_header, *texts);
     }
     const QString storedRada = m_itemsRada, storedCislo = m_itemsCislo;
     moveItems(context);
@@ -601,4 +608,12 @@ void TInvoiceHeaderRules::deleteRelated(QString &context)
         context = step.Name;
         step.Run(m_side, m_header, true);
     }
+}
+
+TInvoiceHeaderRules &InvoiceHeaderRulesOf(TdmS &dm, TInvoiceSide side)
+{
+    TInvoiceHeaderRules *rules = dm.InvoiceHeaders(side == TInvoiceSide::Received);
+    if (!rules)
+        throw Exception(QStringLiteral("Faktury nelze uložit: tabulky faktur nejsou otevřené."));
+    return *rules;
 }

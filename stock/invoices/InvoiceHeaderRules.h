@@ -37,6 +37,13 @@ public:
 
     // Whether the header lies in the processed period (by its date of the taxable supply).
     bool InPeriod() const;
+    // Whether the side's invoice window is open (it lends the reactions its link): the rights, a new
+    // header's series and the designation's series follow it.
+    bool InWindow() const;
+
+    // A program's store of the header being inserted or edited, through the header's save (see
+    // TDocumentRules::Store).
+    void Store(TRecordChecks checks);
 
     // The derived header fields before a save: the J columns of an invoice without items, the
     // rounding of an issued invoice, empty flags made false, the VAT columns of a VAT date to the haléř.
@@ -70,12 +77,10 @@ public:
     // new record, an edit and a save; a save that fails keeps it for the next try.
     void RepriceItemsWithSave() { m_repriceItems = true; }
 
-    // The texts above and below the items as typed for the header being edited (issued invoices): written
-    // with it in its unit of work. None: the stored texts stay. Dropped by a new record, an edit and a save.
-    std::optional<TInvoiceTexts> Texts;
-
-    // Set while the header is filled from an order: the reactions that would ask stay quiet.
-    bool LoadingFromOrder = false;
+    // The texts above and below the items typed for the header being edited (issued invoices); let go also
+    // once a save wrote them.
+    TTypedTexts &TypedTexts() { return m_texts; }
+    const TTypedTexts &TypedTexts() const { return m_texts; }
 
 private:
     TDocumentAgenda agenda();
@@ -115,5 +120,10 @@ private:
     QString m_orderRada, m_orderCislo, m_stockRada, m_stockCislo;
     std::optional<QVariantList> m_typed; // a new invoice as typed before its order's header came in
     bool m_repriceItems = false;         // see RepriceItemsWithSave
+    TTypedTexts m_texts;
     std::unique_ptr<TDocumentRules> m_rules;
 };
+
+// The rules of the side's headers while the invoice tables are open; a program that writes headers with
+// the tables closed is a fault of the program, refused with its text.
+TInvoiceHeaderRules &InvoiceHeaderRulesOf(TdmS &dm, TInvoiceSide side);

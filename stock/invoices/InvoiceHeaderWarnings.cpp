@@ -2,7 +2,6 @@
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
-#include "stock/invoices/InvoiceCheckSwitches.h"
 #include "stock/invoices/InvoiceHeaderCheck.h"
 #include "stock/invoices/VatTypeMarks.h"
 
@@ -215,8 +214,6 @@ bool CheckInvoiceHeaderWarnings(TdmS &dm, TInvoiceSide side, TCheckList &warning
 
 bool CheckInvoiceHeader(TdmS &dm, TInvoiceSide side, TCheckLists &lists, TField *field)
 {
-    if (!dm.InvoiceChecks.Headers(side))
-        return false;
     if (CheckInvoiceHeaderErrors(dm, side, lists.Errors, field, true))
         return true;
     return CheckInvoiceHeaderWarnings(dm, side, lists.Warnings, field, true);

@@ -261,8 +261,6 @@ bool CheckInvoiceItemWarnings(TdmS &dm, TInvoiceSide side, TCheckList &warnings,
 
 bool CheckInvoiceItem(TdmS &dm, TInvoiceSide side, TCheckLists &lists, TField *field)
 {
-    if (!dm.InvoiceChecks.Items(side))
-        return false;
     if (CheckInvoiceItemErrors(dm, side, lists.Errors, field, true))
         return true;
     return CheckInvoiceItemWarnings(dm, side, lists.Warnings, field);

@@ -14,5 +14,5 @@ bool CheckInvoiceItemErrors(TdmS &dm, TInvoiceSide side, TCheckList &errors, TFi
 bool CheckInvoiceItemWarnings(TdmS &dm, TInvoiceSide side, TCheckList &warnings, TField *field);
 
 // The check of an item's save: the errors, and only when there are none the warnings, into lists the
-// caller has cleared; nothing while the side's item checks are switched off.
+// caller has cleared.
 bool CheckInvoiceItem(TdmS &dm, TInvoiceSide side, TCheckLists &lists, TField *field);

@@ -34,8 +34,7 @@ TItemContext contextOf(TdmS &dm, TInvoiceSide side)
 bool applies(TdmS &dm, TInvoiceSide side)
 {
     TFTable &header = side == TInvoiceSide::Received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH;
-    return dm.InvoiceChecks.Items(side) &&
-           IsTypDokladuFDJ(header.FieldByName(QStringLiteral("TypDokladu"))->AsString());
+    return IsTypDokladuFDJ(header.FieldByName(QStringLiteral("TypDokladu"))->AsString());
 }
 
 void stockDocumentNotice(const TItemContext &c)

@@ -10,7 +10,7 @@ class TdmS;
 
 // Once an invoice has its stock document or is closed, a change of its items no longer reaches the stock:
 // the information boxes that tell the user so when an item is saved or deleted. Neither stops the change;
-// while the side's item checks are switched off (a program writes the items) nothing is shown.
+// a program's store of its own items shows neither (TInvoiceItemRules::Store).
 
 // Old: the item as it was when its edit began; the current item is the one being saved.
 void NotifyStockOfItemSave(TdmS &dm, TInvoiceSide side, const std::optional<QVariantList> &old);

@@ -109,7 +109,7 @@ int TInvoiceItemRules::entity() const
 
 void TInvoiceItemRules::BeforeInsert()
 {
-    if (m_dm.InvoiceChecks.Window(m_side))
+    if (m_headerRules.InWindow())
         m_dm.Company().RequireAppend(entity());
     if (CheckUnsavedLists(m_dm))
         Abort();
@@ -160,7 +160,7 @@ void TInvoiceItemRules::NewRecord()
 
 void TInvoiceItemRules::BeforeEdit()
 {
-    if (m_dm.InvoiceChecks.Window(m_side))
+    if (m_headerRules.InWindow())
         m_dm.Company().RequireEdit(entity(), m_items);
     if (CheckUnsavedLists(m_dm))
         Abort();
@@ -219,7 +219,7 @@ void TInvoiceItemRules::BeforePost()
     }
     Normalize();
     refuseClosedVatPeriod();
-    if (m_headerRules.InPeriod()) {
+    if (m_headerRules.InPeriod() && !m_skippingChecks) {
         if (m_side == TInvoiceSide::Received)
             NotifyStockOfItemSave(m_dm, m_side, m_old);
         if (runChecks())
@@ -233,6 +233,12 @@ void TInvoiceItemRules::BeforePost()
         RezervujPolozkuVydaneFaktury(m_dm, OldValue("Odepsat").toBool());
 }
 
+void TInvoiceItemRules::Store(TRecordChecks checks)
+{
+    const QScopedValueRollback skipping(m_skippingChecks, checks == TRecordChecks::Skip);
+    PostWithoutConfirm(m_items);
+}
+
 void TInvoiceItemRules::beginUnit()
 {
     m_headerWrite.BeginItemUnit([this] { m_headerRules.TakeNumber(); }, {"DoklSRada", "DoklSCislo"});
@@ -240,7 +246,7 @@ void TInvoiceItemRules::beginUnit()
 
 void TInvoiceItemRules::BeforeDelete()
 {
-    if (m_dm.InvoiceChecks.Window(m_side))
+    if (m_headerRules.InWindow())
         m_dm.Company().RequireFull(entity());
     if (CheckUnsavedLists(m_dm))
         Abort();
@@ -396,4 +402,12 @@ void TInvoiceItemRules::restoreAfterFailure()
     for (TFTable *table : {&m_header, &m_items})
         if (table->Active() && table->State() == dsBrowse)
             table->Refresh();
+}
+
+TInvoiceItemRules &InvoiceItemRulesOf(TdmS &dm, TInvoiceSide side)
+{
+    TInvoiceItemRules *rules = dm.InvoiceItems(side == TInvoiceSide::Received);
+    if (!rules)
+        throw Exception(QStringLiteral("Položky faktur nelze uložit: tabulky faktur nejsou otevřené."));
+    return *rules;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/DocumentRowRules.h"
+#include "ledger/DocumentRules.h"
 #include "stock/invoices/InvoiceTotals.h"
 
 #include <QString>
@@ -33,6 +34,12 @@ public:
     void BeforeEdit();
     void BeforePost();
     void BeforeDelete();
+
+    // A program's store of the item being inserted or edited, through the item's save, without the user's
+    // confirmation; with Skip without the item's record checks and the notices about its stock document (a
+    // program that answers for the item: an order's or stock document's line, an advance's deduction, a
+    // supplier's pack).
+    void Store(TRecordChecks checks);
 
     // The derived fields of the current item (prices in both currencies, VAT, base, flags).
     void Normalize();
@@ -68,4 +75,9 @@ private:
     TFTable &m_items;
     std::optional<QVariantList> m_old; // the item as it was at new record, edit or delete
     TItemHeaderWrite m_headerWrite;
+    bool m_skippingChecks = false; // set while a program's Store that skips the checks writes the item
 };
+
+// The rules of the side's items while the invoice tables are open; a program that writes items with the
+// tables closed is a fault of the program, refused with its text.
+TInvoiceItemRules &InvoiceItemRulesOf(TdmS &dm, TInvoiceSide side);

@@ -130,7 +130,7 @@ void ApplyInvoiceTemplate(TdmS &dm, TInvoiceSide side, const QString &text, cons
         if (TInvoiceHeaderRules *rules = dm.InvoiceHeaders(false)) {
             const std::optional<QString> above = MemoTemplateText(values, kMemoAbove), below = MemoTemplateText(values, kMemoBelow);
             if (above || below)
-                rules->Texts = TInvoiceTexts{above.value_or(QString()), below.value_or(QString())};
+                rules->TypedTexts().Type({above.value_or(QString()), below.value_or(QString())});
         }
         const QString firma = header.FieldByName(QStringLiteral("Firma"))->AsString();
         const int partner = firma.isEmpty() ? -1 : GetAdresaFirmy(dm, firma).Splatnost;

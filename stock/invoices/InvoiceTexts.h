@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class TDataSet;
 class TdmLsys;
 
@@ -13,6 +15,20 @@ struct TInvoiceTexts
     QString Above;
     QString Below;
     bool operator==(const TInvoiceTexts &) const = default;
+};
+
+// The texts typed for the document being edited (an issued invoice, an order), held for its save, which
+// writes them with the document in its unit of work; nothing held: the stored texts stay. The document's
+// rules let them go when a new record or an edit begins.
+class TTypedTexts
+{
+public:
+    void Type(const TInvoiceTexts &texts) { m_texts = texts; }
+    const std::optional<TInvoiceTexts> &Typed() const { return m_texts; }
+    void Drop() { m_texts.reset(); }
+
+private:
+    std::optional<TInvoiceTexts> m_texts;
 };
 
 // The stored texts of the header's current record.

@@ -1,10 +1,9 @@
 #include "stock/invoices/ReceivedItemsCopy.h"
 
 #include "stock/DataModS.h"
-#include "stock/invoices/InvoiceCheckSwitches.h"
+#include "stock/invoices/InvoiceItemRules.h"
 
 #include "data/DocumentFill.h"
-#include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TQuery.h"
@@ -34,8 +33,6 @@ bool CopyPrijateFaktPDoVydane(TdmS &dm, const QString &rada, const QString &cisl
         }
     }
     TFTable &p = *dm.taVydaneFaktP;
-    // the items are the program's own writes: their checks stay quiet
-    const TInvoiceChecksOff quiet(dm.InvoiceChecks.IssuedItems);
     try {
         FillInOneUnit(*dm.dbS(), *dm.taVydaneFaktH, p, [&] {
             for (const QVariantList &line : lines) {
@@ -43,7 +40,8 @@ bool CopyPrijateFaktPDoVydane(TdmS &dm, const QString &rada, const QString &cisl
                 for (int i = 0; i < fields.size(); ++i)
                     if (!line.at(i).isNull())
                         p.FieldByName(fields.at(i))->SetValue(line.at(i));
-                PostWithoutConfirm(p);
+                // the program's own items: their checks stay quiet
+                InvoiceItemRulesOf(dm, TInvoiceSide::Issued).Store(TRecordChecks::Skip);
             }
         });
     } catch (const EAbort &) {

@@ -6,6 +6,7 @@
 
 #include "ledger/DataModL.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/RowCheck.h"
 
 #include "data/CompanyContext.h"
 #include "data/Nesrovnalosti.h"
@@ -24,97 +25,85 @@ const QString kCaptionSklPar = QStringLiteral("Parametry skladu");
 // The item types whose movement types the documents need, in the order they are checked.
 const char kTypyBezL[] = "ZMVPOSN";
 
-class TSklParCheck
+// The stock parameters' record, with the look-ups its checks need.
+class TSklParCheck : public TRowCheck
 {
 public:
     TSklParCheck(TdmS &dm, TCheckList &list, const TField *field)
-        : dm(dm)
-        , list(list)
-        , m_field(field)
+        : TRowCheck(*dm.taSklPar, list, field)
+        , dm(dm)
     {}
 
-    TField *f(const QString &column) const { return dm.taSklPar->FieldByName(column); }
-    QString s(const QString &column) const { return f(column)->AsString(); }
-    bool on(const QString &column) const { return !m_field || m_field == f(column); }
-    void add(const QString &text, const QString &column) { list.append(TCheckEntry{text, f(column)}); }
-    void required(const QString &column)
-    {
-        int count = 0;
-        CheckRequiredField(*f(column), list, count, false);
-    }
     bool inTable(TTable &table, const char *key, const QString &value) const
     {
         return RowExists(table, {QLatin1String(key)}, {value});
     }
 
     TdmS &dm;
-    TCheckList &list;
-
-private:
-    const TField *m_field;
 };
 
-QString sklParField(const char *prefix, char typ)
+// The parameter field of a prefix and an item type ("VFDruh" and 'Z': "VFDruhZ").
+QByteArray sklParField(const char *prefix, char typ)
 {
-    return QLatin1String(prefix) + QLatin1Char(typ);
+    return QByteArray(prefix) + typ;
 }
 
 void checkPostingKinds(TSklParCheck &c)
 {
-    QStringList druhy;
+    QList<QByteArray> druhy;
     for (const char typ : QByteArrayLiteral("ZMVPOLN"))
         druhy << sklParField("VFDruh", typ) << sklParField("PFDruh", typ);
-    druhy << QStringLiteral("VFDruhZaokr") << QStringLiteral("PFDruhZaokr");
-    for (const QString &druh : druhy)
-        c.required(druh);
-    for (const QString &druh : druhy) {
-        const QString value = c.s(druh);
-        if (c.on(druh) && !value.isEmpty() && !c.inTable(*c.dm.dmL().taDruhy, "Druh", value))
+    druhy << QByteArrayLiteral("VFDruhZaokr") << QByteArrayLiteral("PFDruhZaokr");
+    for (const QByteArray &druh : druhy)
+        c.required(druh.constData());
+    for (const QByteArray &druh : druhy) {
+        const QString value = c.s(druh.constData());
+        if (c.forField(druh.constData()) && !value.isEmpty() && !c.inTable(*c.dm.dmL().taDruhy, "Druh", value))
             c.add(QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(value),
-                  druh);
+                  druh.constData());
     }
-    const QString metoda = c.s(QStringLiteral("MetodaSkladu"));
-    if (c.on(QStringLiteral("MetodaSkladu")) && metoda != u"A" && metoda != u"B")
+    const QString metoda = c.s("MetodaSkladu");
+    if (c.forField("MetodaSkladu") && metoda != u"A" && metoda != u"B")
         c.add(QStringLiteral("V podvojném účetnictví jsou povoleny metody vedení skladu A a B. Změňte medodu vedení "
                              "skladu"),
-              QStringLiteral("MetodaSkladu"));
+              "MetodaSkladu");
 }
 
 void checkRequiredMovementTypes(TSklParCheck &c)
 {
     for (const char typ : QByteArrayLiteral("ZMVOSN")) {
-        c.required(sklParField("PTypPohybu", typ));
-        c.required(sklParField("VTypPohybu", typ));
+        c.required(sklParField("PTypPohybu", typ).constData());
+        c.required(sklParField("VTypPohybu", typ).constData());
     }
     for (const char *prefix : {"S", "I"})
         for (const char typ : QByteArrayLiteral("ZMVPOLSN")) {
-            c.required(sklParField(prefix, 'P') + QStringLiteral("TypP") + QLatin1Char(typ));
-            c.required(sklParField(prefix, 'V') + QStringLiteral("TypP") + QLatin1Char(typ));
+            c.required(QByteArray(sklParField(prefix, 'P') + "TypP" + typ).constData());
+            c.required(QByteArray(sklParField(prefix, 'V') + "TypP" + typ).constData());
         }
 }
 
 // One movement-type field: the type exists and is a receipt (or an issue) of the kind the field asks.
-void checkMovementType(TSklParCheck &c, const QString &field, bool prijem, bool prevod)
+void checkMovementType(TSklParCheck &c, const QByteArray &field, bool prijem, bool prevod)
 {
-    const QString typ = c.s(field);
-    if (!c.on(field) || typ.isEmpty())
+    const QString typ = c.s(field.constData());
+    if (!c.forField(field.constData()) || typ.isEmpty())
         return;
     if (!c.inTable(*c.dm.taTypyPoh, "TypPohybu", typ))
         c.add(QStringLiteral("Neexistující skladový pohyb %1. Změňte pohyb nebo doplňte pohyb do seznamu typů "
                              "pohybů.")
                   .arg(typ),
-              field);
+              field.constData());
     if (!IsTypPohybuShodny(c.dm, typ, prijem, prevod, false))
         c.add(prijem ? QStringLiteral("Typ pohybu musí být příjmový. Změňte typ pohybu")
                      : QStringLiteral("Typ pohybu musí být výdajový. Změňte typ pohybu"),
-              field);
+              field.constData());
 }
 
 void checkMovementTypes(TSklParCheck &c)
 {
     // For each item type but services: the issue field first, except for material.
-    const auto pair = [&c](const QString &receipt, const QString &issue, char typ, bool prevod) {
-        const QString p = receipt + QLatin1Char(typ), v = issue + QLatin1Char(typ);
+    const auto pair = [&c](const char *receipt, const char *issue, char typ, bool prevod) {
+        const QByteArray p = sklParField(receipt, typ), v = sklParField(issue, typ);
         if (typ == 'M') {
             checkMovementType(c, p, true, prevod);
             checkMovementType(c, v, false, prevod);
@@ -124,11 +113,11 @@ void checkMovementTypes(TSklParCheck &c)
         }
     };
     for (const char typ : QByteArray(kTypyBezL))
-        pair(QStringLiteral("PTypPohybu"), QStringLiteral("VTypPohybu"), typ, false);
+        pair("PTypPohybu", "VTypPohybu", typ, false);
     for (const char typ : QByteArray(kTypyBezL))
-        pair(QStringLiteral("IPTypP"), QStringLiteral("IVTypP"), typ, false);
+        pair("IPTypP", "IVTypP", typ, false);
     for (const char typ : QByteArray(kTypyBezL))
-        pair(QStringLiteral("SPTypP"), QStringLiteral("SVTypP"), typ, true);
+        pair("SPTypP", "SVTypP", typ, true);
 }
 
 } // namespace
@@ -143,15 +132,14 @@ bool CheckSklParErrors(TdmS &dm, TCheckList &errors, const TField *field)
         checkPostingKinds(c);
     checkRequiredMovementTypes(c);
     checkMovementTypes(c);
-    const QString obrRoot = c.s(QStringLiteral("ObrRoot"));
-    if (c.on(QStringLiteral("ObrRoot")) && !obrRoot.isEmpty() && !IsExistingDir(obrRoot))
-        c.add(QStringLiteral("Neexistuje zadaná cesta k adresáři s obrázky: %1.").arg(obrRoot), QStringLiteral("ObrRoot"));
-    const QString eRada = QStringLiteral("EDoklRadaObj");
-    if (c.on(eRada) && c.f(QStringLiteral("EObchod"))->AsBoolean()) {
-        const QString rada = c.s(eRada);
+    const QString obrRoot = c.s("ObrRoot");
+    if (c.forField("ObrRoot") && !obrRoot.isEmpty() && !IsExistingDir(obrRoot))
+        c.add(QStringLiteral("Neexistuje zadaná cesta k adresáři s obrázky: %1.").arg(obrRoot), "ObrRoot");
+    if (c.forField("EDoklRadaObj") && c.f("EObchod")->AsBoolean()) {
+        const QString rada = c.s("EDoklRadaObj");
         if (!rada.isEmpty() && !c.inTable(*dm.dmL().taDoklRady, "Rada", rada))
-            c.add(QStringLiteral("Dokladová řada pro E-shop neexistuje"), eRada);
-        c.required(eRada);
+            c.add(QStringLiteral("Dokladová řada pro E-shop neexistuje"), "EDoklRadaObj");
+        c.required("EDoklRadaObj");
     }
     return errors.size() > before;
 }
@@ -162,11 +150,10 @@ bool CheckSklParWarnings(TdmS &dm, TCheckList &warnings, const TField *field)
         return false;
     const auto before = warnings.size();
     TSklParCheck c(dm, warnings, field);
-    const QString cenyBezDph = QStringLiteral("CenyBezDPH");
-    if (c.on(cenyBezDph) && !dm.Company().PlatDPH() && c.f(cenyBezDph)->AsBoolean())
-        c.add(QStringLiteral("Jako neplátce DPH nezadávejte ceny do ceníku bez DPH"), cenyBezDph);
-    for (const QString &mista : {QStringLiteral("PocetMistPC"), QStringLiteral("PocetMistMC")})
-        if (c.on(mista) && c.f(mista)->AsInteger() > 0)
+    if (c.forField("CenyBezDPH") && !dm.Company().PlatDPH() && c.f("CenyBezDPH")->AsBoolean())
+        c.add(QStringLiteral("Jako neplátce DPH nezadávejte ceny do ceníku bez DPH"), "CenyBezDPH");
+    for (const char *mista : {"PocetMistPC", "PocetMistMC"})
+        if (c.forField(mista) && c.f(mista)->AsInteger() > 0)
             c.add(QStringLiteral("Zadané zaokrouhlení je větší než na koruny. Zaokrouhlení je v rozmezí -2 haléře, "
                                  "-1 desetníky, 0 koruny"),
                   mista);

@@ -155,7 +155,7 @@ void TOrderHeaderRules::began(bool isNew)
     }
     m_itemsRada = str("DoklSRada");
     m_itemsCislo = str("DoklSCislo");
-    Texts.reset();
+    m_texts.Drop();
 }
 
 // --- the save: the shared save's steps, in its order
@@ -222,9 +222,9 @@ void TOrderHeaderRules::updateRelated(bool deleting, QString &context)
         return;
     }
     // the texts' keys are written with the header
-    if (Texts) {
+    if (const std::optional<TInvoiceTexts> &texts = m_texts.Typed()) {
         context = m_header.DisplayLabel;
-        WriteInvoiceTexts(lsys(), m_header, *Texts);
+        WriteInvoiceTexts(lsys(), m_header, *texts);
     }
     followItems(context);
 }

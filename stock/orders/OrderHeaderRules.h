@@ -36,8 +36,10 @@ public:
     bool WindowOpen = false;
     // Set while the header takes the totals of its items: the reactions that would count again stay quiet.
     bool Recalculating = false;
-    // The texts typed for the order being edited, written by its save; none when they were not touched.
-    std::optional<TInvoiceTexts> Texts;
+
+    // The texts typed for the order being edited, written by its save.
+    TTypedTexts &TypedTexts() { return m_texts; }
+    const TTypedTexts &TypedTexts() const { return m_texts; }
 
     // The header's totals from its stored items, the header put into edit first.
     void Recalc();
@@ -88,6 +90,7 @@ private:
     TdmS &m_dm;
     TFTable &m_header;
     QString m_itemsRada, m_itemsCislo;
+    TTypedTexts m_texts;
     std::unique_ptr<TDocumentRules> m_rules;
 };
 

@@ -109,7 +109,7 @@ void ApplyOrderTemplate(TdmS &dm, const QString &text, const QDate &today)
         const std::optional<QString> above = MemoTemplateText(values, kOrderMemoAbove);
         const std::optional<QString> below = MemoTemplateText(values, kOrderMemoBelow);
         if (above || below)
-            rules->Texts = TInvoiceTexts{above.value_or(QString()), below.value_or(QString())};
+            rules->TypedTexts().Type({above.value_or(QString()), below.value_or(QString())});
     }
     SetRadaCisloFromDoklad(dm.dmL(), *header.FieldByName(QStringLiteral("DokladS")), OrderCaption(),
                            *header.FieldByName(QStringLiteral("DoklSRada")),

@@ -2,6 +2,9 @@
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
+#include "stock/invoices/InvoiceItemRules.h"
+#include "stock/invoices/reactions/InvoiceHeaderReactions.h"
+#include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/operations/StockLookups.h"
 
 #include "ledger/DataSetStates.h"
@@ -93,7 +96,11 @@ bool CopyObjednavkaToFakturaH(TdmS &dm, TInvoiceSide side, const QString &rada, 
         return false;
     const auto o = [&](const char *name) { return q.FieldByName(QLatin1String(name)); };
     const auto copy = [&](const char *name) { hf(name)->SetValue(o(name)->Value()); };
-    copy("Firma");
+    // the partner's data as typing the partner brings them; the due date is the fill's own (below)
+    if (TInvoiceReactions *reactions = dm.InvoiceReactions(side == TInvoiceSide::Received))
+        reactions->Header().TakeFilledPartner(o("Firma")->Value());
+    else
+        copy("Firma");
     if (issued ? !o("VarSym")->AsString().isEmpty() : hf("VarSym")->AsString().isEmpty())
         copy("VarSym");
     if (!o("Text")->AsString().isEmpty())
@@ -130,8 +137,6 @@ void AppendObjednavkaToFakturaP(TdmS &dm, TInvoiceSide side, const QString &rada
 {
     const bool issued = side == TInvoiceSide::Issued;
     TFTable &p = invoiceItems(dm, side);
-    // the items are the program's own writes: their checks stay quiet
-    const TInvoiceChecksOff quiet(issued ? dm.InvoiceChecks.IssuedItems : dm.InvoiceChecks.ReceivedItems);
     for (const TOrderLine &line : orderLines(dm, rada, cislo)) {
         p.Append();
         const auto set = [&](const char *name, const QVariant &value) {
@@ -146,7 +151,8 @@ void AppendObjednavkaToFakturaP(TdmS &dm, TInvoiceSide side, const QString &rada
         set("Jednotka", line.Jednotka);
         set("JednCena", line.JednCena);
         set("SazbaDPH", line.SazbaDPH);
-        PostWithoutConfirm(p); // the program's own items: the user confirmed the load once
+        // the program's own items, their checks quiet: the user confirmed the load once
+        InvoiceItemRulesOf(dm, side).Store(TRecordChecks::Skip);
     }
 }
 

@@ -114,19 +114,10 @@ TStockCheckWalk invoiceWalk(TdmS &dm, TInvoiceSide side)
     walk.Source = dm.DataSourceOf(&h);
     walk.Table = &h;
     walk.Items = &p;
-    // The switches the invoices' saves follow: a record whose save is not checked is not checked here.
-    walk.Errors = [&dm, side](TCheckList &l) {
-        return dm.InvoiceChecks.Headers(side) && CheckInvoiceHeaderErrors(dm, side, l, nullptr, true);
-    };
-    walk.Warnings = [&dm, side](TCheckList &l) {
-        return dm.InvoiceChecks.Headers(side) && CheckInvoiceHeaderWarnings(dm, side, l, nullptr, true);
-    };
-    walk.ItemErrors = [&dm, side](TCheckList &l) {
-        return dm.InvoiceChecks.Items(side) && CheckInvoiceItemErrors(dm, side, l, nullptr, true);
-    };
-    walk.ItemWarnings = [&dm, side](TCheckList &l) {
-        return dm.InvoiceChecks.Items(side) && CheckInvoiceItemWarnings(dm, side, l, nullptr);
-    };
+    walk.Errors = [&dm, side](TCheckList &l) { return CheckInvoiceHeaderErrors(dm, side, l, nullptr, true); };
+    walk.Warnings = [&dm, side](TCheckList &l) { return CheckInvoiceHeaderWarnings(dm, side, l, nullptr, true); };
+    walk.ItemErrors = [&dm, side](TCheckList &l) { return CheckInvoiceItemErrors(dm, side, l, nullptr, true); };
+    walk.ItemWarnings = [&dm, side](TCheckList &l) { return CheckInvoiceItemWarnings(dm, side, l, nullptr); };
     walk.Row = headerRow(h, "KdyVyhotUD", "VarSym", "CaFirmaNazev");
     walk.ItemRow = itemRow(h, "KdyVyhotUD", p, "CaCelkem");
     walk.Action = kHeadersAction;

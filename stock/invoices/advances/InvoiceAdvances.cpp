@@ -2,6 +2,8 @@
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
+#include "stock/invoices/InvoiceHeaderRules.h"
+#include "stock/invoices/InvoiceItemRules.h"
 #include "stock/operations/StockLookups.h"
 
 #include "ledger/DataSetStates.h"
@@ -215,8 +217,6 @@ int DeductAdvance(TdmS &dm, TInvoiceSide side, const TPaidAdvance &payment)
                                 .arg(payment.Doklad));
         // the journal lines of the payment carry the pair sign too
         SetParZnakDokladu(db, payment.Agenda, payment.Doklad, payment.Klic, dokladS);
-        TInvoiceChecksOff itemChecks(received ? dm.InvoiceChecks.ReceivedItems : dm.InvoiceChecks.IssuedItems);
-        TInvoiceChecksOff headerChecks(received ? dm.InvoiceChecks.ReceivedHeaders : dm.InvoiceChecks.IssuedHeaders);
         const QString text = payment.Doklad + u',' + payment.Text;
         for (const TAdvanceItem &item : items) {
             p.Append();
@@ -241,10 +241,11 @@ int DeductAdvance(TdmS &dm, TInvoiceSide side, const TPaidAdvance &payment)
                 p.FieldByName(QStringLiteral("Druh"))->SetAsString(target.Druh);
                 p.FieldByName(QStringLiteral("TypDPH"))->SetAsString(target.TypDPH);
             }
-            PostWithoutConfirm(p);
+            // the deduction is the program's own: its checks stay quiet
+            InvoiceItemRulesOf(dm, side).Store(TRecordChecks::Skip);
         }
         if (IsEditing(h))
-            PostWithoutConfirm(h);
+            InvoiceHeaderRulesOf(dm, side).Store(TRecordChecks::Skip);
         unit.Commit();
     } catch (...) {
         if (IsEditing(p))

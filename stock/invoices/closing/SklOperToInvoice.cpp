@@ -1,7 +1,7 @@
 #include "stock/invoices/closing/SklOperToInvoice.h"
 
 #include "stock/DataModS.h"
-#include "stock/invoices/InvoiceCheckSwitches.h"
+#include "stock/invoices/InvoiceItemRules.h"
 #include "stock/operations/StockLookups.h"
 
 #include "data/CompanyContext.h"
@@ -60,8 +60,6 @@ void appendLines(TdmS &dm, TInvoiceSide side, const std::vector<TStockLine> &lin
 {
     const bool issued = side == TInvoiceSide::Issued;
     TFTable &p = issued ? *dm.taVydaneFaktP : *dm.taPrijateFaktP;
-    // the items are the program's own writes: their checks stay quiet
-    const TInvoiceChecksOff quiet(issued ? dm.InvoiceChecks.IssuedItems : dm.InvoiceChecks.ReceivedItems);
     for (const TStockLine &line : lines) {
         p.Append();
         const auto set = [&](const char *name, const QVariant &value) {
@@ -77,7 +75,8 @@ void appendLines(TdmS &dm, TInvoiceSide side, const std::vector<TStockLine> &lin
         set("ZaklJednVJedn", line.ZaklJednVJedn);
         set("Mnozstvi", line.Mnozstvi);
         set("Odepsat", line.Odepisovat);
-        PostWithoutConfirm(p); // the user answered the load's one question
+        // the program's own items, their checks quiet: the user answered the load's one question
+        InvoiceItemRulesOf(dm, side).Store(TRecordChecks::Skip);
     }
 }
 

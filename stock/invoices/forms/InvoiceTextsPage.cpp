@@ -37,7 +37,7 @@ QWidget *captioned(QWidget *parent, const QString &caption, QPlainTextEdit *memo
 
 } // namespace
 
-TInvoiceTextsPage::TInvoiceTextsPage(TFTable &header, std::function<std::optional<TInvoiceTexts> *()> texts,
+TInvoiceTextsPage::TInvoiceTextsPage(TFTable &header, std::function<TTypedTexts *()> texts,
                                      std::function<TdmLsys *()> lsys,
                                      TInvoiceTexts (*defaults)(TdmLsys &, const TDataSet &), QWidget *parent)
     : QWidget(parent)
@@ -82,25 +82,25 @@ void TInvoiceTextsPage::Load()
 {
     if (m_quiet)
         return;
-    std::optional<TInvoiceTexts> *held = m_texts();
+    const TTypedTexts *held = m_texts();
     TdmLsys *lsys = m_lsys();
     const bool stored = m_header.Active() && !m_header.IsEmpty() && m_header.State() != dsInsert;
     m_loaded = stored && lsys ? ReadInvoiceTexts(*lsys, m_header) : TInvoiceTexts{};
-    show(held && *held && IsEditing(m_header) ? **held : m_loaded);
+    show(held && held->Typed() && IsEditing(m_header) ? *held->Typed() : m_loaded);
 }
 
 void TInvoiceTextsPage::SetDefaultTexts(const TDataSet &firma)
 {
-    std::optional<TInvoiceTexts> *held = m_texts();
+    TTypedTexts *held = m_texts();
     TdmLsys *lsys = m_lsys();
     if (!held || !lsys || !firma.Active())
         return;
     const TInvoiceTexts defaults = m_defaults(*lsys, firma);
     if (defaults != TInvoiceTexts{})
-        *held = defaults;
+        held->Type(defaults);
     m_loaded = {};
     if (isVisible())
-        show(held->value_or(TInvoiceTexts{}));
+        show(held->Typed().value_or(TInvoiceTexts{}));
 }
 
 // The first key typed into a text of a stored invoice starts its edit; what is typed is kept for the save.
@@ -108,7 +108,7 @@ void TInvoiceTextsPage::typed()
 {
     if (m_quiet)
         return;
-    std::optional<TInvoiceTexts> *held = m_texts();
+    TTypedTexts *held = m_texts();
     if (!held || !m_header.Active())
         return;
     const TInvoiceTexts texts = shown();
@@ -123,7 +123,7 @@ void TInvoiceTextsPage::typed()
             return;
         }
     }
-    *held = texts;
+    held->Type(texts);
 }
 
 bool TInvoiceTextsPage::eventFilter(QObject *watched, QEvent *event)

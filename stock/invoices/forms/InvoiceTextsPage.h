@@ -21,7 +21,7 @@ class TInvoiceTextsPage : public QWidget
 public:
     // The texts the header rules will save (none while the rules are missing) and the store are asked when
     // used: the company, and with it both, may change. Defaults reads a new document's texts.
-    TInvoiceTextsPage(TFTable &header, std::function<std::optional<TInvoiceTexts> *()> texts,
+    TInvoiceTextsPage(TFTable &header, std::function<TTypedTexts *()> texts,
                       std::function<TdmLsys *()> lsys,
                       TInvoiceTexts (*defaults)(TdmLsys &, const TDataSet &) = DefaultInvoiceTexts,
                       QWidget *parent = nullptr);
@@ -43,7 +43,7 @@ private:
     TInvoiceTexts shown() const;
 
     TFTable &m_header;
-    std::function<std::optional<TInvoiceTexts> *()> m_texts;
+    std::function<TTypedTexts *()> m_texts;
     TInvoiceTexts (*m_defaults)(TdmLsys &, const TDataSet &);
     std::function<TdmLsys *()> m_lsys;
     TInvoiceTexts m_loaded;

@@ -197,12 +197,11 @@ void TfmSFaktury::OnFirmaChanged()
 }
 
 // While the window is open, a reaction that changed what the user typed moves the cursor on from the
-// field's edit box, the reactions that ask only with the window open do ask, and a designation's series
-// is checked against the navigator.
+// field's edit box, the reactions that ask only with the window open do ask, and the invoices' rules
+// follow the window (the rights, a new invoice's series, a designation's series checked against the
+// navigator).
 void TfmSFaktury::lendReactions(bool open)
 {
-    // The module's checks read the window's navigator while it is open.
-    (Received() ? m_stock.InvoiceChecks.ReceivedWindow : m_stock.InvoiceChecks.IssuedWindow) = open;
     TInvoiceReactions *reactions = m_stock.InvoiceReactions(Received());
     if (!reactions)
         return;
@@ -458,8 +457,8 @@ QString TfmSFaktury::GetVzorText() const
     TInvoiceTexts texts;
     if (!Received() && !item) {
         const TInvoiceHeaderRules *rules = m_stock.InvoiceHeaders(false);
-        if (rules && rules->Texts && ::IsEditing(Header()))
-            texts = *rules->Texts;
+        if (rules && rules->TypedTexts().Typed() && ::IsEditing(Header()))
+            texts = *rules->TypedTexts().Typed();
         else if (TdmLsys *lsys = m_stock.Company().Lsys())
             texts = ReadInvoiceTexts(*lsys, Header());
     }
@@ -492,9 +491,9 @@ void TfmSFaktury::buildTextsPage()
 {
     m_texts = new TInvoiceTextsPage(
         Header(),
-        [this]() -> std::optional<TInvoiceTexts> * {
+        [this]() -> TTypedTexts * {
             TInvoiceHeaderRules *rules = m_stock.InvoiceHeaders(false);
-            return rules ? &rules->Texts : nullptr;
+            return rules ? &rules->TypedTexts() : nullptr;
         },
         [this] { return m_stock.Company().Lsys(); }, DefaultInvoiceTexts, FormPage());
     auto *layout = new QVBoxLayout(FormPage());

@@ -2,6 +2,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
+#include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/posting/InvoiceBatch.h"
 
 #include "ledger/DataSetStates.h"
@@ -200,10 +201,10 @@ QString generateOne(TdmS &dm, const QString &sourceDoklad, const QString &rada, 
     h.Refresh();
     if (!h.Locate(QStringLiteral("DokladS"), dokladS))
         throw Exception(QStringLiteral("Faktura %1 není v zobrazené řadě.").arg(dokladS));
-    TInvoiceChecksOff checks(dm.InvoiceChecks.IssuedHeaders);
     h.Edit();
     RebuildInvoiceHeader(dm, TInvoiceSide::Issued);
-    PostWithoutConfirm(h);
+    // the program wrote the invoice from its source: its checks stay quiet
+    InvoiceHeaderRulesOf(dm, TInvoiceSide::Issued).Store(TRecordChecks::Skip);
     unit.Commit();
     return dokladS;
 }

@@ -13,6 +13,7 @@
 #include "data/LegalLookups.h"
 #include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
@@ -230,6 +231,17 @@ void TInvoiceHeaderReactions::DruhChange()
 
 void TInvoiceHeaderReactions::FirmaChange()
 {
+    takePartner(m_c.form.open);
+}
+
+void TInvoiceHeaderReactions::TakeFilledPartner(const QVariant &firma)
+{
+    WithoutFieldChanges(m_c.header, [&] { m_c.H("Firma")->SetValue(firma); });
+    takePartner(false);
+}
+
+void TInvoiceHeaderReactions::takePartner(bool askDueDays)
+{
     TField *firma = m_c.H("Firma");
     if (firma->IsNull())
         return;
@@ -266,7 +278,7 @@ void TInvoiceHeaderReactions::FirmaChange()
     const QDate vyhot = m_c.HDate("KdyVyhotUD");
     const QDate spl = m_c.HDate("DatumSpl");
     const qint64 days = vyhot.isValid() && spl.isValid() ? vyhot.daysTo(spl) : -1;
-    if (m_c.form.open && !m_c.headerRules.LoadingFromOrder && vyhot.isValid() && a.Splatnost != -1 &&
+    if (askDueDays && vyhot.isValid() && a.Splatnost != -1 &&
         a.Splatnost != days &&
         ShowQuestionMsg(QStringLiteral("Vydané faktury"),
                         QStringLiteral("Vybraná firma má splatnost %1 dnů. Použít tuto splatnost?").arg(a.Splatnost),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 class QDate;
 class TField;
@@ -21,6 +22,10 @@ public:
     void TypDokladuChange();
     void DruhChange();
     void FirmaChange();
+    // The partner of a document filled from another one (an order): the partner's data as a typed
+    // partner brings them, without the question about the partner's due days, whose due date the fill
+    // sets itself.
+    void TakeFilledPartner(const QVariant &firma);
     void PrijemceChange();
     void FirmaPSCChange();
     void PrijemcePSCChange();
@@ -34,6 +39,7 @@ private:
     bool declineDesignation();
     void takeFromSeries();
     void takeRate();
+    void takePartner(bool askDueDays);
     void refuseClosedVatPeriod(const QDate &newDate, const QDate &oldDate);
 
     TInvoiceReactionContext &m_c;

@@ -16,7 +16,8 @@ class TInvoiceItemRules;
 
 // What an open invoice window lends the reactions: whether it is open, and the move of the cursor on
 // from the edit box of a field after a reaction changed what the user typed. Both stay empty while no
-// invoice window is open; the reactions then only change the record.
+// invoice window is open; the reactions then only change the record. The invoices' rules ask the same
+// link whether the window is open (TInvoiceHeaderRules::InWindow).
 struct TInvoiceFormLink
 {
     bool open = false;

@@ -4,6 +4,8 @@
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
 #include "stock/invoices/InvoiceHeaderChecks.h"
+#include "stock/invoices/reactions/InvoiceReactionContext.h"
+#include "stock/invoices/reactions/InvoiceReactions.h"
 
 #include "ledger/DataModL.h"
 
@@ -39,7 +41,6 @@ struct FieldCheckRow
     bool received;
     const char *field;
     const char *value;
-    bool checksOn;
     QStringList shown; // the lines of the list shown; none: the change is taken
 };
 
@@ -53,19 +54,18 @@ class InvoiceFieldCheck : public StockProgram, public testing::WithParamInterfac
 };
 
 const FieldCheckRow fieldCheckRows[] = {
-    {"IssuedUnknownDocumentType", false, "TypDokladu", "X", true,
+    {"IssuedUnknownDocumentType", false, "TypDokladu", "X",
      {"Chybný typ dokladu X (seznam možných hodnot zobrazíte klávesou F12)."}},
-    {"ReceivedUnknownVatType", true, "TypDPH", "XX", true,
+    {"ReceivedUnknownVatType", true, "TypDPH", "XX",
      {"Typ DPH XX není v seznamu typů DPH. Opravte typ DPH nebo jej doplňte do seznamu typů DPH."}},
-    {"ReceivedLettersInTheSpecificSymbol", true, "SpecSym", "1a", true,
+    {"ReceivedLettersInTheSpecificSymbol", true, "SpecSym", "1a",
      {"Chybný nenumerický znak. Zadejte pouze číslice (0..9)."}},
-    {"IssuedLettersInTheConstantSymbol", false, "KonSym", "03x8", true,
+    {"IssuedLettersInTheConstantSymbol", false, "KonSym", "03x8",
      {"Chybný nenumerický znak. Zadejte pouze číslice (0..9)."}},
-    {"AnEmptyValuePasses", false, "SpecSym", "", true, {}},
-    {"AValidValuePasses", true, "SpecSym", "77", true, {}},
+    {"AnEmptyValuePasses", false, "SpecSym", "", {}},
+    {"AValidValuePasses", true, "SpecSym", "77", {}},
     // A warning of the field does not stop its change; the save asks about it.
-    {"AWarningDoesNotStopTheChange", false, "BaUcet", "124", true, {}},
-    {"ChecksSwitchedOffTakeAnyValue", false, "TypDokladu", "X", false, {}},
+    {"AWarningDoesNotStopTheChange", false, "BaUcet", "124", {}},
 };
 
 } // namespace
@@ -79,27 +79,20 @@ TEST_P(InvoiceFieldCheck, StopsTheChangeOnAnError)
         ShownDiscrepancies discrepancies;
         TdmS &dm = dmS();
         TFTable &h = storedInvoice(dm, row.received);
-        bool &checks = row.received ? dm.InvoiceChecks.ReceivedHeaders : dm.InvoiceChecks.IssuedHeaders;
         h.Edit();
         h.FieldByName(QStringLiteral("KodBanky"))->SetAsString(QStringLiteral("0800"));
         TField *field = h.FieldByName(QLatin1String(row.field));
         const QString before = field->AsString();
-        {
-            TInvoiceChecksOff off(checks);
-            if (row.checksOn)
-                checks = true;
-            if (row.shown.isEmpty()) {
-                field->SetAsString(QString::fromUtf8(row.value));
-                EXPECT_EQ(field->AsString(), QString::fromUtf8(row.value));
-                EXPECT_TRUE(discrepancies.Shown.empty());
-            } else {
-                EXPECT_THROW(field->SetAsString(QString::fromUtf8(row.value)), EAbort);
-                EXPECT_EQ(field->AsString(), before);
-                ASSERT_EQ(discrepancies.Shown.size(), 1u);
-                EXPECT_EQ(discrepancies.Shown.at(0), row.shown);
-            }
+        if (row.shown.isEmpty()) {
+            field->SetAsString(QString::fromUtf8(row.value));
+            EXPECT_EQ(field->AsString(), QString::fromUtf8(row.value));
+            EXPECT_TRUE(discrepancies.Shown.empty());
+        } else {
+            EXPECT_THROW(field->SetAsString(QString::fromUtf8(row.value)), EAbort);
+            EXPECT_EQ(field->AsString(), before);
+            ASSERT_EQ(discrepancies.Shown.size(), 1u);
+            EXPECT_EQ(discrepancies.Shown.at(0), row.shown);
         }
-        EXPECT_TRUE(checks) << "the switch is back on";
         h.Cancel();
     });
 }
@@ -186,7 +179,8 @@ TEST_F(StockProgram, ANewInvoiceInTheWindowNeedsItsSeries)
     inCompany("P", [&] {
         TdmS &dm = dmS();
         TFTable &h = *dm.taVydaneFaktH;
-        dm.InvoiceChecks.IssuedWindow = true;
+        TInvoiceFormLink &window = dm.InvoiceReactions(false)->Form();
+        window.open = true;
         EXPECT_THROW(h.Append(), EAbort);
         EXPECT_EQ(messages->Last().Text,
                   QStringLiteral("Nový záznam nelze pořídit bez výběru dokladové řady. Vyberte nejprve řadu dokladů v "
@@ -194,7 +188,7 @@ TEST_F(StockProgram, ANewInvoiceInTheWindowNeedsItsSeries)
                                  "pořídit nový záznam."));
         EXPECT_EQ(messages->Last().Caption, QStringLiteral("Vydané faktury"));
         EXPECT_EQ(h.State(), dsBrowse);
-        dm.InvoiceChecks.IssuedWindow = false;
+        window.open = false;
         h.Append();
         EXPECT_EQ(h.State(), dsInsert);
         h.Cancel();
@@ -241,14 +235,15 @@ TEST_P(InvoiceSeriesCheck, FollowsTheWindow)
         dm.dbS()->ExecSQL(QStringLiteral("UPDATE SVFH SET DokladS = ?"), {QString::fromLatin1(row.dokladS)});
         h.Refresh();
         ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QString::fromLatin1(row.dokladS)));
-        dm.InvoiceChecks.IssuedWindow = row.window;
+        TInvoiceFormLink &window = dm.InvoiceReactions(false)->Form();
+        window.open = row.window;
         TCheckList errors;
         CheckInvoiceHeaderErrors(dm, TInvoiceSide::Issued, errors, h.FieldByName(QStringLiteral("DokladS")), true);
         QStringList texts;
         for (const TCheckEntry &e : errors)
             texts << e.Text;
         EXPECT_EQ(texts, row.errors);
-        dm.InvoiceChecks.IssuedWindow = false;
+        window.open = false;
     });
 }
 

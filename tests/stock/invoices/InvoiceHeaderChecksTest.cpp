@@ -1,4 +1,5 @@
 #include "tests/support/StockProgram.h"
+#include "tests/support/TypedPastChecks.h"
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
@@ -111,15 +112,14 @@ TEST_P(InvoiceHeaderChecks, ListTheirErrors)
         TdmS &dm = dmS();
         TFTable &h = storedHeader(dm, row.received);
         h.Edit();
-        {
-            // Typed as a program writes, past the fields' own checks.
-            TInvoiceChecksOff off(row.received ? dm.InvoiceChecks.ReceivedHeaders : dm.InvoiceChecks.IssuedHeaders);
+        // Typed as a program writes, past the fields' own checks.
+        TypedPastChecks(h, [&] {
             for (const auto &[name, value] : row.header)
                 h.FieldByName(QString::fromStdString(name))->SetValue(value);
             // The field reactions may fill others; the row's values are what is checked.
             for (const auto &[name, value] : row.header)
                 h.FieldByName(QString::fromStdString(name))->SetValue(value);
-        }
+        });
 
         const TInvoiceSide side = row.received ? TInvoiceSide::Received : TInvoiceSide::Issued;
         TCheckList errors;

@@ -11,6 +11,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TypedPastChecks.h"
 
 #include <map>
 
@@ -140,18 +141,14 @@ TFTable &quietHeader(TdmS &dm, bool received, const WarningValues &values = {})
     return h;
 }
 
-bool &headerChecksOf(TdmS &dm, bool received)
+// Types the values as a program does, past the fields' own checks.
+void typeValues(TFTable &h, const WarningValues &values)
 {
-    return received ? dm.InvoiceChecks.ReceivedHeaders : dm.InvoiceChecks.IssuedHeaders;
-}
-
-// Types the values as a program does, the fields' own checks off.
-void typeValues(TdmS &dm, TFTable &h, bool received, const WarningValues &values)
-{
-    TInvoiceChecksOff off(headerChecksOf(dm, received));
-    for (int pass = 0; pass < 2; ++pass) // the field reactions may fill others; the values are what counts
-        for (const auto &[name, value] : values)
-            h.FieldByName(QString::fromStdString(name))->SetValue(value);
+    TypedPastChecks(h, [&] {
+        for (int pass = 0; pass < 2; ++pass) // the field reactions may fill others; the values are what counts
+            for (const auto &[name, value] : values)
+                h.FieldByName(QString::fromStdString(name))->SetValue(value);
+    });
 }
 
 QStringList textsOf(const TCheckList &list)
@@ -231,7 +228,7 @@ TEST_P(InvoiceHeaderWarnedSave, FollowsTheAnswer)
         dm.SetConfirmUsr(false, false);
         TFTable &h = quietHeader(dm, true);
         h.Edit();
-        typeValues(dm, h, true, row.header);
+        typeValues(h, row.header);
         if (row.saved) {
             h.Post();
             EXPECT_EQ(h.State(), dsBrowse);
@@ -266,7 +263,7 @@ TEST_F(StockProgram, AnUnattendedSaveTakesAnInvoiceHeaderWithWarnings)
         TFTable &h = quietHeader(dm, true);
         TUnattendedChecks unattended;
         h.Edit();
-        typeValues(dm, h, true, {{"VarSym", ""}, {"Text", "z importu"}});
+        typeValues(h, {{"VarSym", ""}, {"Text", "z importu"}});
         h.Post();
         EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT Text FROM SPFH")).toString(), QStringLiteral("z importu"));
         EXPECT_TRUE(unattended.Take().isEmpty());

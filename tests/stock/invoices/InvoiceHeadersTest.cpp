@@ -3,6 +3,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
+#include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 
@@ -475,11 +476,10 @@ TEST_P(InvoiceVatColumns, AreRoundedOnSave)
                            row.typed, row.typed, row.typed, row.typed});
         h.Refresh();
         ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("FA1")));
-        // as a program saves it: the record checks of the VAT columns are not what this is about
-        const TInvoiceChecksOff quiet(dm.InvoiceChecks.IssuedHeaders);
         h.Edit();
         h.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("opraveno"));
-        h.Post();
+        // as a program stores it: the record checks of the VAT columns are not what this is about
+        dm.InvoiceHeaders(false)->Store(TRecordChecks::Skip);
         for (const char *column : {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
             EXPECT_NEAR(dm.dbS()->SelectValue(QStringLiteral("SELECT %1 FROM SVFH").arg(QLatin1String(column))).toDouble(),
                         row.stored, 1e-9)
@@ -612,7 +612,7 @@ TEST_P(InvoiceVarSymDuplicate, IsShownBeforeTheSave)
             shown << list;
             return row.keep;
         };
-        dm.InvoiceChecks.IssuedWindow = true;
+        form.open = true;
         TFTable &h = *dm.taVydaneFaktH;
         ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("FA2")));
         h.Edit();
@@ -624,7 +624,7 @@ TEST_P(InvoiceVarSymDuplicate, IsShownBeforeTheSave)
             saved = false;
             h.Cancel();
         }
-        dm.InvoiceChecks.IssuedWindow = false;
+        form.open = false;
         form.keepVarSym = nullptr;
         EXPECT_EQ(saved, row.saved);
         ASSERT_EQ(shown.size(), row.shown ? 1 : 0);

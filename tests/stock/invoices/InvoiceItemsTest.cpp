@@ -3,6 +3,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
+#include "stock/invoices/InvoiceItemRules.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
@@ -289,12 +290,9 @@ TEST_F(InvoiceItems, StockLinesOfAnInvoiceWithItsStockDocumentNotify)
         EXPECT_EQ(noticesSince(*messages, mark), QStringList{QString::fromUtf8(kStockDocumentNotice)}) << "a quantity";
 
         mark = messages->Asked().size();
-        {
-            TInvoiceChecksOff program(dm.InvoiceChecks.IssuedItems);
-            items.Edit();
-            items.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(4);
-            items.Post();
-        }
+        items.Edit();
+        items.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(4);
+        dm.InvoiceItems(false)->Store(TRecordChecks::Skip);
         EXPECT_TRUE(noticesSince(*messages, mark).isEmpty()) << "a program's write";
 
         dm.dbS()->ExecSQL(QStringLiteral("UPDATE SVFH SET Ukonceno = ?, CelkemOdepsat = 400"), {true});

@@ -3,7 +3,6 @@
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
-#include "stock/invoices/InvoiceCheckSwitches.h"
 #include "stock/invoices/InvoiceVatCorrection.h"
 
 #include "lib/datasets/FDBTable.h"
@@ -125,7 +124,6 @@ TEST_F(InvoiceVatCorrection, AReceivedHeaderIsSavedThroughItsChecks)
                   QStringList{QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9).")});
         EXPECT_NEAR(vcStored(dm, side, "DPHz"), 210, 1e-9);
         EXPECT_TRUE(dm.dbS()->SelectValue(QStringLiteral("SELECT VarSym FROM SPFH")).toString().isEmpty());
-        EXPECT_TRUE(dm.InvoiceChecks.Headers(side));
 
         // the correction waits in the header for the user to mend the error and save
         EXPECT_EQ(h.State(), dsEdit);

@@ -9,6 +9,8 @@
 #include "stock/orders/OrderStateRecount.h"
 #include "stock/orders/OrderToInvoice.h"
 #include "stock/orders/OrderToSklOper.h"
+#include "stock/invoices/reactions/InvoiceReactionContext.h"
+#include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/maintenance/StockUpkeep.h"
 
 #include "ledger/DataModL.h"
@@ -833,6 +835,105 @@ TEST_F(Orders, OrderIntoAnInvoice)
     });
 }
 
+namespace {
+
+struct OrderFillInWindowRow
+{
+    const char *name;
+    bool newInvoice; // filled at its save; else an invoice being edited, filled when the label is typed
+};
+
+void PrintTo(const OrderFillInWindowRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class OrderFillInWindow : public StockProgram, public testing::WithParamInterface<OrderFillInWindowRow>
+{
+};
+
+const OrderFillInWindowRow orderFillInWindowRows[] = {
+    {"AnInvoiceBeingEdited", false},
+    {"ANewInvoiceAtItsSave", true},
+};
+
+} // namespace
+
+// With the issued-invoice window open, an order's fill sets the partner without asking about the
+// partner's due days: the fill sets the due date itself (issue date + the partner's 14 days), the user
+// answers only the load's question, and no box waits inside the fill's unit.
+TEST_P(OrderFillInWindow, AsksNothingAboutThePartnersDueDays)
+{
+    const OrderFillInWindowRow &row = GetParam();
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odExec(dm, QStringLiteral("INSERT INTO LADRESY (Firma, Nazev, Splatnost) VALUES ('MLYN', 'Mlýn Brod', 14)"));
+        odExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Agenda, TypDokladu) VALUES ('VF', 'VF', 'F')"));
+        dmL().taDoklRady->Refresh();
+        odExec(dm, QStringLiteral("INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, TypDokladu, Datum, Firma, FirmaNazev, "
+                                  "VarSym) VALUES ('OP', '0001', 'OP0001', 'P', '2026-03-02', 'MLYN', 'Mlýn Brod', '777')"));
+        odExec(dm, QStringLiteral("INSERT INTO SOBJP (DoklSRada, DoklSCislo, Klic, KlicSklad, Sklad, PolozkaSkladu, Text, "
+                                  "Mnozstvi, JednCena, SazbaDPH) VALUES "
+                                  "('OP', '0001', 1, 901, NULL, NULL, 'Doprava', 1, 50, 21)"));
+        if (odValue(dm, QStringLiteral("SELECT COUNT(*) FROM LDRUHY WHERE Druh = 'ZB'")) == 0)
+            odExec(dm, QStringLiteral("INSERT INTO LDRUHY (Druh) VALUES ('ZB')"));
+        TFTable &h = *dm.taVydaneFaktH;
+        const auto set = [&](const char *name, const QVariant &value) { h.FieldByName(QLatin1String(name))->SetValue(value); };
+        if (row.newInvoice) {
+            h.Append();
+        } else {
+            odExec(dm, QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, "
+                                      "KdyUskutUP, ZpracovatDPH, DPHZaokMist, ZaokCelkem, Mena, ZpusobUhrady, "
+                                      "PocetPolozek, Druh, ZpusobUctovani, VarSym) VALUES ('VF', '1', 'VF1', 'VF', 'F', "
+                                      "?, ?, 0, -2, -2, ?, 'H', 0, 'ZB', 'N', '555')"),
+                   {QDate(2026, 3, 1), QDate(2026, 3, 1), GetFirmaMena(dm)});
+            h.Refresh();
+            ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("VF1")));
+            h.Edit();
+        }
+        // the window is open from here on: the reactions that ask only with it open do ask
+        TInvoiceFormLink &window = dm.InvoiceReactions(false)->Form();
+        window.open = true;
+        messages->NoBoxInUnitOf(*dm.dbS());
+        const std::size_t asked = messages->Asked().size();
+        messages->Answer(IDYES);
+        if (row.newInvoice) {
+            set("DoklSRada", QStringLiteral("VF"));
+            set("DoklSCislo", QStringLiteral("1"));
+            set("DokladS", QStringLiteral("VF1"));
+            set("TypDokladu", QStringLiteral("F"));
+            set("ZpusobUctovani", QStringLiteral("N"));
+            set("Mena", GetFirmaMena(dm));
+            set("KdyVyhotUD", QDateTime(QDate(2026, 3, 1), QTime()));
+            set("KdyUskutUP", QDateTime(QDate(2026, 3, 1), QTime()));
+            set("ZpracovatDPH", false);
+            set("ZpusobUhrady", QStringLiteral("H"));
+            set("VarSym", QStringLiteral("555"));
+            set("Druh", QStringLiteral("ZB"));
+            set("Objednavka", QStringLiteral("OP0001"));
+            h.Post();
+        } else {
+            set("Objednavka", QStringLiteral("OP0001"));
+        }
+        window.open = false;
+        QStringList texts;
+        for (std::size_t n = asked; n < messages->Asked().size(); ++n)
+            texts << messages->Asked()[n].Text;
+        EXPECT_EQ(texts, QStringList{QStringLiteral("Naplnit doklad podle vybrané objednávky OP0001 ?")});
+        EXPECT_EQ(h.State(), dsBrowse);
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT DatumSpl FROM SVFH")).toDate(), QDate(2026, 3, 15));
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFP")), 1);
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT Faktura FROM SOBJH")).toString(), QStringLiteral("VF1"));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Invoices, OrderFillInWindow, testing::ValuesIn(orderFillInWindowRows),
+                         [](const testing::TestParamInfo<OrderFillInWindowRow> &info) {
+                             return std::string(info.param.name);
+                         });
+
 // A user who confirms every save answers the one question of the load: the items the program appends from
 // the order are saved without asking once per item, into an invoice and into a stock operation alike.
 TEST_F(Orders, LoadingAnOrderAsksNoQuestionPerItem)
@@ -1289,7 +1390,7 @@ TEST_F(Orders, TextsAreSavedAndRemovedWithTheOrder)
         h.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QStringLiteral("0001"));
         h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("OP0001"));
         h.FieldByName(QStringLiteral("Datum"))->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime()));
-        rules.Texts = TInvoiceTexts{QStringLiteral("Objednáváme u Vás:"), QStringLiteral("Děkujeme.")};
+        rules.TypedTexts().Type({QStringLiteral("Objednáváme u Vás:"), QStringLiteral("Děkujeme.")});
         h.Post();
         EXPECT_EQ(stored("TextNahoruKlic"), QStringLiteral("Objednáváme u Vás:"));
         EXPECT_EQ(stored("TextDoluKlic"), QStringLiteral("Děkujeme."));
@@ -1299,7 +1400,7 @@ TEST_F(Orders, TextsAreSavedAndRemovedWithTheOrder)
             // the header's write fails after its texts were written: neither stays
             const RefusedWrite refused(*dm.dbS(), QStringLiteral("SOBJH"), RefusedWrite::Kind::Update);
             h.Edit();
-            rules.Texts = TInvoiceTexts{QStringLiteral("Jiný text"), QStringLiteral("Děkujeme.")};
+            rules.TypedTexts().Type({QStringLiteral("Jiný text"), QStringLiteral("Děkujeme.")});
             h.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Změna"));
             EXPECT_ANY_THROW(h.Post());
             h.Cancel();
@@ -1308,7 +1409,7 @@ TEST_F(Orders, TextsAreSavedAndRemovedWithTheOrder)
         EXPECT_EQ(memos(), before + 2);
 
         h.Edit();
-        rules.Texts = TInvoiceTexts{QStringLiteral("Objednáváme u Vás:"), QString()};
+        rules.TypedTexts().Type({QStringLiteral("Objednáváme u Vás:"), QString()});
         h.Post();
         EXPECT_EQ(memos(), before + 1) << "an emptied text goes";
         EXPECT_TRUE(h.FieldByName(QStringLiteral("TextDoluKlic"))->IsNull());

@@ -715,7 +715,7 @@ TEST_F(InvoiceTextsSave, TheTextsAreStoredWithTheInvoiceOrNotAtAll)
                                            throw Exception(QStringLiteral("rezervace nejde zapsat"));
                                        }});
         h.Edit();
-        rules.Texts = TInvoiceTexts{QStringLiteral("Fakturujeme Vám:"), QStringLiteral("Děkujeme.")};
+        rules.TypedTexts().Type({QStringLiteral("Fakturujeme Vám:"), QStringLiteral("Děkujeme.")});
         EXPECT_ANY_THROW(h.Post());
         EXPECT_EQ(storedTexts(dm), (TStoredTexts{{}, {}, before}));
         EXPECT_EQ(h.State(), dsEdit);
@@ -723,10 +723,10 @@ TEST_F(InvoiceTextsSave, TheTextsAreStoredWithTheInvoiceOrNotAtAll)
         dm.InvoiceSaveSteps.pop_back();
         h.Post();
         EXPECT_EQ(storedTexts(dm), (TStoredTexts{QStringLiteral("Fakturujeme Vám:"), QStringLiteral("Děkujeme."), before + 2}));
-        EXPECT_FALSE(rules.Texts) << "the typed texts are dropped once saved";
+        EXPECT_FALSE(rules.TypedTexts().Typed()) << "the typed texts are dropped once saved";
 
         h.Edit();
-        rules.Texts = TInvoiceTexts{QStringLiteral("Fakturujeme Vám:"), QString()};
+        rules.TypedTexts().Type({QStringLiteral("Fakturujeme Vám:"), QString()});
         h.Post();
         EXPECT_EQ(storedTexts(dm), (TStoredTexts{QStringLiteral("Fakturujeme Vám:"), {}, before + 1}));
         EXPECT_TRUE(h.FieldByName(QStringLiteral("TextDoluKlic"))->IsNull());
