@@ -8,6 +8,7 @@
 #include "ledger/yearend/AccountBalance.h"
 
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/KeyedDeletes.h"
 #include "lib/util/NumberText.h"
 #include "lib/util/Rounding.h"
 #include "lib/util/SqlTables.h"
@@ -139,24 +140,40 @@ void TYearEndAccounting::carryUhradaDrive(const QString &doklSRada, const QStrin
                  {inCurrency, inCurrency, castkaVlastni, castkaVlastni, doklSRada, doklSCislo});
 }
 
+// The journal lines of the old documents, deleted together at the end of their operation's loop: of a
+// whole document, or of its one line Klic.
+struct TYearEndAccounting::TJournalDeletes
+{
+    TJournalDeletes(TDatabase &db, const QString &journal)
+        : Documents(db, journal, {QStringLiteral("DoklRada"), QStringLiteral("DoklCislo")})
+        , Lines(db, journal, {QStringLiteral("Klic"), QStringLiteral("DoklRada"), QStringLiteral("DoklCislo")})
+    {}
+    TKeyedDeletes Documents;
+    TKeyedDeletes Lines;
+};
+
 // Every journal line of the document (or of its one line Klic) goes with it: the items' lines too, which
-// the document's own key would leave behind.
-void TYearEndAccounting::deleteJournalLines(const QString &doklad, const QString &rada, const QString &cislo,
-                                            const QVariant &klic)
+// the document's own key would leave behind. A journal being edited keeps them, and the operation stops
+// naming the document.
+void TYearEndAccounting::deleteJournalLines(TJournalDeletes &journal, const QString &doklad, const QString &rada,
+                                            const QString &cislo, const QVariant &klic)
 {
     if (m_dm.taDenik->Active() && (m_dm.taDenik->State() == dsEdit || m_dm.taDenik->State() == dsInsert))
         throw Exception(QStringLiteral("Zaúčtování dokladu %1 nelze odstranit: v účetním deníku je neuložená změna.")
                             .arg(doklad));
+    if (klic.isNull())
+        journal.Documents.Add({rada, cislo});
+    else
+        journal.Lines.Add({klic, rada, cislo});
+}
+
+void TYearEndAccounting::runJournalDeletes(TJournalDeletes &journal)
+{
     try {
-        if (klic.isNull())
-            m_db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklRada = ? AND DoklCislo = ?").arg(table("CDENIK")),
-                         {rada, cislo});
-        else
-            m_db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ?")
-                             .arg(table("CDENIK")),
-                         {rada, cislo, klic});
+        journal.Documents.Run();
+        journal.Lines.Run();
     } catch (const Exception &e) {
-        throw Exception(QStringLiteral("Zaúčtování dokladu %1 nelze odstranit: %2").arg(doklad, e.Message()));
+        throw Exception(QStringLiteral("Zaúčtování starých dokladů nelze odstranit: %1").arg(e.Message()));
     }
 }
 
@@ -194,6 +211,10 @@ void TYearEndAccounting::YearEndPokladna()
                                                   "Castka, CastkaVlastni, DoklSRada, DoklSCislo FROM %1 "
                                                   "ORDER BY DoklRada, DoklCislo")
                                        .arg(table("CPOKL")));
+        const QStringList key{QStringLiteral("DoklRada"), QStringLiteral("DoklCislo")};
+        TKeyedDeletes items(m_db, table("CPOKLSD"), key);
+        TKeyedDeletes old(m_db, table("CPOKL"), key);
+        TJournalDeletes journal(m_db, table("CDENIK"));
         for (const QVariantList &v : vouchers) {
             const QString rada = v[0].toString(), cislo = v[1].toString();
             if (!isOld(v[3]) && !m_settings.IsDruhPS(v[4].toString()))
@@ -206,13 +227,14 @@ void TYearEndAccounting::YearEndPokladna()
                           .arg(table("CPOKLSD")),
                       {rada, cislo}))
                 carryUhradaDrive(item[0].toString(), item[1].toString(), mena, item[2].toDouble(), item[3].toDouble());
-            m_db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklRada = ? AND DoklCislo = ?").arg(table("CPOKLSD")),
-                         {rada, cislo});
-            deleteJournalLines(v[2].toString(), rada, cislo);
+            items.Add({rada, cislo});
+            deleteJournalLines(journal, v[2].toString(), rada, cislo);
             carryUhradaDrive(v[8].toString(), v[9].toString(), mena, v[6].toDouble(), v[7].toDouble());
-            m_db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklRada = ? AND DoklCislo = ?").arg(table("CPOKL")),
-                         {rada, cislo});
+            old.Add({rada, cislo});
         }
+        items.Run();
+        runJournalDeletes(journal);
+        old.Run();
         appendOpeningCashDocuments(QStringLiteral("P"));
     });
 }
@@ -281,22 +303,25 @@ void TYearEndAccounting::YearEndBanka()
                                                "H.DoklRada = P.DoklRada AND H.DoklCislo = P.DoklCislo "
                                                "ORDER BY P.DoklRada, P.DoklCislo, P.Klic")
                                     .arg(table("CBANKAP"), table("CBANKA")));
-        const QString deleteLine = QStringLiteral("DELETE FROM %1 WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ?")
-                                       .arg(table("CBANKAP"));
+        TKeyedDeletes oldLines(m_db, table("CBANKAP"),
+                               {QStringLiteral("DoklRada"), QStringLiteral("DoklCislo"), QStringLiteral("Klic")});
+        TJournalDeletes journal(m_db, table("CDENIK"));
         for (const QVariantList &l : lines) {
             const QString rada = l[0].toString(), cislo = l[1].toString();
             if (l[11].isNull()) { // a line without its statement carries nothing
-                m_db.ExecSQL(deleteLine, {rada, cislo, l[2]});
+                oldLines.Add({rada, cislo, l[2]});
                 continue;
             }
             if (!isOld(l[12]) && !m_settings.IsDruhPS(l[3].toString()))
                 continue;
             addToSeries(rada, l[4].toString(), l[5].toDouble(), l[6].toDouble());
-            deleteJournalLines(l[13].toString(), rada, cislo, l[2]);
+            deleteJournalLines(journal, l[13].toString(), rada, cislo, l[2]);
             carryUhradaDrive(l[7].toString(), l[8].toString(), seriesMena(rada), l[5].toDouble(), l[6].toDouble(),
                              l[9].toString(), l[10].toDouble());
-            m_db.ExecSQL(deleteLine, {rada, cislo, l[2]});
+            oldLines.Add({rada, cislo, l[2]});
         }
+        runJournalDeletes(journal);
+        oldLines.Run();
         m_db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE KdyVystaveno IS NULL OR KdyVystaveno <= ?").arg(table("CBANKA")),
                      {m_d});
         appendOpeningCashDocuments(QStringLiteral("B"));
@@ -414,6 +439,10 @@ void TYearEndAccounting::YearEndIntDokl(const QString &rada)
         }
 
         // The old internal documents, with the payments of their items and their own.
+        const QStringList key{QStringLiteral("DoklRada"), QStringLiteral("DoklCislo")};
+        TKeyedDeletes items(m_db, table("CINTDOKLSD"), key);
+        TKeyedDeletes old(m_db, table("CINTDOKL"), key);
+        TJournalDeletes journal(m_db, table("CDENIK"));
         for (const QVariantList &doc :
              rows(QStringLiteral("SELECT DoklRada, DoklCislo, Doklad, KdyUcPripad, Druh, DoklSRada, DoklSCislo, Castka, "
                                  "CastkaVlastni, Mena FROM %1 ORDER BY DoklRada, DoklCislo")
@@ -428,14 +457,15 @@ void TYearEndAccounting::YearEndIntDokl(const QString &rada)
                       {docRada, cislo}))
                 carryUhradaDrive(item[0].toString(), item[1].toString(), item[4].toString(), item[2].toDouble(),
                                  item[3].toDouble());
-            m_db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklRada = ? AND DoklCislo = ?").arg(table("CINTDOKLSD")),
-                         {docRada, cislo});
-            deleteJournalLines(doc[2].toString(), docRada, cislo);
+            items.Add({docRada, cislo});
+            deleteJournalLines(journal, doc[2].toString(), docRada, cislo);
             carryUhradaDrive(doc[5].toString(), doc[6].toString(), doc[9].toString(), doc[7].toDouble(),
                              doc[8].toDouble());
-            m_db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklRada = ? AND DoklCislo = ?").arg(table("CINTDOKL")),
-                         {docRada, cislo});
+            old.Add({docRada, cislo});
         }
+        items.Run();
+        runJournalDeletes(journal);
+        old.Run();
 
         if (!m_settings.IsPU)
             return;
@@ -505,20 +535,33 @@ void TYearEndAccounting::YearEndIntDokl(const QString &rada)
     });
 }
 
-void TYearEndAccounting::deleteOldFaktura(const QString &agenda, const QString &doklSRada, const QString &doklSCislo)
+// The old receivables and payables and their invoices, deleted together at the end of the loop.
+struct TYearEndAccounting::TOldInvoices
+{
+    TOldInvoices(TDatabase &db, const std::function<QString(const char *)> &table)
+        : Records(db, table("CPZ"), Key())
+        , IssuedItems(db, table("SVFP"), Key())
+        , Issued(db, table("SVFH"), Key())
+        , ReceivedItems(db, table("SPFP"), Key())
+        , Received(db, table("SPFH"), Key())
+    {}
+    static QStringList Key() { return {QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo")}; }
+    TKeyedDeletes Records, IssuedItems, Issued, ReceivedItems, Received;
+};
+
+void TYearEndAccounting::deleteOldFaktura(TOldInvoices &old, TJournalDeletes &journal, const QString &agenda,
+                                          const QString &doklSRada, const QString &doklSCislo)
 {
     const char *header = agenda == u"VF" ? "SVFH" : agenda == u"PF" ? "SPFH" : nullptr;
     if (!header)
         return;
-    const char *items = agenda == u"VF" ? "SVFP" : "SPFP";
     if (!RowExists(m_db, table(header), {QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo")},
                    {doklSRada, doklSCislo}))
         return;
-    deleteJournalLines(doklSRada + doklSCislo, doklSRada, doklSCislo, 0);
-    m_db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(table(items)),
-                 {doklSRada, doklSCislo});
-    m_db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(table(header)),
-                 {doklSRada, doklSCislo});
+    deleteJournalLines(journal, doklSRada + doklSCislo, doklSRada, doklSCislo, 0);
+    const bool issued = agenda == u"VF";
+    (issued ? old.IssuedItems : old.ReceivedItems).Add({doklSRada, doklSCislo});
+    (issued ? old.Issued : old.Received).Add({doklSRada, doklSCislo});
 }
 
 void TYearEndAccounting::YearEndPZ()
@@ -532,6 +575,8 @@ void TYearEndAccounting::YearEndPZ()
                            "UhrazVlastni, UhrazenoDriveVlastni, ZalohyVlastni, UhrazenoVse, Stornovano FROM %1 "
                            "ORDER BY DoklSRada, DoklSCislo")
                 .arg(table("CPZ")));
+        TOldInvoices old(m_db, [this](const char *name) { return table(name); });
+        TJournalDeletes journal(m_db, table("CDENIK"));
         for (const QVariantList &r : records) {
             const QString rada = r[0].toString(), cislo = r[1].toString(), agenda = r[2].toString();
             bool candidate = isOld(r[3]) && isOld(r[4]);
@@ -543,9 +588,8 @@ void TYearEndAccounting::YearEndPZ()
             const bool settled =
                 (std::abs(zbyva) < 0.01 && std::abs(zbyvaVlastni) < 0.01) || r[16].toBool() || r[17].toBool();
             if (candidate && settled) {
-                deleteOldFaktura(agenda, rada, cislo);
-                m_db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(table("CPZ")),
-                             {rada, cislo});
+                deleteOldFaktura(old, journal, agenda, rada, cislo);
+                old.Records.Add({rada, cislo});
                 continue;
             }
             if (!m_settings.IsPU || r[7].toString() == u"N")
@@ -559,7 +603,7 @@ void TYearEndAccounting::YearEndPZ()
             const char *header = agenda == u"PF" ? "SPFH" : agenda == u"VF" ? "SVFH" : nullptr;
             if (header && RowExists(m_db, table(header), {QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo")},
                                     {rada, cislo})) {
-                deleteJournalLines(rada + cislo, rada, cislo, 0);
+                deleteJournalLines(journal, rada + cislo, rada, cislo, 0);
                 m_db.ExecSQL(QStringLiteral("UPDATE %1 SET Uctovano = 'M' WHERE DoklSRada = ? AND DoklSCislo = ?")
                                  .arg(table(header)),
                              {rada, cislo});
@@ -568,6 +612,9 @@ void TYearEndAccounting::YearEndPZ()
                              .arg(table("CPZ")),
                          {rada, cislo});
         }
+        runJournalDeletes(journal);
+        for (TKeyedDeletes *deletes : {&old.IssuedItems, &old.Issued, &old.ReceivedItems, &old.Received, &old.Records})
+            deletes->Run();
     });
 }
 

@@ -48,16 +48,23 @@ private:
     {
         double Prijem = 0, Vydej = 0;
     };
+    // The rows of the old documents are gathered by their keys as each document is decided and deleted
+    // together after the loop over them: a statement for many documents, not one each.
+    struct TJournalDeletes;
+    struct TOldInvoices;
 
     bool isOld(const QVariant &date) const;
     void carryUhradaDrive(const QString &doklSRada, const QString &doklSCislo, const QString &mena, double castka,
                           double castkaVlastni, const QString &menaCizi = {}, double castkaCizi = 0);
-    void deleteJournalLines(const QString &doklad, const QString &rada, const QString &cislo, const QVariant &klic = {});
+    void deleteJournalLines(TJournalDeletes &journal, const QString &doklad, const QString &rada, const QString &cislo,
+                            const QVariant &klic = {});
+    void runJournalDeletes(TJournalDeletes &journal);
     void resetSeriesTotals();
     void addToSeries(const QString &rada, const QString &smer, double castka, double castkaVlastni);
     QString seriesMena(const QString &rada);
     void appendOpeningCashDocuments(const QString &agenda);
-    void deleteOldFaktura(const QString &agenda, const QString &doklSRada, const QString &doklSCislo);
+    void deleteOldFaktura(TOldInvoices &old, TJournalDeletes &journal, const QString &agenda, const QString &doklSRada,
+                          const QString &doklSCislo);
     std::vector<QVariantList> rows(const QString &sql, const QVariantList &params = {});
     QString table(const char *name) const;
 

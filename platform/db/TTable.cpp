@@ -73,6 +73,9 @@ constexpr const char *exactSuffix = "$exact"; // after an index's name: its twin
 // ProvisionalPlaces on is such a place (a table of more rows than that is not met).
 constexpr int FromEndPlaces = 1 << 30;
 constexpr int ProvisionalPlaces = 1 << 29;
+// The provisional place of a row found by its key after a write, far from the end (the rows before it
+// are not counted): room for as many rows before it and after it as a table is met with.
+constexpr int SeekPlaces = 3 << 28;
 constexpr qint64 PageRows = 512;
 } // namespace
 
@@ -1004,8 +1007,9 @@ void TTable::fetchPage(qint64 limit, bool keepColumns)
     }
     if (limit < 0 || got < limit) {
         m_atEnd = true;
-        m_count = m_base + qint64(m_index.size());
-        m_complete = m_base == 0;
+        // Places numbered provisionally give no count.
+        m_count = m_fromEnd ? -1 : m_base + qint64(m_index.size());
+        m_complete = !m_fromEnd && m_base == 0;
         m_hi = int(m_index.size());
     }
     if (keepColumns) {
@@ -1048,41 +1052,46 @@ void TTable::fetchPageBefore(qint64 limit, bool keepColumns)
 }
 
 // Finds a row again after a write by its key (its new one, or the one it had when it is gone) and reads
-// the page from there on. Returns its place (or the place of the row after it): the count of the rows
-// before it.
+// the page from there on. Returns its place (or the place of the row after it). The rows before it are
+// not counted: their places are numbered provisionally, as after a jump to the last row, until something
+// asks for a place counted from the start (placeFromStart) or a walk back reaches the first row.
 int TTable::seekRow(qint64 rowid, const QVariantList &oldColumns)
 {
-    constexpr qint64 pageRows = 512;
+    constexpr qint64 pageRows = PageRows;
     if (!m_firstPageStmt)
         prepareKeyset();
     QVariantList columns;
     const bool found = readRow(rowid, columns);
     const QVariantList key = rowKeyFromColumns(found ? columns : oldColumns);
-    std::vector<qint64> none;
-    const int place = int(readKeyset(*m_countBefore, key, rowid, -1, none, nullptr));
-    m_base = place;
     m_index.clear();
     std::vector<TStoredRow> page;
     const qint64 got = readAfter(false, key, found ? rowid - 1 : rowid, false, pageRows, m_index, &page);
     m_atEnd = got < pageRows;
-    m_count = m_atEnd ? m_base + got : -1;
     m_page = std::move(page);
-    m_pageStart = m_base;
-    if (m_index.empty() && m_base > 0) {
+    qint64 back = 0;
+    if (m_index.empty()) {
         // It was the last row and is gone: the page before it.
         std::vector<qint64> ids;
         std::vector<TStoredRow> before;
-        const qint64 back = readAfter(true, key, rowid, false, pageRows, ids, &before);
+        back = readAfter(true, key, rowid, false, pageRows, ids, &before);
         std::reverse(ids.begin(), ids.end());
         std::reverse(before.begin(), before.end());
         m_index = std::move(ids);
         m_page = std::move(before);
-        m_base -= int(back);
-        m_pageStart = m_base;
     }
-    m_complete = m_base == 0 && m_atEnd;
+    m_lastRow = -1;
+    // The page before a gone last row reached the first row, or there are no rows: the places are known.
+    const bool whole = m_index.empty() || (back > 0 && back < pageRows);
+    m_fromEnd = !whole;
+    m_origin = whole ? 0 : -1;
+    // Else numbered from the end where the end was reached, as Last numbers them, or from the middle of
+    // the provisional places.
+    m_base = whole ? 0 : m_atEnd ? int(FromEndPlaces - qint64(m_index.size())) : SeekPlaces;
+    m_count = whole ? qint64(m_index.size()) : -1;
+    m_pageStart = m_base;
+    m_complete = whole;
     m_hi = int(m_index.size());
-    return place;
+    return m_base + int(back);
 }
 
 // A walk over rows whose ids are known from before (a second walk of the table) reads them a page at a
@@ -1195,28 +1204,40 @@ bool TTable::provisional(int place) const
     return m_fromEnd && place >= ProvisionalPlaces;
 }
 
-// Numbers the rows read from the end from the start again, the dataset's current place with them: by
-// the first row's place where it was reached, else by the count of the rows.
+// Numbers the rows read from the end (or found by a key) from the start again, the dataset's current
+// place with them: by the first row's place where it was reached, else by the count of the rows before
+// them.
 void TTable::placeFromStart()
 {
     if (!m_fromEnd)
         return;
     int shift = m_origin;
-    if (m_origin < 0) {
+    if (m_index.empty()) {
+        shift = m_base; // nothing known: read from the start as the cursor goes
+        m_atEnd = false;
+    } else if (m_origin < 0) {
         if (!m_firstPageStmt)
             prepareKeyset();
-        bindFilter(*m_countStmt);
-        m_countStmt->step();
-        const qint64 counted = m_countStmt->columnInt64(0);
-        m_countStmt->reset();
-        shift = m_base - int(std::max<qint64>(0, counted - qint64(m_index.size())));
+        qint64 before = 0; // the rows before those known
+        if (m_atEnd) {
+            // Those known end the order: all rows counted, the cheapest count.
+            bindFilter(*m_countStmt);
+            m_countStmt->step();
+            const qint64 counted = m_countStmt->columnInt64(0);
+            m_countStmt->reset();
+            before = std::max<qint64>(0, counted - qint64(m_index.size()));
+        } else {
+            std::vector<qint64> none;
+            before = readKeyset(*m_countBefore, listKey(0), m_index.front(), -1, none, nullptr);
+        }
+        shift = m_base - int(before);
     }
     m_fromEnd = false;
     m_origin = 0;
     m_base -= shift;
     m_pageStart -= shift;
-    m_count = m_base + qint64(m_index.size());
-    m_complete = m_base == 0;
+    m_count = m_atEnd ? m_base + qint64(m_index.size()) : -1;
+    m_complete = m_atEnd && m_base == 0;
     m_hi = int(m_index.size());
     if (CursorPosition() >= ProvisionalPlaces)
         SetCursorPosition(CursorPosition() - shift);
@@ -1821,7 +1842,7 @@ QString TTable::recordKey()
     if (primary) {
         for (const QString &name : primary->FieldList())
             parts << FieldByName(name)->storedValue().toString();
-    } else if (CursorPosition() >= 0 && CursorPosition() < visibleCount()) {
+    } else if (CursorPosition() >= 0 && InternalHasRecord(CursorPosition())) {
         parts << QString::number(visibleAt(CursorPosition()));
     }
     return parts.join(QLatin1Char(';'));
@@ -1868,8 +1889,10 @@ QString TTable::identityCondition(const QList<int> &columns) const
 
 void TTable::InternalEdit()
 {
+    // Whether the place holds a row is asked without counting the rows: a count would number provisional
+    // places from the start, and the place read before would name no row.
     const int position = followedPosition(CursorPosition());
-    if (position < 0 || position >= visibleCount())
+    if (position < 0 || !InternalHasRecord(position))
         throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
     const qint64 rowid = visibleAt(position);
     const Identity shown = shownIdentity();
@@ -2015,7 +2038,7 @@ void TTable::InternalPost()
         prepareWrites();
     const bool inserting = State() == dsInsert;
     const int position = inserting ? -1 : followedPosition(CursorPosition());
-    const qint64 oldRow = position >= 0 && position < visibleCount() ? visibleAt(position) : -1;
+    const qint64 oldRow = position >= 0 && InternalHasRecord(position) ? visibleAt(position) : -1;
     if (!inserting && oldRow < 0)
         throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
     TDatabaseEngine::noteOtherPrograms(*db);
@@ -2174,7 +2197,7 @@ void TTable::afterWrite(qint64 rowid, const QVariantList &columns, bool removeFi
     m_cachedRow = rowid;
     m_cachedColumns = columns;
     // Known only in part: a row beyond the part known is found by its key, as after another's write.
-    const bool known = (at > 0 || m_base == 0) && (at < int(m_index.size()) || m_atEnd);
+    const bool known = (at > 0 || m_base == (m_fromEnd ? m_origin : 0)) && (at < int(m_index.size()) || m_atEnd);
     if (!known) {
         if (!rebuildAt(rowid, columns, true))
             reposition(rowid);
@@ -2291,7 +2314,7 @@ void TTable::InternalDelete()
 {
     TDatabase *db = database();
     const int position = followedPosition(CursorPosition());
-    if (position < 0 || position >= visibleCount())
+    if (position < 0 || !InternalHasRecord(position))
         throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
     const qint64 rowid = visibleAt(position);
     TDatabaseEngine::noteOtherPrograms(*db);

@@ -267,16 +267,17 @@ private:
     // Row ids in index order: of the whole table, or only of the master's range while a link is active.
     // A walk reads the order page by page after the last row known (keyset paging): then m_index holds
     // the pages read so far, from the place m_base of the order on, and the count of the rows is asked
-    // for only when needed. After another cursor's write the cursor finds its row again by its key and
-    // reads the pages around it only; m_base is then the count of the rows before them.
+    // for only when needed. After a write the cursor finds its row again by its key and reads the page
+    // from it on only, its places numbered provisionally (m_fromEnd) as after Last.
     std::vector<qint64> m_index;
     int m_base = 0;
     bool m_atEnd = true;    // m_index reaches the end of the order
     bool m_complete = true; // m_index holds the whole order (m_base is 0 and the end is reached)
     qint64 m_count = -1;    // of the rows while m_index is not complete; -1 until counted
-    // Read from the end (Last) without counting the rows before: the places of m_index are then numbered
-    // provisionally, the last row's just below FromEndPlaces, until the rows are counted or the first row
-    // is reached (m_origin, its provisional place; -1 before).
+    // Read from the end (Last), or from a row found by its key, without counting the rows before: the
+    // places of m_index are then numbered provisionally (the last row's just below FromEndPlaces, a row
+    // found far from the end at SeekPlaces), until the rows before are counted or the first row is reached
+    // (m_origin, its provisional place; -1 before).
     bool m_fromEnd = false;
     int m_origin = 0;
     int m_pageStart = 0;    // the place in the order of the rows whose columns m_page holds

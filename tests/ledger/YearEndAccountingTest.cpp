@@ -360,6 +360,103 @@ TEST_F(YearEndAccounting, TheSubledgerCarriesTheOpenItemsOfTheOpeningBalancesOnw
               (QStringList{"1|311001|VS90|FV0090|M|1000.00|Faktura z minulého roku|ALFA", "2|311001|VS90|PO0001|D|400.00||"}));
 }
 
+// Long series: the old vouchers, their items and their journal lines go, many a statement, and nothing
+// else: not the vouchers after D, not a number's lines in another series, not items of a kept voucher.
+// Each voucher's rows are what its own deletes by its key removed.
+TEST_F(YearEndAccounting, TheOldVouchersOfLongSeriesGoWithTheirRowsAndNothingElse)
+{
+    struct Series
+    {
+        const char *rada;
+        int vouchers;
+    };
+    // More old vouchers in PO than one statement's list holds; PO2 a few.
+    const Series series[] = {{"PO", 800}, {"PO2", 11}};
+    const auto isOldVoucher = [](int i) { return i % 8 != 0; };
+    const auto isOpeningKind = [](int i) { return i % 16 == 0; }; // after D, but of the opening kind
+    QStringList keptVouchers, keptItems, keptLines;
+    db().StartTransaction();
+    for (const Series &s : series) {
+        for (int i = 1; i <= s.vouchers; ++i) {
+            const QString cislo = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+            const QByteArray c = cislo.toLatin1();
+            const bool goes = isOldVoucher(i) || isOpeningKind(i);
+            voucher(c.constData(), isOldVoucher(i) ? QDate(2025, 1 + i % 12, 1 + i % 28) : QDate(2026, 1, 1 + i % 28),
+                    "P", 1, isOpeningKind(i) ? "PS" : "PRI", "", s.rada);
+            if (i % 3 == 0)
+                exec("INSERT INTO CPOKLSD (DoklRada, DoklCislo, Klic, Castka, CastkaVlastni) VALUES (?, ?, 1, 1, 1)",
+                     {QString::fromLatin1(s.rada), cislo});
+            // The same number in a series of another agenda keeps its lines.
+            const QByteArray other = QByteArray("X") + s.rada;
+            journal(other.constData(), c.constData(), "311", "601", 1, QDate(2025, 6, 1));
+            keptLines << QString::fromLatin1(other) + '|' + cislo;
+            if (goes)
+                continue;
+            keptVouchers << QString::fromLatin1(s.rada) + '|' + cislo;
+            keptLines << QString::fromLatin1(s.rada) + '|' + cislo;
+            if (i % 3 == 0)
+                keptItems << QString::fromLatin1(s.rada) + '|' + cislo;
+        }
+    }
+    db().Commit();
+    keptVouchers << QStringLiteral("PO|0000") << QStringLiteral("PO2|0000"); // the opening vouchers
+
+    TYearEndAccounting(*dmC, kD).YearEndPokladna();
+
+    const auto sorted = [](QStringList rows) {
+        rows.sort();
+        return rows;
+    };
+    EXPECT_EQ(sorted(list("SELECT DoklRada, DoklCislo FROM CPOKL")), sorted(keptVouchers));
+    EXPECT_EQ(sorted(list("SELECT DoklRada, DoklCislo FROM CPOKLSD")), sorted(keptItems));
+    EXPECT_EQ(sorted(list("SELECT DoklRada, DoklCislo FROM CDENIK")), sorted(keptLines));
+}
+
+// Invoices settled before D go with their items and the lines of their key 0; an invoice kept but posted
+// in the closed period loses only the lines of key 0. Lines of other keys stay with either.
+TEST_F(YearEndAccounting, SettledInvoicesGoWithTheirItemsAndTheirLinesOfKeyZero)
+{
+    db().StartTransaction();
+    QStringList keptRecords, keptIssued, keptLines;
+    for (int i = 1; i <= 70; ++i) {
+        const QString cislo = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        const bool received = i % 2 == 0;
+        const QString rada = received ? QStringLiteral("FP") : QStringLiteral("FV");
+        const bool settled = i % 5 != 0;
+        receivable(QString(rada + cislo).toLatin1().constData(), received ? "PF" : "VF", 100, settled ? 100 : 0,
+                   QDate(2025, 3, 1), settled ? QDate(2025, 4, 1) : QDate());
+        exec(received ? "INSERT INTO SPFH (DoklSRada, DoklSCislo, Uctovano) VALUES (?, ?, 'A')"
+                      : "INSERT INTO SVFH (DoklSRada, DoklSCislo, Uctovano) VALUES (?, ?, 'A')",
+             {rada, cislo});
+        for (int klic = 1; klic <= 2; ++klic)
+            exec(received ? "INSERT INTO SPFP (DoklSRada, DoklSCislo, Klic) VALUES (?, ?, ?)"
+                          : "INSERT INTO SVFP (DoklSRada, DoklSCislo, Klic) VALUES (?, ?, ?)",
+                 {rada, cislo, klic});
+        journal(rada.toLatin1().constData(), cislo.toLatin1().constData(), "311001", "601", 100, QDate(2025, 3, 1));
+        exec("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, KdyUcPripad, UcetMD, UcetD, Celkem) "
+             "VALUES (?, ?, 1, 0, ?, '311001', '601', 5)",
+             {rada, cislo, QDate(2025, 3, 1)});
+        keptLines << rada + '|' + cislo + QStringLiteral("|1");
+        if (!settled) {
+            keptRecords << rada + '|' + cislo + QStringLiteral("|M");
+            if (!received)
+                keptIssued << cislo + QStringLiteral("|M");
+        }
+    }
+    db().Commit();
+
+    TYearEndAccounting(*dmC, kD).YearEndPZ();
+
+    keptRecords.sort();
+    EXPECT_EQ(list("SELECT DoklSRada, DoklSCislo, Uctovano FROM CPZ ORDER BY DoklSRada, DoklSCislo"), keptRecords);
+    EXPECT_EQ(list("SELECT DoklSCislo, Uctovano FROM SVFH ORDER BY DoklSCislo"), keptIssued);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM SVFP").toInt(), 2 * int(keptIssued.size()));
+    EXPECT_EQ(value("SELECT COUNT(*) FROM SPFP").toInt() + value("SELECT COUNT(*) FROM SPFH").toInt(),
+              3 * int(keptRecords.size() - keptIssued.size()));
+    keptLines.sort();
+    EXPECT_EQ(list("SELECT DoklRada, DoklCislo, Klic FROM CDENIK ORDER BY DoklRada, DoklCislo, Klic"), keptLines);
+}
+
 // A document whose journal lines cannot be removed stops the step, named, and the step leaves nothing.
 TEST_F(YearEndAccounting, AJournalHoldingAnUnsavedLineStopsTheStepNamingTheDocument)
 {

@@ -75,12 +75,16 @@ StatementCount::StatementCount(TDatabase &db)
     // A trigger's program is reported as a comment: the statements alone are counted.
     sqlite3_trace_v2(
         EngineHandle(db), SQLITE_TRACE_STMT,
-        [](unsigned, void *count, void *, void *sql) {
-            if (!QByteArray(static_cast<const char *>(sql)).startsWith("--"))
-                ++*static_cast<quint64 *>(count);
+        [](unsigned, void *self, void *, void *sql) {
+            const QByteArray text(static_cast<const char *>(sql));
+            if (!text.startsWith("--")) {
+                auto *count = static_cast<StatementCount *>(self);
+                ++count->m_local;
+                count->m_texts << QString::fromUtf8(text);
+            }
             return 0;
         },
-        &m_local);
+        this);
 }
 
 StatementCount::~StatementCount()

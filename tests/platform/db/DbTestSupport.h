@@ -49,11 +49,14 @@ public:
     StatementCount(const StatementCount &) = delete;
     StatementCount &operator=(const StatementCount &) = delete;
     quint64 operator()() const;
+    // The texts of the statements run, on a local file (a server's are not seen: empty).
+    const QStringList &texts() const { return m_texts; }
 
 private:
     TDatabase &m_db;
     quint64 m_start = 0;
     quint64 m_local = 0;
+    QStringList m_texts;
 };
 
 // Runs each step in a turn of an event loop of its own, as the program's handlers run: the reads of one

@@ -196,11 +196,11 @@ TEST_F(TablePost, StatementsOfAPost)
          [&](TTable &t) { append(t, 7001, 400); }, 7001},
         {"record outside the filter", [&] { return doklady(QString(), QStringLiteral("Poradi > 300")); },
          [&](TTable &t) { append(t, 7002, 1); }, 0},
-        // The write, the count of the rows before it, and the page from it on: one range of the index for
+        // The write and the page from it on, no count of the rows before it: one range of the index for
         // each part of the key (equal on the whole key and later rows, equal on the first part and a later
         // second, a later first part).
         {"first append beyond the part read", [&] { return doklady(QStringLiteral("ixPoradi")); },
-         [&](TTable &t) { append(t, 7005, 6000); }, 7005, 5},
+         [&](TTable &t) { append(t, 7005, 6000); }, 7005, 4},
         {"second of two appends beyond the part read",
          [&] {
              auto t = doklady(QStringLiteral("ixPoradi"));
