@@ -777,7 +777,9 @@ bool TfmAbsDb::CanCloseByEscape() const
     QWidget *control = ActiveControl();
     if (!source || !control)
         return true;
-    const bool inCellEditor = control != FDBGrid1 && FDBGrid1->isAncestorOf(control);
+    // A cell editor of any of the form's grids (a document's lines as well as the list) stands for its grid.
+    const QWidget *grid = GetControlDataInfo(control).Control;
+    const bool inCellEditor = control != grid && qobject_cast<const TFDBGrid *>(grid);
     return source->DataSet() && source->DataSet()->State() == dsBrowse && !inCellEditor;
 }
 
