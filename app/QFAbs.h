@@ -101,6 +101,8 @@ public:
     virtual bool ExecCalculator() { return false; }
     virtual bool ExecValueList() { return false; }
     virtual bool IsEditing() const { return false; }
+    // Drops what is being edited in the window's data without a question: the program ends by a signal.
+    virtual void CancelEdits() {}
 
     // The rectangle of the window as placement sees it: the frame's left and top, the form's width and
     // height; MDI children in the coordinates of the client area.

@@ -867,8 +867,9 @@ void TfmMain::WriteStartUp()
 
 void TfmMain::closeEvent(QCloseEvent *event)
 {
-    // The children are asked first; one that refuses keeps the program running.
-    if (!IsDestroying() && !m_area->ChildrenCloseQuery()) {
+    // The children are asked first; one that refuses keeps the program running. An end that asks nothing
+    // leaves them to be freed after the message loop.
+    if (!IsDestroying() && !m_endingUnasked && !m_area->ChildrenCloseQuery()) {
         event->ignore();
         return;
     }

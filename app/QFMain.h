@@ -145,6 +145,13 @@ public:
     QString GetUserIniName() const override;
     // Writes the windows open now, the active one and the open company into the StartUp section.
     void WriteStartUp();
+    // Ends the program as Konec does but asks nothing (a logout, `kill`): once the program is idle, with
+    // no dialog open, the message loop ends without the windows' close questions. What they still edit
+    // is dropped when the start-up frees them afterwards (FreeChildrenUnasked).
+    void EndUnasked();
+    bool EndingUnasked() const { return m_endingUnasked; }
+    // Frees every child window without its close question, the edits still open in its data cancelled.
+    void FreeChildrenUnasked();
 
     int GetCenteredTop() const override;
     int GetCenteredLeft() const override;
@@ -200,6 +207,8 @@ private:
     bool m_suspendMenuUpdate = false;
     bool m_closing = false;
     bool m_choiceMode = false;
+    bool m_endingUnasked = false;
+    QMetaObject::Connection m_endUnaskedWatch;
 };
 
 // The one main window, or nullptr while none exists.

@@ -452,11 +452,14 @@ int runLoggedOn(DataModules &modules, TfmMain &mainForm, const TStartUpHooks &ho
     QApplication::setApplicationName(title());
     int result = 0;
     {
-        // A logout or `kill` ends the program as Konec does, so that the next start finds no crash.
-        TTerminationSignals endOnSignal([&mainForm] { mainForm.Close(); });
+        // A logout or `kill` ends the program as Konec does, so that the next start finds no crash, but
+        // nobody is there to answer a question: what is still being edited is dropped.
+        TTerminationSignals endOnSignal([&mainForm] { mainForm.EndUnasked(); });
         if (!hooks.BeforeMessageLoop || hooks.BeforeMessageLoop())
             result = QApplication::exec();
     }
+    if (mainForm.EndingUnasked())
+        mainForm.FreeChildrenUnasked();
     CloseFirma();
     return result;
 }

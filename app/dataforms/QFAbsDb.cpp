@@ -204,7 +204,7 @@ void TfmAbsDb::FormCreate()
     resize(std::max(width(), FittedFormWidth(0)), std::max(height(), m_defaultHeight + MinimumGridHeight));
     TfmAbsMdiData::FormCreate(); // settings are loaded here
     OnDbFormCreate();
-    cancelPendingEdits();
+    CancelEdits();
     if (TFormPohledy::Available()) {
         m_pohledy = std::make_unique<TFormPohledy>(*this);
         m_pohledy->Load();
@@ -219,19 +219,6 @@ void TfmAbsDb::FormCreate()
     }
     RebuildVzoryMenu();
     RefreshStatus();
-}
-
-void TfmAbsDb::cancelPendingEdits()
-{
-    for (TDataSource *source : DataSources()) {
-        TDataSet *ds = source->DataSet();
-        if (!ds || (ds->State() != dsEdit && ds->State() != dsInsert && ds->State() != dsSetKey))
-            continue;
-        try {
-            ds->Cancel();
-        } catch (const EAbort &) {
-        }
-    }
 }
 
 void TfmAbsDb::OnDestroy()
@@ -266,12 +253,8 @@ void TfmAbsDb::DropUndecidedEdits()
     // What was pending when the window agreed to close was saved or dropped by the close question; an
     // edit still open now began afterwards and nobody confirmed it. Saving it here would ask a question
     // while the window goes away.
-    if (!CloseQueryAgreed())
-        return;
-    // The details first, as the close question goes: a master cancelled before its detail would post it.
-    for (auto it = DataSources().crbegin(); it != DataSources().crend(); ++it)
-        if (TDataSet *ds = (*it)->DataSet(); ds && (ds->State() == dsEdit || ds->State() == dsInsert))
-            ds->Cancel();
+    if (CloseQueryAgreed())
+        CancelEdits();
 }
 
 void TfmAbsDb::OnActivate()
@@ -777,7 +760,9 @@ bool TfmAbsDb::CanCloseByEscape() const
     QWidget *control = ActiveControl();
     if (!source || !control)
         return true;
-    const bool inCellEditor = control != FDBGrid1 && FDBGrid1->isAncestorOf(control);
+    // A cell editor of any of the form's grids (a document's lines as well as the list) stands for its grid.
+    const QWidget *grid = GetControlDataInfo(control).Control;
+    const bool inCellEditor = control != grid && qobject_cast<const TFDBGrid *>(grid);
     return source->DataSet() && source->DataSet()->State() == dsBrowse && !inCellEditor;
 }
 

@@ -267,7 +267,6 @@ private:
     bool rowInPeriod(TFTable &table, int position);
     void saveTablePosition(TExIniFile &ini);
     void loadTablePosition(TExIniFile &ini);
-    void cancelPendingEdits();
     TFTable *activeTable() const;
     bool usable(TField *field) const;
 

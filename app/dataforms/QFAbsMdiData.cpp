@@ -200,6 +200,19 @@ bool TfmAbsMdiData::IsEditing() const
     return IsDataSetInState({dsEdit, dsInsert, dsSetKey});
 }
 
+void TfmAbsMdiData::CancelEdits()
+{
+    for (auto it = m_dataSources.crbegin(); it != m_dataSources.crend(); ++it) {
+        TDataSet *ds = (*it)->DataSet();
+        if (!ds || (ds->State() != dsEdit && ds->State() != dsInsert && ds->State() != dsSetKey))
+            continue;
+        try {
+            ds->Cancel();
+        } catch (const EAbort &) {
+        }
+    }
+}
+
 // ---- data controls
 
 void TfmAbsMdiData::InitDataControls()

@@ -43,6 +43,9 @@ public:
     void UpdateState() override;
     void RefreshData() override;
     bool IsEditing() const override;
+    // The details first, as the close question goes: a master cancelled before its detail would post it.
+    // A silent abort of one cancel leaves that dataset as it is.
+    void CancelEdits() override;
     virtual bool CanChangeMainTable() const { return m_lockedControls.isEmpty(); }
     // The grid colour of the form's design, the default of its own grid colour.
     virtual QColor DefaultGridColor() const { return QColor(Qt::black); }

@@ -520,6 +520,28 @@ bool TFDBGrid::editorKey(QKeyEvent *event)
     const bool ctrl = shift.testFlag(Qt::ControlModifier);
     if (!ds)
         return false;
+    // Typing in a cell begins the record's edit, as typing in a record editor does: a close or a company
+    // switch then asks about what was typed instead of dropping it. A record that cannot be edited takes
+    // no typing.
+    if (ds->State() == dsBrowse && IsEditingKey(*event)) {
+        auto *line = qobject_cast<QLineEdit *>(m_editor.data());
+        const QString text = line ? line->text() : QString();
+        const int cursor = line ? line->cursorPosition() : 0;
+        const int selectionStart = line ? line->selectionStart() : -1;
+        const int selectionLength = line ? line->selectionLength() : 0;
+        bool editing = false;
+        showingErrors([&] { editing = m_dataLink->Edit(); });
+        if (!editing)
+            return true;
+        // The record's new state reloads the open cell from its field: the key goes where the caret was.
+        if (line && m_editor == line) {
+            line->setText(text);
+            if (selectionLength > 0)
+                line->setSelection(selectionStart, selectionLength);
+            else
+                line->setCursorPosition(cursor);
+        }
+    }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) && ctrl) {
         closeCellEditor(true);
         swallowingErrors([&] { PostAndFlush(); });

@@ -5,6 +5,7 @@
 #include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
 #include "app/StartUp.h"
+#include "app/dataforms/QFAbsDb.h"
 #include "app/map/TfmGrMapa.h"
 #include "app/users/TfmLogon.h"
 #include "data/DataModG.h"
@@ -21,14 +22,19 @@
 #include "data/users/TDbUser.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/EngineAccess.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestServer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -686,6 +692,42 @@ TEST(StartUpChild, DISABLED_RunUntilEnded)
     EXPECT_TRUE(messages.Asked().empty());
 }
 
+// A data window over the program's list of banks.
+class BanksWindow : public TfmAbsDb
+{
+public:
+    explicit BanksWindow(TFTable &banks)
+        : m_source(&banks)
+    {
+        setObjectName(QStringLiteral("fmBanksWindow"));
+        AddDataSource(&m_source);
+    }
+
+private:
+    TDataSource m_source;
+};
+
+// A program whose window edits the name of the bank 0800, typed and not saved, waiting to be ended.
+TEST(StartUpChild, DISABLED_EditUntilEnded)
+{
+    const QString root = qEnvironmentVariable("TOVREL_CHILD_ROOT");
+    ScriptedMessages messages;
+    TStartUpHooks hooks;
+    hooks.BeforeMessageLoop = [] {
+        QTimer::singleShot(0, [] {
+            TFTable &banks = *dmG().taBanky;
+            MainForm()->AddChild(TForm::Create<BanksWindow>(banks))->show();
+            ASSERT_TRUE(banks.Locate(QStringLiteral("Kod"), QStringLiteral("0800")));
+            banks.Edit();
+            banks.FieldByName(QStringLiteral("Nazev"))->SetAsString(QStringLiteral("Nikdo nepotvrdil"));
+            ChildProcess::reply("READY");
+        });
+        return true;
+    };
+    EXPECT_EQ(RunProgram(root, {QStringLiteral("tovrel"), root}, true, hooks), 0);
+    EXPECT_TRUE(messages.Asked().empty());
+}
+
 // A program that opens a company and then waits to be killed.
 TEST(StartUpChild, DISABLED_OpenACompanyAndWait)
 {
@@ -776,6 +818,67 @@ TEST_F(StartUpTest, TerminationSignalEndsTheProgramAsKonecDoes)
         EXPECT_TRUE(messages->Asked().empty()) << "no question about a crash";
         EXPECT_EQ(opened, QStringList{QStringLiteral("TfmUzivatele")});
     }
+}
+
+// Nobody is there to answer a question when a logout or `kill` ends the program: a record still being
+// edited is dropped, the program ends asking nothing, and the next start finds no crash.
+TEST_F(StartUpTest, TerminationSignalDropsWhatIsBeingEditedAndAsksNothing)
+{
+    {
+        ChildProcess program(QStringLiteral("StartUpChild.DISABLED_EditUntilEnded"),
+                             {{QStringLiteral("TOVREL_CHILD_ROOT"), root.path()}});
+        ASSERT_TRUE(program.ready());
+        EXPECT_TRUE(program.endBySignal(SIGTERM)) << "ended, and asked nothing";
+    }
+    EXPECT_TRUE(crashMarker().isEmpty());
+    EXPECT_TRUE(runFolders().isEmpty());
+    QString stored;
+    ASSERT_EQ(run([&stored] {
+                  TFTable &banks = *dmG().taBanky;
+                  if (banks.Locate(QStringLiteral("Kod"), QStringLiteral("0800")))
+                      stored = banks.FieldByName(QStringLiteral("Nazev"))->AsString();
+              }),
+              0);
+    EXPECT_TRUE(messages->Asked().empty()) << "no question about a crash";
+    EXPECT_EQ(stored, QStringLiteral("Česká spořitelna, a.s."));
+}
+
+// A dialog open when the end is asked for keeps its answer to the user: the program ends once it is closed.
+TEST_F(StartUpTest, AnEndThatAsksNothingWaitsForAnOpenDialog)
+{
+    int idleTurnsInDialog = 0;
+    bool endingWhileOpen = true;
+    bool dialogClosed = false;
+    TStartUpHooks hooks;
+    hooks.BeforeMessageLoop = [&] {
+        QTimer::singleShot(0, [&] {
+            QDialog dialog(MainForm());
+            const auto idle = QObject::connect(QAbstractEventDispatcher::instance(),
+                                               &QAbstractEventDispatcher::aboutToBlock, &dialog,
+                                               [&] { ++idleTurnsInDialog; });
+            QTimer::singleShot(0, &dialog, [&] {
+                MainForm()->EndUnasked();
+                // the dialog's loop turns idle a few times, each turn a chance for the end to come too early
+                QTimer::singleShot(0, &dialog, [&] {
+                    QTimer::singleShot(0, &dialog, [&] {
+                        endingWhileOpen = MainForm()->EndingUnasked();
+                        dialog.reject();
+                    });
+                });
+            });
+            dialog.exec();
+            QObject::disconnect(idle);
+            dialogClosed = true;
+        });
+        // a program that would not end is ended here, and the test fails below
+        QTimer::singleShot(60000, MainForm(), [] { QCoreApplication::exit(1); });
+        return true;
+    };
+    EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
+    EXPECT_TRUE(dialogClosed);
+    EXPECT_GT(idleTurnsInDialog, 0);
+    EXPECT_FALSE(endingWhileOpen);
+    EXPECT_TRUE(crashMarker().isEmpty());
 }
 
 TEST_F(StartUpTest, RegisteredAgendaDataModulesAreMadeInTheirPlace)

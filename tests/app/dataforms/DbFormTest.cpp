@@ -154,6 +154,48 @@ TEST_F(DbFormTest, CloseQuestionWithPendingRecord)
     }
 }
 
+// What is typed into a cell of the list counts as a change before the cell is left: the close question
+// asks about it, and Ano stores the typed text.
+TEST_F(DbFormTest, CloseQuestionWithTextTypedIntoACell)
+{
+    const CloseRow rows[] = {
+        {"Storno keeps editing", IDCANCEL, false, "Komerční banka"},
+        {"Ne cancels the typing", IDNO, true, "Komerční banka"},
+        {"Ano saves it", IDYES, true, "KB Komerční banka"},
+    };
+    for (const CloseRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!form) {
+            form = main->AddChild(TForm::Create<TfmBanky>(*banky));
+            form->show();
+        }
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        form->ActivateForm();
+        banky->First();
+        form->FDBGrid1->setFocus();
+        form->FDBGrid1->SelectColumn(1);
+        QTest::keyClick(form->FDBGrid1, Qt::Key_Insert);
+        auto *cell = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(cell && form->FDBGrid1->isAncestorOf(cell));
+        QTest::keyClicks(cell, QStringLiteral("KB "));
+        const std::size_t asked = messages->Asked().size();
+        messages->Answer(row.answer);
+        form->Close();
+        ProcessMessages();
+        EXPECT_EQ(form.isNull(), row.closes);
+        ASSERT_EQ(messages->Asked().size(), asked + 1);
+        EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Chcete uložit provedené změny?")));
+        if (!row.closes) {
+            EXPECT_EQ(cell->text(), QStringLiteral("KB Komerční banka"));
+            QTest::keyClick(cell, Qt::Key_Escape);
+            banky->Cancel();
+        }
+        banky->First();
+        EXPECT_EQ(banky->FieldByName(QStringLiteral("Nazev"))->AsString(), QString::fromUtf8(row.stored));
+    }
+}
+
 // A closed window waits for the next turn of the event loop to be freed; keys and edits that come in
 // that while neither reach its table nor get saved with a question as it goes.
 TEST_F(DbFormTest, AClosedWindowTakesNoKeysAndSavesNothingAsItIsFreed)

@@ -21,6 +21,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/ui/EventPump.h"
+#include "platform/ui/TDataSetModel.h"
 #include "platform/ui/TObjectTree.h"
 #include "platform/ui/TPanelStatusBar.h"
 #include "platform/ui/TTabSet.h"
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QProgressBar>
@@ -176,6 +178,28 @@ protected:
         p.FieldByName(QStringLiteral("Druh"))->SetAsString(druh);
         p.FieldByName(QStringLiteral("CastkaVlastni"))->SetAsFloat(castka);
         p.Post();
+    }
+
+    // On the lines tab, the cell of the current line's field opened with Insert (over a stored line, typing
+    // starts at the cell's beginning) and the text typed into it; the cell's editor, or none.
+    QLineEdit *typeIntoLineCell(const QString &field, const QString &text)
+    {
+        if (!form->TabChange(TfmCBanka::TabPolozky))
+            return nullptr;
+        QWidget *main = form->window();
+        main->show();
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main))
+            return nullptr;
+        form->ActivateForm();
+        form->FDBGrid2->setFocus();
+        form->FDBGrid2->SelectColumn(form->FDBGrid2->DataModel()->ColumnOf(dmC->taBankaP->FieldByName(field)));
+        QTest::keyClick(form->FDBGrid2, Qt::Key_Insert);
+        auto *cell = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!cell || !form->FDBGrid2->isAncestorOf(cell))
+            return nullptr;
+        QTest::keyClicks(cell, text);
+        return cell;
     }
 
     QVariant value(const QString &sql, const QVariantList &params = {})
@@ -740,23 +764,99 @@ TEST_F(BankForm, TheVariableSymbolsAssistNeedsWritableLines)
     EXPECT_EQ(messages->Last().Caption, QStringLiteral("Bankovní výpisy"));
 }
 
+// A line typed into in the lines grid is being edited before the cell is left: closing the window asks
+// about it, and the answer decides. Ano saves the line, Ne drops it, Storno keeps the window on it.
+TEST_F(BankForm, ClosingTheWindowAsksAboutALineTypedIntoItsCell)
+{
+    const struct
+    {
+        const char *name;
+        int answer;
+        bool closes;
+        bool saved;
+    } cases[] = {
+        {"Storno", IDCANCEL, false, false},
+        {"Ne", IDNO, true, false},
+        {"Ano", IDYES, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!form) {
+            ASSERT_TRUE(OpenAccountingForm());
+            ASSERT_TRUE(form->SelectRada(QStringLiteral("BU")));
+        }
+        statement();
+        line(QStringLiteral("UHR"), 100);
+        const QString typed = QStringLiteral("Najem ") + QString::fromLatin1(c.name);
+        QLineEdit *cell = typeIntoLineCell(QStringLiteral("Text"), typed);
+        ASSERT_TRUE(cell);
+        const std::size_t asked = messages->Asked().size();
+        messages->Answer(c.answer);
+        QPointer<TfmCBanka> closing = form;
+        form->Close();
+        ProcessMessages();
+        ASSERT_EQ(messages->Asked().size(), asked + 1);
+        EXPECT_TRUE(messages->Asked().back().Text.startsWith(QStringLiteral("Chcete uložit provedené změny?")));
+        EXPECT_EQ(closing.isNull(), c.closes);
+        if (closing.isNull())
+            form = nullptr;
+        else
+            EXPECT_EQ(cell->text(), typed) << "the window stays on the line as it was typed";
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CBANKAP WHERE Text = ?"), {typed}).toInt(), c.saved ? 1 : 0);
+        if (form) {
+            dmC->taBankaP->Cancel();
+            form->FDBGrid2->setFocus();
+        }
+    }
+}
+
+// Escape in a cell being typed in takes the typing back and leaves the window open; the next Escape
+// cancels the line's edit, and only the one after it closes the window, asking nothing.
+TEST_F(BankForm, EscapeInALinesCellDoesNotCloseTheWindow)
+{
+    statement();
+    line(QStringLiteral("UHR"), 100);
+    const QString typed = QStringLiteral("Najem");
+    ASSERT_TRUE(typeIntoLineCell(QStringLiteral("Text"), typed));
+    const std::size_t asked = messages->Asked().size();
+    QPointer<TfmCBanka> closing = form;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ProcessMessages();
+    ASSERT_TRUE(closing);
+    EXPECT_EQ(QApplication::focusWidget(), form->FDBGrid2);
+    EXPECT_TRUE(dmC->taBankaP->FieldByName(QStringLiteral("Text"))->AsString().isEmpty());
+    QTest::keyClick(form->FDBGrid2, Qt::Key_Escape);
+    ProcessMessages();
+    ASSERT_TRUE(closing);
+    EXPECT_EQ(dmC->taBankaP->State(), dsBrowse);
+    QTest::keyClick(form->FDBGrid2, Qt::Key_Escape);
+    ProcessMessages();
+    EXPECT_TRUE(closing.isNull());
+    form = nullptr;
+    EXPECT_EQ(messages->Asked().size(), asked);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CBANKAP WHERE Text = ?"), {typed}).toInt(), 0);
+}
+
 // The window has closed, but the keys typed right after it are already on their way before the window
 // is freed: they must not start a line that the freeing then saves with a question inside the destructor.
 TEST_F(BankForm, KeysTypedAfterTheWindowClosedStartNoLine)
 {
     statement();
     line(QStringLiteral("UHR"), 100);
-    ASSERT_TRUE(form->TabChange(TfmCBanka::TabDetail));
+    // the lines grid shows on the lines tab; on the line editor's tab it is hidden and takes no focus
+    ASSERT_TRUE(form->TabChange(TfmCBanka::TabPolozky));
     QWidget *main = form->window();
     main->show();
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     form->ActivateForm();
     form->FDBGrid2->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->FDBGrid2);
     const std::size_t asked = messages->Asked().size();
     QPointer<TfmCBanka> closing = form;
-    form->Close();
+    QTest::keyClick(form->FDBGrid2, Qt::Key_Escape);
     ASSERT_TRUE(closing);
+    ASSERT_TRUE(closing->IsReleased()) << "Escape on the browsed lines closes the window";
     QTest::keyClick(form->FDBGrid2, Qt::Key_N, Qt::ControlModifier);
     QTest::keyClicks(form->FDBGrid2, QStringLiteral("555"));
     QTest::keyClick(form->FDBGrid2, Qt::Key_Return);
@@ -816,3 +916,4 @@ TEST_F(BankForm, EnterInTheVariableSymbolPickerTakesTheDataOver)
 }
 
 } // namespace
+

@@ -553,6 +553,41 @@ TEST_F(GridTest, ACellEditorTakesNoMoreCharactersThanTheFieldHolds)
     EXPECT_EQ(line->maxLength(), 20);
 }
 
+// Typing in a cell begins the record's edit at the first key, as typing in a record editor does, so that
+// whoever asks whether the record is being edited (a window's close question) sees what was typed. Esc
+// takes the typing back; the record's edit is then cancelled by the next Esc.
+TEST_F(GridTest, TypingInACellBeginsTheRecordsEdit)
+{
+    open();
+    grid->SelectColumn(1);
+    key(Qt::Key_Insert);
+    auto *line = qobject_cast<QLineEdit *>(qobject_cast<TFGridDelegate *>(grid->itemDelegate())->LastEditor());
+    ASSERT_TRUE(line) << "Insert opens the cell's editor";
+    EXPECT_EQ(table->State(), dsBrowse);
+    QTest::keyClicks(line, QStringLiteral("Novy"));
+    EXPECT_EQ(table->State(), dsEdit);
+    EXPECT_EQ(line->text(), QStringLiteral("NovyP1")) << "no key lost to the edit's beginning";
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_EQ(table->FieldByName(Nazev)->AsString(), QStringLiteral("P1"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_EQ(table->FieldByName(Nazev)->AsString(), QStringLiteral("P1"));
+}
+
+// A record that cannot be edited takes no typing in its cell.
+TEST_F(GridTest, ACellOfARecordThatCannotBeEditedTakesNoTyping)
+{
+    open();
+    source->AutoEdit = false;
+    grid->SelectColumn(1);
+    key(Qt::Key_Insert);
+    auto *line = qobject_cast<QLineEdit *>(qobject_cast<TFGridDelegate *>(grid->itemDelegate())->LastEditor());
+    ASSERT_TRUE(line);
+    QTest::keyClicks(line, QStringLiteral("Novy"));
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_EQ(line->text(), QStringLiteral("P1"));
+}
+
 TEST_F(GridTest, CheckBoxToggledBySpaceAndWrittenOnDetach)
 {
     open();
