@@ -5,6 +5,7 @@
 #include "stock/invoices/InvoiceHeaderCheck.h"
 #include "stock/invoices/VatTypeMarks.h"
 
+#include "ledger/DataModL.h"
 #include "ledger/RecordChecks.h"
 
 #include "data/CompanyContext.h"
