@@ -520,9 +520,10 @@ bool TFDBGrid::editorKey(QKeyEvent *event)
     const bool ctrl = shift.testFlag(Qt::ControlModifier);
     if (!ds)
         return false;
-    // Typing in a cell begins the record's edit, as typing in a record editor does: a close or a company
-    // switch then asks about what was typed instead of dropping it. A record that cannot be edited takes
-    // no typing.
+    // Typing in a cell begins the record's edit at the first key, as typing in a record editor does: a
+    // close or a company switch then asks about what was typed instead of dropping it, and a save that
+    // comes while the cell is still open (the window's F9, an OK) stores it. A record that cannot be
+    // edited takes no typing.
     if (ds->State() == dsBrowse && IsEditingKey(*event)) {
         auto *line = qobject_cast<QLineEdit *>(m_editor.data());
         const QString text = line ? line->text() : QString();
@@ -531,8 +532,10 @@ bool TFDBGrid::editorKey(QKeyEvent *event)
         const int selectionLength = line ? line->selectionLength() : 0;
         bool editing = false;
         showingErrors([&] { editing = m_dataLink->Edit(); });
-        if (!editing)
+        if (!editing) {
+            closeCellEditor(false);
             return true;
+        }
         // The record's new state reloads the open cell from its field: the key goes where the caret was.
         if (line && m_editor == line) {
             line->setText(text);
@@ -592,32 +595,6 @@ bool TFDBGrid::editorKey(QKeyEvent *event)
     if (key == Qt::Key_F8 && shift.testFlag(Qt::AltModifier)) {
         ShowKeyboardMenu(viewport()->mapToGlobal(m_lastMousePoint));
         return true;
-    }
-    // Typing in a cell edits its record at once, as typing in a record's edit does: a save that comes
-    // while the cell is still open (the window's F9, an OK) then finds the record in edit and stores what
-    // was typed, instead of passing over a record still browsed. A record that cannot be edited takes no
-    // typing.
-    if (IsEditingKey(*event) && ds->State() != dsEdit && ds->State() != dsInsert) {
-        // The record's new state reloads the open cell from the field: what the user sees (the caret, the
-        // selection the key is to replace) is put back for the key.
-        auto *line = qobject_cast<QLineEdit *>(m_editor.data());
-        const QString text = line ? line->text() : QString();
-        const int cursor = line ? line->cursorPosition() : 0;
-        const int selectionStart = line ? line->selectionStart() : -1;
-        const int selectionLength = line ? line->selectionLength() : 0;
-        bool editing = false;
-        showingErrors([&] { editing = m_dataLink->Edit(); });
-        if (!editing) {
-            closeCellEditor(false);
-            return true;
-        }
-        if (line && m_editor == line) {
-            line->setText(text);
-            if (selectionStart >= 0)
-                line->setSelection(selectionStart, selectionLength);
-            else
-                line->setCursorPosition(cursor);
-        }
     }
     return false;
 }

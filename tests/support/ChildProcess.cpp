@@ -68,7 +68,13 @@ void ChildProcess::kill()
 
 bool ChildProcess::endBySignal(int signal)
 {
-    ::kill(static_cast<pid_t>(m_process.processId()), signal);
+    // A child that has already ended has no id: kill(0, …) would signal this test's whole process group.
+    const auto pid = static_cast<pid_t>(m_process.processId());
+    if (pid <= 0) {
+        m_process.waitForFinished();
+        return false;
+    }
+    ::kill(pid, signal);
     if (!m_process.waitForFinished()) {
         m_process.kill();
         m_process.waitForFinished();
