@@ -614,6 +614,33 @@ std::vector<QVariantList> ServerConnection::query(const QString &sql, const QVar
     return rowsOf(r.get());
 }
 
+std::vector<QVariantList> ServerConnection::queryKept(const QString &sql, const QVariantList &params)
+{
+    if (readSnapshot)
+        readSnapshot->beforeLookup();
+    const QString key = QStringLiteral("kept|") + sql;
+    std::shared_ptr<ServerPrepared> kept = findPrepared(key, nullptr);
+    const QByteArray text = sql.toUtf8();
+    const QByteArray name = (kept ? kept->name() : nextStatementName()).toUtf8();
+    const Values values(std::vector<QVariant>(params.cbegin(), params.cend()));
+    std::vector<std::function<int()>> commands;
+    if (!kept) // prepared in the same round trip as its first run
+        commands.push_back([&] { return PQsendPrepare(m_conn, name.constData(), text.constData(), 0, nullptr); });
+    commands.push_back([&] {
+        return PQsendQueryPrepared(m_conn, name.constData(), int(params.size()), values.pointers.data(),
+                                   values.lengths.data(), values.formats.data(), 0);
+    });
+    std::vector<Result> results;
+    for (pg_result *r : run(commands))
+        results.emplace_back(r);
+    for (const Result &r : results)
+        if (!succeeded(r.get()))
+            throwServerError(r.get(), m_conn, m_place, sql);
+    if (!kept)
+        keepPrepared(key, std::make_shared<ServerPrepared>(*this, QString::fromUtf8(name)));
+    return rowsOf(results.back().get());
+}
+
 std::vector<QVariantList> ServerConnection::rowsOf(const pg_result *r) const
 {
     std::vector<QVariantList> rows;

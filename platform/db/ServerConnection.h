@@ -85,6 +85,9 @@ public:
     // Runs server SQL with $n parameters, every row in full; throws on failure.
     std::vector<QVariantList> query(const QString &sql, const QVariantList &params = {});
     void exec(const QString &sql, const QVariantList &params = {}) { query(sql, params); }
+    // A read of server SQL run often on this connection (the catalogue's look at a table at each open):
+    // prepared once and kept, so the server plans it once instead of at every run.
+    std::vector<QVariantList> queryKept(const QString &sql, const QVariantList &params = {});
     // Several statements of server SQL in one round trip, each one's rows. With a lock key they are a
     // transaction of their own under that advisory lock, begun and committed in the same round trip. A
     // failure throws; inside a transaction it ends the transaction, as a failed read does.

@@ -4,6 +4,8 @@
 #include "platform/db/LockKinds.h"
 #include "platform/db/ServerConnection.h"
 
+#include <map>
+
 namespace {
 
 // The first half of the advisory lock that each session holds; the second is the session's id.
@@ -17,6 +19,17 @@ const char *const serverLockSchemaSql =
     "CREATE TABLE IF NOT EXISTS public.tovrel_locks (session bigint NOT NULL, folder text NOT NULL, "
     "table_name text NOT NULL, record_key text NOT NULL DEFAULT '', kind integer NOT NULL);"
     "CREATE INDEX IF NOT EXISTS tovrel_locks_table ON public.tovrel_locks (folder, table_name, kind)";
+// The program's connection for the lock tables on a database, while a lock table uses it.
+std::shared_ptr<ServerConnection> lockConnection(const QString &connectionInfo)
+{
+    static std::map<QString, std::weak_ptr<ServerConnection>> open;
+    if (auto kept = open[connectionInfo].lock())
+        return kept;
+    auto made = std::make_shared<ServerConnection>(connectionInfo);
+    made->setGuarded(false); // a decision is undone as a whole
+    open[connectionInfo] = made;
+    return made;
+}
 } // namespace
 
 template <typename F>
@@ -34,12 +47,11 @@ void ServerLocks::decide(F &&step)
 
 ServerLocks::ServerLocks(const QString &connectionInfo, const QString &folderKey, const TLockManager::Session &self,
                          std::function<bool(const TLockManager::Session &)> localAlive)
-    : m_conn(std::make_unique<ServerConnection>(connectionInfo))
+    : m_conn(lockConnection(connectionInfo))
     , m_folder(folderKey)
     , m_self(self)
     , m_localAlive(std::move(localAlive))
 {
-    m_conn->setGuarded(false); // a decision is undone as a whole
     decide([&] {
         for (const QString &sql : QString::fromLatin1(serverLockSchemaSql).split(QLatin1Char(';')))
             m_conn->exec(sql);
@@ -49,7 +61,7 @@ ServerLocks::ServerLocks(const QString &connectionInfo, const QString &folderKey
                                                        "VALUES ($1, $2, $3, $4, $5) RETURNING id"),
                                         {m_folder, m_self.station, m_self.userName, m_self.pid, m_self.started});
         m_self.id = rows.front().value(0).toLongLong();
-        // Held by this connection until it ends, however the program ends.
+        // Held by this connection until the session ends or the connection does, however the program ends.
         m_conn->exec(QStringLiteral("SELECT pg_advisory_lock($1::int, $2::int)"), {SessionLockClass, m_self.id});
     });
 }
@@ -60,6 +72,7 @@ ServerLocks::~ServerLocks()
         decide([&] {
             m_conn->exec(QStringLiteral("DELETE FROM public.tovrel_locks WHERE session = $1"), {m_self.id});
             m_conn->exec(QStringLiteral("DELETE FROM public.tovrel_sessions WHERE id = $1"), {m_self.id});
+            m_conn->exec(QStringLiteral("SELECT pg_advisory_unlock($1::int, $2::int)"), {SessionLockClass, m_self.id});
         });
     } catch (const EDatabaseError &) {
         // Left-over rows of this session are purged as dead by the next station.

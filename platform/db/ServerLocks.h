@@ -15,6 +15,8 @@ class ServerConnection;
 // A session holds an advisory lock of the server for as long as its connection lives, so the locks of
 // a station that died (its connection gone) are recognised and removed before any decision. Every
 // decision runs in a transaction under one more advisory lock, so two stations never decide at once.
+// The lock tables of a program's folders on one database share one connection: each is one more backend
+// the server starts and ends otherwise, and the folders of one program never decide at once.
 class ServerLocks
 {
 public:
@@ -39,7 +41,7 @@ private:
     void decide(F &&step);
     void purgeDeadSessions();
 
-    std::unique_ptr<ServerConnection> m_conn;
+    std::shared_ptr<ServerConnection> m_conn;
     QString m_folder;
     TLockManager::Session m_self;
     std::function<bool(const TLockManager::Session &)> m_localAlive;

@@ -1170,12 +1170,12 @@ QList<TIndexInfo> serverIndexesOf(const std::vector<QVariantList> &rows)
 
 QList<TColumnInfo> TDatabase::serverColumns(const QString &schema, const QString &ident) const
 {
-    return serverColumnsOf(m_engine->server->query(ServerColumnsSql, {serverSchema(schema), ident}));
+    return serverColumnsOf(m_engine->server->queryKept(ServerColumnsSql, {serverSchema(schema), ident}));
 }
 
 QList<TIndexInfo> TDatabase::serverIndexes(const QString &schema, const QString &ident) const
 {
-    return serverIndexesOf(m_engine->server->query(ServerIndexesSql, {serverSchema(schema), ident}));
+    return serverIndexesOf(m_engine->server->queryKept(ServerIndexesSql, {serverSchema(schema), ident}));
 }
 
 void TDatabase::ReadTable(const QString &schema, const QString &table, QList<TColumnInfo> &columns,
@@ -1188,7 +1188,7 @@ void TDatabase::ReadTable(const QString &schema, const QString &table, QList<TCo
         return;
     }
     const QVariantList params{serverSchema(schema), TableIdentifier(table)};
-    const auto identity = m_engine->server->query(ServerTableIdentitySql, params);
+    const auto identity = m_engine->server->queryKept(ServerTableIdentitySql, params);
     if (identity.empty() || identity[0][0].isNull()) {
         columns.clear();
         indexes.clear();
