@@ -112,7 +112,7 @@ set(TOVREL_TEST_SHARDS test_ledger=4 test_ledger_settings=4 test_ledger_forms=3 
 
 # Test folders whose subfolders mirror their module's and stay one executable with them: the cases share
 # one company image per process, and every further executable is one more link of the whole program.
-set(TOVREL_WHOLE_TEST_FOLDERS stock)
+set(TOVREL_WHOLE_TEST_FOLDERS stock reports/providers)
 
 # One test executable per folder of tests/ that holds sources (tests/support is their shared code), but
 # for the folders above.

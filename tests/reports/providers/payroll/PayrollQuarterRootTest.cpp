@@ -12,7 +12,7 @@
 #include "platform/ui/MessageService.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ReportProviders.h"
-#include "tests/reports/providers/PayrollReportTestSupport.h"
+#include "tests/reports/providers/payroll/PayrollReportTestSupport.h"
 #include "tests/reports/providers/ProviderTestSupport.h"
 #include "tests/support/ScriptedMessages.h"
 

@@ -3,7 +3,7 @@
 #include "payroll/DataModM.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ReportProviders.h"
-#include "tests/reports/providers/PayrollReportTestSupport.h"
+#include "tests/reports/providers/payroll/PayrollReportTestSupport.h"
 #include "tests/reports/providers/ProviderTestSupport.h"
 #include "tests/support/GoldenFile.h"
 

@@ -11,7 +11,7 @@
 #include "reports/framework/ReportsIni.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ReportProviders.h"
-#include "tests/reports/providers/PayrollReportTestSupport.h"
+#include "tests/reports/providers/payroll/PayrollReportTestSupport.h"
 #include "tests/reports/providers/ProviderTestSupport.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/support/ScriptedMessages.h"

@@ -1,4 +1,4 @@
-#include "tests/reports/providers/SingleEntryCompany.h"
+#include "tests/reports/providers/singleentry/SingleEntryCompany.h"
 
 #include "app/dataforms/QFAbsDbNvg.h"
 #include "data/CompanyContext.h"

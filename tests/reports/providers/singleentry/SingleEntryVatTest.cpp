@@ -1,4 +1,4 @@
-#include "tests/reports/providers/SingleEntryCompany.h"
+#include "tests/reports/providers/singleentry/SingleEntryCompany.h"
 
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDatabase.h"

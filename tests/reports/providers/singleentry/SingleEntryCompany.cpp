@@ -1,4 +1,4 @@
-#include "tests/reports/providers/SingleEntryCompany.h"
+#include "tests/reports/providers/singleentry/SingleEntryCompany.h"
 
 #include "data/company/TFirmaData.h"
 #include "ledger/DataModL.h"

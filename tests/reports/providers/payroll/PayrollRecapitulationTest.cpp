@@ -8,7 +8,7 @@
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ReportProviders.h"
 #include "reports/providers/payroll/Recapitulation.h"
-#include "tests/reports/providers/PayrollReportTestSupport.h"
+#include "tests/reports/providers/payroll/PayrollReportTestSupport.h"
 #include "tests/reports/providers/ProviderTestSupport.h"
 #include "tests/support/GoldenFile.h"
 

@@ -1,4 +1,4 @@
-#include "tests/reports/providers/SingleEntryCompany.h"
+#include "tests/reports/providers/singleentry/SingleEntryCompany.h"
 
 #include "app/dialogs/TfmRecordList.h"
 #include "ledger/DataModC.h"

@@ -1,4 +1,4 @@
-#include "tests/reports/providers/PayrollReportTestSupport.h"
+#include "tests/reports/providers/payroll/PayrollReportTestSupport.h"
 
 #include "app/dialogs/TfmAskValue.h"
 #include "reports/providers/ReportProviders.h"

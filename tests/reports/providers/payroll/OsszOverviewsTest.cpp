@@ -4,7 +4,7 @@
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ReportProviders.h"
 #include "reports/providers/payroll/OsszOverviews.h"
-#include "tests/reports/providers/PayrollReportTestSupport.h"
+#include "tests/reports/providers/payroll/PayrollReportTestSupport.h"
 #include "tests/reports/providers/ProviderTestSupport.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/support/ScriptedMessages.h"

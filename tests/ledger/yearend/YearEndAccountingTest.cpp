@@ -1,4 +1,4 @@
-#include "AccountingFixture.h"
+#include "tests/ledger/AccountingFixture.h"
 #include "tests/support/QueryRows.h"
 
 #include "ledger/yearend/AccountBalance.h"

@@ -1,4 +1,4 @@
-#include "tests/reports/providers/AssetReportsCompany.h"
+#include "tests/reports/providers/assetreports/AssetReportsCompany.h"
 
 #include "assets/DataModJ.h"
 #include "assets/reports/AssetReportFunctions.h"

@@ -1,4 +1,4 @@
-#include "tests/reports/providers/PayrollReportTestSupport.h"
+#include "tests/reports/providers/payroll/PayrollReportTestSupport.h"
 #include "tests/support/PayrollProgram.h"
 
 #include "reports/providers/payroll/AnnualSettlement.h"
