@@ -93,8 +93,9 @@ void TScanGuard::look(const QString &sql)
             return;
         }
         if (n > m_rowLimit) {
-            m_scans.push_back({sql, seen.Plan, table.Schema.isEmpty() ? table.Table : table.Schema + u'.' + table.Table,
-                               n, seen.Runs});
+            // the main file's tables by their names alone, as the program names them
+            const bool main = table.Schema.isEmpty() || table.Schema.compare(u"main", Qt::CaseInsensitive) == 0;
+            m_scans.push_back({sql, seen.Plan, main ? table.Table : table.Schema + u'.' + table.Table, n, seen.Runs});
             seen.Reported = true;
             seen.Scan = m_scans.size() - 1;
             return;
