@@ -1,6 +1,6 @@
 // The scan guard: the operations a user runs on a company of many years (the invoices' maintenance pass,
 // the VAT records of a month, an issued invoice of 20 stock items saved and closed into its stock issue,
-// the moving average of the year-end, the journal scrolled back from its end, its window, a walk reading
+// the moving average of the year-end and the stock's closing, the journal scrolled back from its end, its window, a walk reading
 // the partners' names, its grid report and the trial balance) run with the plan of every statement looked
 // at. A statement that reads a whole table of more than 10,000 rows, where the same job done by hand
 // searches an index, is listed with its plan and the table's size, and the run exits with 1.
@@ -31,6 +31,7 @@
 #include "stock/invoices/closing/InvoiceClosing.h"
 #include "stock/invoices/posting/InvoiceBatch.h"
 #include "stock/rules/MovingAverage.h"
+#include "stock/yearend/StockYearEnd.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -88,6 +89,9 @@ const AllowedScan kAllowed[] = {
      "the month's invoices by their VAT date: no index leads by it, the raw side reads the table whole too"},
     {"the VAT records of a month", "CPZ", 2,
      "the month's receivables and payables by their VAT date: no index leads by it, as for the invoices"},
+    {"the stock's year-end closing at 30 June", "SPOHYBY", 1,
+     "the movements up to the closing day, read for the state and then deleted, each once: no index leads by "
+     "the date, and they are most of the table"},
 };
 
 const AllowedScan *allowed(const QString &operation, const TPlanScan &scan)
@@ -146,15 +150,26 @@ void fillCompany(TdmS &dm, TdmC &accounting)
         QStringLiteral("INSERT INTO SPOHYBY (Klic, Sklad, PolozkaSkladu, Datum, SmerToku, Prevod, AditMnozstvi, "
                        "Mnozstvi, JednotkovaCena, ZaklJednVJedn, Firma, FirmaNazev) "
                        "VALUES (?, 'HL', ?, ?, ?, 0, ?, ?, ?, 1, 'MLYN', 'Mlýn')"));
+    // Each card's movements in date order: two receipts, then an issue of one piece, so that no card's
+    // stock goes below zero on any day.
     for (int k = 0; k < kMovements; ++k) {
-        const bool receipt = k % 3 != 0;
-        const double qty = 1 + k % 12;
+        const bool receipt = (k / kCards) % 3 != 2;
+        const double qty = receipt ? 1 + k % 12 : 1;
         // keys far above those the key generator hands out to the movements the operations write
-        runStatement(movement, {100000000 + k, cardCode(int((k * 7919LL) % kCards)), QDate(2026, 1, 1).addDays(k % 365),
-                                receipt ? 1 : -1, receipt ? qty : -qty, qty, double(1 + k % 400) / 4});
+        runStatement(movement, {100000000 + k, cardCode(k % kCards),
+                                QDate(2026, 1, 1).addDays(int(qint64(k) * 365 / kMovements)), receipt ? 1 : -1,
+                                receipt ? qty : -qty, qty, double(1 + k % 400) / 4});
     }
+    // the stock's closing: a series of receipts and the opening-stock movement type, unless the new
+    // company has them
+    sdb.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) SELECT 'YP', "
+                               "'Příjemky', 'SO', 'N', '0001' WHERE NOT EXISTS (SELECT 1 FROM LDOKLADY WHERE Rada = 'YP')"));
+    sdb.ExecSQL(QStringLiteral("INSERT INTO STYPPOH (TypPohybu, Nazev, Ucet, Prijem, Prevod, PocStav) SELECT 'PSPMR', "
+                               "'Počáteční stav', '701', 1, 0, 1 WHERE NOT EXISTS (SELECT 1 FROM STYPPOH WHERE "
+                               "TypPohybu = 'PSPMR')"));
     unit.Commit();
-    dm.taVydaneFaktH->Refresh();
+    for (TFTable *t : {dm.taVydaneFaktH, dm.taCenik, dm.taTypyPoh})
+        t->Refresh();
 }
 
 // An issued invoice FV1 with 20 stock lines of the first cards, each saved as the invoice's window saves
@@ -306,6 +321,12 @@ int runGuarded()
                  ReportPdf::Write(*prepared, out.filePath(QStringLiteral("denik.pdf")));
                  denik.SetFiltered(false);
                  denik.SetFilter(QString());
+             }},
+            {"the stock's year-end closing at 30 June",
+             [&] {
+                 QString error;
+                 if (!UzaverkaSkladu(dm, QDate(2026, 6, 30), QStringLiteral("YP"), QStringLiteral("PSPMR"), error))
+                     std::printf("  the closing stopped: %s\n", qPrintable(error));
              }},
             {"the trial balance (every running total rebuilt)",
              [&] { PostingCompany::RebuildTotals(*denik.Database(), PostingCompany::Settings(*denik.Database())); }},
