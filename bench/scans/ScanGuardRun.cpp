@@ -36,9 +36,9 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <set>
 #include <vector>
 
 namespace {
