@@ -4,7 +4,7 @@
 // from its items grouped by their posting keys, and its receivable with its payment state, in one unit of
 // work. Against raw SQLite doing the same reads and writes in one transaction, in the same run on the same
 // company.
-#include "StockBenchCompany.h"
+#include "bench/support/StockCompany.h"
 
 #include "stock/DataModS.h"
 #include "stock/invoices/InvoiceHeaderRules.h"

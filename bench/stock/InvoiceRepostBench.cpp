@@ -3,7 +3,7 @@
 // posted again through its own save (the header's totals, the items' VAT, the journal lines and the
 // receivable), the run one unit of work. Against raw SQLite doing the same reads and writes in one
 // transaction, in the same run on the same company; the counts show that both grow linearly.
-#include "StockBenchCompany.h"
+#include "bench/support/StockCompany.h"
 
 #include "stock/DataModS.h"
 #include "stock/invoices/posting/InvoiceBatch.h"

@@ -2,7 +2,7 @@
 // work: the item's row, then the stock side of its save (the movement written, the card's quantity,
 // average price and last prices moved, GenerateSklPrevod of stock/operations), against raw SQLite doing
 // the same reads and writes in one transaction per item, in the same run on the same company.
-#include "StockBenchCompany.h"
+#include "bench/support/StockCompany.h"
 
 #include "stock/DataModS.h"
 #include "stock/operations/SklOperInStock.h"

@@ -1,7 +1,7 @@
 // The stock of every card at a date from 1,000,000 movements of 10,000 cards (StavSkladuKDatu of
 // stock/yearend, the walk that also finds negative stock and the average price), against the raw grouped
 // query that sums the same movements, in a company of a running program.
-#include "StockBenchCompany.h"
+#include "bench/support/StockCompany.h"
 
 #include "stock/DataModS.h"
 #include "stock/yearend/StockState.h"

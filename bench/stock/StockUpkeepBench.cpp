@@ -2,7 +2,7 @@
 // 10,000 cards: reservations, headers, movements rebuilt from the items through the movement rules, card
 // quantities, last dates and moving-average prices recomputed; against raw SQL rebuilding the same
 // movements and card figures in one transaction, in the same run on the same company.
-#include "StockBenchCompany.h"
+#include "bench/support/StockCompany.h"
 
 #include "stock/DataModS.h"
 #include "stock/maintenance/StockUpkeep.h"

@@ -3,7 +3,7 @@
 // one unit of work) from 5,000 to 20,000 issued invoices of two items. Against raw SQLite reading the same
 // headers and items and inserting a row for each item and each header with amounts of its own into a table
 // of the same columns in the same folder, in one transaction, in the same run on the same company.
-#include "StockBenchCompany.h"
+#include "bench/support/StockCompany.h"
 
 #include "ledger/vat/ZazPvDPH.h"
 #include "stock/DataModS.h"

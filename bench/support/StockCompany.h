@@ -1,5 +1,7 @@
-#include "StockBenchCompany.h"
+#pragma once
 
+// A new stock company of a running program for the benchmarks of the stock module and the scan guard,
+// and its issued invoices made by raw inserts.
 #include "stock/DataModS.h"
 #include "stock/RegisterStock.h"
 
@@ -17,8 +19,13 @@
 
 #include <QDate>
 #include <QTemporaryDir>
+#include <QString>
 
-void InNewStockCompany(const std::function<void(TdmS &)> &body)
+#include <functional>
+
+// Runs Body in a new company of a running program, made as the new-company wizard makes it, with the
+// ledger and stock modules registered; the company is closed and the program ended afterwards.
+inline void InNewStockCompany(const std::function<void(TdmS &)> &body)
 {
     QTemporaryDir root;
     TestProgramRoot programRoot(root.path());
@@ -46,7 +53,7 @@ void InNewStockCompany(const std::function<void(TdmS &)> &body)
 
 // Count issued invoices <rada>/<n> of two items (100 at 21 %, 50 at 12 %), posted automatically, each
 // with two stale journal lines and its receivable; the header's totals and the items' VAT stale.
-void AddStaleIssuedInvoices(TdmS &dm, const QString &rada, int count)
+inline void AddStaleIssuedInvoices(TdmS &dm, const QString &rada, int count)
 {
     TDatabase &db = *dm.dbS();
     TUnitOfWork unit(db);

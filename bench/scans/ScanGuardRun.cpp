@@ -1,0 +1,352 @@
+// The scan guard: the operations a user runs on a company of many years (the invoices' maintenance pass,
+// the VAT records of a month, an issued invoice of 20 stock items saved and closed into its stock issue,
+// the moving average of the year-end and the stock's closing, the journal scrolled back from its end, its window, a walk reading
+// the partners' names, its grid report and the trial balance) run with the plan of every statement looked
+// at. A statement that reads a whole table of more than 10,000 rows, where the same job done by hand
+// searches an index, is listed with its plan and the table's size, and the run exits with 1.
+//
+// The company is made anew in a temporary folder at the size the environment sets:
+// TOVREL_SCAN_INVOICES issued invoices of two items (20,000), TOVREL_SCAN_LINES journal lines beside the
+// invoices' own (100,000) and TOVREL_SCAN_MOVEMENTS stock movements on a card for every hundred (100,000).
+#include "bench/support/PostingCompany.h"
+#include "bench/support/StockCompany.h"
+
+#include "app/basicreport/BasicReport.h"
+#include "data/Nesrovnalosti.h"
+#include "data/maintenance/TUdrzbaItem.h"
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+#include "ledger/forms/AccountingModule.h"
+#include "ledger/posting/JournalRebuild.h"
+#include "ledger/vat/ZazPvDPH.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/EngineAccess.h"
+#include "platform/db/ReadScope.h"
+#include "platform/db/ScanGuard.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TUnitOfWork.h"
+#include "platform/report/ReportPdf.h"
+#include "platform/report/TReportEngine.h"
+#include "stock/DataModS.h"
+#include "stock/invoices/closing/InvoiceClosing.h"
+#include "stock/invoices/posting/InvoiceBatch.h"
+#include "stock/rules/MovingAverage.h"
+#include "stock/yearend/StockYearEnd.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kRowLimit = 10000;
+constexpr int kFirms = 1000;
+constexpr int kReportLines = 10000;
+
+int sizeFromEnvironment(const char *name, int fallback)
+{
+    const int set = qEnvironmentVariableIntValue(name);
+    return set > 0 ? set : fallback;
+}
+
+const int kInvoices = sizeFromEnvironment("TOVREL_SCAN_INVOICES", 20000);
+const int kLines = sizeFromEnvironment("TOVREL_SCAN_LINES", 100000);
+const int kMovements = sizeFromEnvironment("TOVREL_SCAN_MOVEMENTS", 100000);
+const int kCards = std::max(1, kMovements / 100);
+
+QString firmCode(int i)
+{
+    return QStringLiteral("F%1").arg(i % kFirms, 5, 10, QLatin1Char('0'));
+}
+
+QString cardCode(int i)
+{
+    return QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+}
+
+void runStatement(SqliteStatement &statement, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        statement.bind(i + 1, values.at(i));
+    statement.exec();
+}
+
+// A scan the same job done by hand makes as well, a few times a run at most: read once, a table costs
+// what the raw side pays. The same statement run once a document or a row would fail.
+struct AllowedScan
+{
+    const char *Operation;
+    const char *Table;
+    qint64 MaxRuns;
+    const char *Why;
+};
+const AllowedScan kAllowed[] = {
+    {"the VAT records of a month", "SVFH", 2,
+     "the month's invoices by their VAT date: no index leads by it, the raw side reads the table whole too"},
+    {"the VAT records of a month", "CPZ", 2,
+     "the month's receivables and payables by their VAT date: no index leads by it, as for the invoices"},
+    {"the stock's year-end closing at 30 June", "SPOHYBY", 1,
+     "the movements up to the closing day, read for the state and then deleted, each once: no index leads by "
+     "the date, and they are most of the table"},
+};
+
+const AllowedScan *allowed(const QString &operation, const TPlanScan &scan)
+{
+    for (const AllowedScan &a : kAllowed)
+        if (operation == QLatin1String(a.Operation) &&
+            scan.Table.compare(QLatin1String(a.Table), Qt::CaseInsensitive) == 0 && scan.Runs <= a.MaxRuns)
+            return &a;
+    return nullptr;
+}
+
+// The partners, the extra journal lines (the first kReportLines in the series REP, the report's), and the
+// cards with their movements, all by raw inserts.
+void fillCompany(TdmS &dm, TdmC &accounting)
+{
+    AddStaleIssuedInvoices(dm, QStringLiteral("QF"), kInvoices);
+    TDatabase &ldb = *dm.dmL().taAdresy->Database();
+    {
+        TUnitOfWork unit(ldb);
+        SqliteStatement firm(EngineHandle(ldb),
+                             QStringLiteral("INSERT INTO LADRESY (Firma, Nazev, Prijmeni, Misto) VALUES (?, ?, '', ?)"));
+        for (int i = 0; i < kFirms; ++i)
+            runStatement(firm, {firmCode(i), QStringLiteral("Řemeslná dílna Čížek %1").arg(i),
+                                i % 2 ? QStringLiteral("Hořice") : QStringLiteral("Chrudim")});
+        unit.Commit();
+    }
+    dm.dmL().taAdresy->Refresh();
+    TDatabase &cdb = *accounting.taDenik->Database();
+    {
+        TUnitOfWork unit(cdb);
+        SqliteStatement line(EngineHandle(cdb),
+                             QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Doklad, KdyUcPripad, "
+                                            "Agenda, Text, Druh, UcetMD, UcetD, SmerPlatby, Firma, Celkem, Mesic, Rok) "
+                                            "VALUES (?, ?, 0, 0, ?, ?, 'P', 'Tržba', 'TZ', '211000', '602000', 'P', ?, ?, "
+                                            "?, 2026)"));
+        for (int i = 0; i < kLines; ++i) {
+            const QString rada = i < kReportLines ? QStringLiteral("REP") : QStringLiteral("HIS");
+            const QString cislo = QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
+            const QDate date = QDate(2026, 1, 1).addDays(i % 365);
+            runStatement(line, {rada, cislo, QString(rada + cislo), date, firmCode(i * 7), double(i % 100000) / 4,
+                                date.month()});
+        }
+        unit.Commit();
+    }
+    accounting.taDenik->Refresh();
+    TDatabase &sdb = *dm.dbS();
+    TUnitOfWork unit(sdb);
+    SqliteStatement card(EngineHandle(sdb),
+                         QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, TypPolozky, GenerovatPohyb, "
+                                        "AktualDodav, Mnozstvi, SkladovaCena, Prepocet, Jednotka) "
+                                        "VALUES ('HL', ?, 'Mouka', 'Z', 1, 1, 1000000, 10, 0, 'ks')"));
+    for (int i = 0; i < kCards; ++i)
+        runStatement(card, {cardCode(i)});
+    SqliteStatement movement(
+        EngineHandle(sdb),
+        QStringLiteral("INSERT INTO SPOHYBY (Klic, Sklad, PolozkaSkladu, Datum, SmerToku, Prevod, AditMnozstvi, "
+                       "Mnozstvi, JednotkovaCena, ZaklJednVJedn, Firma, FirmaNazev) "
+                       "VALUES (?, 'HL', ?, ?, ?, 0, ?, ?, ?, 1, 'MLYN', 'Mlýn')"));
+    // Each card's movements in date order: two receipts, then an issue of one piece, so that no card's
+    // stock goes below zero on any day.
+    for (int k = 0; k < kMovements; ++k) {
+        const bool receipt = (k / kCards) % 3 != 2;
+        const double qty = receipt ? 1 + k % 12 : 1;
+        // keys far above those the key generator hands out to the movements the operations write
+        runStatement(movement, {100000000 + k, cardCode(k % kCards),
+                                QDate(2026, 1, 1).addDays(int(qint64(k) * 365 / kMovements)), receipt ? 1 : -1,
+                                receipt ? qty : -qty, qty, double(1 + k % 400) / 4});
+    }
+    // the stock's closing: a series of receipts and the opening-stock movement type, unless the new
+    // company has them
+    sdb.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) SELECT 'YP', "
+                               "'Příjemky', 'SO', 'N', '0001' WHERE NOT EXISTS (SELECT 1 FROM LDOKLADY WHERE Rada = 'YP')"));
+    sdb.ExecSQL(QStringLiteral("INSERT INTO STYPPOH (TypPohybu, Nazev, Ucet, Prijem, Prevod, PocStav) SELECT 'PSPMR', "
+                               "'Počáteční stav', '701', 1, 0, 1 WHERE NOT EXISTS (SELECT 1 FROM STYPPOH WHERE "
+                               "TypPohybu = 'PSPMR')"));
+    unit.Commit();
+    for (TFTable *t : {dm.taVydaneFaktH, dm.taCenik, dm.taTypyPoh})
+        t->Refresh();
+}
+
+// An issued invoice FV1 with 20 stock lines of the first cards, each saved as the invoice's window saves
+// it, then closed into its stock issue.
+void invoiceOfStockItemsClosed(TdmS &dm)
+{
+    dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, "
+                                     "KdyVyhotUD, KdyUskutUP, DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, "
+                                     "ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, TypDPH, ZpusobUctovani, "
+                                     "FirmaNazev, Ukonceno) VALUES ('FV', '1', 'FV1', 'VF', 'F', ?, ?, ?, 21, 12, -2, "
+                                     "-2, 'Kč', 'B', 0, 'U', 'N', 'Mlýn a.s.', 0)"),
+                      {QDate(2026, 3, 2), QDate(2026, 3, 2), QDate(2026, 3, 2)});
+    dm.taVydaneFaktH->Refresh();
+    if (!dm.taVydaneFaktH->Locate(QStringLiteral("DokladS"), QStringLiteral("FV1")))
+        qFatal("the invoice FV1 is not there");
+    TFTable &items = *dm.taVydaneFaktP;
+    for (int i = 0; i < 20; ++i) {
+        items.Append();
+        items.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
+        items.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(cardCode(i));
+        items.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Mouka"));
+        items.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(2);
+        items.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(250);
+        items.FieldByName(QStringLiteral("SazbaDPH"))->SetAsFloat(21);
+        items.FieldByName(QStringLiteral("Odepsat"))->SetAsBoolean(true);
+        items.Post();
+    }
+    ScriptedMessages messages;
+    if (!CloseFaktura(dm, TInvoiceSide::Issued))
+        qFatal("the invoice FV1 was not closed: %s",
+               messages.Asked().empty() ? "no message" : qPrintable(messages.Last().Text));
+}
+
+struct Operation
+{
+    const char *Name;
+    std::function<void()> Run;
+};
+
+// Runs the operation with a guard on each of the company's connections; prints what they found and
+// answers the scans that count against it.
+int guarded(const Operation &operation, const std::vector<TDatabase *> &databases)
+{
+    std::vector<std::unique_ptr<TScanGuard>> guards;
+    for (TDatabase *db : databases)
+        guards.push_back(std::make_unique<TScanGuard>(*db, kRowLimit));
+    operation.Run();
+    int failing = 0, planned = 0;
+    QStringList unplanned;
+    for (const auto &guard : guards) {
+        planned += guard->Planned();
+        unplanned << guard->Unplanned();
+        for (const TPlanScan &scan : guard->Scans()) {
+            const AllowedScan *ok = allowed(QLatin1String(operation.Name), scan);
+            failing += ok ? 0 : 1;
+            std::printf("  %s %s (%lld rows, %lld runs)\n    %s\n    plan: %s\n", ok ? "allowed scan of" : "SCAN OF",
+                        qPrintable(scan.Table), static_cast<long long>(scan.Rows), static_cast<long long>(scan.Runs),
+                        qPrintable(scan.Sql), qPrintable(QString(scan.Plan).replace(u'\n', QStringLiteral(" | "))));
+            if (ok)
+                std::printf("    allowed: %s\n", ok->Why);
+        }
+    }
+    for (const QString &sql : unplanned)
+        std::printf("  plan not read: %s\n", qPrintable(sql));
+    std::printf("%-58s %5d statements, %s\n", operation.Name, planned,
+                failing ? qPrintable(QStringLiteral("%1 scan(s)").arg(failing)) : "no scan");
+    std::fflush(stdout);
+    return failing;
+}
+
+int runGuarded()
+{
+    int failing = 0;
+    InNewStockCompany([&](TdmS &dm) {
+        dm.SetConfirmUsr(false, false);
+        // a check that still has something to say ends the run with it
+        TNesrovnalostiServices::Window = [](TNesrovnalostiModel &model) -> TNesrovnalostiAnswer {
+            QStringList lines;
+            for (int row = 0; row < model.rowCount(); ++row)
+                lines << model.Entry(row).Text;
+            qFatal("%s", qPrintable(lines.join(u'\n')));
+        };
+        TdmC &accounting = ConnectedAccountingModule();
+        fillCompany(dm, accounting);
+        std::printf("%d invoices, %d journal lines beside theirs, %d movements on %d cards; a scan counts above "
+                    "%lld rows\n",
+                    kInvoices, kLines, kMovements, kCards, static_cast<long long>(kRowLimit));
+        std::vector<TDatabase *> databases;
+        for (TDatabase *db : {dm.dbS(), dm.dmL().taAdresy->Database(), accounting.taDenik->Database()})
+            if (std::find(databases.begin(), databases.end(), db) == databases.end())
+                databases.push_back(db);
+        TFTable &denik = *accounting.taDenik;
+        const std::vector<Operation> operations = {
+            {"data maintenance, the invoices' pass",
+             [&] {
+                 TUdrzbaItem item(QStringLiteral("Pekárna"), QString(), QString());
+                 RecalcAndRepostInvoices(dm, item, true);
+             }},
+            {"the VAT records of a month",
+             [&] {
+                 QTemporaryDir folder;
+                 std::unique_ptr<TFTable> work = CreateZazPvDPHTable(*dm.dbS(), folder.path());
+                 work->Open();
+                 CollectZazPvDPH(*dm.dbS(), *work, {QStringLiteral("13"), {QDate(2026, 3, 1), QDate(2026, 3, 31)}, false});
+                 work->Close();
+             }},
+            {"an issued invoice of 20 stock items saved and closed", [&] { invoiceOfStockItemsClosed(dm); }},
+            {"the year-end's moving average, card by card",
+             [&] {
+                 QStringList failed;
+                 for (int i = 0; i < std::min(kCards, 50); ++i)
+                     PrepocetSkladoveCeny(*dm.dbS(), QStringLiteral("SCENIK"), QStringLiteral("SPOHYBY"),
+                                          {QStringLiteral("HL"), cardCode(i)}, TPrepocetBeh::Udrzba, true, failed);
+             }},
+            {"the journal: Last, then 2,000 x Prior",
+             [&] {
+                 denik.Last();
+                 for (int i = 0; i < 2000 && !denik.Bof(); ++i)
+                     denik.Prior();
+             }},
+            {"the journal window: first screen and count",
+             [&] {
+                 denik.First();
+                 for (int i = 0; i < 40 && !denik.Eof(); ++i)
+                     denik.Next();
+                 (void)denik.RecordCount();
+             }},
+            {"a walk reading the partners' names, no event loop",
+             [&] {
+                 TReadScope scope;
+                 TField *firma = denik.FieldByName(QStringLiteral("CaFirmaNazev"));
+                 int n = 0;
+                 for (denik.First(); !denik.Eof() && n < 20000; denik.Next(), ++n)
+                     (void)firma->AsString();
+             }},
+            {"the journal's grid report to PDF",
+             [&] {
+                 QTemporaryDir out;
+                 denik.SetFilter(QStringLiteral("DoklRada = 'REP'"));
+                 denik.SetFiltered(true);
+                 TBasicReportOptions options;
+                 options.Columns = QStringLiteral("Doklad;KdyUcPripad;CaFirmaNazev;Text;UcetMD;UcetD;Celkem");
+                 options.Sums = QStringLiteral("Celkem");
+                 options.Title = QStringLiteral("Účetní deník");
+                 const TReport definition = BuildBasicReport(denik, QStringLiteral("dsAux"), options);
+                 TReportEngine engine;
+                 engine.SetDataSet(QStringLiteral("dsAux"), &denik);
+                 auto prepared = engine.Prepare(definition);
+                 ReportPdf::Write(*prepared, out.filePath(QStringLiteral("denik.pdf")));
+                 denik.SetFiltered(false);
+                 denik.SetFilter(QString());
+             }},
+            {"the stock's year-end closing at 30 June",
+             [&] {
+                 QString error;
+                 if (!UzaverkaSkladu(dm, QDate(2026, 6, 30), QStringLiteral("YP"), QStringLiteral("PSPMR"), error))
+                     std::printf("  the closing stopped: %s\n", qPrintable(error));
+             }},
+            {"the trial balance (every running total rebuilt)",
+             [&] { PostingCompany::RebuildTotals(*denik.Database(), PostingCompany::Settings(*denik.Database())); }},
+        };
+        for (const Operation &operation : operations)
+            failing += guarded(operation, databases);
+        TNesrovnalostiServices::Window.Reset();
+    });
+    return failing;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int failing = runGuarded();
+    std::printf(failing ? "%d statement(s) scan a table where an index would do\n" : "no statement scans a big table\n",
+                failing);
+    return failing ? 1 : 0;
+}
