@@ -135,14 +135,7 @@ TFFieldsInfo *TFormPohledy::ActiveFieldsInfo(const TDataPohled &part) const
 int TFormPohledy::DefaultColumnWidth(const TDataPohled &part, const TField *field) const
 {
     TFDBGrid *grid = Grid(part);
-    if (!grid || !field)
-        return 64;
-    const QFontMetrics metrics(grid->font());
-    int width = metrics.horizontalAdvance(u'0') * field->DisplayWidth() + 4;
-    if (grid->horizontalHeader()->isVisible())
-        width = std::max(width,
-                         QFontMetrics(grid->horizontalHeader()->font()).horizontalAdvance(field->DisplayLabel()) + 4);
-    return width;
+    return grid && field ? grid->DefaultColumnWidth(*field) : 64;
 }
 
 void TFormPohledy::ReadFromForm(TFormPohled &view) const

@@ -11,6 +11,8 @@
 #include "lib/controls/FDBRadioGroup.h"
 #include "lib/controls/FLabel.h"
 #include "lib/util/GuardedCall.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TDataSource.h"
 #include "platform/ui/TGridColumns.h"
 
 #include <QGridLayout>
@@ -56,6 +58,13 @@ TFDBRadioGroup *NewFieldRadio(QWidget *parent, const QString &title, const QStri
     return radio;
 }
 
+namespace {
+
+// The widest a code list's column is made, in digits: a name of thirty letters.
+constexpr int kWidestCodeListColumn = 30;
+
+} // namespace
+
 TCodeListBlock NewCodeListBlock(QWidget *parent, const QString &name, const QString &caption, TDataSource *source,
                                 std::initializer_list<const char *> columns, const QString &listForm, int entity)
 {
@@ -68,8 +77,18 @@ TCodeListBlock NewCodeListBlock(QWidget *parent, const QString &name, const QStr
     block.Grid = new TFDBGrid(block.Box);
     block.Grid->setObjectName(QStringLiteral("fdbg") + name);
     block.Grid->SetDataSource(source);
-    for (const char *column : columns)
-        block.Grid->Columns().Add(QString::fromLatin1(column));
+    // A column is as wide as its field's values, so that a series or agenda name shows whole; a long text
+    // (a formula, a note) no wider than a name, the rest is read in the list's own window.
+    TDataSet *dataSet = source ? source->DataSet() : nullptr;
+    const int widest = block.Grid->fontMetrics().horizontalAdvance(u'0') * kWidestCodeListColumn + 4;
+    TGridColumns &gridColumns = block.Grid->Columns();
+    gridColumns.BeginUpdate();
+    for (const char *column : columns) {
+        const TField *field = dataSet ? dataSet->FindField(QLatin1String(column)) : nullptr;
+        gridColumns.Add(QString::fromLatin1(column), {},
+                        field ? std::min(block.Grid->DefaultColumnWidth(*field), widest) : 64);
+    }
+    gridColumns.EndUpdate();
     block.Label = new QLabel(caption, block.Box);
     block.Label->setObjectName(QStringLiteral("la") + name);
     block.Label->setBuddy(block.Grid);

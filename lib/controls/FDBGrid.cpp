@@ -605,6 +605,14 @@ bool TFDBGrid::PostAndFlush()
     return ds && FlushDataSet(*ds);
 }
 
+int TFDBGrid::DefaultColumnWidth(const TField &field) const
+{
+    int width = fontMetrics().horizontalAdvance(u'0') * field.DisplayWidth() + 4;
+    if (horizontalHeader()->isVisible())
+        width = std::max(width, QFontMetrics(horizontalHeader()->font()).horizontalAdvance(field.DisplayLabel()) + 4);
+    return width;
+}
+
 // --- keys
 
 void TFDBGrid::keyPressEvent(QKeyEvent *event)

@@ -91,6 +91,9 @@ public:
     void DetachCheckBox();
     // Posts a pending change and writes it to disk; false when that failed.
     bool PostAndFlush();
+    // The width a column of FIELD takes unless told otherwise: the field's display width in digits, and
+    // its label whole while the titles are shown.
+    int DefaultColumnWidth(const TField &field) const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,5 +1,6 @@
 #include "stock/invoices/InvoiceSaveGuards.h"
 
+#include "lib/util/NumberText.h"
 #include "lib/util/Rounding.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDatabase.h"
@@ -53,9 +54,9 @@ QString InvoiceVarSymDuplicates(TDatabase &db, TInvoiceSide side, const QString 
         const QDate vyhot = q.FieldByName(QStringLiteral("KdyVyhotUD"))->AsDateTime().date();
         lines << QStringLiteral("%1; %2; %3; %4")
                      .arg(q.FieldByName(QStringLiteral("DokladS"))->AsString(),
-                          vyhot.isValid() ? vyhot.toString(QStringLiteral("d.M.yyyy")) : QString())
-                     .arg(q.FieldByName(QStringLiteral("CelkemVlastni"))->AsFloat(), 8, 'f', 2)
-                     .arg(q.FieldByName(QStringLiteral("FirmaNazev"))->AsString());
+                          vyhot.isValid() ? vyhot.toString(QStringLiteral("d.M.yyyy")) : QString(),
+                          FormatFixed(q.FieldByName(QStringLiteral("CelkemVlastni"))->AsFloat(), 8, 2),
+                          q.FieldByName(QStringLiteral("FirmaNazev"))->AsString());
     }
     if (lines.isEmpty())
         return {};

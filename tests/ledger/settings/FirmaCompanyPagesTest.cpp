@@ -422,3 +422,26 @@ TEST_F(FirmaCompanyPagesTest, ARateTypedIntoTheCurrencyGridIsKept)
                          26.5);
     });
 }
+
+// The series grid of the settings shows every series' name and its agenda's name whole, not cut to a
+// few letters ("Přijaté zálohové faktury", "Inventura", "Pohledávky a závazky").
+TEST_F(FirmaCompanyPagesTest, TheSeriesGridShowsTheNamesWhole)
+{
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        auto &page = pageAt<TfmLFirmaDoklRady>(dialog, QStringLiteral("Nastavení firmy - Dokladové řady"));
+        TFDBGrid *grid = page.Block(QStringLiteral("DoklRady"))->Grid;
+        ASSERT_TRUE(grid);
+        TFTable &rady = *TfmFirmaAbsPage::Ledger()->taDoklRady;
+        const QFontMetrics metrics(grid->font());
+        int rows = 0;
+        for (rady.First(); !rady.Eof(); rady.Next(), ++rows)
+            for (const char *name : {"Nazev", "CaNazevAgendy"}) {
+                const int column = grid->Columns().IndexOf(QLatin1String(name));
+                ASSERT_GE(column, 0) << name;
+                const QString text = rady.FieldByName(QLatin1String(name))->DisplayText();
+                EXPECT_GE(grid->columnWidth(column), metrics.horizontalAdvance(text) + 6)
+                    << name << " " << text.toStdString();
+            }
+        EXPECT_GT(rows, 10) << "the series of the new company";
+    });
+}

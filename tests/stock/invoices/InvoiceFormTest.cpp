@@ -928,6 +928,38 @@ TEST_F(InvoiceWindow, CtrlAInACellBeingTypedSelectsItsText)
     });
 }
 
+// Ctrl+A in an edit box of the invoice being typed selects the box's text, as in a cell; the address
+// book keeps its Ctrl+A elsewhere.
+TEST_F(InvoiceWindow, CtrlAInAnEditBoxSelectsItsText)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        QWidget *main = MainForm();
+        ASSERT_TRUE(main);
+        main->show();
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        const InvoiceKeys keys{*form};
+        TFDBEdit *text = keys.edit("fedText");
+        ASSERT_TRUE(text);
+        text->setFocus();
+        QCoreApplication::processEvents();
+        text->setCursorPosition(0);
+        QTest::keyClicks(text, QStringLiteral("Rohlik"));
+        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(text->selectedText(), text->text());
+        EXPECT_TRUE(text->text().startsWith(QStringLiteral("Rohlik")));
+        EXPECT_EQ(FindLForm(QStringLiteral("TfmLAdresy")), nullptr) << "Ctrl+A opened the address book";
+        dm.taVydaneFaktH->Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
 struct VatCalculatorCase
 {
     const char *name;

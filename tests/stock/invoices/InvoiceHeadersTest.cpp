@@ -4,6 +4,7 @@
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
 #include "stock/invoices/InvoiceHeaderRules.h"
+#include "stock/invoices/InvoiceSaveGuards.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 
@@ -16,6 +17,9 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/ScriptedMessages.h"
+
+#include <QLocale>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -642,3 +646,24 @@ TEST_P(InvoiceVarSymDuplicate, IsShownBeforeTheSave)
 
 INSTANTIATE_TEST_SUITE_P(Cases, InvoiceVarSymDuplicate, testing::ValuesIn(varSymRows),
                          [](const testing::TestParamInfo<VarSymRow> &info) { return std::string(info.param.name); });
+
+// The list of the other invoices with the symbol shows each total as the workstation writes numbers: a
+// Czech bookkeeper reads "1270,50", with the decimal comma, eight characters wide.
+TEST_F(InvoiceHeaders, VarSymDuplicatesShowTheTotalWithTheDecimalComma)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(saved); });
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        addInvoiceWithItems(dm, false, "1");
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SVFH SET CelkemVlastni = ? WHERE DokladS = 'FA1'"), {1270.5});
+        const QStringList lines =
+            InvoiceVarSymDuplicates(*dm.dbS(), TInvoiceSide::Issued, QStringLiteral("1"), QStringLiteral("FA2"))
+                .split(u'\n');
+        ASSERT_EQ(lines.size(), 3);
+        const QStringList columns = lines[2].split(QStringLiteral("; "));
+        ASSERT_EQ(columns.size(), 4) << lines[2].toStdString();
+        EXPECT_EQ(columns[2], QStringLiteral(" 1270,50"));
+    });
+}

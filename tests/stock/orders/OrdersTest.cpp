@@ -1251,6 +1251,69 @@ TEST_P(NewInvoiceFromOrder, OffersTheOrderOnItsSave)
 INSTANTIATE_TEST_SUITE_P(Answers, NewInvoiceFromOrder, testing::ValuesIn(newInvoiceOrderRows),
                          [](const testing::TestParamInfo<NewInvoiceOrderRow> &info) { return std::string(info.param.name); });
 
+// A new cash invoice filled from an order of a customer with 14 days to pay: the fill's due date makes it a
+// bank-transfer invoice, which rounds its total as the company does (whole crowns, as the order), and the total
+// is computed from the filled items: 3 × 350 with 21 % VAT (1 270,50) is 1 271,00 on both.
+TEST_F(Orders, AnInvoiceFilledFromAnOrderIsRoundedAsTheOrder)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odExec(dm, QStringLiteral("INSERT INTO LADRESY (Firma, Nazev, Splatnost) VALUES ('BETA', 'Beta a.s.', 14)"));
+        odExec(dm, QStringLiteral("UPDATE SCENIK SET Mnozstvi = 100"));
+        dm.taCenik->Refresh();
+        odExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Agenda, TypDokladu) VALUES ('VF', 'VF', 'F')"));
+        odExec(dm, QStringLiteral("INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, TypDokladu, Datum, Firma, FirmaNazev, "
+                                  "ZaokCelkem, Celkem, CelkemVlastni) VALUES "
+                                  "('OP', '0001', 'OP0001', 'P', '2026-03-02', 'BETA', 'Beta a.s.', 0, 1271, 1271)"));
+        odExec(dm, QStringLiteral("INSERT INTO SOBJP (DoklSRada, DoklSCislo, Klic, KlicSklad, Sklad, PolozkaSkladu, Text, "
+                                  "Mnozstvi, JednCena, SazbaDPH) VALUES "
+                                  "('OP', '0001', 1, 901, 'HL', 'MOUKA', 'Mouka', 3, 350, 21)"));
+        TFTable &h = *dm.taVydaneFaktH;
+        h.Append();
+        const auto set = [&](const char *name, const QVariant &value) { h.FieldByName(QLatin1String(name))->SetValue(value); };
+        set("DoklSRada", QStringLiteral("VF"));
+        set("DoklSCislo", QStringLiteral("4"));
+        set("DokladS", QStringLiteral("VF4"));
+        set("TypDokladu", QStringLiteral("F"));
+        set("ZpusobUctovani", QStringLiteral("N"));
+        set("Mena", GetFirmaMena(dm));
+        set("KdyVyhotUD", QDateTime(QDate(2026, 3, 1), QTime()));
+        set("KdyUskutUP", QDateTime(QDate(2026, 3, 1), QTime()));
+        if (odValue(dm, QStringLiteral("SELECT COUNT(*) FROM LDRUHY WHERE Druh = 'ZB'")) == 0)
+            odExec(dm, QStringLiteral("INSERT INTO LDRUHY (Druh) VALUES ('ZB')"));
+        set("Druh", QStringLiteral("ZB"));
+        set("ZpracovatDPH", true);
+        set("DatumDPH", QDateTime(QDate(2026, 3, 1), QTime()));
+        set("SazbaDPHz", 21);
+        set("SazbaDPHs", 12);
+        set("TypDPH", QStringLiteral("U"));
+        set("ZpusobUhrady", QStringLiteral("H"));
+        ASSERT_EQ(h.FieldByName(QStringLiteral("ZaokCelkem"))->AsInteger(), -5) << "a cash invoice rounds to halves";
+        set("Objednavka", QStringLiteral("OP0001"));
+        messages->Answer(IDYES);
+        try {
+            h.Post();
+        } catch (const EAbort &) {
+            for (const QStringList &lines : discrepancies.Shown)
+                ADD_FAILURE() << lines.join(u'|').toStdString();
+            throw;
+        }
+        ASSERT_EQ(h.State(), dsBrowse);
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFP")), 1);
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT ZpusobUhrady FROM SVFH")).toString(), QStringLiteral("B"));
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT ZaokCelkem FROM SVFH")), GetFirmaZaokCelkem(dm));
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT ZaokCelkem FROM SVFH")), 0);
+        EXPECT_NEAR(odValue(dm, QStringLiteral("SELECT CelkemBezOzn + ZaklDPHz + DPHz + ZaklDPHs + DPHs + BezDane "
+                                               "FROM SVFH")),
+                    1270.5, 0.001);
+        EXPECT_NEAR(odValue(dm, QStringLiteral("SELECT CelkemVlastni FROM SVFH")), 1271, 0.001);
+        EXPECT_NEAR(odValue(dm, QStringLiteral("SELECT Celkem FROM SVFH")), 1271, 0.001);
+        EXPECT_NEAR(odValue(dm, QStringLiteral("SELECT Zaokrouhleni FROM SVFH")), 0.5, 0.001);
+    });
+}
+
 // The recount of the orders the list shows: each order takes the state of its own stored items, written
 // without the save's rules, so the reservations stay as they were.
 TEST_F(Orders, RecountOfTheShownOrdersStates)
