@@ -1420,6 +1420,19 @@ TEST_F(PayrollWindows, TheWagesCardShowsTheTotalsOfWhatIsTyped)
                                          "MesicniMzdaH = 184 WHERE Klic = 1")
                               .arg(GetSqlTableName(*dm.taMzdy)));
         dm.taMzdy->Refresh();
+        // the wage as its save leaves it: each insurance and tax figure equal to its proposal (each
+        // proposal reads the figures before it, so a few rounds)
+        for (int round = 0; round < 4; ++round) {
+            const auto proposal = [&dm](const char *name) { return dm.taMzdy->FieldByName(QLatin1String(name))->Value(); };
+            dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET ZaklZP = ?, NVZa = ?, ZPZa = ?, ZaklSP = ?, SPZa = ?, "
+                                             "TypDan = ?, Dan = ? WHERE Klic = 1")
+                                  .arg(GetSqlTableName(*dm.taMzdy)),
+                              {proposal("CaZaklZPPr"), proposal("CaNVZaPr"), proposal("CaZPZaPr"), proposal("CaZaklSPPr"),
+                               proposal("CaSPZaPr"), proposal("CaTypDanPr"), proposal("CaDanPr")});
+            dm.taMzdy->Refresh();
+        }
+        ASSERT_EQ(dm.taMzdy->FieldByName(QStringLiteral("CaNesouladZaklZPZP"))->AsString(), QString());
+        ASSERT_GT(dm.taMzdy->FieldByName(QStringLiteral("ZPZa"))->AsFloat(), 0);
         TfmMMzdy *form = pwShownWages();
         ASSERT_TRUE(form);
         const auto edit = [form](const char *name) { return form->findChild<TFDBEdit *>(QString::fromLatin1(name)); };
@@ -1436,8 +1449,18 @@ TEST_F(PayrollWindows, TheWagesCardShowsTheTotalsOfWhatIsTyped)
         for (const auto &[name, field] : {std::pair{"feCaMesMzda", "CaMesMzda"}, std::pair{"feCaHrubaMzda", "CaHrubaMzda"},
                                           std::pair{"feCaCistaMzda", "CaCistaMzda"}})
             EXPECT_EQ(edit(name)->text(), dm.taMzdy->FieldByName(QLatin1String(field))->DisplayText()) << name;
+        // the insurance and tax follow the typed tariff too, with no marker of a difference
+        for (const auto &[name, proposal] : {std::pair{"feCaZPZa", "CaZPZaPr"}, std::pair{"feCaSPZa", "CaSPZaPr"},
+                                             std::pair{"feCaDan", "CaDanPr"}}) {
+            ASSERT_TRUE(edit(name)) << name;
+            EXPECT_EQ(edit(name)->text(), dm.taMzdy->FieldByName(QLatin1String(proposal))->DisplayText()) << name;
+        }
+        for (const char *marker : {"feCaNesouladZaklZPZP", "feCaNesouladDanTyp"})
+            if (TFDBEdit *shownMarker = edit(marker))
+                EXPECT_EQ(shownMarker->text(), QString()) << marker;
         dm.taMzdy->Cancel();
         form->Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
 }
+
