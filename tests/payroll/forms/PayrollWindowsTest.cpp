@@ -37,6 +37,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/ui/TGridColumns.h"
+#include "platform/ui/TPanelStatusBar.h"
 #include "platform/ui/TTabSet.h"
 
 #include <QAction>
@@ -1464,3 +1465,78 @@ TEST_F(PayrollWindows, TheWagesCardShowsTheTotalsOfWhatIsTyped)
     });
 }
 
+// The cards of the wage and of the employee: Tab stops only at what can be typed, never in a box of a
+// calculated value (before, it walked through all of them), and the status bar names every box's value
+// by its caption, not by its field's name (before: "CaJmeno", "CaMesMzda", ...).
+TEST_F(PayrollWindows, TheCardsTabStopsAreTheTypedValuesAndTheStatusBarNamesEachBox)
+{
+    struct TCard
+    {
+        const char *Name;
+        TfmAbsDb *(*Open)();
+        const char *First;
+    };
+    const TCard cards[] = {
+        {"Měsíční mzdy", [] { return static_cast<TfmAbsDb *>(pwShownWages()); }, "fePrac"},
+        {"Personalistika",
+         [] {
+             OpenFormMZamest();
+             auto *form = qobject_cast<TfmAbsDb *>(FindMForm(QStringLiteral("TfmMZamest")));
+             if (form) {
+                 form->show();
+                 form->ActivateForm();
+                 QCoreApplication::processEvents();
+             }
+             return form;
+         },
+         "fePrac"},
+    };
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+        pwStoredWageWithASupplement(dm, insert);
+        for (const TCard &card : cards) {
+            SCOPED_TRACE(card.Name);
+            TfmAbsDb *form = card.Open();
+            ASSERT_TRUE(form);
+            const QList<TFDBEdit *> edits = form->findChildren<TFDBEdit *>();
+            int calculated = 0;
+            for (TFDBEdit *edit : edits) {
+                if (!edit->Field() || !edit->isVisibleTo(form))
+                    continue;
+                if (edit->Field()->FieldKind() != fkData)
+                    ++calculated;
+                edit->setFocus(Qt::MouseFocusReason);
+                QCoreApplication::processEvents();
+                if (!edit->hasFocus())
+                    continue;
+                const QString hint = form->StatusBar1->PanelText(2);
+                const auto *table = dynamic_cast<const TTable *>(edit->Field()->DataSet());
+                ASSERT_TRUE(table);
+                EXPECT_TRUE(dmG().FindFieldInfo(table->TableName(), edit->Field()->FieldName()))
+                    << "the catalogue names " << edit->Field()->FieldName().toStdString();
+                EXPECT_EQ(hint, dmG().GetFieldShortHint(*edit->Field())) << edit->objectName().toStdString();
+                EXPECT_FALSE(hint.isEmpty()) << edit->objectName().toStdString();
+            }
+            EXPECT_GT(calculated, 0) << "the card shows calculated values";
+            auto *first = form->findChild<TFDBEdit *>(QString::fromLatin1(card.First));
+            ASSERT_TRUE(first);
+            first->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            for (int step = 0; step < 60; ++step) {
+                QWidget *focused = QApplication::focusWidget();
+                if (!focused)
+                    break;
+                if (auto *edit = qobject_cast<TFDBEdit *>(focused); edit && edit->Field())
+                    EXPECT_EQ(edit->Field()->FieldKind(), fkData)
+                        << "Tab stopped in " << edit->objectName().toStdString();
+                QTest::keyClick(focused, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(dm.taMzdy->State(), dsBrowse);
+            EXPECT_EQ(dm.taZamest->State(), dsBrowse);
+            form->Close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    });
+}
