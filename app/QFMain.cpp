@@ -70,6 +70,34 @@ QString WindowBarCaptionText(const QFontMetrics &metrics, const QString &caption
     return words.join(QLatin1Char(' '));
 }
 
+QFont WindowBarCaptionFont(const QFont &font, const QString &caption, int width)
+{
+    const auto widest = [&caption](const QFont &f) {
+        const QFontMetrics metrics(f);
+        int most = 0;
+        for (const QString &word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            most = std::max(most, metrics.horizontalAdvance(word));
+        return most;
+    };
+    if (width <= 0 || widest(font) <= width)
+        return font;
+    const bool pixels = font.pixelSize() > 0;
+    const qreal size = pixels ? font.pixelSize() : font.pointSizeF();
+    if (size <= 0)
+        return font;
+    QFont smaller(font);
+    for (int step = 1; step <= 5; ++step) {
+        const qreal scaled = size * (1.0 - 0.05 * step);
+        if (pixels)
+            smaller.setPixelSize(std::max(1, qRound(scaled)));
+        else
+            smaller.setPointSizeF(scaled);
+        if (widest(smaller) <= width)
+            break;
+    }
+    return smaller;
+}
+
 namespace {
 
 // The window bar is about as narrow as its icons: a caption wraps under its icon at the bar's width instead
@@ -98,7 +126,10 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         option->features |= QStyleOptionViewItem::WrapText;
         const int margin = m_bar->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, option, m_bar) + 1;
-        option->text = WindowBarCaptionText(option->fontMetrics, option->text, m_bar->viewport()->width() - 2 * margin);
+        const int width = m_bar->viewport()->width() - 2 * margin;
+        option->font = WindowBarCaptionFont(option->font, option->text, width);
+        option->fontMetrics = QFontMetrics(option->font);
+        option->text = WindowBarCaptionText(option->fontMetrics, option->text, width);
     }
 
 private:

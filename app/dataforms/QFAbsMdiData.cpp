@@ -719,7 +719,8 @@ void TfmAbsMdiData::MakeReadOnly(QWidget *container)
     const QList<QWidget *> children = container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (QWidget *child : children) {
         if (auto *edit = qobject_cast<TFDBEdit *>(child)) {
-            if (!edit->ReadOnly() && edit->focusPolicy() != Qt::NoFocus) {
+            // only the tab stops: an edit the keyboard passes by (a calculated value) is no input to lock
+            if (!edit->ReadOnly() && (edit->focusPolicy() & Qt::TabFocus)) {
                 m_lockedControls << LockedControl{edit, true};
                 edit->SetReadOnly(true);
                 edit->setReadOnly(true);
@@ -729,7 +730,7 @@ void TfmAbsMdiData::MakeReadOnly(QWidget *container)
             continue;
         }
         if (auto *check = qobject_cast<TFDBCheckBox *>(child)) {
-            if (!check->ReadOnly() && check->focusPolicy() != Qt::NoFocus) {
+            if (!check->ReadOnly() && (check->focusPolicy() & Qt::TabFocus)) {
                 m_lockedControls << LockedControl{check, true};
                 check->SetReadOnly(true);
                 check->setFocusPolicy(Qt::NoFocus);

@@ -109,9 +109,9 @@ TMzdyRules::~TMzdyRules()
     m_items.clear();
     m_rules.reset();
     TFTable &t = *m_dm.taMzdy;
-    for (const char *name : {"Prac", "Rok", "Mesic"})
-        if (TField *field = t.FindField(QLatin1String(name)))
-            field->OnChange = nullptr;
+    for (int i = 0; i < t.FieldCount(); ++i)
+        if (t.Fields(i)->FieldKind() == fkData)
+            t.Fields(i)->OnChange = nullptr;
     // the tables keep the rights of their agenda
     const TCompanyContext &company = m_dm.Company();
     GuardByRights(company, *m_dm.taMzdy, kEntityMzdy);
@@ -145,9 +145,24 @@ void TMzdyRules::bind()
         if (shared)
             shared(mzdy);
     };
-    t.FieldByName(QStringLiteral("Prac"))->OnChange = [this](TField &) { pracChanged(); };
-    t.FieldByName(QStringLiteral("Rok"))->OnChange = [this](TField &) { periodChanged(true); };
-    t.FieldByName(QStringLiteral("Mesic"))->OnChange = [this](TField &) { periodChanged(false); };
+    // Every change of the wage being typed computes it again, so that its stored insurance, tax and
+    // hours follow their proposals at once (as the save would make them) and the card shows the figures
+    // the save stores. A field the calculation sets itself does not start another run.
+    for (int i = 0; i < t.FieldCount(); ++i)
+        if (TField *field = t.Fields(i); field->FieldKind() == fkData)
+            field->OnChange = [this](TField &) { Calculate(); };
+    t.FieldByName(QStringLiteral("Prac"))->OnChange = [this](TField &) {
+        pracChanged();
+        Calculate();
+    };
+    t.FieldByName(QStringLiteral("Rok"))->OnChange = [this](TField &) {
+        periodChanged(true);
+        Calculate();
+    };
+    t.FieldByName(QStringLiteral("Mesic"))->OnChange = [this](TField &) {
+        periodChanged(false);
+        Calculate();
+    };
     // the period a new wage left in the processing parameters shows once it is stored
     t.AfterPost = [this, shared = t.AfterPost](TDataSet &mzdy) {
         if (shared)
@@ -352,7 +367,7 @@ void TMzdyRules::rememberProposals()
 TMzdaVypocet TMzdyRules::Calculate()
 {
     TFTable &t = *m_dm.taMzdy;
-    if (m_calculating)
+    if (m_calculating || (t.State() != dsEdit && t.State() != dsInsert))
         return {};
     m_calculating = true;
     const auto done = qScopeGuard([this] { m_calculating = false; });

@@ -41,9 +41,10 @@ public:
     // The wage's totals from its stored items followed into the wage in edit, and its part of an item's
     // save (inside the item's unit).
     void SaveHeaderFromItems();
-    // The wage calculation of the current wage. While the wage is edited or inserted, its overwritable
-    // fields that still hold their last proposals take the new ones, and its summary fields follow;
-    // otherwise nothing changes. A window shows the result.
+    // The wage calculation of the current wage, run after every change of a field of the wage being
+    // edited or inserted and before its save: its overwritable fields that still hold their last
+    // proposals take the new ones, and its summary fields follow. A wage that is only shown is not
+    // computed here (its calculated fields show it).
     TMzdaVypocet Calculate();
     // The calculation's part of the rules, for the item rules (an absence's benefit proposal).
     const TWageCalcInputs *CalcInputs() const { return m_calc; }

@@ -1,5 +1,7 @@
 #include "platform/ui/TDBEdit.h"
 
+#include "platform/db/TField.h"
+
 #include <QKeyEvent>
 
 bool IsEditingKey(const QKeyEvent &event)
@@ -34,6 +36,10 @@ void TDBEdit::loadFromField()
         clear();
         return;
     }
+    // A calculated or looked-up value is never typed: Tab and Enter pass its edit by, a click still
+    // focuses it to read or copy it.
+    if (field->FieldKind() != fkData && (focusPolicy() & Qt::TabFocus))
+        setFocusPolicy(Qt::ClickFocus);
     const QString shown = hasFocus() ? field->Text() : field->DisplayText();
     if (shown != text()) { // keeps the caret where the user is typing
         setText(shown);

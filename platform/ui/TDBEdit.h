@@ -6,7 +6,7 @@
 
 // An edit of one field: it shows the field's display text while it does not have the focus and its edit
 // text while it has; typing puts the dataset in edit state, leaving the edit writes the text to the
-// field, Esc throws the typing away.
+// field, Esc throws the typing away. The edit of a calculated field is no tab stop.
 class TDBEdit : public QLineEdit, public TFieldControl
 {
     Q_OBJECT

@@ -308,3 +308,26 @@ TEST_F(MainWindowTest, SettingsRoundTripThroughTheMainSection)
     EXPECT_EQ(main->WindowBarWidth(), 90);
     EXPECT_EQ(main->Settings().clRSel, QColor(1, 2, 3));
 }
+
+// A word a little wider than the bar ("pracovníků") is written smaller and whole, so the caption reads
+// as the window's own ("Kategorie pracovníků ", before shown as "pracovník-ů"); a word far wider keeps
+// the smallest size and still breaks within the bar; a caption that fits keeps the bar's font.
+TEST(WindowBarCaption, AWordALittleWiderThanTheBarIsWrittenSmallerAndWhole)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(13);
+    const QString caption = QStringLiteral("Kategorie pracovníků ");
+    const int width = QFontMetrics(font).horizontalAdvance(QStringLiteral("pracovníků")) * 95 / 100;
+    const QFont smaller = WindowBarCaptionFont(font, caption, width);
+    EXPECT_LT(smaller.pixelSize(), font.pixelSize());
+    EXPECT_GE(smaller.pixelSize(), font.pixelSize() * 3 / 4);
+    EXPECT_EQ(WindowBarCaptionText(QFontMetrics(smaller), caption, width), caption);
+
+    const QString wide = QStringLiteral("Průvodce zpracováním DPH");
+    const int narrow = QFontMetrics(font).horizontalAdvance(QStringLiteral("zpracováním")) / 2;
+    const QFont smallest = WindowBarCaptionFont(font, wide, narrow);
+    EXPECT_GE(smallest.pixelSize(), font.pixelSize() * 3 / 4);
+    EXPECT_NE(WindowBarCaptionText(QFontMetrics(smallest), wide, narrow), wide);
+
+    EXPECT_EQ(WindowBarCaptionFont(font, QStringLiteral("Banka"), 60).pixelSize(), font.pixelSize());
+}

@@ -37,6 +37,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/ui/TGridColumns.h"
+#include "platform/ui/TPanelStatusBar.h"
 #include "platform/ui/TTabSet.h"
 
 #include <QAction>
@@ -1420,6 +1421,19 @@ TEST_F(PayrollWindows, TheWagesCardShowsTheTotalsOfWhatIsTyped)
                                          "MesicniMzdaH = 184 WHERE Klic = 1")
                               .arg(GetSqlTableName(*dm.taMzdy)));
         dm.taMzdy->Refresh();
+        // the wage as its save leaves it: each insurance and tax figure equal to its proposal (each
+        // proposal reads the figures before it, so a few rounds)
+        for (int round = 0; round < 4; ++round) {
+            const auto proposal = [&dm](const char *name) { return dm.taMzdy->FieldByName(QLatin1String(name))->Value(); };
+            dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET ZaklZP = ?, NVZa = ?, ZPZa = ?, ZaklSP = ?, SPZa = ?, "
+                                             "TypDan = ?, Dan = ? WHERE Klic = 1")
+                                  .arg(GetSqlTableName(*dm.taMzdy)),
+                              {proposal("CaZaklZPPr"), proposal("CaNVZaPr"), proposal("CaZPZaPr"), proposal("CaZaklSPPr"),
+                               proposal("CaSPZaPr"), proposal("CaTypDanPr"), proposal("CaDanPr")});
+            dm.taMzdy->Refresh();
+        }
+        ASSERT_EQ(dm.taMzdy->FieldByName(QStringLiteral("CaNesouladZaklZPZP"))->AsString(), QString());
+        ASSERT_GT(dm.taMzdy->FieldByName(QStringLiteral("ZPZa"))->AsFloat(), 0);
         TfmMMzdy *form = pwShownWages();
         ASSERT_TRUE(form);
         const auto edit = [form](const char *name) { return form->findChild<TFDBEdit *>(QString::fromLatin1(name)); };
@@ -1436,8 +1450,93 @@ TEST_F(PayrollWindows, TheWagesCardShowsTheTotalsOfWhatIsTyped)
         for (const auto &[name, field] : {std::pair{"feCaMesMzda", "CaMesMzda"}, std::pair{"feCaHrubaMzda", "CaHrubaMzda"},
                                           std::pair{"feCaCistaMzda", "CaCistaMzda"}})
             EXPECT_EQ(edit(name)->text(), dm.taMzdy->FieldByName(QLatin1String(field))->DisplayText()) << name;
+        // the insurance and tax follow the typed tariff too, with no marker of a difference
+        for (const auto &[name, proposal] : {std::pair{"feCaZPZa", "CaZPZaPr"}, std::pair{"feCaSPZa", "CaSPZaPr"},
+                                             std::pair{"feCaDan", "CaDanPr"}}) {
+            ASSERT_TRUE(edit(name)) << name;
+            EXPECT_EQ(edit(name)->text(), dm.taMzdy->FieldByName(QLatin1String(proposal))->DisplayText()) << name;
+        }
+        for (const char *marker : {"feCaNesouladZaklZPZP", "feCaNesouladDanTyp"})
+            if (TFDBEdit *shownMarker = edit(marker))
+                EXPECT_EQ(shownMarker->text(), QString()) << marker;
         dm.taMzdy->Cancel();
         form->Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
+
+// The cards of the wage and of the employee: Tab stops only at what can be typed, never in a box of a
+// calculated value (before, it walked through all of them), and the status bar names every box's value
+// by its caption, not by its field's name (before: "CaJmeno", "CaMesMzda", ...).
+TEST_F(PayrollWindows, TheCardsTabStopsAreTheTypedValuesAndTheStatusBarNamesEachBox)
+{
+    struct TCard
+    {
+        const char *Name;
+        TfmAbsDb *(*Open)();
+        const char *First;
+    };
+    const TCard cards[] = {
+        {"Měsíční mzdy", [] { return static_cast<TfmAbsDb *>(pwShownWages()); }, "fePrac"},
+        {"Personalistika",
+         [] {
+             OpenFormMZamest();
+             auto *form = qobject_cast<TfmAbsDb *>(FindMForm(QStringLiteral("TfmMZamest")));
+             if (form) {
+                 form->show();
+                 form->ActivateForm();
+                 QCoreApplication::processEvents();
+             }
+             return form;
+         },
+         "fePrac"},
+    };
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+        pwStoredWageWithASupplement(dm, insert);
+        for (const TCard &card : cards) {
+            SCOPED_TRACE(card.Name);
+            TfmAbsDb *form = card.Open();
+            ASSERT_TRUE(form);
+            const QList<TFDBEdit *> edits = form->findChildren<TFDBEdit *>();
+            int calculated = 0;
+            for (TFDBEdit *edit : edits) {
+                if (!edit->Field() || !edit->isVisibleTo(form))
+                    continue;
+                if (edit->Field()->FieldKind() != fkData)
+                    ++calculated;
+                edit->setFocus(Qt::MouseFocusReason);
+                QCoreApplication::processEvents();
+                if (!edit->hasFocus())
+                    continue;
+                const QString hint = form->StatusBar1->PanelText(2);
+                const auto *table = dynamic_cast<const TTable *>(edit->Field()->DataSet());
+                ASSERT_TRUE(table);
+                EXPECT_TRUE(dmG().FindFieldInfo(table->TableName(), edit->Field()->FieldName()))
+                    << "the catalogue names " << edit->Field()->FieldName().toStdString();
+                EXPECT_EQ(hint, dmG().GetFieldShortHint(*edit->Field())) << edit->objectName().toStdString();
+                EXPECT_FALSE(hint.isEmpty()) << edit->objectName().toStdString();
+            }
+            EXPECT_GT(calculated, 0) << "the card shows calculated values";
+            auto *first = form->findChild<TFDBEdit *>(QString::fromLatin1(card.First));
+            ASSERT_TRUE(first);
+            first->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            for (int step = 0; step < 60; ++step) {
+                QWidget *focused = QApplication::focusWidget();
+                if (!focused)
+                    break;
+                if (auto *edit = qobject_cast<TFDBEdit *>(focused); edit && edit->Field())
+                    EXPECT_EQ(edit->Field()->FieldKind(), fkData)
+                        << "Tab stopped in " << edit->objectName().toStdString();
+                QTest::keyClick(focused, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(dm.taMzdy->State(), dsBrowse);
+            EXPECT_EQ(dm.taZamest->State(), dsBrowse);
+            form->Close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     });
 }

@@ -355,6 +355,54 @@ TEST_F(MzdaFill, AWageIsComputedByTheLawOfItsMonth)
     });
 }
 
+// A change typed into a stored wage computes it at once, before the save: its insurance, tax and net pay
+// follow the new tariff, a tax typed by the user stays and alone keeps its marker, and the save stores
+// exactly what was shown. Before, they kept their stored values, marked "!", until the save.
+TEST_F(MzdaFill, AChangeTypedIntoAWageComputesItsInsuranceAndTaxAtOnce)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        seed(dm);
+        plainEmployee(dm);
+        const int klic = newWageOf(dm, "P1");
+        dm.taMzdy->FieldByName(QStringLiteral("DnyVMes"))->SetAsFloat(23);
+        dm.taMzdy->FieldByName(QStringLiteral("HodVMes"))->SetAsFloat(184);
+        dm.taMzdy->Post();
+        const auto text = [&](const char *field) { return dm.taMzdy->FieldByName(QLatin1String(field))->AsString(); };
+
+        dm.taMzdy->Edit();
+        dm.taMzdy->FieldByName(QStringLiteral("Dan"))->SetAsFloat(2100);
+        dm.taMzdy->FieldByName(QStringLiteral("MesTarif"))->SetAsFloat(21000);
+        ASSERT_EQ(dm.taMzdy->State(), dsEdit);
+        const std::pair<const char *, double> typed[] = {
+            {"ZaklZP", 21000},   {"ZPZa", 945},         {"ZaklSP", 21000},
+            {"SPZa", 1680},      {"Dan", 2100},         {"HrubaMzda", 21000},
+            {"CaZPZa", 945},     {"CaSPZa", 1680},      {"CistaMzda", 21000 - 945 - 1680 - 2100},
+            {"CaCistaMzda", 21000 - 945 - 1680 - 2100},
+        };
+        for (const auto &[field, value] : typed)
+            EXPECT_DOUBLE_EQ(number(dm, field), value) << field << " while the wage is typed";
+        for (const char *marker : {"CaNesouladZaklZPZP", "CaNesouladZP", "CaNesouladZaklZP", "CaNesouladZaklSPSP",
+                                   "CaNesouladSP", "CaNesouladZaklSP", "CaNesouladTypDane"})
+            EXPECT_EQ(text(marker), QString()) << marker;
+        EXPECT_EQ(text("CaNesouladDan"), QStringLiteral("!")) << "the tax typed by the user";
+        QMap<QString, double> shown;
+        for (const char *field : {"ZaklZP", "ZPZa", "ZaklSP", "SPZa", "Dan", "HrubaMzda", "CistaMzda", "Dobirka",
+                                  "OdpracovaneD", "OdpracovaneH", "MesicniMzdaH", "ZaklDanSn"})
+            shown.insert(QLatin1String(field), number(dm, field));
+
+        dm.taMzdy->Post();
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            EXPECT_DOUBLE_EQ(dm.dbS()
+                                 ->SelectValue(QStringLiteral("SELECT %1 FROM %2 WHERE Klic = ?")
+                                                   .arg(it.key(), GetSqlTableName(*dm.taMzdy)),
+                                               {klic})
+                                 .toDouble(),
+                             it.value())
+                << it.key().toStdString() << " stored as shown";
+    });
+}
+
 // The stored wage shows its calculation in the table's calculated fields, read back from the file: the
 // March proposals, the employee's name, and a marker "!" beside a tax typed over its proposal and nowhere
 // else.
