@@ -165,14 +165,10 @@ TStockCheckWalk stockOperationWalk(TdmS &dm)
     walk.Source = dm.DataSourceOf(&h);
     walk.Table = &h;
     walk.Items = &p;
-    walk.Errors = [&dm](TCheckList &l) { return dm.StockChecks.SklOperHeaders && CheckSklOperHErrors(dm, l, nullptr); };
-    walk.Warnings = [&dm](TCheckList &l) {
-        return dm.StockChecks.SklOperHeaders && CheckSklOperHWarnings(dm, l, nullptr);
-    };
-    walk.ItemErrors = [&dm](TCheckList &l) { return dm.StockChecks.SklOperItems && CheckSklOperPErrors(dm, l, nullptr); };
-    walk.ItemWarnings = [&dm](TCheckList &l) {
-        return dm.StockChecks.SklOperItems && CheckSklOperPWarnings(dm, l, nullptr);
-    };
+    walk.Errors = [&dm](TCheckList &l) { return CheckSklOperHErrors(dm, l, nullptr); };
+    walk.Warnings = [&dm](TCheckList &l) { return CheckSklOperHWarnings(dm, l, nullptr); };
+    walk.ItemErrors = [&dm](TCheckList &l) { return CheckSklOperPErrors(dm, l, nullptr); };
+    walk.ItemWarnings = [&dm](TCheckList &l) { return CheckSklOperPWarnings(dm, l, nullptr); };
     walk.Row = headerRow(h, "KdyUskutUP", nullptr, "FirmaNazev");
     walk.ItemRow = itemRow(h, "KdyUskutUP", p, "caCelkem");
     walk.Action = kHeadersAction;
