@@ -1,7 +1,6 @@
 #pragma once
 
 #include "stock/invoices/posting/InvoiceSaveSteps.h"
-#include "stock/operations/StockCheckSwitches.h"
 
 #include "data/dmAbsS.h"
 
@@ -77,15 +76,14 @@ public:
     // The right a change of stock operations is checked against: the stock operations' own, or while a
     // program writes a stock document for another agenda (an invoice's receipt or issue), that agenda's.
     int SklOperEntity() const { return m_sklOperEntity; }
-    // The rules of the stock operations' headers while the tables are open (the windows' grid defaults).
-    const TSklOperHeaderRules &SklOperHeaderRules() const { return *m_sklOperHeaders; }
+    // The rules of the stock operations' headers and items; null while the tables are closed.
+    TSklOperHeaderRules *SklOperHeaders() const { return m_sklOperHeaders.get(); }
+    TSklOperItemRules *SklOperItems() const { return m_sklOperItems.get(); }
 
     // True while the card's serial numbers may not be changed where they are shown (the price list's grid
     // has the focus); such a change stops without a message.
     std::function<bool()> CardSerialsLocked;
 
-    // Whether the record checks of stock operations run.
-    TStockCheckSwitches StockChecks;
     // What an invoice's save or delete also writes in its unit of work, after its journal lines and its
     // receivable or payable.
     TInvoiceSaveSteps InvoiceSaveSteps;

@@ -27,7 +27,6 @@
 #include "platform/sys/Exception.h"
 
 #include <QDate>
-#include <QScopedValueRollback>
 
 QString OrderPaymentLetter(const QString &paymentType)
 {
@@ -152,9 +151,9 @@ bool ImportOrderDocument(TdmS &dm, const TQXMLDocument &pack, const _xmlNode *do
         }
         writeOrderTexts(h, values);
         // checked above; the saves ask nothing of the user
-        const QScopedValueRollback quietHeader(dm.OrderHeaders()->ShowMessages, false);
-        const QScopedValueRollback quietItems(dm.OrderItems()->ShowMessages, false);
-        PostWithoutConfirm(h);
+        TOrderHeaderRules &headerRules = OrderHeaderRulesOf(dm);
+        TOrderItemRules &itemRules = OrderItemRulesOf(dm);
+        headerRules.Store(TRecordChecks::Skip);
         for (const TDocumentRow &row : rows) {
             p.Append();
             setOrderText(p, "DoklSRada", h.FieldByName(QStringLiteral("DoklSRada"))->AsString());
@@ -167,10 +166,10 @@ bool ImportOrderDocument(TdmS &dm, const TQXMLDocument &pack, const _xmlNode *do
             p.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(row.UnitPrice);
             p.FieldByName(QStringLiteral("SazbaDPH"))->SetAsFloat(row.LineVATRate);
             p.FieldByName(QStringLiteral("ZakladDPH"))->SetAsFloat(row.LineNet);
-            PostWithoutConfirm(p);
+            itemRules.Store(TRecordChecks::Skip);
         }
-        dm.OrderHeaders()->Recalc();
-        PostWithoutConfirm(h);
+        headerRules.Recalc();
+        headerRules.Store(TRecordChecks::Skip);
         unit.Commit();
         return true;
     } catch (const EAbort &) {

@@ -168,7 +168,7 @@ TfmSObjednavky::TfmSObjednavky(TdmC &accounting, TdmS &stock, QWidget *parent)
 TfmSObjednavky::~TfmSObjednavky()
 {
     if (m_stock.OrderHeaders())
-        m_stock.OrderHeaders()->WindowOpen = false;
+        m_stock.OrderHeaders()->LinkWindow(false);
 }
 
 void TfmSObjednavky::OnDbFormCreate()
@@ -177,7 +177,7 @@ void TfmSObjednavky::OnDbFormCreate()
     if (CloseInHousehold(true))
         return;
     if (m_stock.OrderHeaders())
-        m_stock.OrderHeaders()->WindowOpen = true;
+        m_stock.OrderHeaders()->LinkWindow(true);
     ApplyDefaultSize(230, 1040);
     colourRows();
     applyCompanySettings();

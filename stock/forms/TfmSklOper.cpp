@@ -242,8 +242,8 @@ void TfmSklOper::fillDefault(TField &field, bool item)
                           {value->toString()})
                 .toInt() == 0)
         return;
-    if (!value && !item)
-        value = m_stock.SklOperHeaderRules().GetSklOperHDefaultValue(field);
+    if (!value && !item && m_stock.SklOperHeaders())
+        value = m_stock.SklOperHeaders()->GetSklOperHDefaultValue(field);
     if (!value && Header().Active())
         for (const char *name : {"Stredisko", "Vykon", "Zakazka"})
             if (field.FieldName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)

@@ -74,7 +74,7 @@ void TInvoiceItemRules::bind()
     BindItemRecordEvents(m_items, *this);
     // A cancelled item also drops what was changed on the header since the item was opened.
     m_items.AfterCancel = [this](TDataSet &) {
-        RefusedQuantity.reset();
+        m_refusedQuantity.reset();
         m_headerWrite.Release();
         if (IsEditing(m_header))
             m_header.Cancel();
@@ -155,7 +155,7 @@ void TInvoiceItemRules::NewRecord()
         field("Sklad")->SetValue(m_dm.dbS()->SelectValue(QStringLiteral("SELECT Sklad FROM SSKLADY")));
     field("Zaloha")->SetAsBoolean(false);
     m_old = GetRecordAsVariant(m_items);
-    RefusedQuantity.reset();
+    m_refusedQuantity.reset();
 }
 
 void TInvoiceItemRules::BeforeEdit()
@@ -167,7 +167,7 @@ void TInvoiceItemRules::BeforeEdit()
     refuseOutsidePeriod(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
     LockItemHeader(m_header, Caption());
     m_old = GetRecordAsVariant(m_items);
-    RefusedQuantity.reset();
+    m_refusedQuantity.reset();
 }
 
 // A changed rate on an invoice whose VAT date lies outside the company's processed VAT period.
@@ -213,8 +213,8 @@ void TInvoiceItemRules::BeforePost()
 {
     if (CheckUnsavedLists(m_dm))
         Abort();
-    if (RefusedQuantity) {
-        ShowErrorMsg(QStringLiteral("Ceník"), NedostupneMnozstviText(*RefusedQuantity));
+    if (m_refusedQuantity) {
+        ShowErrorMsg(QStringLiteral("Ceník"), NedostupneMnozstviText(*m_refusedQuantity));
         Abort();
     }
     Normalize();
@@ -388,7 +388,7 @@ void TInvoiceItemRules::saveHeader()
 void TInvoiceItemRules::afterWrite()
 {
     m_old.reset();
-    RefusedQuantity.reset();
+    m_refusedQuantity.reset();
     m_headerWrite.Release();
     m_headerRules.TellNumberAfterSave();
 }

@@ -49,9 +49,10 @@ public:
     QVariant OldValue(const char *name) const;
     void SetOldValue(const char *name, const QVariant &value);
 
-    // The base quantity the card could not give when it was typed, until a quantity it gives is typed:
-    // the item is not saved meanwhile (the refused quantity became 0).
-    std::optional<double> RefusedQuantity;
+    // The base quantity the card could not give when it was typed (the reaction made it 0): the item is not
+    // saved until a quantity the card gives is typed. A quantity typed anew is judged anew.
+    void RefuseQuantity(double base) { m_refusedQuantity = base; }
+    void QuantityTypedAnew() { m_refusedQuantity.reset(); }
 
 private:
     void bind();
@@ -76,6 +77,7 @@ private:
     std::optional<QVariantList> m_old; // the item as it was at new record, edit or delete
     TItemHeaderWrite m_headerWrite;
     bool m_skippingChecks = false; // set while a program's Store that skips the checks writes the item
+    std::optional<double> m_refusedQuantity; // see RefuseQuantity
 };
 
 // The rules of the side's items while the invoice tables are open; a program that writes items with the

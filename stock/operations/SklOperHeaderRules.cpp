@@ -35,6 +35,8 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 const char *const kFirmaPohybu[] = {"Firma",      "FirmaNazev", "FirmaOddeleni", "FirmaJmeno", "FirmaUlice",
@@ -47,8 +49,8 @@ const QString kSeriesLabel = QStringLiteral("Dokladové řady");
 
 // Where the stock operation's save differs from the books' documents.
 constexpr TDocumentSaveProfile kSklOperSaveProfile{
-    // a program that writes stock operations by itself turns their checks off (StockChecks); the checks
-    // of a header it writes with them on are shown as in the window
+    // a program that answers for the stock operations it writes stores them without their checks
+    // (Store); the checks of a header it stores with them are shown as in the window
     .ChecksWithoutForm = true,
     .WarningsOnlyWithoutErrors = true,
     // the items and movements follow the header's designation, cancellation, partner and date whatever
@@ -70,14 +72,22 @@ QString SklOperCaption()
     return QStringLiteral("Skladové operace");
 }
 
-void ConfirmPostedSklOperChange(TdmS &dm, bool checksOn, bool posted)
+void ConfirmPostedSklOperChange(TdmS &dm, bool posted)
 {
-    if (checksOn && posted && IsSklOperMethodA(dm) &&
+    if (posted && IsSklOperMethodA(dm) &&
         ShowInfoMsg(SklOperCaption(),
                     QStringLiteral("Položka je již zaúčtována.\r\nProvedené změny nebudou přeneseny do účetnictví\r\n"
                                    "Chcete pokračovat v započaté operaci."),
                     MB_YESNO) != IDYES)
         Abort();
+}
+
+TSklOperHeaderRules &SklOperHeaderRulesOf(TdmS &dm)
+{
+    TSklOperHeaderRules *rules = dm.SklOperHeaders();
+    if (!rules)
+        throw Exception(QStringLiteral("Skladové operace nelze uložit: tabulky skladových operací nejsou otevřené."));
+    return *rules;
 }
 
 TSklOperHeaderRules::TSklOperHeaderRules(TdmS &dm)
@@ -114,10 +124,10 @@ TDocumentAgenda TSklOperHeaderRules::agenda()
     a.PeriodFields = {QStringLiteral("KdyUskutUP")};
     a.ZeroEmptyDph = false;
     a.ErrorCheck = [this](TCheckList &list, TField *f, bool) {
-        return m_dm.StockChecks.SklOperHeaders && inPeriod() && CheckSklOperHErrors(m_dm, list, f);
+        return inPeriod() && CheckSklOperHErrors(m_dm, list, f);
     };
     a.WarningCheck = [this](TCheckList &list, TField *f, bool) {
-        return m_dm.StockChecks.SklOperHeaders && inPeriod() && CheckSklOperHWarnings(m_dm, list, f);
+        return inPeriod() && CheckSklOperHWarnings(m_dm, list, f);
     };
     a.UpdateRelated = [this](bool deleting, QString &context) { updateRelated(deleting, context); };
     a.DokladField = QStringLiteral("DokladS");
@@ -149,6 +159,12 @@ QVariant TSklOperHeaderRules::oldValue(const char *name) const
 bool TSklOperHeaderRules::inPeriod() const
 {
     return m_rules->IsInPeriod();
+}
+
+void TSklOperHeaderRules::Store(TRecordChecks checks)
+{
+    const QScopedValueRollback skipping(m_skippingChecks, checks == TRecordChecks::Skip);
+    m_rules->Store(checks);
 }
 
 // A new header's defaults after the shared ones: its designation, the series' next one when the window's
@@ -233,7 +249,7 @@ void TSklOperHeaderRules::designationChanged()
 void TSklOperHeaderRules::loadOrder()
 {
     const QString label = str("Objednavka");
-    if (m_header.State() != dsInsert || label.isEmpty() || !inPeriod() || !m_dm.StockChecks.SklOperHeaders)
+    if (m_header.State() != dsInsert || label.isEmpty() || !inPeriod() || m_skippingChecks)
         return;
     QString rada, cislo, typ;
     if (!FindObjednavkaDoklad(m_dm, label, rada, cislo, typ))
@@ -392,7 +408,7 @@ void TSklOperHeaderRules::rewriteMovementDates(const TSklOperHlavicka &h)
 void TSklOperHeaderRules::beforeDeleteUnit()
 {
     const QString uctovano = str("Uctovano");
-    ConfirmPostedSklOperChange(m_dm, m_dm.StockChecks.SklOperHeaders, uctovano == u"P" || uctovano == u"A");
+    ConfirmPostedSklOperChange(m_dm, uctovano == u"P" || uctovano == u"A");
     if (m_header.FieldByName(QStringLiteral("PocetPolozek"))->AsInteger() <= 0)
         return;
     const QString souvisejici = str("SouvisejiciDoklad");

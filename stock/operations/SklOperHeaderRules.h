@@ -30,6 +30,11 @@ public:
     // The header's totals and posting state from its stored items, the header put into edit first.
     void Recalc();
 
+    // A program's store of the header being inserted or edited, through the header's save (see
+    // TDocumentRules::Store); with Skip also without the load of a named order's items (the program wrote
+    // the document as it wants it).
+    void Store(TRecordChecks checks);
+
     // What the window's grids offer as a header field's value: today for the date of the operation, the
     // municipality of the partner's postcode for its town, else the field's current value.
     QVariant GetSklOperHDefaultValue(const TField &field) const;
@@ -68,13 +73,18 @@ private:
     TdmS &m_dm;
     TFTable &m_header;
     bool m_restoringDate = false;
+    bool m_skippingChecks = false;     // set while a program's Store that skips the checks writes the header
     QString m_itemsRada, m_itemsCislo; // the designation its stored items and movements carry
     std::unique_ptr<TDocumentRules> m_rules;
 };
+
+// The rules of the stock operations' headers while the tables are open; a program that writes headers with
+// the tables closed is a fault of the program, refused with its text.
+TSklOperHeaderRules &SklOperHeaderRulesOf(TdmS &dm);
 
 // The caption of the stock operations' messages.
 QString SklOperCaption();
 
 // Before a posted document or item of double-entry books under method A is changed: asks whether to go on,
-// as the change will not reach the books; No aborts. Not asked while the record's checks are off.
-void ConfirmPostedSklOperChange(TdmS &dm, bool checksOn, bool posted);
+// as the change will not reach the books; No aborts.
+void ConfirmPostedSklOperChange(TdmS &dm, bool posted);

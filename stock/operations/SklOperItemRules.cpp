@@ -131,7 +131,8 @@ void TSklOperItemRules::BeforeInsert()
     if (CheckUnsavedLists(m_dm))
         Abort();
     const QString uctovano = headerField("Uctovano")->AsString();
-    ConfirmPostedSklOperChange(m_dm, m_dm.StockChecks.SklOperItems, uctovano == u"P" || uctovano == u"A");
+    if (!m_skippingChecks)
+        ConfirmPostedSklOperChange(m_dm, uctovano == u"P" || uctovano == u"A");
     refuseOutsidePeriod(QStringLiteral("Záznam nelze pořídit, protože doklad není ve zpracovávaném období"));
     LockItemHeader(m_header, SklOperCaption());
 }
@@ -170,7 +171,7 @@ void TSklOperItemRules::BeforeEdit()
 {
     if (CheckUnsavedLists(m_dm))
         Abort();
-    ConfirmPostedSklOperChange(m_dm, m_dm.StockChecks.SklOperItems, field("Uctovano")->AsBoolean());
+    ConfirmPostedSklOperChange(m_dm, field("Uctovano")->AsBoolean());
     m_unitChange = true;
     refuseOutsidePeriod(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
     LockItemHeader(m_header, SklOperCaption());
@@ -301,7 +302,7 @@ void TSklOperItemRules::mnozstviChanged()
 
 bool TSklOperItemRules::runChecks()
 {
-    if (!m_dm.StockChecks.SklOperItems)
+    if (m_skippingChecks)
         return false;
     TCheckLists &lists = m_dm.Company().CheckLists();
     lists.Clear();
@@ -350,6 +351,18 @@ void TSklOperItemRules::BeforePost()
     refuseShortStockInUnit(base);
     // shown once the item is stored: no box while the unit holds the company's data
     m_warning = warning;
+}
+
+void TSklOperItemRules::Append(TRecordChecks checks)
+{
+    const QScopedValueRollback skipping(m_skippingChecks, checks == TRecordChecks::Skip);
+    m_items.Append();
+}
+
+void TSklOperItemRules::Store(TRecordChecks checks)
+{
+    const QScopedValueRollback skipping(m_skippingChecks, checks == TRecordChecks::Skip);
+    PostWithoutConfirm(m_items);
 }
 
 void TSklOperItemRules::beginUnit()
@@ -457,4 +470,13 @@ void TSklOperItemRules::undo()
     for (TFTable *table : {&m_header, m_dm.taCenik, m_dm.taPohyby})
         if (table->Active() && table->State() == dsBrowse)
             table->Refresh();
+}
+
+TSklOperItemRules &SklOperItemRulesOf(TdmS &dm)
+{
+    TSklOperItemRules *rules = dm.SklOperItems();
+    if (!rules)
+        throw Exception(QStringLiteral("Položky skladových operací nelze uložit: tabulky skladových operací nejsou "
+                                       "otevřené."));
+    return *rules;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/DocumentRowRules.h"
+#include "ledger/DocumentRules.h"
 
 #include <QVariant>
 
@@ -29,6 +30,13 @@ public:
     void BeforeEdit();
     void BeforePost();
     void BeforeDelete();
+
+    // A program's new item on the current header: with Skip without the question about a posted document
+    // (the program answers for the items it writes).
+    void Append(TRecordChecks checks);
+    // A program's store of the item being inserted or edited, through the item's save, without the user's
+    // confirmation; with Skip without the item's record checks.
+    void Store(TRecordChecks checks);
 
 private:
     void beginUnit();
@@ -60,4 +68,9 @@ private:
     std::optional<double> m_refused; // the base quantity last refused while typing, until one passes
     QString m_warning;               // what the item's movement warned of, told once the item is stored
     TItemHeaderWrite m_headerWrite;
+    bool m_skippingChecks = false; // set while a program's Append or Store that skips the checks runs
 };
+
+// The rules of the stock operations' items while the tables are open; a program that writes items with the
+// tables closed is a fault of the program, refused with its text.
+TSklOperItemRules &SklOperItemRulesOf(TdmS &dm);

@@ -1,11 +1,12 @@
 #include "stock/operations/SklOperTemplates.h"
 
 #include "stock/DataModS.h"
+#include "stock/operations/SklOperHeaderRules.h"
+#include "stock/operations/SklOperItemRules.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DoklRady.h"
 
-#include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/RecordTemplates.h"
 #include "lib/datasets/StoreEvents.h"
@@ -27,22 +28,26 @@ const QStringList kSklOperKeptItem = {QStringLiteral("DoklSRada"),  QStringLiter
                                QStringLiteral("DokladUctA"), QStringLiteral("DatumUctA"),  QStringLiteral("ID"),
                                QStringLiteral("UID"),        QStringLiteral("Zmeneno")};
 
-// The item's own keys come from its new record; the document's from the header it is appended to.
+// The item's own keys come from its new record; the document's from the header it is appended to. The
+// template's values are stored as they stand: the program answers for them, so the item's checks and the
+// question about a posted document are not run.
 void appendSklOperItem(TdmS &dm, const QHash<QString, QString> &values, const QString &prefix)
 {
     TFTable &header = *dm.taSklOperH;
     TFTable &items = *dm.taSklOperP;
-    items.Append();
+    TSklOperItemRules &rules = SklOperItemRulesOf(dm);
+    rules.Append(TRecordChecks::Skip);
     FillFromRecordTemplate(items, values, prefix, kSklOperKeptItem);
     items.FieldByName(QStringLiteral("DoklSRada"))->SetValue(header.FieldByName(QStringLiteral("DoklSRada"))->Value());
     items.FieldByName(QStringLiteral("DoklSCislo"))->SetValue(header.FieldByName(QStringLiteral("DoklSCislo"))->Value());
-    PostWithoutConfirm(items);
+    rules.Store(TRecordChecks::Skip);
 }
 
-void postSklOperHeaderLeftEditing(TFTable &header)
+void postSklOperHeaderLeftEditing(TdmS &dm)
 {
+    const TFTable &header = *dm.taSklOperH;
     if (header.State() == dsEdit || header.State() == dsInsert || header.State() == dsSetKey)
-        PostWithoutConfirm(header);
+        SklOperHeaderRulesOf(dm).Store(TRecordChecks::Skip);
 }
 
 } // namespace
@@ -68,17 +73,14 @@ void ApplySklOperTemplate(TdmS &dm, const QString &text, const QDate &today)
     TFTable &items = *dm.taSklOperP;
     TStoreEvents headerFields(header);
     TStoreEvents itemFields(items);
-    const TStockCheckSwitches checks = dm.StockChecks;
+    // the template's values stand as it has them: no field reaction changes them
     const auto quiet = [&] {
         headerFields.Detach(seOnValidate | seOnChange);
         itemFields.Detach(seOnValidate | seOnChange);
-        dm.StockChecks.SklOperHeaders = false;
-        dm.StockChecks.SklOperItems = false;
     };
     const auto restore = qScopeGuard([&] {
         headerFields.Attach();
         itemFields.Attach();
-        dm.StockChecks = checks;
     });
     const TRecordTemplate parsed = ParseRecordTemplate(text);
     const QHash<QString, QString> &values = parsed.Values;
@@ -86,7 +88,7 @@ void ApplySklOperTemplate(TdmS &dm, const QString &text, const QDate &today)
         quiet();
         appendSklOperItem(dm, values, QString());
         items.Refresh();
-        postSklOperHeaderLeftEditing(header);
+        postSklOperHeaderLeftEditing(dm);
         return;
     }
     const int count = parsed.Recs;
@@ -99,11 +101,11 @@ void ApplySklOperTemplate(TdmS &dm, const QString &text, const QDate &today)
     SetRadaCisloFromDoklad(dm.dmL(), *header.FieldByName(QStringLiteral("DokladS")), QStringLiteral("Skladové operace"),
                            *header.FieldByName(QStringLiteral("DoklSRada")),
                            *header.FieldByName(QStringLiteral("DoklSCislo")));
-    PostWithoutConfirm(header);
+    SklOperHeaderRulesOf(dm).Store(TRecordChecks::Skip);
     if (values.value(QStringLiteral("POCETPOLOZEK")).toInt() <= 0)
         return;
     for (int n = 1; n <= count; ++n)
         appendSklOperItem(dm, values, QStringLiteral("@") + QString::number(n));
     items.Refresh();
-    postSklOperHeaderLeftEditing(header);
+    postSklOperHeaderLeftEditing(dm);
 }

@@ -18,6 +18,7 @@ QString BuildSklOperTemplate(TdmS &dm, bool itemTemplate);
 // so that their stock moves; or one item appended to the current operation from an item template. What
 // belongs to the stored operation alone is not taken: its designation and dates, its invoice and order,
 // its cancellation and posting marks, and an item's keys (a transfer's receipt key too) and posting marks.
-// The field reactions and the questions about posted operations stay quiet while the values go in; the
-// record rules run. An error passes to the caller after the reactions are back.
+// The field reactions stay quiet while the values go in; the records are stored through their rules, which
+// run no record checks and ask nothing about a posted operation, the template answering for its values. An
+// error passes to the caller after the reactions are back.
 void ApplySklOperTemplate(TdmS &dm, const QString &text, const QDate &today);

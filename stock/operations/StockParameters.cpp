@@ -165,8 +165,6 @@ void HookStockParameters(TdmS &dm)
     TFTable &t = *dm.taSklPar;
     // A new company brings its parameters with the movement types they name, so the check can hold.
     t.BeforePost = [&dm](TDataSet &) {
-        if (!dm.StockChecks.SklPar)
-            return;
         TCheckLists &lists = dm.Company().CheckLists();
         lists.Clear();
         if (!CheckSklParErrors(dm, lists.Errors, nullptr))

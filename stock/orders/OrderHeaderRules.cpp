@@ -46,8 +46,8 @@ constexpr TDocumentSaveProfile kOrderSaveProfile{
     // a program that fills orders (an import, a template) was started by a right of its own; the user's
     // rights guard the orders window
     .RightsOnlyInWindow = true,
-    // a program that stores a state it computed turns the checks off (ShowMessages); the checks of an order
-    // it writes with them on are shown as in the window
+    // a program that answers for the orders it writes stores them without their checks (Store); the checks
+    // of an order it stores with them are shown as in the window
     .ChecksWithoutForm = true,
     .WarningsOnlyWithoutErrors = true,
     // the items follow the order's designation and cancellation whatever the period; the checks and the
@@ -69,6 +69,14 @@ QString OrderCaption()
     return QStringLiteral("Objednávky");
 }
 
+TOrderHeaderRules &OrderHeaderRulesOf(TdmS &dm)
+{
+    TOrderHeaderRules *rules = dm.OrderHeaders();
+    if (!rules)
+        throw Exception(QStringLiteral("Objednávky nelze uložit: tabulky objednávek nejsou otevřené."));
+    return *rules;
+}
+
 TOrderHeaderRules::TOrderHeaderRules(TdmS &dm)
     : m_dm(dm)
     , m_header(*dm.taObjH)
@@ -87,11 +95,11 @@ TDocumentAgenda TOrderHeaderRules::agenda()
     a.PeriodFields = {QStringLiteral("Datum")};
     a.ZeroEmptyDph = false;
     a.ErrorCheck = [this](TCheckList &list, TField *field, bool) {
-        const TOrderCheckPlace place{WindowOpen, m_header.MasterFields().isEmpty()};
-        return ShowMessages && inPeriod() && CheckObjHErrors(m_dm, list, field, place);
+        const TOrderCheckPlace place{InWindow(), m_header.MasterFields().isEmpty()};
+        return inPeriod() && CheckObjHErrors(m_dm, list, field, place);
     };
     a.WarningCheck = [this](TCheckList &list, TField *field, bool) {
-        return ShowMessages && inPeriod() && CheckObjHWarnings(m_dm, list, field);
+        return inPeriod() && CheckObjHWarnings(m_dm, list, field);
     };
     a.UpdateRelated = [this](bool deleting, QString &context) { updateRelated(deleting, context); };
     a.DokladField = QStringLiteral("DokladS");
@@ -100,7 +108,7 @@ TDocumentAgenda TOrderHeaderRules::agenda()
     // a new order raises its series in its unit (updateRelated), also when its first item saves it
     a.RaisesSeries = false;
     a.Profile = kOrderSaveProfile;
-    a.InWindow = [this] { return WindowOpen; };
+    a.InWindow = [this] { return InWindow(); };
     a.Began = [this](bool isNew) { began(isNew); };
     a.Normalize = [this] { normalize(); };
     a.BeforeUnit = [this] { beforeUnit(); };
@@ -126,6 +134,11 @@ QVariant TOrderHeaderRules::OldValue(const char *name) const
 bool TOrderHeaderRules::inPeriod() const
 {
     return m_rules->IsInPeriod();
+}
+
+void TOrderHeaderRules::Store(TRecordChecks checks)
+{
+    m_rules->Store(checks);
 }
 
 // --- new record and edit
@@ -357,7 +370,7 @@ void TOrderHeaderRules::Recalc()
 {
     if (!IsEditing(m_header))
         m_header.Edit();
-    const QScopedValueRollback recalc(Recalculating, true);
+    const QScopedValueRollback recalc(m_recalculating, true);
     const TOrderTotalsRules rules = TotalsRules();
     TQuery q(m_dm.dbS());
     q.SetSQL(QStringLiteral("SELECT JednCena, JednCenaC, Mnozstvi, SazbaDPH, CelkemDPHC FROM %1 WHERE (DoklSRada = :rada "
@@ -388,7 +401,6 @@ void TOrderHeaderRules::Recalc()
 bool TOrderHeaderRules::RecountStav()
 {
     try {
-        const QScopedValueRollback quiet(ShowMessages, false);
         // the edit takes the designation the stored items carry
         if (!IsEditing(m_header))
             m_header.Edit();

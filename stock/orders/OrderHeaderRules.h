@@ -30,12 +30,16 @@ public:
     TOrderHeaderRules(const TOrderHeaderRules &) = delete;
     TOrderHeaderRules &operator=(const TOrderHeaderRules &) = delete;
 
-    // Whether the header checks run (off while a program stores a state it computed).
-    bool ShowMessages = true;
     // Whether the orders window is open: the rights, the series guard and the designation check follow it.
-    bool WindowOpen = false;
-    // Set while the header takes the totals of its items: the reactions that would count again stay quiet.
-    bool Recalculating = false;
+    bool InWindow() const { return m_inWindow; }
+    // The orders window lends itself when it opens and takes itself back when it closes.
+    void LinkWindow(bool open) { m_inWindow = open; }
+    // True while the header takes the totals of its items: the reactions that would count again stay quiet.
+    bool IsRecalculating() const { return m_recalculating; }
+
+    // A program's store of the header being inserted or edited, through the header's save (see
+    // TDocumentRules::Store).
+    void Store(TRecordChecks checks);
 
     // The texts typed for the order being edited, written by its save.
     TTypedTexts &TypedTexts() { return m_texts; }
@@ -43,8 +47,8 @@ public:
 
     // The header's totals from its stored items, the header put into edit first.
     void Recalc();
-    // The state of the current order from its stored items, the header put into edit first; the header
-    // checks stay quiet meanwhile. False when it failed.
+    // The state of the current order from its stored items, the header put into edit first. False when it
+    // failed.
     bool RecountStav();
 
     // What the totals and the item VAT read of the current header.
@@ -91,8 +95,14 @@ private:
     TFTable &m_header;
     QString m_itemsRada, m_itemsCislo;
     TTypedTexts m_texts;
+    bool m_inWindow = false;
+    bool m_recalculating = false;
     std::unique_ptr<TDocumentRules> m_rules;
 };
+
+// The rules of the order headers while the tables are open; a program that writes orders with the tables
+// closed is a fault of the program, refused with its text.
+TOrderHeaderRules &OrderHeaderRulesOf(TdmS &dm);
 
 // The caption of the orders' messages.
 QString OrderCaption();

@@ -26,6 +26,8 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 
+#include <QScopedValueRollback>
+
 QString OrderItemCaption()
 {
     return QStringLiteral("Položky objednávky");
@@ -89,7 +91,7 @@ void TOrderItemRules::refuseOutsidePeriod(const QString &text)
 
 void TOrderItemRules::beforeInsert()
 {
-    if (m_headerRules.WindowOpen)
+    if (m_headerRules.InWindow())
         m_dm.Company().RequireAppend(kEntityObjednavky);
     if (CheckUnsavedLists(m_dm))
         Abort();
@@ -122,7 +124,7 @@ void TOrderItemRules::newRecord()
 
 void TOrderItemRules::beforeEdit()
 {
-    if (m_headerRules.WindowOpen)
+    if (m_headerRules.InWindow())
         m_dm.Company().RequireEdit(kEntityObjednavky, m_items);
     if (CheckUnsavedLists(m_dm))
         Abort();
@@ -185,7 +187,7 @@ void TOrderItemRules::prepareForPost()
 
 bool TOrderItemRules::runChecks()
 {
-    if (!ShowMessages)
+    if (m_skippingChecks)
         return false;
     TCheckLists &lists = m_dm.Company().CheckLists();
     lists.Clear();
@@ -213,6 +215,12 @@ void TOrderItemRules::beforePost()
     m_headerWrite.BeginItemUnit([this] { m_headerRules.TakeNumber(); }, {"DoklSRada", "DoklSCislo"});
     if (inPeriod)
         reservationInUnit();
+}
+
+void TOrderItemRules::Store(TRecordChecks checks)
+{
+    const QScopedValueRollback skipping(m_skippingChecks, checks == TRecordChecks::Skip);
+    PostWithoutConfirm(m_items);
 }
 
 // The one place an item's reservation follows its item: a reserving, undelivered item of a reserving,
@@ -257,7 +265,7 @@ void TOrderItemRules::reservationInUnit()
 
 void TOrderItemRules::beforeDelete()
 {
-    if (m_headerRules.WindowOpen)
+    if (m_headerRules.InWindow())
         m_dm.Company().RequireFull(kEntityObjednavky);
     if (CheckUnsavedLists(m_dm))
         Abort();
@@ -324,4 +332,12 @@ void TOrderItemRules::undo()
     for (TFTable *table : {&m_header, m_dm.taCenik, m_dm.taCenikR})
         if (table->Active() && table->State() == dsBrowse)
             table->Refresh();
+}
+
+TOrderItemRules &OrderItemRulesOf(TdmS &dm)
+{
+    TOrderItemRules *rules = dm.OrderItems();
+    if (!rules)
+        throw Exception(QStringLiteral("Položky objednávek nelze uložit: tabulky objednávek nejsou otevřené."));
+    return *rules;
 }

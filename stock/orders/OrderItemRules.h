@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/DocumentRowRules.h"
+#include "ledger/DocumentRules.h"
 
 #include <QVariant>
 
@@ -22,8 +23,10 @@ public:
     TOrderItemRules(const TOrderItemRules &) = delete;
     TOrderItemRules &operator=(const TOrderItemRules &) = delete;
 
-    // Whether the item checks run (off while the window fills an order from a template or an import).
-    bool ShowMessages = true;
+    // A program's store of the item being inserted or edited, through the item's save, without the user's
+    // confirmation; with Skip without the item's record checks (a template's items, an import that checked
+    // them).
+    void Store(TRecordChecks checks);
 
     // The item's VAT (CelkemDPH) from its amount at its rate.
     void CalcDph();
@@ -53,8 +56,13 @@ private:
     TFTable &m_items;
     std::optional<QVariantList> m_old; // the item as it was at new record, edit or delete
     bool m_deleting = false;
+    bool m_skippingChecks = false; // set while a program's Store that skips the checks writes the item
     TItemHeaderWrite m_headerWrite;
 };
+
+// The rules of the order items while the tables are open; a program that writes items with the tables
+// closed is a fault of the program, refused with its text.
+TOrderItemRules &OrderItemRulesOf(TdmS &dm);
 
 // The caption of the order items' messages.
 QString OrderItemCaption();

@@ -73,7 +73,7 @@ void TOrderReactions::bindHeader()
                       {"Celkem",
                        [this, convert] {
                            // the order's totals convert their own total
-                           if (foreign() && !m_headers.Recalculating)
+                           if (foreign() && !m_headers.IsRecalculating())
                                convert();
                        }},
                       {"Kurz", convert},
@@ -191,7 +191,7 @@ void TOrderReactions::datumChanged()
 
 void TOrderReactions::zakladChanged(const char *zaklad, const char *dph, const char *sazba)
 {
-    if (m_headers.Recalculating)
+    if (m_headers.IsRecalculating())
         return;
     if (h("Datum")->IsNull()) {
         h(dph)->Clear();

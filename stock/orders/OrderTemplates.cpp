@@ -14,7 +14,6 @@
 
 #include <QHash>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
 
 namespace {
 
@@ -38,8 +37,9 @@ const QStringList kOrderKeptItem = {QStringLiteral("DoklSRada"), QStringLiteral(
 const QString kOrderMemoAbove = QStringLiteral("meTextNad");
 const QString kOrderMemoBelow = QStringLiteral("meTextPod");
 
-// A new item of the current order: its keys from its new record, not delivered.
-void appendOrderItem(TdmS &dm, const QHash<QString, QString> &values, const QString &prefix)
+// A new item of the current order: its keys from its new record, not delivered; stored with or without its
+// checks.
+void appendOrderItem(TdmS &dm, const QHash<QString, QString> &values, const QString &prefix, TRecordChecks checks)
 {
     TFTable &header = *dm.taObjH;
     TFTable &items = *dm.taObjP;
@@ -49,7 +49,7 @@ void appendOrderItem(TdmS &dm, const QHash<QString, QString> &values, const QStr
     items.FieldByName(QStringLiteral("DoklSCislo"))->SetValue(header.FieldByName(QStringLiteral("DoklSCislo"))->Value());
     items.FieldByName(QStringLiteral("Stav"))->SetAsString(QStringLiteral("N"));
     items.FieldByName(QStringLiteral("Dodano"))->SetAsFloat(0);
-    PostWithoutConfirm(items);
+    OrderItemRulesOf(dm).Store(checks);
 }
 
 void postOrderLeftEditing(TFTable &header)
@@ -94,7 +94,7 @@ void ApplyOrderTemplate(TdmS &dm, const QString &text, const QDate &today)
     const QHash<QString, QString> &values = parsed.Values;
     if (parsed.Item) {
         quiet();
-        appendOrderItem(dm, values, QString());
+        appendOrderItem(dm, values, QString(), TRecordChecks::Run);
         items.Refresh();
         postOrderLeftEditing(header);
         return;
@@ -117,15 +117,9 @@ void ApplyOrderTemplate(TdmS &dm, const QString &text, const QDate &today)
     PostWithoutConfirm(header);
     if (values.value(QStringLiteral("POCETPOLOZEK")).toInt() <= 0)
         return;
-    {
-        // the items come as the template has them: their checks stay quiet, also when one fails
-        TOrderItemRules *itemRules = dm.OrderItems();
-        std::optional<QScopedValueRollback<bool>> checksOff;
-        if (itemRules)
-            checksOff.emplace(itemRules->ShowMessages, false);
-        for (int n = 1; n <= count; ++n)
-            appendOrderItem(dm, values, QStringLiteral("@") + QString::number(n));
-    }
+    // the items come as the template has them: their checks stay quiet
+    for (int n = 1; n <= count; ++n)
+        appendOrderItem(dm, values, QStringLiteral("@") + QString::number(n), TRecordChecks::Skip);
     items.Refresh();
     postOrderLeftEditing(header);
 }

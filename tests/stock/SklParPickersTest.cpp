@@ -6,6 +6,7 @@
 #include "app/FirmaSwitch.h"
 #include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 
 namespace {
 
@@ -35,10 +36,11 @@ void fillParams(TdmS &dm)
     par.FieldByName(QStringLiteral("PFDruhZ"))->Clear();
     par.FieldByName(QStringLiteral("PFTextZ"))->Clear();
     par.FieldByName(QStringLiteral("MetodaSkladu"))->SetAsString(QStringLiteral("A"));
-    // codes made up for the test, which the parameters' own check would refuse
-    dm.StockChecks.SklPar = false;
+    // codes made up for the test, which the parameters' own check would refuse: written past the table's save
+    TStoreEvents save(par);
+    save.DetachTable(seBeforePost);
     PostWithoutConfirm(par);
-    dm.StockChecks.SklPar = true;
+    save.AttachTable();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 #include "tests/support/ScriptedMessages.h"
@@ -23,10 +24,11 @@ void setSklPar(TdmS &dm, const char *field, const QString &value)
     else
         par.Edit();
     par.FieldByName(QString::fromLatin1(field))->SetAsString(value);
-    // codes made up for the test, which the parameters' own check would refuse
-    dm.StockChecks.SklPar = false;
+    // codes made up for the test, which the parameters' own check would refuse: written past the table's save
+    TStoreEvents save(par);
+    save.DetachTable(seBeforePost);
     PostWithoutConfirm(par);
-    dm.StockChecks.SklPar = true;
+    save.AttachTable();
 }
 
 // A row of a ledger list, put there as the list's own checks would not matter for its delete.

@@ -137,18 +137,12 @@ TStockCheckWalk orderWalk(TdmS &dm)
     // The orders' saves check their designation against the window's series as the window shows them.
     walk.Errors = [&dm, &h](TCheckList &l) {
         const TOrderHeaderRules *rules = dm.OrderHeaders();
-        const TOrderCheckPlace place{rules && rules->WindowOpen, h.MasterFields().isEmpty()};
-        return (!rules || rules->ShowMessages) && CheckObjHErrors(dm, l, nullptr, place);
+        const TOrderCheckPlace place{rules && rules->InWindow(), h.MasterFields().isEmpty()};
+        return CheckObjHErrors(dm, l, nullptr, place);
     };
-    walk.Warnings = [&dm](TCheckList &l) {
-        return (!dm.OrderHeaders() || dm.OrderHeaders()->ShowMessages) && CheckObjHWarnings(dm, l, nullptr);
-    };
-    walk.ItemErrors = [&dm](TCheckList &l) {
-        return (!dm.OrderItems() || dm.OrderItems()->ShowMessages) && CheckObjPErrors(dm, l, nullptr);
-    };
-    walk.ItemWarnings = [&dm](TCheckList &l) {
-        return (!dm.OrderItems() || dm.OrderItems()->ShowMessages) && CheckObjPWarnings(dm, l, nullptr);
-    };
+    walk.Warnings = [&dm](TCheckList &l) { return CheckObjHWarnings(dm, l, nullptr); };
+    walk.ItemErrors = [&dm](TCheckList &l) { return CheckObjPErrors(dm, l, nullptr); };
+    walk.ItemWarnings = [&dm](TCheckList &l) { return CheckObjPWarnings(dm, l, nullptr); };
     walk.Row = headerRow(h, "Datum", "VarSym", "FirmaNazev");
     walk.ItemRow = itemRow(h, "Datum", p, "CaCelkem");
     walk.Action = kHeadersAction;
@@ -165,14 +159,10 @@ TStockCheckWalk stockOperationWalk(TdmS &dm)
     walk.Source = dm.DataSourceOf(&h);
     walk.Table = &h;
     walk.Items = &p;
-    walk.Errors = [&dm](TCheckList &l) { return dm.StockChecks.SklOperHeaders && CheckSklOperHErrors(dm, l, nullptr); };
-    walk.Warnings = [&dm](TCheckList &l) {
-        return dm.StockChecks.SklOperHeaders && CheckSklOperHWarnings(dm, l, nullptr);
-    };
-    walk.ItemErrors = [&dm](TCheckList &l) { return dm.StockChecks.SklOperItems && CheckSklOperPErrors(dm, l, nullptr); };
-    walk.ItemWarnings = [&dm](TCheckList &l) {
-        return dm.StockChecks.SklOperItems && CheckSklOperPWarnings(dm, l, nullptr);
-    };
+    walk.Errors = [&dm](TCheckList &l) { return CheckSklOperHErrors(dm, l, nullptr); };
+    walk.Warnings = [&dm](TCheckList &l) { return CheckSklOperHWarnings(dm, l, nullptr); };
+    walk.ItemErrors = [&dm](TCheckList &l) { return CheckSklOperPErrors(dm, l, nullptr); };
+    walk.ItemWarnings = [&dm](TCheckList &l) { return CheckSklOperPWarnings(dm, l, nullptr); };
     walk.Row = headerRow(h, "KdyUskutUP", nullptr, "FirmaNazev");
     walk.ItemRow = itemRow(h, "KdyUskutUP", p, "caCelkem");
     walk.Action = kHeadersAction;

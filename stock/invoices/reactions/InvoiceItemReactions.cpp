@@ -285,7 +285,7 @@ void TInvoiceItemReactions::PriceChange()
 // into minus; a refused quantity becomes 0 and the edit stays open.
 void TInvoiceItemReactions::checkAvailability()
 {
-    m_c.itemRules().RefusedQuantity.reset(); // a quantity typed anew is judged anew
+    m_c.itemRules().QuantityTypedAnew();
     if (!isFDJ(m_c.HStr("TypDokladu")) || !m_c.I("Odepsat")->AsBoolean())
         return;
     const double quantity = m_c.I("Mnozstvi")->AsFloat() * m_c.I("ZaklJednVJedn")->AsFloat();
@@ -307,7 +307,7 @@ void TInvoiceItemReactions::checkAvailability()
         return;
     ShowErrorMsg(QStringLiteral("Ceník"), NedostupneMnozstviText(quantity));
     m_c.I("Mnozstvi")->SetAsFloat(0);
-    m_c.itemRules().RefusedQuantity = quantity;
+    m_c.itemRules().RefuseQuantity(quantity);
 }
 
 void TInvoiceItemReactions::JednCenaCChange()

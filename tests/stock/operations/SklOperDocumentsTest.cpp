@@ -3,6 +3,8 @@
 
 #include "stock/DataModS.h"
 #include "stock/operations/SklOperHeaderRules.h"
+#include "stock/operations/SklOperItemRules.h"
+#include "stock/operations/SklOperTemplates.h"
 #include "stock/StockReaders.h"
 #include "stock/operations/SklOperChecks.h"
 #include "stock/rules/MovingAverage.h"
@@ -293,7 +295,7 @@ TEST_F(SklOperDocuments, TheGridDefaultsOfAHeader)
         h.Edit();
         h.FieldByName(QStringLiteral("FirmaPSC"))->SetAsString(QStringLiteral("60200"));
         h.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Mouka z mlýna"));
-        const TSklOperHeaderRules &rules = dm.SklOperHeaderRules();
+        const TSklOperHeaderRules &rules = *dm.SklOperHeaders();
         struct Row
         {
             const char *name, *field;
@@ -453,9 +455,39 @@ TEST_F(SklOperDocuments, TheHeadersShownKindAndPostingState)
     });
 }
 
-// A program writing stock documents turns the switches off: no checks run and no question about posted
-// documents and items is asked; on, the user is asked and No keeps everything as it was.
-TEST_F(SklOperDocuments, TheSwitchesOfTheChecksAndQuestions)
+// A template's item appended to a posted document: the template answers for its values, so nothing is
+// asked and no check window shows; the item is stored with its movement and the header counts it.
+TEST_F(SklOperDocuments, AnItemTemplateOnAPostedDocumentAsksNothing)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        sdStock(dm);
+        sdHeader(dm, "QP");
+        sdItem(dm, "MOUKA", 10, 12);
+        sdExec(dm, QStringLiteral("UPDATE SPARAMSKL SET MetodaSkladu = 'A'"));
+        dm.taSklPar->Refresh();
+        sdExec(dm, QStringLiteral("UPDATE SKLOPERH SET Uctovano = 'A'"));
+        sdExec(dm, QStringLiteral("UPDATE SKLOPERP SET Uctovano = ?"), {true});
+        dm.taSklOperH->Refresh();
+        dm.taSklOperP->Refresh();
+        const QString itemTemplate = BuildSklOperTemplate(dm, true);
+        const std::size_t asked = messages->Asked().size();
+        ApplySklOperTemplate(dm, itemTemplate, QDate(2026, 3, 2));
+        EXPECT_EQ(messages->Asked().size(), asked);
+        EXPECT_TRUE(discrepancies.Shown.empty());
+        EXPECT_EQ(dm.taSklOperP->State(), dsBrowse);
+        EXPECT_EQ(dm.taSklOperH->State(), dsBrowse);
+        EXPECT_EQ(sdValue(dm, QStringLiteral("SELECT COUNT(*) FROM SKLOPERP WHERE PolozkaSkladu = 'MOUKA'")), 2);
+        EXPECT_EQ(sdValue(dm, QStringLiteral("SELECT PocetPolozek FROM SKLOPERH")), 2);
+        EXPECT_DOUBLE_EQ(sdCard(dm, "HL", "MOUKA"), 20);
+    });
+}
+
+// A program that answers for the stock documents it writes says so when it writes them: its new item asks
+// nothing about the posted document and its store runs no checks; the user, or a program that runs the
+// checks, is asked and No keeps everything as it was.
+TEST_F(SklOperDocuments, AProgramsWriteSkipsTheChecksAndQuestionsByItsArgument)
 {
     inCompany("P", [&] {
         ShownDiscrepancies discrepancies;
@@ -472,25 +504,25 @@ TEST_F(SklOperDocuments, TheSwitchesOfTheChecksAndQuestions)
         TFTable &p = *dm.taSklOperP;
         h.Refresh();
         p.Refresh();
+        TSklOperItemRules &items = SklOperItemRulesOf(dm);
         const QString posted = QStringLiteral("Položka je již zaúčtována.\r\nProvedené změny nebudou přeneseny do "
                                               "účetnictví\r\nChcete pokračovat v započaté operaci.");
         struct Row
         {
             const char *name;
-            bool on;
+            bool asked;
             std::function<void()> change;
         } rows[] = {
             {"a new item of a posted document", true, [&] { p.Append(); }},
             {"an edit of a posted item", true, [&] { p.Edit(); }},
             {"the delete of a posted document", true, [&] { h.Delete(); }},
-            {"a new item while the switch is off", false, [&] { p.Append(); }},
-            {"an edit while the switch is off", false, [&] { p.Edit(); }},
+            {"a program's new item that runs the checks", true, [&] { items.Append(TRecordChecks::Run); }},
+            {"a program's new item that skips them", false, [&] { items.Append(TRecordChecks::Skip); }},
         };
         for (const Row &row : rows) {
             SCOPED_TRACE(row.name);
             const std::size_t asked = messages->Asked().size();
-            dm.StockChecks.SklOperHeaders = dm.StockChecks.SklOperItems = row.on;
-            if (row.on) {
+            if (row.asked) {
                 messages->Answer(IDNO);
                 EXPECT_THROW(row.change(), EAbort);
                 ASSERT_EQ(messages->Asked().size(), asked + 1);
@@ -504,24 +536,28 @@ TEST_F(SklOperDocuments, TheSwitchesOfTheChecksAndQuestions)
             if (IsEditing(h))
                 h.Cancel();
         }
-        dm.StockChecks.SklOperHeaders = dm.StockChecks.SklOperItems = true;
         EXPECT_EQ(sdValue(dm, QStringLiteral("SELECT COUNT(*) FROM SKLOPERP")), 1);
 
-        // an item against the checks: refused while they run, saved while they are off
+        // an item against the checks: refused by the user's save and by a program's that runs them, stored
+        // by a program's that skips them; the next user's item is checked again
         sdHeader(dm, "QV", nullptr, "0001");
-        dm.StockChecks.SklOperItems = false;
-        p.Append();
-        p.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
-        p.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(QStringLiteral("MOUKA"));
-        p.FieldByName(QStringLiteral("Pohyb"))->SetAsString(QStringLiteral("P01")); // a receipt type on an issue
-        p.FieldByName(QStringLiteral("Odepisovat"))->SetAsBoolean(false);
+        const auto typeWrongItem = [&] {
+            items.Append(TRecordChecks::Skip);
+            p.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
+            p.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(QStringLiteral("MOUKA"));
+            p.FieldByName(QStringLiteral("Pohyb"))->SetAsString(QStringLiteral("P01")); // a receipt type on an issue
+            p.FieldByName(QStringLiteral("Odepisovat"))->SetAsBoolean(false);
+        };
+        typeWrongItem();
         TCheckList errors;
-        dm.StockChecks.SklOperItems = true;
         EXPECT_TRUE(CheckSklOperPErrors(dm, errors, nullptr));
         EXPECT_THROW(p.Post(), EAbort);
-        dm.StockChecks.SklOperItems = false;
-        EXPECT_NO_THROW(p.Post());
-        dm.StockChecks.SklOperItems = true;
+        EXPECT_THROW(items.Store(TRecordChecks::Run), EAbort);
+        EXPECT_NO_THROW(items.Store(TRecordChecks::Skip));
+        EXPECT_EQ(sdValue(dm, QStringLiteral("SELECT COUNT(*) FROM SKLOPERP WHERE DoklSRada = 'QV'")), 1);
+        typeWrongItem();
+        EXPECT_THROW(p.Post(), EAbort);
+        p.Cancel();
         EXPECT_EQ(sdValue(dm, QStringLiteral("SELECT COUNT(*) FROM SKLOPERP WHERE DoklSRada = 'QV'")), 1);
     });
 }

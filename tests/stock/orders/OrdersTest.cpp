@@ -6,6 +6,7 @@
 #include "stock/FirmaGetters.h"
 #include "stock/orders/OrderChecks.h"
 #include "stock/orders/OrderHeaderRules.h"
+#include "stock/orders/OrderItemRules.h"
 #include "stock/orders/OrderStateRecount.h"
 #include "stock/orders/OrderToInvoice.h"
 #include "stock/orders/OrderToSklOper.h"
@@ -495,6 +496,46 @@ TEST_F(Orders, RecordChecks)
             }
             p.Cancel();
         }
+    });
+}
+
+// A program that answers for an order's items (a template, an import that checked them) stores them without
+// their checks by saying so; the user's save and a program's that runs the checks are refused, and nothing of
+// the refused item is stored.
+TEST_F(Orders, AProgramSaysWhetherItsItemIsChecked)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        odStock(dm);
+        ShownDiscrepancies discrepancies;
+        odHeader(dm, "OP", "0001");
+        TFTable &p = *dm.taObjP;
+        TOrderItemRules &items = OrderItemRulesOf(dm);
+        const auto typeUnknownRate = [&] {
+            p.Append();
+            p.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
+            p.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(QStringLiteral("MOUKA"));
+            p.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(2);
+            p.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(50);
+            p.FieldByName(QStringLiteral("SazbaDPH"))->SetAsFloat(10); // not a rate of the order's date
+        };
+        const std::size_t before = discrepancies.Shown.size();
+        typeUnknownRate();
+        EXPECT_THROW(p.Post(), EAbort);
+        EXPECT_THROW(items.Store(TRecordChecks::Run), EAbort);
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJP")), 0);
+        const std::size_t shown = discrepancies.Shown.size();
+        EXPECT_EQ(shown, before + 2);
+        EXPECT_NO_THROW(items.Store(TRecordChecks::Skip));
+        EXPECT_EQ(discrepancies.Shown.size(), shown);
+        EXPECT_EQ(p.State(), dsBrowse);
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJP WHERE SazbaDPH = 10")), 1);
+        EXPECT_DOUBLE_EQ(odValue(dm, QStringLiteral("SELECT PocetPolozek FROM SOBJH")), 1);
+        // the next item the user saves is checked again
+        typeUnknownRate();
+        EXPECT_THROW(p.Post(), EAbort);
+        p.Cancel();
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJP")), 1);
     });
 }
 
