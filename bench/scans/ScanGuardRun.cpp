@@ -9,6 +9,7 @@
 // TOVREL_SCAN_INVOICES issued invoices of two items (20,000), TOVREL_SCAN_LINES journal lines beside the
 // invoices' own (100,000) and TOVREL_SCAN_MOVEMENTS stock movements on a card for every hundred (100,000).
 #include "bench/support/PostingCompany.h"
+#include "bench/support/RawRows.h"
 #include "bench/support/StockCompany.h"
 
 #include "app/basicreport/BasicReport.h"
@@ -63,18 +64,6 @@ QString firmCode(int i)
     return QStringLiteral("F%1").arg(i % kFirms, 5, 10, QLatin1Char('0'));
 }
 
-QString cardCode(int i)
-{
-    return QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
-}
-
-void runStatement(SqliteStatement &statement, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        statement.bind(i + 1, values.at(i));
-    statement.exec();
-}
-
 // A scan the same job done by hand makes as well, a few times a run at most: read once, a table costs
 // what the raw side pays. The same statement run once a document or a row would fail.
 struct AllowedScan
@@ -114,7 +103,7 @@ void fillCompany(TdmS &dm, TdmC &accounting)
         SqliteStatement firm(EngineHandle(ldb),
                              QStringLiteral("INSERT INTO LADRESY (Firma, Nazev, Prijmeni, Misto) VALUES (?, ?, '', ?)"));
         for (int i = 0; i < kFirms; ++i)
-            runStatement(firm, {firmCode(i), QStringLiteral("Řemeslná dílna Čížek %1").arg(i),
+            RunBound(firm, {firmCode(i), QStringLiteral("Řemeslná dílna Čížek %1").arg(i),
                                 i % 2 ? QStringLiteral("Hořice") : QStringLiteral("Chrudim")});
         unit.Commit();
     }
@@ -131,7 +120,7 @@ void fillCompany(TdmS &dm, TdmC &accounting)
             const QString rada = i < kReportLines ? QStringLiteral("REP") : QStringLiteral("HIS");
             const QString cislo = QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
             const QDate date = QDate(2026, 1, 1).addDays(i % 365);
-            runStatement(line, {rada, cislo, QString(rada + cislo), date, firmCode(i * 7), double(i % 100000) / 4,
+            RunBound(line, {rada, cislo, QString(rada + cislo), date, firmCode(i * 7), double(i % 100000) / 4,
                                 date.month()});
         }
         unit.Commit();
@@ -144,7 +133,7 @@ void fillCompany(TdmS &dm, TdmC &accounting)
                                         "AktualDodav, Mnozstvi, SkladovaCena, Prepocet, Jednotka) "
                                         "VALUES ('HL', ?, 'Mouka', 'Z', 1, 1, 1000000, 10, 0, 'ks')"));
     for (int i = 0; i < kCards; ++i)
-        runStatement(card, {cardCode(i)});
+        RunBound(card, {BenchCardCode(i)});
     SqliteStatement movement(
         EngineHandle(sdb),
         QStringLiteral("INSERT INTO SPOHYBY (Klic, Sklad, PolozkaSkladu, Datum, SmerToku, Prevod, AditMnozstvi, "
@@ -156,7 +145,7 @@ void fillCompany(TdmS &dm, TdmC &accounting)
         const bool receipt = (k / kCards) % 3 != 2;
         const double qty = receipt ? 1 + k % 12 : 1;
         // keys far above those the key generator hands out to the movements the operations write
-        runStatement(movement, {100000000 + k, cardCode(k % kCards),
+        RunBound(movement, {100000000 + k, BenchCardCode(k % kCards),
                                 QDate(2026, 1, 1).addDays(int(qint64(k) * 365 / kMovements)), receipt ? 1 : -1,
                                 receipt ? qty : -qty, qty, double(1 + k % 400) / 4});
     }
@@ -189,7 +178,7 @@ void invoiceOfStockItemsClosed(TdmS &dm)
     for (int i = 0; i < 20; ++i) {
         items.Append();
         items.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
-        items.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(cardCode(i));
+        items.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(BenchCardCode(i));
         items.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Mouka"));
         items.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(2);
         items.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(250);
@@ -282,7 +271,7 @@ int runGuarded()
                  QStringList failed;
                  for (int i = 0; i < std::min(kCards, 50); ++i)
                      PrepocetSkladoveCeny(*dm.dbS(), QStringLiteral("SCENIK"), QStringLiteral("SPOHYBY"),
-                                          {QStringLiteral("HL"), cardCode(i)}, TPrepocetBeh::Udrzba, true, failed);
+                                          {QStringLiteral("HL"), BenchCardCode(i)}, TPrepocetBeh::Udrzba, true, failed);
              }},
             {"the journal: Last, then 2,000 x Prior",
              [&] {

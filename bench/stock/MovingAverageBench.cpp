@@ -4,6 +4,8 @@
 // card index. TOVREL_BENCH_MOVEMENTS sets fewer movements (a card for every hundred).
 #include "stock/rules/MovingAverage.h"
 
+#include "bench/support/RawRows.h"
+
 #include "data/schema/FolderBuilders.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/TDatabase.h"
@@ -25,18 +27,6 @@ const int kMovements = qEnvironmentVariableIsSet("TOVREL_BENCH_MOVEMENTS")
 const int kCards = std::max(1, kMovements / 100);
 constexpr int kCardsOneByOne = 200;
 
-QString cardCode(int i)
-{
-    return QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
-}
-
-void runStatement(SqliteStatement &statement, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        statement.bind(i + 1, values.at(i));
-    statement.exec();
-}
-
 struct StockCompany
 {
     StockCompany()
@@ -48,7 +38,7 @@ struct StockCompany
         SqliteStatement card(h, QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, AktualDodav, Mnozstvi, "
                                                "SkladovaCena) VALUES ('HL', ?, 'Zboží', 1, 0, 0)"));
         for (int i = 0; i < kCards; ++i)
-            runStatement(card, {cardCode(i)});
+            RunBound(card, {BenchCardCode(i)});
         std::mt19937 random(67);
         SqliteStatement movement(
             h, QStringLiteral("INSERT INTO SPOHYBY (Klic, Sklad, PolozkaSkladu, Datum, SmerToku, Prevod, AditMnozstvi, "
@@ -57,7 +47,7 @@ struct StockCompany
         for (int k = 0; k < kMovements; ++k) {
             const bool receipt = random() % 3 != 0;
             const double qty = 1 + random() % 12;
-            runStatement(movement, {k + 1, cardCode(int(random() % kCards)),
+            RunBound(movement, {k + 1, BenchCardCode(int(random() % kCards)),
                                     QDate(2026, 1, 1).addDays(int(random() % 365)), receipt ? 1 : -1,
                                     receipt ? qty : -qty, qty, double(1 + random() % 400) / 4});
         }
@@ -122,7 +112,7 @@ void BM_MovingAverageRaw(benchmark::State &state)
             double s = 0, p = 0;
             const auto flush = [&] {
                 if (!current.isEmpty())
-                    runStatement(card, {s, p, current});
+                    RunBound(card, {s, p, current});
             };
             while (select.step()) {
                 const QString polozka = select.column(1).toString();
@@ -133,7 +123,7 @@ void BM_MovingAverageRaw(benchmark::State &state)
                 }
                 const double cena = movingAverageRawStep(s, p, select.columnInt64(2) > 0, select.column(3).toDouble(),
                                                          select.column(4).toDouble(), select.column(5).toDouble());
-                runStatement(movement, {cena, s, select.columnInt64(0)});
+                RunBound(movement, {cena, s, select.columnInt64(0)});
             }
             flush();
         }
@@ -149,7 +139,7 @@ void BM_MovingAverageByCard(benchmark::State &state)
         QStringList failed;
         for (int i = 0; i < kCardsOneByOne; ++i)
             PrepocetSkladoveCeny(*c.db, QStringLiteral("SCENIK"), QStringLiteral("SPOHYBY"),
-                                 {QStringLiteral("HL"), cardCode(i * (kCards / kCardsOneByOne))}, TPrepocetBeh::Udrzba,
+                                 {QStringLiteral("HL"), BenchCardCode(i * (kCards / kCardsOneByOne))}, TPrepocetBeh::Udrzba,
                                  true, failed);
         if (!failed.isEmpty())
             state.SkipWithError("a card was left alone");
@@ -174,17 +164,17 @@ void BM_MovingAverageByCardRaw(benchmark::State &state)
         SqliteStatement card(h, QStringLiteral("UPDATE SCENIK SET Mnozstvi = ?, SkladovaCena = ? WHERE Sklad = 'HL' "
                                                "AND PolozkaSkladu = ?"));
         for (int i = 0; i < kCardsOneByOne; ++i) {
-            const QString polozka = cardCode(i * (kCards / kCardsOneByOne));
+            const QString polozka = BenchCardCode(i * (kCards / kCardsOneByOne));
             begin.exec();
             select.bind(1, polozka);
             double s = 0, p = 0;
             while (select.step()) {
                 const double cena = movingAverageRawStep(s, p, select.columnInt64(1) > 0, select.column(2).toDouble(),
                                                          select.column(3).toDouble(), select.column(4).toDouble());
-                runStatement(movement, {cena, s, select.columnInt64(0)});
+                RunBound(movement, {cena, s, select.columnInt64(0)});
             }
             select.reset();
-            runStatement(card, {s, p, polozka});
+            RunBound(card, {s, p, polozka});
             commit.exec();
         }
     }
