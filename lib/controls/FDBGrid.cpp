@@ -512,6 +512,12 @@ void TFDBGrid::beginCellEdit(bool selectAll, bool clear)
     }
 }
 
+void TFDBGrid::selectCellText()
+{
+    if (auto *line = qobject_cast<QLineEdit *>(m_editor.data()); line && state() == EditingState)
+        line->selectAll();
+}
+
 bool TFDBGrid::editorKey(QKeyEvent *event)
 {
     TDataSet *ds = DataSet();
@@ -684,6 +690,10 @@ bool TFDBGrid::handleKey(int key, Qt::KeyboardModifiers shift)
          [](Press &p) {
              p.grid.beginCellEdit(true);
              p.grid.DoDefaultDBValue(p.field);
+             // The default written into the field reloads the open cell with the caret after its text; the
+             // whole value is selected again so that what is typed next replaces it and never joins its
+             // digits to an amount.
+             p.grid.selectCellText();
              return true;
          }},
         {Qt::Key_PageUp,

@@ -117,6 +117,7 @@ private:
     bool editorKey(QKeyEvent *event);
     void closeCellEditor(bool commit);
     void beginCellEdit(bool selectAll, bool clear = false);
+    void selectCellText();
     void toggleAppendMode();
     void deleteRecords();
     int nextTabStop(int dataCol) const;

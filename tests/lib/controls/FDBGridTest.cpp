@@ -26,6 +26,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -221,6 +222,81 @@ INSTANTIATE_TEST_SUITE_P(
                     TypingCase{"Insert_TypesAtTheStart", Qt::Key_Insert, false, "211P2", dsEdit},
                     TypingCase{"RecordInEdit_ReplacesTheCell", 0, true, "211", dsEdit}),
     [](const testing::TestParamInfo<TypingCase> &info) { return std::string(info.param.name); });
+
+// An amount cell takes typing as a text cell does: the first key after the edit began replaces the figure
+// (Delete, a record already in edit; Space also when the form's default has just been written into the
+// cell), Insert puts the caret before it. A figure must never change by digits joined to the old ones.
+struct AmountTypingCase
+{
+    const char *name;
+    bool editFirst;              // the record is being edited before the keys
+    std::vector<int> keys;       // pressed on the Nazev cell, before the digits
+    const char *typed;           // then typed, each to whatever has the focus by then
+    double castka;               // stored in the record after the typing and Enter
+};
+
+void PrintTo(const AmountTypingCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+// Polozky with an amount Castka (1 270,50 in every record) after Nazev.
+class AmountTyping : public PolozkyFixture, public testing::WithParamInterface<AmountTypingCase>
+{
+protected:
+    void SetUp() override
+    {
+        PolozkyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        CreatePolozky(db.get(), {{Castka, QStringLiteral("$")}});
+        table = OpenPolozky(db.get(), 3, [this](TFTable &t, int) { t.FieldByName(Castka)->SetAsFloat(1270.5); });
+        source = std::make_unique<TDataSource>(table.get());
+        grid = std::make_unique<TFDBGrid>();
+        grid->SetDataSource(source.get());
+        grid->resize(500, 300);
+        grid->show();
+        grid->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+        grid->setFocus();
+    }
+    const QString Castka = QStringLiteral("Castka");
+    std::unique_ptr<TFDBGrid> grid;
+};
+
+TEST_P(AmountTyping, ReplacesTheFigureOrLeavesIt)
+{
+    const AmountTypingCase &c = GetParam();
+    table->SetRecNo(2);
+    grid->setCurrentIndex(grid->model()->index(1, 1)); // Nazev
+    if (c.editFirst)
+        table->Edit();
+    // as a form's handler: the amount's default is written into the open cell (Space asks for it)
+    grid->OnDefaultDBValue = [this](TFDBGrid &, TDataSet &, TField &field) {
+        if (field.FieldName() == Castka)
+            field.SetAsFloat(99.9);
+    };
+    for (const int k : c.keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+    for (const char *digit = c.typed; *digit; ++digit)
+        QTest::keyClick(QApplication::focusWidget(), *digit);
+    // Enter in the last column stores the record
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_DOUBLE_EQ(db->SelectValue(QStringLiteral("SELECT Castka FROM Polozky WHERE Kod = 2")).toDouble(), c.castka);
+    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT Nazev FROM Polozky WHERE Kod = 2")).toString(), QStringLiteral("P2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AmountTyping,
+    testing::Values(
+        AmountTypingCase{"Browsed_RightThenDigits_ChangeNothing", false, {Qt::Key_Right}, "500", 1270.5},
+        AmountTypingCase{"Browsed_RightSpace_Replaces", false, {Qt::Key_Right, Qt::Key_Space}, "500", 500},
+        AmountTypingCase{"Browsed_RightDelete_Replaces", false, {Qt::Key_Right, Qt::Key_Delete}, "500", 500},
+        AmountTypingCase{"Browsed_RightInsert_TypesBefore", false, {Qt::Key_Right, Qt::Key_Insert}, "5", 51270.5},
+        AmountTypingCase{"InEdit_RightThenDigits_Replace", true, {Qt::Key_Right}, "500", 500},
+        AmountTypingCase{"InEdit_RightSpace_Replaces", true, {Qt::Key_Right, Qt::Key_Space}, "500", 500}),
+    [](const testing::TestParamInfo<AmountTypingCase> &info) { return std::string(info.param.name); });
 
 // Insert pressed while a cell is being typed in starts a new record: what was typed stays with the record
 // being left, which is stored first (under its confirmation, when the table asks one); what is typed next
