@@ -6,6 +6,7 @@
 #include "lib/util/CzechLetters.h"
 #include "lib/util/DateEntry.h"
 #include "lib/util/EditValueText.h"
+#include "platform/ui/AltCharacterKey.h"
 #include "platform/sys/SysErrors.h"
 
 #include <QApplication>
@@ -352,6 +353,10 @@ void TFEdit::keyPressEvent(QKeyEvent *event)
     const int key = event->key();
     if (key == Qt::Key_F8 && (event->modifiers() & Qt::AltModifier)) {
         ShowKeyboardMenu(mapToGlobal(QPoint(0, 0)));
+        return;
+    }
+    if (IsAltCharacterKey(*event)) {
+        event->ignore();
         return;
     }
     if (m_frame ? frameKeyDown(event) : plainKeyDown(event))

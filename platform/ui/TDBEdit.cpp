@@ -1,5 +1,7 @@
 #include "platform/ui/TDBEdit.h"
 
+#include "platform/ui/AltCharacterKey.h"
+
 #include "platform/db/TField.h"
 
 #include <QKeyEvent>
@@ -60,6 +62,10 @@ void TDBEdit::keyPressEvent(QKeyEvent *event)
         m_link.Reset();
         selectAll();
         event->accept();
+        return;
+    }
+    if (IsAltCharacterKey(*event)) {
+        event->ignore();
         return;
     }
     if (IsEditingKey(*event) && !BeginEdit()) {

@@ -1,5 +1,6 @@
 #include "platform/ui/TDBMemo.h"
 
+#include "platform/ui/AltCharacterKey.h"
 #include "platform/ui/TDBEdit.h"
 
 #include <QKeyEvent>
@@ -30,6 +31,10 @@ void TDBMemo::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape && m_link.Modified()) {
         m_link.Reset();
         event->accept();
+        return;
+    }
+    if (IsAltCharacterKey(*event)) {
+        event->ignore();
         return;
     }
     const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

@@ -10,6 +10,7 @@
 #include "platform/sys/Exception.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -153,6 +154,45 @@ TEST_F(ControlsTest, ReadOnlyEditTakesNoTyping)
     TypeText(jmeno, QStringLiteral("x"));
     EXPECT_EQ(jmeno->text(), QStringLiteral("Novák"));
     EXPECT_EQ(table->State(), dsBrowse);
+}
+
+// Alt with a letter is the key of a menu or a page: a box never types it, it goes on to the window
+// (before, the edit put an "s" into the value for Alt+S and the record was in edit with it).
+TEST_F(ControlsTest, AnAltLetterIsNoTextAndGoesOnToTheWindow)
+{
+    // the window's own key handler, where a menu's or a page's key ends up
+    class KeysSeen : public QObject
+    {
+    public:
+        QList<int> Keys;
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                Keys << static_cast<QKeyEvent *>(event)->key();
+            return false;
+        }
+    } seen;
+    window.installEventFilter(&seen);
+    auto *jmeno = bound(new TDBEdit, QStringLiteral("Jmeno"));
+    auto *poznamka = bound(new TDBMemo, QStringLiteral("Jmeno"));
+    show();
+    for (QWidget *box : {static_cast<QWidget *>(jmeno), static_cast<QWidget *>(poznamka)}) {
+        SCOPED_TRACE(box->metaObject()->className());
+        seen.Keys.clear();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(jmeno->text(), QStringLiteral("Novák"));
+        EXPECT_EQ(poznamka->toPlainText(), QStringLiteral("Novák"));
+        EXPECT_EQ(table->State(), dsBrowse);
+        EXPECT_TRUE(seen.Keys.contains(Qt::Key_S)) << "the window gets the key";
+    }
+    // a character of AltGr (Ctrl+Alt) is still typed
+    jmeno->setFocus();
+    jmeno->selectAll();
+    QTest::keyClick(jmeno, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(jmeno->text(), QStringLiteral("@"));
 }
 
 TEST_F(ControlsTest, RefusedValueIsShownAndTheFocusStays)
