@@ -321,6 +321,9 @@ void TfmAbsDb::bindGridEvents(TFDBGrid *grid)
     grid->viewport()->installEventFilter(this);
     if (grid == FDBGrid1)
         bindGridCorner(grid);
+    // The status bar describes the cell the user is in: Tab or a click moves to another column
+    // without changing the active control, so the hint follows the column itself.
+    connect(grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] { ShowFieldInfo(); });
 }
 
 void TfmAbsDb::bindGridCorner(TFDBGrid *grid)
@@ -342,7 +345,6 @@ void TfmAbsDb::AdoptPageGrid(TFDBGrid *grid)
     if (m_controlsWired)
         bindGridEvents(grid);
     bindGridCorner(grid);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] { ShowFieldInfo(); });
 }
 
 void TfmAbsDb::DuplicateQuery(TField &field, const QVariant &value, bool &allowed)

@@ -1540,3 +1540,70 @@ TEST_F(PayrollWindows, TheCardsTabStopsAreTheTypedValuesAndTheStatusBarNamesEach
         }
     });
 }
+
+// In a list the status bar describes the column Tab moved to, not the one left (before: "Skladba"
+// while the focus was on "Název"); the same in the list of a code-list window.
+TEST_F(PayrollWindows, TheStatusBarNamesTheColumnTabMovedTo)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+        pwStoredWageWithASupplement(dm, insert);
+        if (pwCount(dm, *dm.taOdvody) == 0) {
+            insert(dm, *dm.taOdvody, QStringLiteral("Odvod, Nazev, ZdrPoj, SocPoj, OSSZ"),
+                   {QStringLiteral("HPP"), QStringLiteral("Hlavní pracovní poměr"), QStringLiteral("A"),
+                    QStringLiteral("A"), QStringLiteral("A")});
+            dm.taOdvody->Refresh();
+        }
+        const struct
+        {
+            const char *Name;
+            TfmAbsDb *(*Open)();
+            TFDBGrid *(*Grid)(TfmAbsDb &);
+        } windows[] = {
+            {"Měsíční mzdy, příplatky",
+             [] {
+                 TfmMMzdy *form = pwShownWages();
+                 if (form)
+                     form->TabChange(form->TabOfTable(dmM().taMz2Pripl));
+                 return static_cast<TfmAbsDb *>(form);
+             },
+             [](TfmAbsDb &form) { return static_cast<TfmMMzdy &>(form).dbgPripl; }},
+            {"Kategorie pracovníků",
+             [] {
+                 OpenFormMOdvody();
+                 auto *form = qobject_cast<TfmAbsDb *>(FindMForm(QStringLiteral("TfmMOdvody")));
+                 if (form) {
+                     form->show();
+                     form->ActivateForm();
+                     QCoreApplication::processEvents();
+                 }
+                 return form;
+             },
+             [](TfmAbsDb &form) { return form.FDBGrid1; }},
+        };
+        for (const auto &window : windows) {
+            SCOPED_TRACE(window.Name);
+            TfmAbsDb *form = window.Open();
+            ASSERT_TRUE(form);
+            TFDBGrid *grid = window.Grid(*form);
+            ASSERT_TRUE(grid);
+            ASSERT_FALSE(grid->DataSet()->IsEmpty());
+            grid->setFocus();
+            grid->SelectColumn(0);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(grid->hasFocus());
+            for (int step = 0; step < 3; ++step) {
+                QTest::keyClick(grid, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+                TField *field = grid->SelectedField();
+                ASSERT_TRUE(field);
+                EXPECT_EQ(form->StatusBar1->PanelText(2), dmG().GetFieldShortHint(*field))
+                    << "step " << step << ", on " << field->FieldName().toStdString();
+            }
+            grid->DataSet()->Cancel();
+            form->Close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    });
+}
