@@ -41,7 +41,7 @@ protected:
     static TdmJ &dmJ();
 
     QTemporaryDir root;
-    TestProgramRoot programRoot{root.path()};
+    TestProgramRoot programRoot{root.path(), TestProgramRoot::Database::Later};
     ScriptedMessages *messages = nullptr;
     int firmaId = 0;
 };
