@@ -83,6 +83,9 @@ public:
     // True while the card's serial numbers may not be changed where they are shown (the price list's grid
     // has the focus); such a change stops without a message.
     std::function<bool()> CardSerialsLocked;
+    // True while the price list's window is open: a card is then begun only in the warehouse its tree has
+    // chosen, the warehouse the new card takes.
+    bool PriceListWindowOpen = false;
 
     // What an invoice's save or delete also writes in its unit of work, after its journal lines and its
     // receivable or payable.

@@ -93,6 +93,7 @@ TfmSCenik::TfmSCenik(TdmS &dm, QWidget *parent)
     FDBGrid1->OnDefaultDBValue = [this](TFDBGrid &, TDataSet &, TField &field) { fillDefault(field); };
     for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>())
         edit->OnDefaultDBValue = [this](QObject *, TDataSet &, TField &field) { fillDefault(field); };
+    dm.PriceListWindowOpen = true;
     m_navigator = std::make_unique<TWarehouseNavigator>(*this, dm, *dm.taCenik, QString());
     m_navigator->Fill();
     connect(twNavig, &QTreeWidget::itemDoubleClicked, this, [] { OpenSklady(); });
@@ -113,6 +114,7 @@ TfmSCenik::~TfmSCenik()
 {
     // The module's tables outlive the window: they leave its links.
     m_dm.CardSerialsLocked = nullptr;
+    m_dm.PriceListWindowOpen = false;
     m_dm.taCenikP->SetMasterFields(kNoMovements);
     if (m_dm.taCenik->MasterSource() == NavigatorSource()) {
         m_dm.taCenik->SetMasterSource(nullptr);

@@ -62,10 +62,28 @@ void newCard(TdmS &dm, TDataSet &ds)
     FieldOf(ds, "Prepocet").SetAsBoolean(false);
 }
 
-void beforePost(TdmS &dm, TDataSet &ds)
+void refuseUnsavedLists(TdmS &dm)
 {
     if (CheckUnsavedTable(*dm.taSkupiny) || CheckUnsavedTable(*dm.taSklady) || CheckUnsavedTable(*dm.taSklPar))
         Abort();
+}
+
+// In the price list's window a card belongs to the warehouse chosen in its tree; at the tree's root
+// ("Vše") a new card would have none, and no document could take it.
+void beforeInsert(TdmS &dm, const TFTable &t)
+{
+    refuseUnsavedLists(dm);
+    if (!dm.PriceListWindowOpen || !t.MasterFields().isEmpty())
+        return;
+    ShowErrorMsg(kCaptionCenik, QStringLiteral("Nový záznam nelze pořídit bez výběru skladu. Vyberte nejprve sklad v "
+                                               "obsahu. (Přejděte do Obsahu klávesou Alt+B, vyberte sklad, stiskněte "
+                                               "Enter a můžete pořídit nový záznam.)"));
+    Abort();
+}
+
+void beforePost(TdmS &dm, TDataSet &ds)
+{
+    refuseUnsavedLists(dm);
     for (const char *flag : {"Prepocet", "GenerovatPohyb", "VyrobniCisla", "Exportovat", "ZaokrNahoruZ",
                              "ZaokrNahoruMC", "AktualizacePC", "AktualizaceNC", "AktualizaceDC", "AktualDodav"})
         if (FieldOf(ds, flag).IsNull())
@@ -98,8 +116,7 @@ void afterPost(TdmS &dm, TDataSet &ds)
 
 void beforeDelete(TdmS &dm, TDataSet &ds)
 {
-    if (CheckUnsavedTable(*dm.taSkupiny) || CheckUnsavedTable(*dm.taSklady) || CheckUnsavedTable(*dm.taSklPar))
-        Abort();
+    refuseUnsavedLists(dm);
     const QString sklad = FieldOf(ds, "Sklad").AsString();
     const QString polozka = FieldOf(ds, "PolozkaSkladu").AsString();
     if (hasRows(dm, *dm.taPohyby, sklad, polozka) || hasRows(dm, *dm.taCenikR, sklad, polozka)) {
@@ -225,6 +242,11 @@ void HookPriceListCards(TdmS &dm)
                           : dm.dbS()->SelectValue(QStringLiteral("SELECT Oddeleni FROM %1 WHERE Klic = ?")
                                                       .arg(GetSqlTableName(departments)),
                                                   {id}));
+    };
+    t.BeforeInsert = [&dm, &t, rights = t.BeforeInsert](TDataSet &ds) {
+        if (rights)
+            rights(ds);
+        beforeInsert(dm, t);
     };
     t.OnNewRecord = [&dm](TDataSet &ds) { newCard(dm, ds); };
     t.BeforePost = [&dm](TDataSet &ds) { beforePost(dm, ds); };

@@ -11,6 +11,9 @@
 #include "ledger/forms/TfmZauctovani.h"
 #include "ledger/posting/DenikLine.h"
 
+#include "app/DataFormFocus.h"
+#include "app/dialogs/TfmMsgList.h"
+#include "data/Nesrovnalosti.h"
 #include "data/rights/TAccessRight.h"
 #include "data/rights/TGrantedRights.h"
 #include "data/users/CurrentUser.h"
@@ -30,6 +33,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QPointer>
 #include <QProgressBar>
@@ -884,6 +888,73 @@ TEST_F(BankForm, TheWindowFreedWithAnOpenLineAsksNothing)
     EXPECT_EQ(messages->Asked().size(), asked);
     EXPECT_NE(p.State(), dsInsert);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CBANKAP")).toInt(), 1);
+}
+
+// The program's record checks' window over a new line with only its amount typed into the cell, answered
+// "Opravit" on its first line: the line stays as typed, the focus is on the lines grid at that line's
+// field, so the next F9 reaches the window again instead of the main window's bar.
+TEST_F(BankForm, OpravitOnANewLineTypedIntoTheGridLeavesTheFocusOnTheFieldsColumn)
+{
+    statement();
+    int shown = 0;
+    TNesrovnalostiServices::Window = [&shown](TNesrovnalostiModel &model) {
+        ++shown;
+        QStringList errors;
+        QStringList warnings;
+        for (int row = 0; row < model.rowCount(); ++row)
+            (model.IsWarning(row) ? warnings : errors) << model.Entry(row).Text;
+        QTimer::singleShot(0, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *list = qobject_cast<TfmMsgList *>(w); list && list->IsModal()) {
+                    list->lbMsgs->setCurrentRow(0);
+                    list->btOpravit->click();
+                }
+        });
+        int index = -1;
+        bool isWarning = false;
+        TNesrovnalostiAnswer answer;
+        answer.Ok = ShowErrorWarningList(model.Caption(), &errors, &warnings, index, isWarning) == mrOk && index >= 0;
+        answer.Index = answer.Ok ? (isWarning ? int(errors.size()) + index : index) : -1;
+        return answer;
+    };
+    TNesrovnalostiServices::FocusOnDataForm = FocusOnDataForm;
+    TFTable &p = *dmC->taBankaP;
+    // as a user: a new line on the lines tab, the amount's column, the digits typed into its cell
+    ASSERT_TRUE(form->TabChange(TfmCBanka::TabPolozky));
+    QWidget *main = form->window();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    form->ActivateForm();
+    form->FDBGrid2->setFocus();
+    QTest::keyClick(form->FDBGrid2, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(p.State(), dsInsert);
+    TField &castka = *p.FieldByName(QStringLiteral("CastkaVlastni"));
+    form->FDBGrid2->SelectColumn(form->FDBGrid2->DataModel()->ColumnOf(&castka));
+    ASSERT_EQ(form->FDBGrid2->SelectedField(), &castka);
+    QTest::keyClick(form->FDBGrid2, Qt::Key_1);
+    auto *cell = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(cell && form->FDBGrid2->isAncestorOf(cell)) << "the first digit opened the cell";
+    QTest::keyClicks(cell, QStringLiteral("000"));
+    TField &druh = *p.FieldByName(QStringLiteral("Druh"));
+    const auto saveByKey = [&] {
+        messages->Answer(IDYES); // "Chcete uložit rozpracovaný záznam?"
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        ProcessMessages();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+        ProcessMessages();
+    };
+    saveByKey();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(p.State(), dsInsert) << "the line is not saved";
+    EXPECT_DOUBLE_EQ(castka.AsFloat(), 1000);
+    EXPECT_EQ(QApplication::focusWidget(), form->FDBGrid2);
+    EXPECT_EQ(form->FDBGrid2->SelectedField(), &druh);
+    saveByKey();
+    EXPECT_EQ(shown, 2) << "the next F9 reaches the window";
+    p.Cancel();
+    TNesrovnalostiServices::Window.Reset();
+    TNesrovnalostiServices::FocusOnDataForm.Reset();
 }
 
 // In the picker of the settled record the grid has the focus and "Převzít údaje" is the default button:

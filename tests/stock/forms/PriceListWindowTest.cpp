@@ -13,6 +13,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDatabase.h"
+#include "platform/ui/TObjectTree.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidgetItem>
 
 namespace {
 
@@ -184,6 +186,44 @@ TEST_F(PriceListWindow, ANewCardTakesTheLastPurchaseRate)
         EXPECT_DOUBLE_EQ(cards.FieldByName(QStringLiteral("ESazbaDPHp"))->AsFloat(), 12);
         cards.Cancel();
         form->Close();
+    });
+}
+
+// In the window a card belongs to the warehouse chosen in its tree. At the root ("Vše") a new card is
+// refused with the reason, and nothing is begun; with a warehouse chosen the card takes that warehouse.
+TEST_F(PriceListWindow, ANewCardIsBegunOnlyInTheWarehouseChosenInTheTree)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        plwStock(dm);
+        OpenSCenik();
+        auto *form = qobject_cast<TfmSCenik *>(FindSForm(QStringLiteral("TfmSCenik")));
+        ASSERT_TRUE(form);
+        const auto choose = [&](const QString &text) {
+            for (QTreeWidgetItem *node : form->twNavig->AllNodes())
+                if (node->text(0) == text)
+                    form->twNavig->setCurrentItem(node);
+            QCoreApplication::processEvents();
+            return form->twNavig->currentItem() && form->twNavig->currentItem()->text(0) == text;
+        };
+        TFTable &cards = *dm.taCenik;
+        ASSERT_TRUE(choose(QStringLiteral("Vše")));
+        const std::size_t before = messages->Asked().size();
+        EXPECT_THROW(cards.Append(), EAbort);
+        EXPECT_EQ(cards.State(), dsBrowse);
+        ASSERT_EQ(messages->Asked().size(), before + 1);
+        EXPECT_EQ(messages->Last().Caption, QStringLiteral("Ceník"));
+        EXPECT_EQ(messages->Last().Text,
+                  QStringLiteral("Nový záznam nelze pořídit bez výběru skladu. Vyberte nejprve sklad v obsahu. "
+                                 "(Přejděte do Obsahu klávesou Alt+B, vyberte sklad, stiskněte Enter a můžete "
+                                 "pořídit nový záznam.)"));
+
+        ASSERT_TRUE(choose(QStringLiteral("HL ... Hlavní")));
+        cards.Append();
+        EXPECT_EQ(cards.FieldByName(QStringLiteral("Sklad"))->AsString(), QStringLiteral("HL"));
+        cards.Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
     });
 }
 
