@@ -1607,3 +1607,127 @@ TEST_F(PayrollWindows, TheStatusBarNamesTheColumnTabMovedTo)
         }
     });
 }
+
+namespace {
+
+// The caption of the row a box stands in, the caption heading its column (of boxes set out as cells),
+// and the caption of the part of the page it is in: the nearest row above whose caption leads to no box.
+struct TPwBoxCaptions
+{
+    QString Row, Above, Part;
+};
+
+const QLabel *pwLabelAt(const QGridLayout &grid, int row, int column)
+{
+    const QLayoutItem *item = grid.itemAtPosition(row, column);
+    return item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+}
+
+TPwBoxCaptions pwBoxCaptions(QWidget &edit)
+{
+    // a box of a row stands in the row's own widget, a cell straight in the page's grid
+    QWidget *cell = qobject_cast<QGridLayout *>(edit.parentWidget()->layout()) ? &edit : edit.parentWidget();
+    const auto *grid = qobject_cast<QGridLayout *>(cell->parentWidget()->layout());
+    if (!grid)
+        return {};
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(cell), &row, &column, &rowSpan, &columnSpan);
+    TPwBoxCaptions captions;
+    if (const QLabel *caption = pwLabelAt(*grid, row, 0))
+        captions.Row = caption->text();
+    for (int above = row - 1; cell == &edit && above >= 0; --above)
+        if (const QLabel *heading = pwLabelAt(*grid, above, column)) {
+            captions.Above = heading->text();
+            break;
+        }
+    for (int above = row - 1; above >= 0; --above)
+        if (const QLabel *part = pwLabelAt(*grid, above, 0); part && !part->buddy()) {
+            captions.Part = part->text();
+            break;
+        }
+    return captions;
+}
+
+} // namespace
+
+// The wage's boxes carry the captions of the wage window: a pair of values under one caption is told
+// apart by the captions above the boxes, and the rates of the insurance by a percent sign.
+TEST_F(PayrollWindows, TheWagesBoxesAreCaptionedAsTheWageWindowNamesThem)
+{
+    inCompany("P", [&] {
+        TfmMMzdy *form = pwShownWages();
+        ASSERT_TRUE(form);
+        const struct
+        {
+            const char *Box, *Row, *Above, *Part;
+        } boxes[] = {
+            {"feDnyVMes", "Počet dnů", "", ""},
+            {"feHodVMes", "Počet hodin", "", ""},
+            {"feZaloha", "Záloha", "", ""},
+            {"feCaZPZa", "Zdr.poj.", "", "Pojistné a daň"},
+            {"feCaZPSazbaZa", "Zdr.poj.", "%", "Pojistné a daň"},
+            {"feCaSPSazbaZa", "Soc.poj.", "%", "Pojistné a daň"},
+            {"feCaDan", "Daň", "", "Pojistné a daň"},
+            {"fePriplatky", "Příplatky", "", "Složky mzdy"},
+            {"feDavky", "Jiné dávky", "", "Složky mzdy"},
+            {"feCaZaklZPPr", "Základ zdr.", "Předpis", ""},
+            {"feCaZPZaPr", "Poj.", "Předpis", ""},
+            {"feZPZa", "Poj.", "Skutečnost", ""},
+            {"feSPZa", "Poj.", "Skutečnost", ""},
+            {"feNVDny", "Zvýš. zdr.", "Dny", ""},
+            {"feCaNvZaklPr", "Zvýš. zdr.", "Základ", ""},
+            {"feNeDatumOd", "Období od", "", ""},
+            {"feNeDatumDo", "do", "", ""},
+            {"feNeDny", "Pro výkazy OSSZ", "dnů", ""},
+            {"feNeHodZac", "Hod. na začátku", "", ""},
+            {"feNeHodKon", "Hod. na konci", "", ""},
+            {"feNeCaCastkaPr", "Dávka", "Předpis", ""},
+            {"feNeCastka", "Dávka", "Skuteč.", ""},
+        };
+        for (const auto &box : boxes) {
+            SCOPED_TRACE(box.Box);
+            auto *edit = form->findChild<TFDBEdit *>(QString::fromLatin1(box.Box));
+            ASSERT_TRUE(edit);
+            const TPwBoxCaptions captions = pwBoxCaptions(*edit);
+            EXPECT_EQ(captions.Row, QString::fromUtf8(box.Row));
+            EXPECT_EQ(captions.Above, QString::fromUtf8(box.Above));
+            EXPECT_EQ(captions.Part, QString::fromUtf8(box.Part));
+        }
+    });
+}
+
+// The wage's tabs show whether the wage holds an amount of their kind: a wage with benefits and no
+// absence has the filled image on "Dávky" and the empty one on "Nepřítomnost", and each follows the wage
+// the list moves to.
+TEST_F(PayrollWindows, TheWagesTabImagesFollowItsTotals)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        pwEmployees(dm, 1);
+        insert(dm, *dm.taMzdy, QStringLiteral("Klic, Rok, Mesic, Prac, Davky, Neodpr, Priplatky"),
+               {1, 2006, 3, QStringLiteral("P1"), 300.0, 0.0, 0.0});
+        insert(dm, *dm.taMzdy, QStringLiteral("Klic, Rok, Mesic, Prac, Davky, Neodpr, Priplatky"),
+               {2, 2006, 4, QStringLiteral("P1"), 0.0, 1200.0, 450.0});
+        dm.taMzdy->Refresh();
+        TfmMMzdy *form = pwShownWages();
+        ASSERT_TRUE(form);
+        const int davky = form->TabOfTable(dm.taMz2Davky);
+        const int neodpr = form->TabOfTable(dm.taMz2Neodpr);
+        const int pripl = form->TabOfTable(dm.taMz2Pripl);
+        const struct
+        {
+            int Klic, Davky, Neodpr, Pripl;
+        } wages[] = {
+            {1, TfmMDetailForm::kImageFilled, TfmMDetailForm::kImageEmpty, TfmMDetailForm::kImageEmpty},
+            {2, TfmMDetailForm::kImageEmpty, TfmMDetailForm::kImageFilled, TfmMDetailForm::kImageFilled},
+        };
+        for (const auto &wage : wages) {
+            SCOPED_TRACE(wage.Klic);
+            ASSERT_TRUE(dm.taMzdy->Locate(QStringLiteral("Klic"), wage.Klic));
+            EXPECT_EQ(form->GetTabImageIndex(davky), wage.Davky);
+            EXPECT_EQ(form->GetTabImageIndex(neodpr), wage.Neodpr);
+            EXPECT_EQ(form->GetTabImageIndex(pripl), wage.Pripl);
+            EXPECT_EQ(form->GetTabImageIndex(0), -1) << "the list's own tab has no image";
+        }
+    });
+}
