@@ -1731,3 +1731,50 @@ TEST_F(PayrollWindows, TheWagesTabImagesFollowItsTotals)
         }
     });
 }
+
+namespace {
+
+// Counts the paintings of a widget.
+class PwPaints : public QObject
+{
+public:
+    explicit PwPaints(QWidget &widget) { widget.installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Count;
+        return false;
+    }
+};
+
+} // namespace
+
+// A supplement saved in its list gives the wage its total, and the tab of the supplements shows the filled
+// image at once. Before, the tabs were painted again only when the list moved to another wage or the
+// page changed, so the tab kept the empty image of a wage without supplements.
+TEST_F(PayrollWindows, TheWagesTabImageFollowsAnItemSavedInItsList)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+        pwStoredWageWithASupplement(dm, insert);
+        TfmMMzdy *form = pwShownWages();
+        ASSERT_TRUE(form);
+        const int tab = form->TabOfTable(dm.taMz2Pripl);
+        ASSERT_TRUE(form->TabChange(tab));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form->GetTabImageIndex(tab), TfmMDetailForm::kImageEmpty);
+        PwPaints paints(*form->TabSet1);
+        dm.taMz2Pripl->Edit();
+        dm.taMz2Pripl->FieldByName(QStringLiteral("Hod"))->SetAsFloat(10);
+        dm.taMz2Pripl->Post();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->GetTabImageIndex(tab), TfmMDetailForm::kImageFilled);
+        EXPECT_GT(paints.Count, 0) << "the tab shows the image of the wage it had before";
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
