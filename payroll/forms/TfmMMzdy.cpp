@@ -53,6 +53,7 @@ QWidget *sectionCaption(QWidget *page, const QString &text)
 {
     auto *caption = new TFLabel(page);
     caption->SetCaption(text);
+    caption->SetLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return caption;
 }
 
