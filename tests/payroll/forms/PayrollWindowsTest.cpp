@@ -1778,3 +1778,44 @@ TEST_F(PayrollWindows, TheWagesTabImageFollowsAnItemSavedInItsList)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
 }
+
+// A new row of the work report proposes the date typed last, also after the program was started again:
+// the date is kept with the window's settings.
+TEST_F(PayrollWindows, ANewWorkReportRowProposesTheDateTypedLastAlsoAfterARestart)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+        pwStoredWageWithASupplement(dm, insert);
+        const auto proposedDate = [&dm](TfmMMzdy &form) {
+            dm.taMz2Vykaz->Append();
+            TField *datum = dm.taMz2Vykaz->FieldByName(QStringLiteral("Datum"));
+            form.dbgVykaz->DoDefaultDBValue(datum);
+            const QDate proposed = datum->IsNull() ? QDate() : datum->AsDateTime().date();
+            // the row began holds its wage in edit: both are left as they were
+            dm.taMz2Vykaz->Cancel();
+            dm.taMzdy->Cancel();
+            return proposed;
+        };
+        TfmMMzdy *form = pwShownWages();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->TabChange(form->TabOfTable(dm.taMz2Vykaz)));
+        dm.taMz2Vykaz->Append();
+        dm.taMz2Vykaz->FieldByName(QStringLiteral("Datum"))->SetAsDateTime(QDateTime(QDate(2006, 3, 15), QTime(0, 0)));
+        dm.taMz2Vykaz->Cancel();
+        dm.taMzdy->Cancel();
+        EXPECT_EQ(proposedDate(*form), QDate(2006, 3, 15));
+        form->Close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(FindMForm(QStringLiteral("TfmMMzdy")), nullptr);
+
+        TfmMMzdy::LastVyDatum = QDate(); // what a program started again knows before it reads its settings
+        form = pwShownWages();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->TabChange(form->TabOfTable(dm.taMz2Vykaz)));
+        EXPECT_EQ(proposedDate(*form), QDate(2006, 3, 15));
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
