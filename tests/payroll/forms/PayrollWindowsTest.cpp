@@ -1819,3 +1819,49 @@ TEST_F(PayrollWindows, ANewWorkReportRowProposesTheDateTypedLastAlsoAfterARestar
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
 }
+
+// Insert pressed while a supplement row is typed asks once whether to store the row; "Ne" lets the user
+// go on typing in it, and the next key goes into the cell.
+TEST_F(PayrollWindows, InsertWhileAWageItemIsTypedAsksOnce)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        pwStoredWageWithASupplement(dm, insert);
+        dm.SetConfirmUsr(true, false);
+        ShownDiscrepancies shown;
+        TfmMMzdy *form = pwShownWages();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->TabChange(form->TabOfTable(dm.taMz2Pripl)));
+        TFDBGrid &grid = *form->dbgPripl;
+        TFTable &pripl = *dm.taMz2Pripl;
+        grid.setFocus();
+        grid.SelectColumn(pwColumn(grid, "Hod"));
+        QTest::keyClick(&grid, Qt::Key_Delete);
+        QTest::keyClick(QApplication::focusWidget(), '1');
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(pripl.State(), dsEdit);
+        const std::size_t asked = messages->Asked().size();
+
+        messages->Answer(IDNO);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages->Asked().size(), asked + 1) << "one question for one key";
+        EXPECT_EQ(pripl.State(), dsEdit) << "Ne goes on editing the row";
+        EXPECT_DOUBLE_EQ(pripl.FieldByName(QStringLiteral("Hod"))->AsFloat(), 1.0);
+        EXPECT_EQ(pwCount(dm, pripl), 1) << "no new row began";
+        EXPECT_EQ(messages->PendingAnswers(), 0u);
+
+        // the next key goes into the rate's cell, and the row is stored with both values
+        QTest::keyClick(QApplication::focusWidget(), '7');
+        messages->Answer(IDYES);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pripl.State(), dsBrowse);
+        EXPECT_DOUBLE_EQ(pwStoredItem(dm, pripl, "Hod", 1).toDouble(), 1.0);
+        EXPECT_DOUBLE_EQ(pwStoredItem(dm, pripl, "Sazba", 1).toDouble(), 7.0);
+        EXPECT_EQ(messages->PendingAnswers(), 0u);
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
