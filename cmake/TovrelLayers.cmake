@@ -63,13 +63,10 @@ function(tovrel_layer dir target)
 endfunction()
 
 # The test executables that run on a PostgreSQL server too: the data layer's suite and the posting of
-# documents into a company, killed halfway and reopened, the stock data of older programs converted
-# into one, the companies of an older Windows installation converted module by module, each module
-# one unit of work, the asset registers with their totals and deletes, also killed halfway, and the
-# asset events posted each with its document and mark, also failing or killed halfway
-# (TOVREL_TEST_ENGINE=postgresql runs them all there).
-set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_import_stock test_import_tovrel2005 test_import_dos
-  test_assets_data test_assets_posting)
+# documents into a company, killed halfway and reopened, the asset registers with their totals and
+# deletes, also killed halfway, and the asset events posted each with its document and mark, also failing
+# or killed halfway (TOVREL_TEST_ENGINE=postgresql runs them all there).
+set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_assets_data test_assets_posting)
 # Cases of other executables that run on the server as well, by their test filter: what the engine changes.
 # Stations of the cash desk saving into one series at once, every document kind's save with a failed
 # commit, the record checks of the data maintenance over every accounting agenda, stations writing off
@@ -78,8 +75,11 @@ set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_import_stock t
 # lists, cards and checks, and the payroll lists' statements with their joins, groups and work table. Of the stock module: stations numbering and closing
 # documents at once and issuing invoices into one long series, the maintenance and its killed runs, each kind of document saved, posted, generated,
 # regenerated and failing half way, the stock's figures and totals, the year's end and the readers and
-# report functions that the module's own statements feed. Its windows' labels and its pure rules run on
-# local files only. Of payroll: its tables opened with a company, their keys, links, look-ups and changes, also a rename killed halfway,
+# report functions that the module's own statements feed. Its windows, their commands, field reactions,
+# defaults and record checks and its pure rules run on local files only: on the server each case costs a
+# company, and the engine changes none of them. Of the conversions of older data: what is written whole or
+# not at all, killed or stopped halfway, and one whole conversion of each kind; the reading of old files is
+# the same on both engines. Of payroll: its tables opened with a company, their keys, links, look-ups and changes, also a rename killed halfway,
 # and the record checks' code look-ups by bound value, which leave every data set where it was, and the wages'
 # totals following their items, also in a save killed halfway, the wages of a period written into the books
 # in one unit, also failing halfway, and the period wizards' sums over the wages and their writes. Of the e-shop: its files received into a company,
@@ -99,7 +99,10 @@ set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:Accounti
   "test_payroll_employees=ZamestRules.*"
   "test_payroll_periods=PeriodWizards.*"
   "test_payroll_transfer=PZTransfer.FinishingWritesMarkedPayablesAndASecondRunIsRefused:PZTransfer.ADocumentRefusedHalfWayLeavesNothing:IDTransfer.FinishingPostsTheDocumentsAndASecondRunIsRefused"
-  "test_stock=StockKinds.*:TakenNumberStations.*:SklOperStations.*:InvoiceStations.*:InvoiceClosing.*:InvoiceClosingPrice.*:StockUpkeep.*:Sides/InvoicePosting.*:Seeds/InvoicePostingInvariant.*:Rows/InvoiceSaveFailure.*:InvoicePaymentState.*:Sides/InvoiceHeaderSave.*:Answers/UsedInvoiceNumber.*:InvoiceGeneration.*:InvoiceGenerationNumbers.*:InvoiceBatch.*:Rows/InvoiceBatchKeeps.*:Rows/InvoiceRebuild.*:SklOperDocuments.*:SklOperRegeneration.*:SklOperInStock.*:SklOperIntoInvoice.*:StockPostingA.*:Reservations.*:ReservationDeliveryState.*:Orders.*:Answers/NewInvoiceFromOrder.*:Invoices/OrderFillInWindow.*:InvoiceItemOrder.*:InvoiceAdvances.*:InvoiceVatCorrection.*:StockYearEnd.*:Inventory.*:StockState.*:SerialNumbers.*:PriceListCopy.*:StockReaders.*:Rows/StockReportFunctions.*:IntrastatStatement.*:WhereUsedInStock.*")
+  "test_stock=StockKinds.*:TakenNumberStations.*:SklOperStations.*:InvoiceStations.*:InvoiceClosing.ClosingIssuesTheGoodsOnce:InvoiceClosing.AnInvoiceClosedElsewhereIsNotClosedAgain:InvoiceClosing.AFailureHalfWayLeavesEverythingAsItWas:InvoiceClosing.AnExistingStockDocumentTakesTheInvoicesPrices:InvoiceClosing.TwoStationsClosingTheSameInvoiceMoveTheGoodsOnce:InvoiceClosingPrice.*:StockUpkeep.RebuildsWhatTheDocumentsWrote:StockUpkeep.AKilledRunLeavesTheStockWhole:StockUpkeep.AStoppedRebuildLeavesTheStockAsBefore:Sides/InvoicePosting.*:Seeds/InvoicePostingInvariant.*:Rows/InvoiceSaveFailure.*:InvoicePaymentState.*:Sides/InvoiceHeaderSave.*:Answers/UsedInvoiceNumber.*:InvoiceGeneration.*:InvoiceGenerationNumbers.*:InvoiceBatch.*:Rows/InvoiceBatchKeeps.*:Rows/InvoiceRebuild.*:SklOperDocuments.AFailedSaveOrDeleteLeavesTheBooksAsTheyWere:SklOperDocuments.EachKindFromItemsToCards:SklOperRegeneration.TheIssueFollowsItsChangedInvoice:SklOperRegeneration.WhatCannotBeRewrittenStaysAsItWas:SklOperInStock.*:SklOperIntoInvoice.*:StockPostingA.EachSumOfAMonthIsOneDocumentNamingItsMovements:StockPostingA.ASecondRunPostsNothing:StockPostingA.ARefusedDocumentLeavesItsMovementsUnposted:Reservations.CardFiguresAreTheSumsOfTheRows:Reservations.ACardThatCannotBeUpdatedRefusesTheStockLinesSave:ReservationDeliveryState.*:Orders.ItemsGiveTotalsAndHoldReservations:Orders.DeleteIsAllOrNothing:Orders.ReservationInvariantAcrossOrders:Orders.OrderIntoAnInvoice:Orders.OrderIntoAStockOperation:Orders.ANumberTakenAtTheWriteOffersTheNextOne:Orders.AnOrderFillFailedHalfWayLeavesNothing:Answers/NewInvoiceFromOrder.*:Invoices/OrderFillInWindow.*:InvoiceItemOrder.*:InvoiceAdvances.AnAdvanceIsDeductedOnce:InvoiceAdvances.APaymentThatDeductsNothingIsNotPaired:InvoiceVatCorrection.*:StockYearEnd.*:Inventory.*:StockState.*:SerialNumbers.*:PriceListCopy.AddsTheMissingCardsWithoutTheirStock:StockReaders.MissingRecordsGiveEmptyValues:StockReaders.APartnersDataForADocumentHeader:Rows/StockReportFunctions.*:IntrastatStatement.RecordsAgreeingInTheGroupingMakeOneRow:WhereUsedInStock.ACheckThatFailsRefusesTheDelete:WhereUsedInStock.EachAgendaThatHoldsTheCodeIsNamedOnceInItsOrder"
+  "test_import_dos=LedgerListsImport.AVatGroupThatFailsKeepsTheOldOne:LedgerListsImport.CompanyParametersAreWrittenWholeOrNotAtAll:LedgerListsImport.AKilledFileLeavesTheListAsBefore:OldJournalImport.ACompanyOfTheDosGenerationIsConvertedWhole:OldJournalImport.AKilledJournalFileLeavesTheAgendasAsBefore:OldPohZavPaid.WholeUnitsLeftKeepADocumentOpen:PayrollListsImport.ParametersWholeOrNotAtAll:VuvoDosImport.ADriverKeepsAFileWholeOrNotAtAll:VuvoDosImport.AMemoOutsideItsFileFailsTheRecordNotTheRun"
+  "test_import_tovrel2005=Tovrel2005Import.TwoCompaniesConvertedFieldByFieldFromAReadOnlyInstallation:Tovrel2005Import.ADamagedTableStopsOnlyItsCompanyAndRemovesIt:Tovrel2005Import.AStopAfterTheFirstCompanyKeepsItAndConvertsNothingMore:Tovrel2005Import.AStopWhileTheCompanyIsMadeLeavesNeitherCompanyNorFolder"
+  "test_import_stock=StockImport.TheVexoRunInItsOrder:StockImportVerze8.AnErrorEndsOnlyItsTable:StockImportVerze8.AStopEndsTheImport")
 # The shares the server cases of an executable run in, where one process of them would take long (the
 # payroll lists of the report providers make a company each: 14 minutes in one process under load; the
 # wages' cases with their killed refills outlast 600 s in one).

@@ -15,7 +15,6 @@
 namespace {
 const QString kDatumOd = QStringLiteral("DatumOd");
 const QString kDphIndex = QStringLiteral("ixRokD");
-const QString kParRokIndex = QStringLiteral("IxRokD");
 
 using TRowReader = std::function<bool(TTable &)>; // reads the row it stands on; false when not valid
 
@@ -181,20 +180,29 @@ QString TParRok::Text(const QString &column) const
     return m_values.value(column).toString();
 }
 
+// Read by a statement, not by moving the shared cursor: the wage calculation asks for the legal rows at
+// every change of a wage, and switching the cursor's order each time cost more than the calculation.
 bool GetParRok(const QDate &date, TParRok &values)
 {
     values.clear();
-    return readNearest(*dmG().taParRok, kParRokIndex, {date}, false, [&](TTable &t) {
-        if (!validOn(t, date))
-            return false;
-        for (int i = 0; i < t.FieldCount(); ++i) {
-            const TField *field = t.Fields(i);
-            if (field->FieldName() != kDatumOd)
-                values.set(field->FieldName(), field->Value());
-        }
-        values.Zmeneno = t.FieldByName(QStringLiteral("Zmeneno"))->AsDateTime();
-        return true;
-    });
+    if (!date.isValid())
+        return false;
+    TFTable &t = *dmG().taParRok;
+    if (!t.Active())
+        t.Open();
+    QStringList columns;
+    for (int i = 0; i < t.FieldCount(); ++i)
+        if (t.Fields(i)->FieldName() != kDatumOd)
+            columns << t.Fields(i)->FieldName();
+    TSqlStatement read(*t.Database(), QStringLiteral("SELECT %1 FROM %2 WHERE DatumOd <= ? ORDER BY DatumOd DESC")
+                                          .arg(columns.join(QStringLiteral(", ")), GetSqlTableName(t)));
+    read.bindAll({date});
+    if (!read.step())
+        return false;
+    for (int i = 0; i < columns.size(); ++i)
+        values.set(columns[i], read.column(i));
+    values.Zmeneno = read.column(columns.indexOf(QStringLiteral("Zmeneno"))).toDateTime();
+    return true;
 }
 
 bool GetOdpocty(const QDate &date, TParRok &values)
@@ -304,22 +312,28 @@ double GetSazbaSPPrac(int year, int month)
 
 // --- income-tax advances
 
+// The band of the year whose upper bound is the first at or above the amount (the table's key is the year
+// and the upper bound).
 bool GetZalDan(int year, double amount, TZalDan &band)
 {
     band = TZalDan();
-    return readNearest(*dmG().taZalDan, QString(), {year, amount}, false, [&](TTable &t) {
-        if (t.FieldByName(QStringLiteral("Rok"))->AsInteger() != year)
-            return false;
-        band.CastkaOd = num(t, QStringLiteral("CastkaOd"));
-        band.CastkaDo = num(t, QStringLiteral("CastkaDo"));
-        band.Rozdil = num(t, QStringLiteral("Rozdil"));
-        band.Dan = num(t, QStringLiteral("Dan"));
-        band.Poznamka = text(t, QStringLiteral("Poznamka"));
-        band.Zmeneno = t.FieldByName(QStringLiteral("Zmeneno"))->AsDateTime();
-        band.Vyber = text(t, QStringLiteral("Vyber"));
-        band.UID = t.FieldByName(QStringLiteral("UID"))->AsInteger();
-        return true;
-    });
+    TFTable &t = *dmG().taZalDan;
+    TSqlStatement read(*t.Database(),
+                       QStringLiteral("SELECT CastkaOd, CastkaDo, Rozdil, Dan, Poznamka, Zmeneno, Vyber, UID FROM %1 "
+                                      "WHERE Rok = ? AND CastkaDo >= ? ORDER BY CastkaDo")
+                           .arg(GetSqlTableName(t)));
+    read.bindAll({year, amount});
+    if (!read.step())
+        return false;
+    band.CastkaOd = read.column(0).toDouble();
+    band.CastkaDo = read.column(1).toDouble();
+    band.Rozdil = read.column(2).toDouble();
+    band.Dan = read.column(3).toDouble();
+    band.Poznamka = read.column(4).toString();
+    band.Zmeneno = read.column(5).toDateTime();
+    band.Vyber = read.column(6).toString();
+    band.UID = read.column(7).toInt();
+    return true;
 }
 
 bool GetZalDanMesic(int year, double amount, TZalDan &band)

@@ -11,6 +11,8 @@
 #include "lib/util/LocateEx.h"
 #include "lib/util/QGGenUtils.h"
 #include "lib/util/RecExists.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
 
 namespace {
@@ -77,13 +79,20 @@ QString LookupZamestCeleJmeno(TdmM &dm, const QString &prac)
                             card.value(QStringLiteral("ZaPrijmenim")).toString());
 }
 
+// By a statement: every calculation of a wage asks, and a cursor of its own per question cost more than
+// the calculation.
 double GetZamestDenniUvazek(TdmM &dm, const QString &prac)
 {
-    QVariantMap card;
-    if (!readRecord(*dm.taZamest, QStringLiteral("Prac"), prac, card))
+    TFTable &zamest = *dm.taZamest;
+    if (!zamest.Active())
+        throw ELocateEx(QStringLiteral("Nelze provést hledání nad zavřenou tabulkou (%1).").arg(zamest.Name));
+    TSqlStatement read(*zamest.Database(), QStringLiteral("SELECT TydUvazHod, TydUvazDnu FROM %1 WHERE Prac = ?")
+                                               .arg(GetSqlTableName(zamest)));
+    read.bindAll({prac});
+    if (!read.step())
         return 0;
-    const double days = card.value(QStringLiteral("TydUvazDnu")).toDouble();
-    return days > 0 ? card.value(QStringLiteral("TydUvazHod")).toDouble() / days : 0;
+    const double days = read.column(1).toDouble();
+    return days > 0 ? read.column(0).toDouble() / days : 0;
 }
 
 QString GetParUctSPFirma(TdmM &dm)

@@ -374,6 +374,11 @@ TMzdaVypocet TMzdyRules::Calculate()
     const TMzdaVypocet v = VypocetMzdyZaznamu(m_dm, t, *m_posledniNavrhy);
     if (t.State() != dsEdit && t.State() != dsInsert)
         return v;
+    // The card's calculated figures are the whole calculation again: computed once, after the stored
+    // fields below are set, not after each of them.
+    const bool autoCalc = t.AutoCalcFields;
+    t.AutoCalcFields = false;
+    auto calcAgain = qScopeGuard([&t, autoCalc] { t.AutoCalcFields = autoCalc; });
     const auto set = [&](const char *name, double value) {
         TField *field = t.FieldByName(QLatin1String(name));
         if (field->IsNull() || field->AsFloat() != value)
@@ -407,6 +412,10 @@ TMzdaVypocet TMzdyRules::Calculate()
         mzOb->SetAsDateTime(QDateTime(souhrny.MzOb, QTime()));
     else
         mzOb->Clear();
+    calcAgain.dismiss();
+    t.AutoCalcFields = autoCalc;
+    if (autoCalc)
+        t.CalcFields();
     return v;
 }
 
