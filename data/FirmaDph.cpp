@@ -11,3 +11,13 @@ double CalcDphFirmaCelkem(const TFirmaDph &firma, int order, double sazba, doubl
 {
     return CalcDphFromCelkem(firma.ZaokDPHNahoru, firma.DPHSlovensko, false, sazba, celkem, order);
 }
+
+double CalcDphFirmaUp(const TFirmaDph &firma, int order, double sazba, double zaklad)
+{
+    return CalcDphFromZakladUp(firma.DPHSlovensko, false, order, sazba, zaklad);
+}
+
+double CalcDphFirmaCelkemUp(const TFirmaDph &firma, int order, double sazba, double celkem)
+{
+    return CalcDphFromCelkemUp(firma.DPHSlovensko, false, order, sazba, celkem);
+}

@@ -13,3 +13,7 @@ struct TFirmaDph
 // statutory rounding, below 9 halves away from zero to 10^order). Never to whole units.
 double CalcDphFirma(const TFirmaDph &firma, int order, double sazba, double zaklad);
 double CalcDphFirmaCelkem(const TFirmaDph &firma, int order, double sazba, double celkem);
+// The same always rounded upwards in the statutory rounding, whatever the company's round-up setting;
+// the Slovak rule and the order as above. The calculator's rounded rows compute so.
+double CalcDphFirmaUp(const TFirmaDph &firma, int order, double sazba, double zaklad);
+double CalcDphFirmaCelkemUp(const TFirmaDph &firma, int order, double sazba, double celkem);

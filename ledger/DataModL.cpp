@@ -18,6 +18,7 @@
 #include "lib/util/DateEntry.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDataSource.h"
+#include "platform/db/TSqlStatement.h"
 
 #include <QLocale>
 
@@ -289,15 +290,18 @@ TFirmaDph TdmL::FirmaDph()
     if (m_firmaDph)
         return *m_firmaDph;
     // Not kept while the record is closed: it opens later with the company's own values.
-    if (!taFirma->Active() || taFirma->IsEmpty())
+    if (!taFirma->Active() || !dbS())
+        return TFirmaDph();
+    // The stored record, not the table's buffer: the settings window may hold an edit of it that is
+    // not saved yet and may still be cancelled.
+    TSqlStatement stored(*dbS(), QStringLiteral("SELECT DPHZaokMist, ZaokDPHNahoru, DPHSlovensko FROM LFIRMA"));
+    if (!stored.step())
         return TFirmaDph();
     TFirmaDph firma;
-    firma.DPHZaokMist = taFirma->FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
-    firma.ZaokDPHNahoru = taFirma->FieldByName(QStringLiteral("ZaokDPHNahoru"))->AsBoolean();
-    firma.DPHSlovensko = taFirma->FieldByName(QStringLiteral("DPHSlovensko"))->AsBoolean();
-    // An edit of the record not yet stored is not the company's setting yet.
-    if (taFirma->State() == dsBrowse)
-        m_firmaDph = firma;
+    firma.DPHZaokMist = stored.column(0).toInt();
+    firma.ZaokDPHNahoru = stored.column(1).toBool();
+    firma.DPHSlovensko = stored.column(2).toBool();
+    m_firmaDph = firma;
     return firma;
 }
 

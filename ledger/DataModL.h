@@ -102,8 +102,9 @@ public:
 
     // A date field of the company record; null for an empty date.
     QDate FirmaDate(const QString &fieldName);
-    // The company's VAT rounding, read from its record once and again after the record is stored, the
-    // settings change or another company opens; the defaults while the record is not open.
+    // The company's VAT rounding as its stored record keeps it (an edit not saved yet does not count),
+    // read once and again after the record is stored, the settings change or another company opens; the
+    // defaults while the record is not open.
     TFirmaDph FirmaDph();
 
 private:

@@ -2,7 +2,6 @@
 
 #include "data/FirmaDph.h"
 #include "lib/util/QGGenUtils.h"
-#include "lib/util/Rounding.h"
 
 namespace {
 
@@ -20,22 +19,24 @@ TDphRow ComputeRow(double value, double rate, TDphWay way, const TFirmaDph &firm
     switch (way) {
     case TDphWay::FirmaFromBase:
         row.Zaklad = value;
-        row.Dph = CalcDphFirma(firma, firma.DPHZaokMist, rate, value);
+        // Rounded upwards in the statutory rounding whatever the company's round-up setting: the plain
+        // rows below give the amount to haléře, and a company that does not round up starts on them.
+        row.Dph = CalcDphFirmaUp(firma, firma.DPHZaokMist, rate, value);
         row.Celkem = row.Zaklad + row.Dph;
         break;
     case TDphWay::FirmaFromTotal:
         row.Celkem = value;
-        row.Dph = CalcDphFirmaCelkem(firma, firma.DPHZaokMist, rate, value);
+        row.Dph = CalcDphFirmaCelkemUp(firma, firma.DPHZaokMist, rate, value);
         row.Zaklad = row.Celkem - row.Dph;
         break;
     case TDphWay::FromBase:
         row.Zaklad = value;
-        row.Dph = double(RoundEx(-2, static_cast<long double>(value) * rate / 100.0L));
+        row.Dph = DphFromZaklad2(rate, value);
         row.Celkem = row.Zaklad + row.Dph;
         break;
     case TDphWay::FromTotal:
         row.Celkem = value;
-        row.Dph = double(RoundEx(-2, static_cast<long double>(value) * DphKoeficient(rate)));
+        row.Dph = DphFromCelkem2(rate, value);
         row.Zaklad = row.Celkem - row.Dph;
         break;
     }

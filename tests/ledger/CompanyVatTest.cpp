@@ -36,10 +36,13 @@ protected:
         addRada(QStringLiteral("BU"), QStringLiteral("B"), QStringLiteral("0001"));
         addRada(QStringLiteral("ID"), QStringLiteral("ID"), QStringLiteral("0001"));
         addRada(QStringLiteral("FV"), QStringLiteral("PZ"), QStringLiteral("0001"));
-        addAccounts({"211", "211000", "221", "221000", "311", "311000", "602", "602000"});
+        addRada(QStringLiteral("FP"), QStringLiteral("PZ"), QStringLiteral("0001"));
+        addAccounts({"211", "211000", "221", "221000", "311", "311000", "321", "321000", "501", "501000", "602",
+                     "602000"});
         addKind(QStringLiteral("PRI"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
         addKind(QStringLiteral("BAN"), QStringLiteral("P"), QStringLiteral("221000"), QStringLiteral("602000"));
         addKind(QStringLiteral("VYN"), QStringLiteral("P"), QStringLiteral("311000"), QStringLiteral("602000"));
+        addKind(QStringLiteral("NAK"), QStringLiteral("V"), QStringLiteral("501000"), QStringLiteral("321000"));
         dmC->Pokladna();
         dmC->PokladnaSD();
         dmC->Banka().RelinkBankaP();
@@ -151,6 +154,16 @@ protected:
         set(t, "Mena", QStringLiteral("CZK"));
         return typeBase(t, sazba, zaklad);
     }
+    double payable(double sazba, double zaklad)
+    {
+        TFTable &t = *dmC->taPZ;
+        t.Append();
+        set(t, "DokladS", QStringLiteral("FP0001"));
+        set(t, "KdyVystaveno", kVatDay);
+        set(t, "Druh", QStringLiteral("NAK"));
+        set(t, "Mena", QStringLiteral("CZK"));
+        return typeBase(t, sazba, zaklad);
+    }
 };
 
 TEST_F(CompanyVat, EveryLedgerAgendaRoundsATypedBasesVatByTheCompanysSettings)
@@ -162,6 +175,7 @@ TEST_F(CompanyVat, EveryLedgerAgendaRoundsATypedBasesVatByTheCompanysSettings)
         {"internal document", [this](double s, double z) { return internalDocument(s, z); }},
         {"internal document item", [this](double s, double z) { return internalDocumentItem(s, z); }},
         {"receivable", [this](double s, double z) { return receivable(s, z); }},
+        {"payable", [this](double s, double z) { return payable(s, z); }},
     };
     for (const CompanyVatCase &c : kCompanyVatCases) {
         SCOPED_TRACE(c.name);
@@ -192,6 +206,40 @@ TEST_F(CompanyVat, AStoredRoundUpSettingIsUsedAtOnce)
     }
     EXPECT_DOUBLE_EQ(cashVoucher(21, 100.33), 21.07);
     EXPECT_DOUBLE_EQ(bankLine(21, 57.77), 12.13);
+    {
+        TFTable &firma = *dm->taFirma;
+        TStoreEvents events(firma);
+        events.DetachTable(seBeforeEdit | seBeforePost);
+        firma.Edit();
+        firma.FieldByName("DPHSlovensko")->SetAsBoolean(true);
+        firma.Post();
+    }
+    // 12.1317 half away from zero to tenths
+    EXPECT_DOUBLE_EQ(internalDocument(21, 57.77), 12.1);
+}
+
+// The settings window holds the company record in edit until it is saved: a base typed meanwhile into a
+// voucher begun before takes the stored setting, since the edit may still be cancelled.
+TEST_F(CompanyVat, AnUnsavedSettingIsNotUsed)
+{
+    company(kCompanyVatCases[1]);
+    TFTable &t = *dmC->taPokladna;
+    t.Append();
+    set(t, "Doklad", QStringLiteral("PO0002"));
+    set(t, "KdyVystaveno", kVatDay);
+    set(t, "ZpusobUctovani", QStringLiteral("A"));
+    set(t, "Druh", QStringLiteral("PRI"));
+    TFTable &firma = *dm->taFirma;
+    {
+        TStoreEvents events(firma);
+        events.DetachTable(seBeforeEdit);
+        firma.Edit();
+        events.AttachTable();
+    }
+    firma.FieldByName("ZaokDPHNahoru")->SetAsBoolean(false);
+    // 21.0693: 21.07, up to tenths 21.1 as stored
+    EXPECT_DOUBLE_EQ(typeBase(t, 21, 100.33), 21.1);
+    firma.Cancel();
 }
 
 } // namespace

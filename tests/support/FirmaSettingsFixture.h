@@ -40,7 +40,7 @@ protected:
     std::unique_ptr<TBoFirma> storedFirma() const;
 
     QTemporaryDir root;
-    TestProgramRoot programRoot{root.path()};
+    TestProgramRoot programRoot{root.path(), TestProgramRoot::Database::Later};
     // The entries of every discrepancy window shown; the window is answered with Close.
     QStringList discrepancies;
     ScriptedMessages *messages = nullptr;

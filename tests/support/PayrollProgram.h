@@ -41,7 +41,7 @@ protected:
     static void insert(TdmM &dm, TFTable &table, const QString &columns, const QVariantList &values);
 
     QTemporaryDir root;
-    TestProgramRoot programRoot{root.path()};
+    TestProgramRoot programRoot{root.path(), TestProgramRoot::Database::Later};
     ScriptedMessages *messages = nullptr;
     int firmaId = 0;
 };

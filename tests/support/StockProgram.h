@@ -38,7 +38,7 @@ public:
 protected:
 
     QTemporaryDir root;
-    TestProgramRoot programRoot{root.path()};
+    TestProgramRoot programRoot{root.path(), TestProgramRoot::Database::Later};
     ScriptedMessages *messages = nullptr;
     int firmaId = 0;
 

@@ -38,13 +38,18 @@ const QTemporaryDir &imageRoot()
 }
 } // namespace
 
-TestProgramRoot::TestProgramRoot(const QString &root)
+TestProgramRoot::TestProgramRoot(const QString &root, Database database)
     : m_root(root)
+    , m_onServer(TestServer::Active())
 {
     const QString image = imageOf(imageRoot().path());
-    if (TestServer::Active())
+    if (m_onServer && database == Database::FromImage)
         m_database = std::make_unique<TestServerDatabase>(root, ImageDatabase);
-    if (CopyDirTree(image, imageOf(root)) < 0)
+    else if (m_onServer)
+        // until the database is given, the program finds none on the server rather than another test's
+        TDatabase::SetServer(root, TestServer::ConnectionTo(QStringLiteral("tovrel_root_not_made")));
+    // a company image's copy brings the data image along
+    if (database == Database::FromImage && CopyDirTree(image, imageOf(root)) < 0)
         throw std::runtime_error("the data image could not be copied");
 }
 
@@ -57,7 +62,7 @@ QString TestProgramRoot::DatabaseName() const
 
 void TestProgramRoot::UseDatabaseFrom(const QString &templateName)
 {
-    if (!m_database)
+    if (!m_onServer)
         return;
     // The one there goes first: it puts the root back on the run's main database, the new one on itself.
     m_database.reset();

@@ -13,7 +13,16 @@
 class TestProgramRoot
 {
 public:
-    explicit TestProgramRoot(const QString &root);
+    // Where the root's data come from: the data image, or (Later) a company image copied in before the
+    // program first runs on the root (on the server UseDatabaseFrom gives its database). A root that is to
+    // hold a company image's copy is not made from the data image first: the copy brings it along, and on
+    // the server each database made and dropped costs seconds.
+    enum class Database
+    {
+        FromImage,
+        Later
+    };
+    explicit TestProgramRoot(const QString &root, Database database = Database::FromImage);
     ~TestProgramRoot();
     TestProgramRoot(const TestProgramRoot &) = delete;
     TestProgramRoot &operator=(const TestProgramRoot &) = delete;
@@ -25,5 +34,6 @@ public:
 
 private:
     QString m_root;
+    bool m_onServer = false;
     std::unique_ptr<TestServerDatabase> m_database;
 };

@@ -1,6 +1,5 @@
 #include "app/calculator/DphTable.h"
 #include "lib/util/QGGenUtils.h"
-#include "tests/support/CompanyVatCases.h"
 
 #include <gtest/gtest.h>
 
@@ -104,15 +103,43 @@ TEST(DphTable, CoefficientToFourPlaces)
 
 } // namespace
 
-// The calculator's rounded VAT of a base is the company's: each case of the table at its rate.
-TEST(DphTable, TheRoundedVatOfABaseFollowsTheCompanysSettings)
+// The calculator's rounded rows round the VAT upwards in the statutory rounding whatever the company's
+// round-up setting; the Slovak setting and the company's own rounding code still apply, and the plain rows
+// keep the amount to haléře. The arithmetic is beside each row.
+TEST(DphTable, TheRoundedRowsRoundUpWhateverTheCompanysRoundUpSetting)
 {
     const TDphRates rates{12, 21, QString(), QString()};
-    for (const CompanyVatCase &c : kCompanyVatCases) {
+    const struct
+    {
+        const char *name;
+        double value;
+        double rate;
+        TFirmaDph firma;
+        bool fromTotal;
+        double rounded; // the "zaokr." row
+        double plain;   // the row beside it without "zaokr."
+    } cases[] = {
+        // 100.33 × 0.21 = 21.0693: 21.07, up to tenths 21.1
+        {"RoundUpOff", 100.33, 21, {0, false, false}, false, 21.1, 21.07},
+        {"RoundUpOn", 100.33, 21, {0, true, false}, false, 21.1, 21.07},
+        // 57.77 × 0.21 = 12.1317: 12.13, up 12.2
+        {"RoundUpOffSecondBase", 57.77, 21, {0, false, false}, false, 12.2, 12.13},
+        // the Slovak setting rounds 12.1317 half away from zero to tenths
+        {"SlovakSetting", 57.77, 21, {0, false, true}, false, 12.1, 12.13},
+        // 1234.56 × 0.12 = 148.1472: 148.15, up 148.2
+        {"ReducedRate", 1234.56, 12, {0, false, false}, false, 148.2, 148.15},
+        // −12.1317: −12.13, away from zero −12.2
+        {"NegativeBase", -57.77, 21, {0, false, false}, false, -12.2, -12.13},
+        // the company's own code −2 rounds half away to haléře: no upward step
+        {"OwnCodeToHalere", 57.77, 21, {-2, false, false}, false, 12.13, 12.13},
+        // 121.40 × 0.1736 = 21.07504: 21.08, up 21.1
+        {"FromTotalRoundUpOff", 121.40, 21, {0, false, false}, true, 21.1, 21.08},
+    };
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QVector<TDphRow> rows = BuildDphRows(c.zaklad, rates, c.Firma(), false);
-        const TDphRow &row = rows[c.sazba == rates.Reduced ? 0 : 4];
-        EXPECT_NEAR(row.Dph, c.dph, 1e-9);
-        EXPECT_NEAR(row.Celkem, c.zaklad + c.dph, 1e-9);
+        const QVector<TDphRow> rows = BuildDphRows(c.value, rates, c.firma, false);
+        const int first = (c.rate == rates.Reduced ? 0 : 4) + (c.fromTotal ? 1 : 0);
+        EXPECT_NEAR(rows[first].Dph, c.rounded, 1e-9);
+        EXPECT_NEAR(rows[first + 2].Dph, c.plain, 1e-9);
     }
 }

@@ -1,10 +1,14 @@
 #include "tests/support/AssetsProgram.h"
+#include "tests/support/CompanyVatCases.h"
 
 #include "assets/DataModJ.h"
 #include "assets/data/DrobMajRules.h"
 #include "assets/data/LeasingRules.h"
 #include "assets/data/MajetekRules.h"
 
+#include "ledger/DataModL.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
 #include "data/rights/CommonRights.h"
 #include "data/rights/TAccessRight.h"
 #include "data/users/CurrentUser.h"
@@ -150,6 +154,38 @@ TEST_F(LeasingAndSmallAssets, TheCalendarKeepsTheLeasingsTotalsAndItsInstalments
         EXPECT_EQ(rows(again, *again.taLeasing, inv), 0);
         EXPECT_EQ(rows(again, *again.taSplatKal, inv), 0);
         EXPECT_EQ(rows(again, *again.taDanNakl, inv), 0);
+    });
+}
+
+// The VAT an instalment proposes for its amount is rounded by the company's VAT settings, as the ledger's
+// agendas round it; the table's arithmetic is beside its rows.
+TEST_F(LeasingAndSmallAssets, AnInstalmentsVatFollowsTheCompanysVatSettings)
+{
+    inCompany("P", [&] {
+        TdmJ &dm = dmJ();
+        dm.SetConfirmUsr(false, false);
+        addLeasing(dm, QStringLiteral("L1"));
+        ASSERT_TRUE(dm.taLeasing->Locate(QStringLiteral("InvCislo"), QStringLiteral("L1")));
+        TdmL &ledger = *dm.Ledger();
+        TFTable &s = *dm.taSplatKal;
+        for (const CompanyVatCase &c : kCompanyVatCases) {
+            SCOPED_TRACE(c.name);
+            ledger.dbS()->ExecSQL(
+                QStringLiteral("UPDATE LFIRMA SET DPHZaokMist = ?, ZaokDPHNahoru = ?, DPHSlovensko = ?"),
+                {c.zaokMist, c.nahoru, c.slovensko});
+            CurrentFirma()->Stat = QString::fromLatin1(c.stat);
+            ledger.FirmaSettingsChanged();
+            const QString sazba = c.sazba == 21 ? QStringLiteral("Z") : QStringLiteral("S");
+            s.Append();
+            setDate(s, "Datum", QDate(2025, 6, 1));
+            f(s, "SazbaDPH").SetAsString(sazba);
+            f(s, "SazbaDPHFinCin").SetAsString(sazba);
+            f(s, "Castka").SetAsFloat(c.zaklad);
+            f(s, "CastkaFinCin").SetAsFloat(c.zaklad);
+            EXPECT_DOUBLE_EQ(GetLeasingDefaultValue(dm, f(s, "DPH")).toDouble(), c.dph);
+            EXPECT_DOUBLE_EQ(GetLeasingDefaultValue(dm, f(s, "DPHFinCin")).toDouble(), c.dph);
+            s.Cancel();
+        }
     });
 }
 

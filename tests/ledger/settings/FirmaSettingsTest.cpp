@@ -13,6 +13,7 @@
 #include "app/company/FirmaPruvServices.h"
 #include "app/dataforms/FieldCalculator.h"
 #include "data/DataModG.h"
+#include "data/FirmaDph.h"
 #include "data/LegalLookups.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -31,6 +32,7 @@
 #include "lib/controls/FLabel.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
+#include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/TGridColumns.h"
 #include "tests/support/ScriptedMessages.h"
@@ -556,6 +558,15 @@ QDate firmaDate(const char *field)
     return f->IsNull() ? QDate() : f->AsDateTime().date();
 }
 
+// A flag of the company record as it is stored, not as the page's edit holds it.
+bool storedFirmaFlag(const char *field)
+{
+    return TfmFirmaAbsPage::Ledger()
+        ->dbS()
+        ->SelectValue(QStringLiteral("SELECT %1 FROM LFIRMA").arg(QLatin1String(field)))
+        .toBool();
+}
+
 bool vatPeriodLocked()
 {
     QString info;
@@ -635,6 +646,24 @@ TEST_F(FirmaSettingsTest, TheVatPageSavesCancelsAndSetsTheRoundingOfSlovakVat)
         page.ReloadPage();
         EXPECT_FALSE(firma->FieldByName(QStringLiteral("DPHSlovensko"))->AsBoolean());
         EXPECT_TRUE(page.fcbZaokrouhlovatDan->isEnabled());
+    });
+}
+
+// What the agendas compute VAT by follows the page once it is saved, not while it is only ticked.
+TEST_F(FirmaSettingsTest, TheAgendasTakeTheVatRoundingWhenThePageIsSaved)
+{
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        auto &page = pageAt<TfmLFirmaDPH>(dialog, Dph);
+        TdmL &ledger = *TfmFirmaAbsPage::Ledger();
+        const bool up = storedFirmaFlag("ZaokDPHNahoru");
+        page.fcbZaokrouhlovatDan->click();
+        EXPECT_TRUE(page.IsPageModified());
+        EXPECT_EQ(ledger.FirmaDph().ZaokDPHNahoru, up) << "ticked, not saved";
+        EXPECT_TRUE(page.SavePage());
+        EXPECT_EQ(ledger.FirmaDph().ZaokDPHNahoru, !up);
+        // 100.33 × 0.21 = 21.0693: 21.07, or up to tenths 21.1
+        const TFirmaDph firma = ledger.FirmaDph();
+        EXPECT_DOUBLE_EQ(CalcDphFirma(firma, firma.DPHZaokMist, 21, 100.33), up ? 21.07 : 21.1);
     });
 }
 
