@@ -629,8 +629,14 @@ void TFDBGrid::keyPressEvent(QKeyEvent *event)
         showingErrors([&] { handleEnter(shift); });
         return;
     }
-    showingErrors([&] { KeyDown(key, shift); });
-    if (key != 0)
+    bool failed = true;
+    showingErrors([&] {
+        KeyDown(key, shift);
+        failed = false;
+    });
+    // A key whose handling failed or was declined (a save answered "Ne") is done with: the base grid would
+    // handle it a second time and ask the same question again.
+    if (key != 0 && !failed)
         TDBGrid::keyPressEvent(event);
 }
 

@@ -245,6 +245,9 @@ void TfmMDetailForm::setCardEnabled(bool enabled)
 void TfmMDetailForm::NotifyStateChange(TDataSource &sender)
 {
     TfmAbsDb::NotifyStateChange(sender);
+    // A row saved in a list changes what the tabs show (the record's totals, its lists' rows) without a move
+    // to another record.
+    TabSet1->update();
     if (sender.DataSet() == &m_master || !CardFollowsChildren())
         return;
     setCardEnabled(!childEdited());

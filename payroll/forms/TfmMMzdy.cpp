@@ -16,6 +16,7 @@
 #include "lib/controls/FDBCheckBox.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
+#include "lib/controls/FLabel.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
@@ -46,6 +47,15 @@ const QString kAskDateLock = QStringLiteral("AskDateLock");
 
 // The first field of each page of the wage.
 const char *const kPageFirstEdit[] = {"feZaloha", "feOdvod", "feNVOdvod", "feZdanitPrijemT"};
+
+// The caption of a part of a page, across its rows.
+QWidget *sectionCaption(QWidget *page, const QString &text)
+{
+    auto *caption = new TFLabel(page);
+    caption->SetCaption(text);
+    caption->SetLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return caption;
+}
 
 QWidget *mzdyPage(const char *name)
 {
@@ -169,7 +179,8 @@ void TfmMMzdy::buildCard()
     TEditorRows head(mzda, source);
     head.Row(QStringLiteral("Pracovník"), {{"fePrac", "Prac"}, {"feCaJmeno", "CaJmeno"}});
     head.Row(QStringLiteral("Mzdové období"), {{"feRok", "Rok"}, {"feMesic", "Mesic"}});
-    head.Row(QStringLiteral("Počet dnů, hodin"), {{"feDnyVMes", "DnyVMes"}, {"feHodVMes", "HodVMes"}});
+    head.Row(QStringLiteral("Počet dnů"), {{"feDnyVMes", "DnyVMes"}});
+    head.Row(QStringLiteral("Počet hodin"), {{"feHodVMes", "HodVMes"}});
     head.Row(QStringLiteral("Členění"), {{"feStredisko", "Stredisko"}, {"feVykon", "Vykon"}, {"feZakazka", "Zakazka"}});
     leftLayout->addWidget(mzda);
     QGroupBox *tarify = EditorGroup(left, QStringLiteral("Tarify pro mzdy"), "gbTarify");
@@ -203,11 +214,15 @@ void TfmMMzdy::buildCard()
     summary.Row(QStringLiteral("Čistá mzda"), {{"feCaCistaMzda", shown("CaCistaMzda", "CistaMzda")}});
     summary.Row(QStringLiteral("Výplata"), {{"feCaVyplata", "CaVyplata"}});
     summary.Row(QStringLiteral("Dobírka"), {{"feCaDobirka", shown("CaDobirka", "Dobirka")}});
-    summary.Row(QStringLiteral("Zdr.poj."), {{"feCaZPZa", shown("CaZPZa", "ZPZa")}, {"feCaZPSazbaZa", "CaZPSazbaZa"},
-                                              {"feCaNesouladZaklZPZP", "CaNesouladZaklZPZP"}});
-    summary.Row(QStringLiteral("Soc.poj."), {{"feCaSPZa", shown("CaSPZa", "SPZa")}, {"feCaSPSazbaZa", "CaSPSazbaZa"},
-                                              {"feCaNesouladZaklSPSP", "CaNesouladZaklSPSP"}});
+    summary.Add(sectionCaption(rekap, QStringLiteral("Pojistné a daň")));
+    // the rates are told apart from the amounts by the percent sign above them
+    summary.Headings({QString(), QStringLiteral("%")});
+    summary.Cells(QStringLiteral("Zdr.poj."), {{"feCaZPZa", shown("CaZPZa", "ZPZa")}, {"feCaZPSazbaZa", "CaZPSazbaZa"},
+                                                {"feCaNesouladZaklZPZP", "CaNesouladZaklZPZP"}});
+    summary.Cells(QStringLiteral("Soc.poj."), {{"feCaSPZa", shown("CaSPZa", "SPZa")}, {"feCaSPSazbaZa", "CaSPSazbaZa"},
+                                                {"feCaNesouladZaklSPSP", "CaNesouladZaklSPSP"}});
     summary.Row(QStringLiteral("Daň"), {{"feCaDan", shown("CaDan", "Dan")}, {"feCaNesouladDanTyp", "CaNesouladDanTyp"}});
+    summary.Add(sectionCaption(rekap, QStringLiteral("Složky mzdy")));
     summary.Row(QStringLiteral("Příplatky"), {{"fePriplatky", "Priplatky"}});
     summary.Row(QStringLiteral("Náhrady"), {{"feNahrady", "Nahrady"}});
     summary.Row(QStringLiteral("Složky"), {{"feSlozky", "Slozky"}});
@@ -223,10 +238,10 @@ void TfmMMzdy::buildCard()
     insurance.Headings({QStringLiteral("Předpis"), QStringLiteral("Skutečnost"), QString()});
     insurance.Cells(QStringLiteral("Základ zdr."),
                     {{"feCaZaklZPPr", "CaZaklZPPr"}, {"feZaklZP", "ZaklZP"}, {"feCaNesouladZaklZP", "CaNesouladZaklZP"}});
-    insurance.Cells(QStringLiteral("Zdr. poj."), {{"feCaZPZaPr", "CaZPZaPr"}, {"feZPZa", "ZPZa"}, {"feCaNesouladZP", "CaNesouladZP"}});
+    insurance.Cells(QStringLiteral("Poj."), {{"feCaZPZaPr", "CaZPZaPr"}, {"feZPZa", "ZPZa"}, {"feCaNesouladZP", "CaNesouladZP"}});
     insurance.Cells(QStringLiteral("Základ soc."),
                     {{"feCaZaklSPPr", "CaZaklSPPr"}, {"feZaklSP", "ZaklSP"}, {"feCaNesouladZaklSP", "CaNesouladZaklSP"}});
-    insurance.Cells(QStringLiteral("Soc. poj."), {{"feCaSPZaPr", "CaSPZaPr"}, {"feSPZa", "SPZa"}, {"feCaNesouladSP", "CaNesouladSP"}});
+    insurance.Cells(QStringLiteral("Poj."), {{"feCaSPZaPr", "CaSPZaPr"}, {"feSPZa", "SPZa"}, {"feCaNesouladSP", "CaNesouladSP"}});
     QGroupBox *ossz = EditorGroup(pojistne, QStringLiteral(" Výkazy OSSZ - počet dnů"), "gbOSSZ");
     TEditorRows days(ossz, source);
     days.Row(QStringLiteral("Omluv.abs."), {{"feOmluvAbsence", "OmluvAbsence"}, {"feOmluvAbsencePr", "OmluvAbsencePr"}});
@@ -239,7 +254,8 @@ void TfmMMzdy::buildCard()
     leave.Row(QStringLiteral("Kategorie"), {{"feNVOdvod", "Odvod"}});
     leave.Row(QStringLiteral("Základ zdr."), {{"feNVCaZaklZPPr", "CaZaklZPPr"}, {"feNVZaklZP", "ZaklZP"}});
     leave.Row(QStringLiteral("Poj."), {{"feNVCaZPZaPr", "CaZPZaPr"}, {"feNVZPZa", "ZPZa"}});
-    leave.Row(QStringLiteral("Zvýš. zdr. dny, základ"), {{"feNVDny", "NVDny"}, {"feCaNvZaklPr", "CaNvZaklPr"}});
+    leave.Headings({QStringLiteral("Dny"), QStringLiteral("Základ")});
+    leave.Cells(QStringLiteral("Zvýš. zdr."), {{"feNVDny", "NVDny"}, {"feCaNvZaklPr", "CaNvZaklPr"}});
     leave.Row(QStringLiteral("Pojistné za neplacené volno"),
               {{"feCaNVZaPr", "CaNVZaPr"}, {"feNVZa", "NVZa"}, {"feCaNesouladNVZa", "CaNesouladNVZa"}});
     leave.Check("fdbchkNVOdvZa", QStringLiteral("odvádí pracovník"), "NVOdvZa");
@@ -290,13 +306,16 @@ void TfmMMzdy::buildNeodpr()
     sbNeodpr->setWidgetResizable(true);
     auto *detail = new QWidget;
     TEditorRows absence(detail, source);
-    absence.Row(QStringLiteral("Období od, do"), {{"feNeDatumOd", "DatumOd"}, {"feNeDatumDo", "DatumDo"}});
+    absence.Row(QStringLiteral("Období od"), {{"feNeDatumOd", "DatumOd"}});
+    absence.Row(QStringLiteral("do"), {{"feNeDatumDo", "DatumDo"}});
     absence.Row(QStringLiteral("Skladba"), {{"feNeSkladba", "Skladba"}, {"feNeCaNazevSkladby", "CaNazevSkladby"}});
-    absence.Row(QStringLiteral("Pro výkazy OSSZ dnů"), {{"feNeDny", "Dny"}});
+    absence.Headings({QStringLiteral("dnů")});
+    absence.Cells(QStringLiteral("Pro výkazy OSSZ"), {{"feNeDny", "Dny"}});
     absence.Row(QStringLiteral("Minulý měsíc"), {{"feNeDnyMinMes", "DnyMinMes"}});
     absence.Row(QStringLiteral("Průměr"), {{"feNePrumDav", "PrumDav"}});
     absence.Row(QStringLiteral("Maximum pro OČR"), {{"feNeDnyOCR", "DnyOCR"}});
-    absence.Row(QStringLiteral("Hod. na začátku, na konci"), {{"feNeHodZac", "HodZac"}, {"feNeHodKon", "HodKon"}});
+    absence.Row(QStringLiteral("Hod. na začátku"), {{"feNeHodZac", "HodZac"}});
+    absence.Row(QStringLiteral("Hod. na konci"), {{"feNeHodKon", "HodKon"}});
     absence.Headings({QStringLiteral("Sazba"), QStringLiteral("Vyměř. zákl."), QStringLiteral("Dávka na den"),
                       QStringLiteral("Počet dnů"), QStringLiteral("Celkem")});
     absence.Cells(QStringLiteral("1."), {{"feCaSazba1", "CaSazba1"}, {"feCaVymZak1", "CaVymZak1"}, {"feCaDav1", "CaDav1"},
@@ -308,7 +327,8 @@ void TfmMMzdy::buildNeodpr()
     absence.Row(QStringLiteral("Celkem dnů, částka"), {{"feCaDnySum", "CaDnySum"}, {"feCaCelkemSum", "CaCelkemSum"}});
     absence.Row(QStringLiteral("Zvýšení"), {{"feNeUprZvT", "UprZvT"}, {"feNeUprZv", "UprZv"}});
     absence.Row(QStringLiteral("Snížení"), {{"feNeUprSnT", "UprSnT"}, {"feNeUprSn", "UprSn"}});
-    absence.Row(QStringLiteral("Dávka předpis, skuteč."), {{"feNeCaCastkaPr", "CaCastkaPr"}, {"feNeCastka", "Castka"}});
+    absence.Headings({QStringLiteral("Předpis"), QStringLiteral("Skuteč.")});
+    absence.Cells(QStringLiteral("Dávka"), {{"feNeCaCastkaPr", "CaCastkaPr"}, {"feNeCastka", "Castka"}});
     absence.Row(QStringLiteral("Členění"), {{"feNeStredisko", "Stredisko"}, {"feNeVykon", "Vykon"}, {"feNeZakazka", "Zakazka"}});
     absence.Row(QStringLiteral("Legitimace"), {{"feNeLegitimace", "Legitimace"}});
     absence.Row(QStringLiteral("Doklad"), {{"feNeDoklad", "Doklad"}});

@@ -374,6 +374,31 @@ INSTANTIATE_TEST_SUITE_P(
         InsertWhileTypingCase{"CellLeftRecordKeptOnNo", 0, true, "211", true, IDNO, "P2", "211", dsEdit}),
     [](const testing::TestParamInfo<InsertWhileTypingCase> &info) { return std::string(info.param.name); });
 
+// Insert pressed on the grid itself (no cell open) while a changed record is edited asks once: "Ne" keeps
+// the record in edit and begins nothing. Before, the grid handed the declined key on to its base, which
+// asked the same question again.
+TEST_F(GridTest, InsertDeclinedOnTheGridAsksOnce)
+{
+    open();
+    grid->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+    table->ConfirmUsrPost = true;
+    table->SetRecNo(2);
+    grid->setCurrentIndex(grid->model()->index(1, 1)); // Nazev
+    table->Edit();
+    table->FieldByName(Nazev)->SetAsString(QStringLiteral("211"));
+    grid->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), grid.get());
+    const std::size_t asked = messages.Asked().size();
+    messages.Answer(IDNO);
+    key(Qt::Key_Insert);
+    EXPECT_EQ(messages.Asked().size(), asked + 1);
+    EXPECT_EQ(table->State(), dsEdit);
+    EXPECT_EQ(table->FieldByName(Nazev)->AsString(), QStringLiteral("211"));
+    EXPECT_EQ(messages.PendingAnswers(), 0u);
+    table->Cancel();
+}
+
 // An empty list has no cell to type into: Insert makes its first record, as Ctrl+Insert does, and the grid
 // shows it.
 TEST_F(GridTest, InsertOnAnEmptyListMakesItsFirstRecord)

@@ -1607,3 +1607,261 @@ TEST_F(PayrollWindows, TheStatusBarNamesTheColumnTabMovedTo)
         }
     });
 }
+
+namespace {
+
+// The caption of the row a box stands in, the caption heading its column (of boxes set out as cells),
+// and the caption of the part of the page it is in: the nearest row above whose caption leads to no box.
+struct TPwBoxCaptions
+{
+    QString Row, Above, Part;
+};
+
+const QLabel *pwLabelAt(const QGridLayout &grid, int row, int column)
+{
+    const QLayoutItem *item = grid.itemAtPosition(row, column);
+    return item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+}
+
+TPwBoxCaptions pwBoxCaptions(QWidget &edit)
+{
+    // a box of a row stands in the row's own widget, a cell straight in the page's grid
+    QWidget *cell = qobject_cast<QGridLayout *>(edit.parentWidget()->layout()) ? &edit : edit.parentWidget();
+    const auto *grid = qobject_cast<QGridLayout *>(cell->parentWidget()->layout());
+    if (!grid)
+        return {};
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(cell), &row, &column, &rowSpan, &columnSpan);
+    TPwBoxCaptions captions;
+    if (const QLabel *caption = pwLabelAt(*grid, row, 0))
+        captions.Row = caption->text();
+    for (int above = row - 1; cell == &edit && above >= 0; --above)
+        if (const QLabel *heading = pwLabelAt(*grid, above, column)) {
+            captions.Above = heading->text();
+            break;
+        }
+    for (int above = row - 1; above >= 0; --above)
+        if (const QLabel *part = pwLabelAt(*grid, above, 0); part && !part->buddy()) {
+            captions.Part = part->text();
+            break;
+        }
+    return captions;
+}
+
+} // namespace
+
+// The wage's boxes carry the captions of the wage window: a pair of values under one caption is told
+// apart by the captions above the boxes, and the rates of the insurance by a percent sign.
+TEST_F(PayrollWindows, TheWagesBoxesAreCaptionedAsTheWageWindowNamesThem)
+{
+    inCompany("P", [&] {
+        TfmMMzdy *form = pwShownWages();
+        ASSERT_TRUE(form);
+        const struct
+        {
+            const char *Box, *Row, *Above, *Part;
+        } boxes[] = {
+            {"feDnyVMes", "Počet dnů", "", ""},
+            {"feHodVMes", "Počet hodin", "", ""},
+            {"feZaloha", "Záloha", "", ""},
+            {"feCaZPZa", "Zdr.poj.", "", "Pojistné a daň"},
+            {"feCaZPSazbaZa", "Zdr.poj.", "%", "Pojistné a daň"},
+            {"feCaSPSazbaZa", "Soc.poj.", "%", "Pojistné a daň"},
+            {"feCaDan", "Daň", "", "Pojistné a daň"},
+            {"fePriplatky", "Příplatky", "", "Složky mzdy"},
+            {"feDavky", "Jiné dávky", "", "Složky mzdy"},
+            {"feCaZaklZPPr", "Základ zdr.", "Předpis", ""},
+            {"feCaZPZaPr", "Poj.", "Předpis", ""},
+            {"feZPZa", "Poj.", "Skutečnost", ""},
+            {"feSPZa", "Poj.", "Skutečnost", ""},
+            {"feNVDny", "Zvýš. zdr.", "Dny", ""},
+            {"feCaNvZaklPr", "Zvýš. zdr.", "Základ", ""},
+            {"feNeDatumOd", "Období od", "", ""},
+            {"feNeDatumDo", "do", "", ""},
+            {"feNeDny", "Pro výkazy OSSZ", "dnů", ""},
+            {"feNeHodZac", "Hod. na začátku", "", ""},
+            {"feNeHodKon", "Hod. na konci", "", ""},
+            {"feNeCaCastkaPr", "Dávka", "Předpis", ""},
+            {"feNeCastka", "Dávka", "Skuteč.", ""},
+        };
+        for (const auto &box : boxes) {
+            SCOPED_TRACE(box.Box);
+            auto *edit = form->findChild<TFDBEdit *>(QString::fromLatin1(box.Box));
+            ASSERT_TRUE(edit);
+            const TPwBoxCaptions captions = pwBoxCaptions(*edit);
+            EXPECT_EQ(captions.Row, QString::fromUtf8(box.Row));
+            EXPECT_EQ(captions.Above, QString::fromUtf8(box.Above));
+            EXPECT_EQ(captions.Part, QString::fromUtf8(box.Part));
+        }
+    });
+}
+
+// The wage's tabs show whether the wage holds an amount of their kind: a wage with benefits and no
+// absence has the filled image on "Dávky" and the empty one on "Nepřítomnost", and each follows the wage
+// the list moves to.
+TEST_F(PayrollWindows, TheWagesTabImagesFollowItsTotals)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        pwEmployees(dm, 1);
+        insert(dm, *dm.taMzdy, QStringLiteral("Klic, Rok, Mesic, Prac, Davky, Neodpr, Priplatky"),
+               {1, 2006, 3, QStringLiteral("P1"), 300.0, 0.0, 0.0});
+        insert(dm, *dm.taMzdy, QStringLiteral("Klic, Rok, Mesic, Prac, Davky, Neodpr, Priplatky"),
+               {2, 2006, 4, QStringLiteral("P1"), 0.0, 1200.0, 450.0});
+        dm.taMzdy->Refresh();
+        TfmMMzdy *form = pwShownWages();
+        ASSERT_TRUE(form);
+        const int davky = form->TabOfTable(dm.taMz2Davky);
+        const int neodpr = form->TabOfTable(dm.taMz2Neodpr);
+        const int pripl = form->TabOfTable(dm.taMz2Pripl);
+        const struct
+        {
+            int Klic, Davky, Neodpr, Pripl;
+        } wages[] = {
+            {1, TfmMDetailForm::kImageFilled, TfmMDetailForm::kImageEmpty, TfmMDetailForm::kImageEmpty},
+            {2, TfmMDetailForm::kImageEmpty, TfmMDetailForm::kImageFilled, TfmMDetailForm::kImageFilled},
+        };
+        for (const auto &wage : wages) {
+            SCOPED_TRACE(wage.Klic);
+            ASSERT_TRUE(dm.taMzdy->Locate(QStringLiteral("Klic"), wage.Klic));
+            EXPECT_EQ(form->GetTabImageIndex(davky), wage.Davky);
+            EXPECT_EQ(form->GetTabImageIndex(neodpr), wage.Neodpr);
+            EXPECT_EQ(form->GetTabImageIndex(pripl), wage.Pripl);
+            EXPECT_EQ(form->GetTabImageIndex(0), -1) << "the list's own tab has no image";
+        }
+    });
+}
+
+namespace {
+
+// Counts the paintings of a widget.
+class PwPaints : public QObject
+{
+public:
+    explicit PwPaints(QWidget &widget) { widget.installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Count;
+        return false;
+    }
+};
+
+} // namespace
+
+// A supplement saved in its list gives the wage its total, and the tab of the supplements shows the filled
+// image at once. Before, the tabs were painted again only when the list moved to another wage or the
+// page changed, so the tab kept the empty image of a wage without supplements.
+TEST_F(PayrollWindows, TheWagesTabImageFollowsAnItemSavedInItsList)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+        pwStoredWageWithASupplement(dm, insert);
+        TfmMMzdy *form = pwShownWages();
+        ASSERT_TRUE(form);
+        const int tab = form->TabOfTable(dm.taMz2Pripl);
+        ASSERT_TRUE(form->TabChange(tab));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form->GetTabImageIndex(tab), TfmMDetailForm::kImageEmpty);
+        PwPaints paints(*form->TabSet1);
+        dm.taMz2Pripl->Edit();
+        dm.taMz2Pripl->FieldByName(QStringLiteral("Hod"))->SetAsFloat(10);
+        dm.taMz2Pripl->Post();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->GetTabImageIndex(tab), TfmMDetailForm::kImageFilled);
+        EXPECT_GT(paints.Count, 0) << "the tab shows the image of the wage it had before";
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
+
+// A new row of the work report proposes the date typed last, also after the program was started again:
+// the date is kept with the window's settings.
+TEST_F(PayrollWindows, ANewWorkReportRowProposesTheDateTypedLastAlsoAfterARestart)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        dm.SetConfirmUsr(false, false);
+        pwStoredWageWithASupplement(dm, insert);
+        const auto proposedDate = [&dm](TfmMMzdy &form) {
+            dm.taMz2Vykaz->Append();
+            TField *datum = dm.taMz2Vykaz->FieldByName(QStringLiteral("Datum"));
+            form.dbgVykaz->DoDefaultDBValue(datum);
+            const QDate proposed = datum->IsNull() ? QDate() : datum->AsDateTime().date();
+            // the row began holds its wage in edit: both are left as they were
+            dm.taMz2Vykaz->Cancel();
+            dm.taMzdy->Cancel();
+            return proposed;
+        };
+        TfmMMzdy *form = pwShownWages();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->TabChange(form->TabOfTable(dm.taMz2Vykaz)));
+        dm.taMz2Vykaz->Append();
+        dm.taMz2Vykaz->FieldByName(QStringLiteral("Datum"))->SetAsDateTime(QDateTime(QDate(2006, 3, 15), QTime(0, 0)));
+        dm.taMz2Vykaz->Cancel();
+        dm.taMzdy->Cancel();
+        EXPECT_EQ(proposedDate(*form), QDate(2006, 3, 15));
+        form->Close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(FindMForm(QStringLiteral("TfmMMzdy")), nullptr);
+
+        TfmMMzdy::LastVyDatum = QDate(); // what a program started again knows before it reads its settings
+        form = pwShownWages();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->TabChange(form->TabOfTable(dm.taMz2Vykaz)));
+        EXPECT_EQ(proposedDate(*form), QDate(2006, 3, 15));
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
+
+// Insert pressed while a supplement row is typed asks once whether to store the row; "Ne" lets the user
+// go on typing in it, and the next key goes into the cell.
+TEST_F(PayrollWindows, InsertWhileAWageItemIsTypedAsksOnce)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        pwStoredWageWithASupplement(dm, insert);
+        dm.SetConfirmUsr(true, false);
+        ShownDiscrepancies shown;
+        TfmMMzdy *form = pwShownWages();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->TabChange(form->TabOfTable(dm.taMz2Pripl)));
+        TFDBGrid &grid = *form->dbgPripl;
+        TFTable &pripl = *dm.taMz2Pripl;
+        grid.setFocus();
+        grid.SelectColumn(pwColumn(grid, "Hod"));
+        QTest::keyClick(&grid, Qt::Key_Delete);
+        QTest::keyClick(QApplication::focusWidget(), '1');
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(pripl.State(), dsEdit);
+        const std::size_t asked = messages->Asked().size();
+
+        messages->Answer(IDNO);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages->Asked().size(), asked + 1) << "one question for one key";
+        EXPECT_EQ(pripl.State(), dsEdit) << "Ne goes on editing the row";
+        EXPECT_DOUBLE_EQ(pripl.FieldByName(QStringLiteral("Hod"))->AsFloat(), 1.0);
+        EXPECT_EQ(pwCount(dm, pripl), 1) << "no new row began";
+        EXPECT_EQ(messages->PendingAnswers(), 0u);
+
+        // the next key goes into the rate's cell, and the row is stored with both values
+        QTest::keyClick(QApplication::focusWidget(), '7');
+        messages->Answer(IDYES);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pripl.State(), dsBrowse);
+        EXPECT_DOUBLE_EQ(pwStoredItem(dm, pripl, "Hod", 1).toDouble(), 1.0);
+        EXPECT_DOUBLE_EQ(pwStoredItem(dm, pripl, "Sazba", 1).toDouble(), 7.0);
+        EXPECT_EQ(messages->PendingAnswers(), 0u);
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
