@@ -188,11 +188,14 @@ void TfmMZamest::buildCard()
     TEditorRows work(pomer, source);
     work.Row(QStringLiteral("Pracovněprávní vztah"),
              {{"fePracPravVztah", "PracPravVztah"}, {"feCaNazevPracPravVz", "CaNazevPracPravVz"}});
-    work.Row(QStringLiteral("Datum nástupu"), {{"feDatumNastupu", "DatumNastupu"}});
-    work.Row(QStringLiteral("Datum ukončení"), {{"feDatumUkonceni", "DatumUkonceni"}});
-    work.Row(QStringLiteral("Týdenní úvazek hodin, dnů"), {{"feTydUvazHod", "TydUvazHod"}, {"feTydUvazDnu", "TydUvazDnu"}});
+    // the pairs of boxes are told apart by the captions above them, as the name's and the birth's are
+    work.Headings({QStringLiteral("Nástup"), QStringLiteral("Ukončení")});
+    work.Cells(QStringLiteral("Datum"), {{"feDatumNastupu", "DatumNastupu"}, {"feDatumUkonceni", "DatumUkonceni"}});
+    work.Headings({QStringLiteral("Hodin"), QStringLiteral("Dnů")});
+    work.Cells(QStringLiteral("Týdenní úvazek"), {{"feTydUvazHod", "TydUvazHod"}, {"feTydUvazDnu", "TydUvazDnu"}});
     work.Row(QStringLiteral("Třída"), {{"feTrida", "Trida"}});
-    work.Row(QStringLiteral("Tarif hodinový, měsíční"), {{"feHodTarif", "HodTarif"}, {"feMesTarif", "MesTarif"}});
+    work.Headings({QStringLiteral("hodinový"), QStringLiteral("měsíční")});
+    work.Cells(QStringLiteral("Tarif"), {{"feHodTarif", "HodTarif"}, {"feMesTarif", "MesTarif"}});
     work.Row(QStringLiteral("AU"), {{"feAU", "AU"}});
     work.Row(QStringLiteral("Obvyklá záloha"), {{"feZaloha", "Zaloha"}});
     work.Row(QStringLiteral("Průměrný výdělek"), {{"fePrumVydelek", "PrumVydelek"}});

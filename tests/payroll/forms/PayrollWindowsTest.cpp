@@ -1189,20 +1189,35 @@ TEST_F(PayrollWindows, TheListsShowTheirCalculatedColumns)
     });
 }
 
-// Each box of the card's name and birth rows has its caption above it.
-TEST_F(PayrollWindows, TheCardsNameAndBirthBoxesAreCaptioned)
+// Each box of the card's rows of two or three boxes has its caption above it, and the row its caption
+// beside it: the name and the birth, and on the employment page the dates, the weekly hours and the tariffs.
+TEST_F(PayrollWindows, TheCardsBoxesInRowsOfSeveralAreCaptioned)
 {
     inCompany("P", [&] {
         OpenFormMZamest();
         auto *form = qobject_cast<TfmMZamest *>(FindMForm(QStringLiteral("TfmMZamest")));
         ASSERT_TRUE(form);
-        const std::pair<const char *, const char *> boxes[] = {
-            {"feTitul", "Titul"},     {"feKrestniJmeno", "Jméno"}, {"fePrijmeni", "Příjmení"},
-            {"feNarozeni", "datum"}, {"feMistoNarozeni", "místo"},
+        const struct
+        {
+            const char *Edit;
+            const char *Above;
+            const char *Row;
+        } boxes[] = {
+            {"feTitul", "Titul", "Jméno"},
+            {"feKrestniJmeno", "Jméno", "Jméno"},
+            {"fePrijmeni", "Příjmení", "Jméno"},
+            {"feNarozeni", "datum", "Narození"},
+            {"feMistoNarozeni", "místo", "Narození"},
+            {"feDatumNastupu", "Nástup", "Datum"},
+            {"feDatumUkonceni", "Ukončení", "Datum"},
+            {"feTydUvazHod", "Hodin", "Týdenní úvazek"},
+            {"feTydUvazDnu", "Dnů", "Týdenní úvazek"},
+            {"feHodTarif", "hodinový", "Tarif"},
+            {"feMesTarif", "měsíční", "Tarif"},
         };
-        for (const auto &[name, caption] : boxes) {
-            SCOPED_TRACE(name);
-            auto *edit = form->findChild<QWidget *>(QString::fromLatin1(name));
+        for (const auto &box : boxes) {
+            SCOPED_TRACE(box.Edit);
+            auto *edit = form->findChild<QWidget *>(QString::fromLatin1(box.Edit));
             ASSERT_TRUE(edit);
             auto *grid = qobject_cast<QGridLayout *>(edit->parentWidget()->layout());
             ASSERT_TRUE(grid);
@@ -1212,7 +1227,11 @@ TEST_F(PayrollWindows, TheCardsNameAndBirthBoxesAreCaptioned)
             QLayoutItem *above = grid->itemAtPosition(row - 1, column);
             auto *label = above ? qobject_cast<QLabel *>(above->widget()) : nullptr;
             ASSERT_TRUE(label);
-            EXPECT_EQ(label->text(), QString::fromUtf8(caption));
+            EXPECT_EQ(label->text(), QString::fromUtf8(box.Above));
+            QLayoutItem *beside = grid->itemAtPosition(row, 0);
+            auto *caption = beside ? qobject_cast<QLabel *>(beside->widget()) : nullptr;
+            ASSERT_TRUE(caption);
+            EXPECT_EQ(caption->text(), QString::fromUtf8(box.Row));
         }
     });
 }
