@@ -5,6 +5,7 @@
 #include "payroll/forms/PayrollForms.h"
 #include "payroll/forms/PayrollLinks.h"
 #include "payroll/forms/PayrollTemplateFill.h"
+#include "payroll/forms/PayrollTownLookup.h"
 
 #include "ledger/forms/EditorRows.h"
 
@@ -219,33 +220,21 @@ bool TfmMPojist::ExecFieldAssist()
 // A municipality chosen for the insurer's postcode or town brings both along.
 bool TfmMPojist::GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const
 {
-    if (field.DataSet() != MainDataSet() || (field.FieldName() != u"PSC" && field.FieldName() != u"Misto"))
-        return TfmMCodeList::GetLookupTarget(field, formName, keyFields);
-    formName = QStringLiteral("TfmGObce");
-    keyFields = field.FieldName() == u"PSC" ? QStringLiteral("PSC;Obec") : QStringLiteral("Obec;PSC");
-    return true;
+    return TownLookupTarget(field, MainDataSet(), formName, keyFields) ||
+           TfmMCodeList::GetLookupTarget(field, formName, keyFields);
 }
 
 QString TfmMPojist::LookupTargetFields(const TField &field) const
 {
-    if (field.DataSet() != MainDataSet() || (field.FieldName() != u"PSC" && field.FieldName() != u"Misto"))
-        return TfmMCodeList::LookupTargetFields(field);
-    return field.FieldName() == u"PSC" ? QStringLiteral("PSC;Misto") : QStringLiteral("Misto;PSC");
+    const QString town = TownLookupFields(field, MainDataSet());
+    return town.isEmpty() ? TfmMCodeList::LookupTargetFields(field) : town;
 }
 
-// The postcode's own rule names the main post office's town; the municipality chosen stands.
 void TfmMPojist::ApplyLookupSelection()
 {
-    const TfmAbsMdiData *chosen = ChosenForm();
-    const TDataSet *obce = chosen && QLatin1String(chosen->metaObject()->className()) == QLatin1String("TfmGObce")
-                               ? chosen->MainDataSet()
-                               : nullptr;
-    const QVariant obec = obce ? obce->FieldByName(QStringLiteral("Obec"))->Value() : QVariant();
+    const QVariant town = ChosenTown(ChosenForm());
     TfmMCodeList::ApplyLookupSelection();
-    TDataSet *pojist = MainDataSet();
-    if (obce && pojist && (pojist->State() == dsEdit || pojist->State() == dsInsert) &&
-        pojist->FieldByName(QStringLiteral("Misto"))->Value() != obec)
-        pojist->FieldByName(QStringLiteral("Misto"))->SetValue(obec);
+    KeepChosenTown(MainDataSet(), town);
 }
 
 void TfmMPojist::OnFirmaChanged()

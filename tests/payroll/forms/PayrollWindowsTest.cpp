@@ -878,10 +878,11 @@ TEST_F(PayrollWindows, InsertWhileTypingInTheEmployeeListStartsANewCard)
     });
 }
 
-// F12 on the insurer's postcode or town offers the municipalities, and the one chosen gives back both;
-// F12 on the wage's year or month offers the planning calendar, and the month chosen gives back its year
-// and month.
-TEST_F(PayrollWindows, TheLookUpsGiveBackBothFields)
+// F12 on the insurer's or the employee's postcode or town offers the municipalities, and the one chosen
+// gives back both; F12 on the wage's year or month offers the planning calendar, and the month chosen gives
+// back its year and month; F12 on a standing item's component gives back the component's kind, type and
+// name with it.
+TEST_F(PayrollWindows, TheLookUpsGiveBackEveryFieldTheyName)
 {
     inCompany("P", [&] {
         TdmM &dm = dmM();
@@ -895,7 +896,7 @@ TEST_F(PayrollWindows, TheLookUpsGiveBackBothFields)
             TfmAbsMdiData *list = form.ChosenForm();
             ASSERT_TRUE(list) << "F12 opened no list";
             ASSERT_TRUE(list->MainDataSet()->Locate(keys, values)) << "no such row in the list";
-            list->EndChoice(TfmAbsMdiData::ChoiceConfirmed);
+        list->EndChoice(TfmAbsMdiData::ChoiceConfirmed);
             QCoreApplication::processEvents();
         };
 
@@ -937,6 +938,51 @@ TEST_F(PayrollWindows, TheLookUpsGiveBackBothFields)
         EXPECT_EQ(dm.taMzdy->FieldByName(QStringLiteral("Mesic"))->AsInteger(), 11);
         dm.taMzdy->Cancel();
         wages->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The employee's card: a municipality for the postcode or the town, as the insurer's.
+        OpenFormMZamest();
+        auto *card = qobject_cast<TfmMZamest *>(FindMForm(QStringLiteral("TfmMZamest")));
+        ASSERT_TRUE(card);
+        card->show();
+        card->ActivateForm();
+        card->MenuItem(QStringLiteral("miNovy"))->trigger();
+        ASSERT_EQ(dm.taZamest->State(), dsInsert);
+        for (const char *edit : {"fePSC", "feMisto"}) {
+            SCOPED_TRACE(edit);
+            dm.taZamest->FieldByName(QStringLiteral("PSC"))->Clear();
+            dm.taZamest->FieldByName(QStringLiteral("Misto"))->Clear();
+            choose(*card, edit, QStringLiteral("PSC;Obec"), {QStringLiteral("60200"), QStringLiteral("Veveří")});
+            EXPECT_EQ(dm.taZamest->FieldByName(QStringLiteral("PSC"))->AsString(), QStringLiteral("60200"));
+            EXPECT_EQ(dm.taZamest->FieldByName(QStringLiteral("Misto"))->AsString(), QStringLiteral("Veveří"));
+        }
+        dm.taZamest->Cancel();
+
+        // A wage component chosen for a standing item brings its kind, type and name; the items have no
+        // rule that would fill them from the code.
+        insert(dm, *dm.taSkladby, QStringLiteral("Skladba, DruhSkladby, TypSkladby, Nazev"),
+               {QStringLiteral("ZNOC"), QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("Noční práce")});
+        dm.taSkladby->Refresh();
+        ASSERT_TRUE(dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("1")));
+        ASSERT_TRUE(card->TabChange(card->TabOfTable(dm.taZa2OpSloz)));
+        TFTable &items = *dm.taZa2OpSloz;
+        items.Append();
+        card->dbgOpSloz->setFocus();
+        card->dbgOpSloz->SelectColumn(card->dbgOpSloz->DataModel()->ColumnOf(items.FindField(QStringLiteral("Skladba"))));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(card->ExecFieldAssist());
+        TfmAbsMdiData *list = card->ChosenForm();
+        ASSERT_TRUE(list) << "no list of wage components";
+        EXPECT_EQ(QLatin1String(list->metaObject()->className()), QLatin1String("TfmMSkladby"));
+        ASSERT_TRUE(list->MainDataSet()->Locate(QStringLiteral("Skladba"), QStringLiteral("ZNOC")));
+        list->EndChoice(TfmAbsMdiData::ChoiceConfirmed);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(items.FieldByName(QStringLiteral("Skladba"))->AsString(), QStringLiteral("ZNOC"));
+        EXPECT_EQ(items.FieldByName(QStringLiteral("DruhSkladby"))->AsString(), QStringLiteral("P"));
+        EXPECT_EQ(items.FieldByName(QStringLiteral("TypSkladby"))->AsString(), QStringLiteral("P"));
+        EXPECT_EQ(items.FieldByName(QStringLiteral("Nazev"))->AsString(), QStringLiteral("Noční práce"));
+        items.Cancel();
+        card->Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
 }
