@@ -25,6 +25,7 @@
 #include "app/QFMain.h"
 #include "app/StartUp.h"
 #include "app/dialogs/TfmAskValue.h"
+#include "app/dialogs/TfmRecordList.h"
 #include "data/AgendaForms.h"
 #include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
@@ -35,6 +36,7 @@
 #include "lib/util/ExIniFile.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/ui/TGridColumns.h"
 #include "platform/ui/TPanelStatusBar.h"
@@ -47,10 +49,15 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -1667,6 +1674,104 @@ TEST_F(PayrollWindows, TheStatusBarNamesTheColumnTabMovedTo)
                     << "step " << step << ", on " << field->FieldName().toStdString();
             }
             grid->DataSet()->Cancel();
+            form->Close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    });
+}
+
+// The field assist on the bank account of an insurer and of an employee's standing deduction offers the
+// accounts of the firm of the address book, under the firm's code and full name (its name and town), and
+// the account chosen fills the account, the bank code and the specific symbol. Before, the picker named the
+// firm by its bare name.
+TEST_F(PayrollWindows, TheBankAccountPickerNamesTheFirmAndFillsTheAccount)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        auto *ledger = dynamic_cast<TdmL *>(dm.Company().Module(TCompanyModule::L));
+        ASSERT_TRUE(ledger);
+        ledger->dbS()->ExecSQL(
+            QStringLiteral("INSERT INTO %1 (Firma, Nazev, Misto, BaUcet, KodBanky, SpecSym) VALUES (?, ?, ?, ?, ?, ?)")
+                .arg(GetSqlTableName(*ledger->taAdresy)),
+            {QStringLiteral("ZALFA"), QStringLiteral("Alfa s.r.o."), QStringLiteral("Praha"), QStringLiteral("123457"),
+             QStringLiteral("0100"), QStringLiteral("5")});
+        ledger->dbS()->ExecSQL(QStringLiteral("INSERT INTO %1 (Firma, BaUcet, KodBanky, SpecSym) VALUES (?, ?, ?, ?)")
+                                   .arg(GetSqlTableName(*ledger->taAdrUct)),
+                               {QStringLiteral("ZALFA"), QStringLiteral("19-123457"), QStringLiteral("2400"),
+                                QStringLiteral("6")});
+        for (TFTable *table : {ledger->taAdresy, ledger->taAdrUct})
+            if (table->Active())
+                table->Refresh();
+        pwEmployees(dm, 1);
+
+        const struct
+        {
+            const char *Window;
+            TFTable *Table;
+            // Opens the window with a new row for the firm and the focus on its account.
+            std::function<TfmAbsMdiData *()> Prepare;
+        } cases[] = {
+            {"TfmMPojist", dm.taPojist,
+             [&]() -> TfmAbsMdiData * {
+                 OpenFormMPojist();
+                 auto *form = qobject_cast<TfmMPojist *>(FindMForm(QStringLiteral("TfmMPojist")));
+                 if (!form)
+                     return nullptr;
+                 form->show();
+                 form->ActivateForm();
+                 dm.taPojist->Append();
+                 dm.taPojist->FieldByName(QStringLiteral("Pojistovna"))->SetAsString(QStringLiteral("ZALFA"));
+                 if (QWidget *edit = form->findChild<QWidget *>(QStringLiteral("feBaUcet")))
+                     edit->setFocus();
+                 return form;
+             }},
+            {"TfmMZamest", dm.taZa2OpSr,
+             [&]() -> TfmAbsMdiData * {
+                 OpenFormMZamest();
+                 auto *form = qobject_cast<TfmMZamest *>(FindMForm(QStringLiteral("TfmMZamest")));
+                 if (!form)
+                     return nullptr;
+                 form->show();
+                 form->ActivateForm();
+                 if (!dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("P1")) ||
+                     !form->TabChange(form->TabOfTable(dm.taZa2OpSr)))
+                     return nullptr;
+                 dm.taZa2OpSr->Append();
+                 dm.taZa2OpSr->FieldByName(QStringLiteral("Nazev"))->SetAsString(QStringLiteral("Spoření"));
+                 dm.taZa2OpSr->FieldByName(QStringLiteral("Firma"))->SetAsString(QStringLiteral("ZALFA"));
+                 form->dbgOpSr->setFocus();
+                 form->dbgOpSr->SelectColumn(pwColumn(*form->dbgOpSr, "BaUcet"));
+                 return form;
+             }},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Window);
+            TfmAbsMdiData *form = c.Prepare();
+            ASSERT_TRUE(form);
+            QCoreApplication::processEvents();
+            int offered = -1;
+            QString caption;
+            QTimer::singleShot(0, [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *picker = qobject_cast<TfmRecordList *>(w); picker && picker->isVisible()) {
+                        caption = picker->Caption();
+                        offered = picker->Q->Active() ? picker->Q->RecordCount() : 0;
+                        if (picker->Q->Locate(QStringLiteral("BaUcet"), QStringLiteral("19-123457")))
+                            picker->btOK->click();
+                        else
+                            picker->btCancel->click();
+                        return;
+                    }
+                ADD_FAILURE() << "no account picker is shown";
+            });
+            EXPECT_TRUE(form->ExecFieldAssist());
+            EXPECT_EQ(caption, QStringLiteral("Vyberte účet firmy ZALFA Alfa s.r.o./ Praha"));
+            EXPECT_EQ(offered, 2);
+            TFTable &t = *c.Table;
+            EXPECT_EQ(t.FieldByName(QStringLiteral("BaUcet"))->AsString(), QStringLiteral("19-123457"));
+            EXPECT_EQ(t.FieldByName(QStringLiteral("KodBanky"))->AsString(), QStringLiteral("2400"));
+            EXPECT_EQ(t.FieldByName(QStringLiteral("SpecSym"))->AsString(), QStringLiteral("6"));
+            t.Cancel();
             form->Close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
