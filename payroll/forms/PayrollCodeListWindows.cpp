@@ -1,6 +1,7 @@
 #include "payroll/forms/PayrollCodeListWindows.h"
 
 #include "payroll/DataModM.h"
+#include "payroll/PayrollDefaultValues.h"
 #include "payroll/PlanKalFill.h"
 #include "payroll/forms/PayrollForms.h"
 #include "payroll/forms/PayrollLinks.h"
@@ -38,6 +39,18 @@ TForm *TfmMCodeList::OpenAgendaForm(const QString &className, bool &wasOpen, boo
     TForm *form = OpenMzdyFormByClassName(className, wasOpen, open, known);
     // a list of another module (the municipalities) comes through the program's own chain
     return known ? form : TfmCodeList::OpenAgendaForm(className, wasOpen, known, open);
+}
+
+void TfmMCodeList::SetFieldDefaults(TFieldDefault defaults)
+{
+    const auto fill = [this, defaults](TField &field) {
+        const QVariant value = defaults(m_dm, field);
+        if (value != field.Value())
+            field.SetValue(value);
+    };
+    FDBGrid1->OnDefaultDBValue = [fill](TFDBGrid &, TDataSet &, TField &field) { fill(field); };
+    for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>())
+        edit->OnDefaultDBValue = [fill](QObject *, TDataSet &, TField &field) { fill(field); };
 }
 
 // --- the categories and the wage components
@@ -264,6 +277,8 @@ struct TPayrollList
     TCodeListDescription Description;
     TFTable *TdmM::*Table;
     FormPtr<TfmMCodeList> (*Create)(TdmM &dm, const TCodeListDescription &description, TDataSource *source);
+    // The proposals for a new row's fields; none for a list without them.
+    TfmMCodeList::TFieldDefault Defaults = nullptr;
 };
 
 template <class F>
@@ -310,7 +325,7 @@ const std::vector<TPayrollList> &payrollLists()
                       {"PracDny", "Prac. dny", 60},
                       {"Svatek", "Svátky", 60},
                       {"Poznamka", "Poznámka", 160}}),
-         &TdmM::taPlankal, createPayrollList<TfmMPlankal>},
+         &TdmM::taPlankal, createPayrollList<TfmMPlankal>, GetPlankalDefaultValue},
         {TCodeListDescription{"TfmMPojist",
                               "fmMPojist",
                               payrollListCaption("Pojištovny"),
@@ -319,7 +334,7 @@ const std::vector<TPayrollList> &payrollLists()
                               5,
                               {{"Pojistovna", "Zkratka", 70}, {"Nazev", "Název", 240}, {"Misto", "Místo", 140}},
                               {}},
-         &TdmM::taPojist, createPayrollList<TfmMPojist>},
+         &TdmM::taPojist, createPayrollList<TfmMPojist>, GetPojistDefaultValue},
         {payrollList("TfmMPracov", "fmMPracov", "Pracoviště", 5160,
                      {{"Pracoviste", "Pracoviště", 80},
                       {"Nazev", "Název", 200},
@@ -358,7 +373,7 @@ const std::vector<TPayrollList> &payrollLists()
                       {"OmluvAbs", "Omluv. abs.", 50},
                       {"VyloucDoby", "Vylouč. doby", 50},
                       {"Poznamka", "Poznámka", 140}}),
-         &TdmM::taSkladby, createPayrollList<TfmMSkladby>},
+         &TdmM::taSkladby, createPayrollList<TfmMSkladby>, GetSkladbyDefaultValue},
         {payrollList("TfmMDoch", "fmMDoch", "Docházka", 5220,
                      {{"Prac", "Pracovník", 70},
                       {"Prichod", "Příchod", 75},
@@ -400,7 +415,10 @@ FormPtr<TfmMCodeList> CreatePayrollCodeList(const QString &className, TdmM &dm)
             TCodeListDescription description = list.Description;
             description.Columns = fieldsOf(description.Columns, table);
             description.Edits = fieldsOf(description.Edits, table);
-            return list.Create(dm, description, dm.DataSourceOf(&table));
+            FormPtr<TfmMCodeList> form = list.Create(dm, description, dm.DataSourceOf(&table));
+            if (list.Defaults)
+                form->SetFieldDefaults(list.Defaults);
+            return form;
         }
     return {};
 }

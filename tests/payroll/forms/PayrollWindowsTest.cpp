@@ -28,6 +28,7 @@
 #include "app/dialogs/TfmRecordList.h"
 #include "data/AgendaForms.h"
 #include "data/DataModG.h"
+#include "data/LegalLookups.h"
 #include "data/company/CompanyObjects.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FEdit.h"
@@ -315,6 +316,61 @@ TEST_F(PayrollWindows, TheCodeListFillsAddOnlyWhatIsMissing)
             EXPECT_EQ(pwCount(dm, t), shipped);
             messages->Answer(IDNO);
             EXPECT_EQ(list.Fill(*form), 0);
+        }
+    });
+}
+
+// A new row of the planning calendar, the wage components and the health insurers gets the payroll
+// module's proposal for an empty field the user enters, in the list and in the insurer's boxes: February
+// 2008 has 29 days, a deduction-kind component is of type "D", a postcode names its town.
+TEST_F(PayrollWindows, TheCodeListsProposeTheEmptyFieldsOfANewRow)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        const struct
+        {
+            const char *ClassName;
+            TFTable *Table;
+            std::vector<std::pair<const char *, QVariant>> Typed;
+            const char *Entered;
+            bool InList; // entered in the list, else in the detail's box of the field
+            QVariant Proposed;
+        } cases[] = {
+            {"TfmMPlankal", dm.taPlankal, {{"Mesic", 2}, {"Rok", 2008}}, "KalDny", true, 29},
+            {"TfmMSkladby", dm.taSkladby, {{"Skladba", QStringLiteral("ZSR")}, {"DruhSkladby", QStringLiteral("N")}},
+             "TypSkladby", true, QStringLiteral("D")},
+            {"TfmMPojist", dm.taPojist, {{"Pojistovna", QStringLiteral("211")}, {"PSC", QStringLiteral("60200")}},
+             "Misto", false, GetObecByPsc(QStringLiteral("60200"))},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.ClassName);
+            bool opened = false;
+            bool known = false;
+            auto *form = qobject_cast<TfmMCodeList *>(
+                OpenMzdyFormByClassName(QString::fromLatin1(c.ClassName), opened, true, known));
+            ASSERT_TRUE(form);
+            form->show();
+            form->ActivateForm();
+            TFTable &t = *c.Table;
+            t.Append();
+            for (const auto &[field, value] : c.Typed)
+                t.FieldByName(QLatin1String(field))->SetValue(value);
+            TField *entered = t.FieldByName(QLatin1String(c.Entered));
+            entered->Clear();
+            if (c.InList) {
+                form->FDBGrid1->SelectColumn(0);
+                form->FDBGrid1->SelectColumn(form->FDBGrid1->DataModel()->ColumnOf(entered));
+            } else {
+                auto *edit = form->findChild<TFDBEdit *>(QStringLiteral("fe") + QLatin1String(c.Entered));
+                ASSERT_TRUE(edit);
+                ASSERT_TRUE(edit->OnDefaultDBValue) << "the box proposes nothing";
+                edit->OnDefaultDBValue(edit, t, *entered);
+            }
+            EXPECT_FALSE(c.Proposed.toString().isEmpty());
+            EXPECT_EQ(entered->AsString(), c.Proposed.toString());
+            t.Cancel();
+            form->Close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     });
 }
