@@ -564,6 +564,76 @@ TEST_F(PayrollWindows, TheRowsAYearChangeWritesAreMarked)
     });
 }
 
+// The two clears of the year change empty their fields on the employees the filtered list shows, after
+// saying that the filter applies; the question and the result count every employee processed, and an
+// employee outside the filter keeps the values.
+TEST_F(PayrollWindows, TheClearsOfTheYearChangeEmptyTheFilteredEmployeesFields)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        const struct
+        {
+            const char *Command;
+            int (*Run)(TdmM &);
+            int LeadingQuestions;
+            const char *Fields;
+            const char *Question;
+        } cases[] = {
+            {"the health insurer's notification", MassClearZPOznameni, 0, "ZPKodZmeny, ZPDatumZmeny",
+             "Chcete smazat u pracovníků (2) hodnoty, které vstupují do Hromadného oznámení zaměstnavatele pro "
+             "zdravotní pojišťovnu?"},
+            {"the annual tax settlement", MassClearRocniZuctovani, 1, "ZakladDane, OdvedUhrn",
+             "Chcete smazat u pracovníků (2) hodnoty odvevené daně a základu odvedené daně, které vstupují do ročního "
+             "zúčtování daně."},
+        };
+        pwEmployees(dm, 3);
+        OpenFormMZamest();
+        TFTable &zamest = *dm.taZamest;
+        const QString table = GetSqlTableName(zamest);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Command);
+            dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET ZPKodZmeny = 'Z', ZPDatumZmeny = ?, ZakladDane = 1000, "
+                                             "OdvedUhrn = 150")
+                                  .arg(table),
+                              {QDate(2026, 3, 1)});
+            zamest.SetFilter(QStringLiteral("Prac <> 'P3'"));
+            zamest.SetFiltered(true);
+            zamest.Refresh();
+            ASSERT_EQ(zamest.RecordCount(), 2);
+            const std::size_t before = messages->Asked().size();
+            for (int i = 0; i < c.LeadingQuestions; ++i)
+                messages->Answer(IDYES);
+            messages->Answer(IDOK).Answer(IDYES);
+            EXPECT_EQ(c.Run(dm), 2);
+            QStringList texts;
+            for (std::size_t i = before; i < messages->Asked().size(); ++i)
+                texts << messages->Asked()[i].Text;
+            EXPECT_TRUE(texts.contains(QStringLiteral("Smazaní záznamu se provede nad vybraným filtrem. \nPokud budete "
+                                                      "chtít provést funkci nad všemi záznamy, zrušte nejprve filtr.")))
+                << texts.join(u'|').toStdString();
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(c.Question))) << texts.join(u'|').toStdString();
+            EXPECT_EQ(messages->Last().Text, QStringLiteral("Bylo provedeno smazání hodnot v údajích ve 2 záznamech"));
+            zamest.SetFiltered(false);
+            zamest.Refresh();
+            for (const char *prac : {"P1", "P2", "P3"}) {
+                SCOPED_TRACE(prac);
+                TSqlStatement row(*dm.dbS(),
+                                  QStringLiteral("SELECT %1 FROM %2 WHERE Prac = ?").arg(QLatin1String(c.Fields), table));
+                row.bind(1, QString::fromLatin1(prac));
+                ASSERT_TRUE(row.step());
+                const bool cleared = prac != QLatin1String("P3");
+                for (int column = 0; column < 2; ++column) {
+                    const QVariant value = row.column(column);
+                    bool number = false;
+                    const double amount = value.toString().toDouble(&number);
+                    const bool empty = value.isNull() || value.toString().trimmed().isEmpty() || (number && amount == 0);
+                    EXPECT_EQ(empty, cleared) << column << ": " << value.toString().toStdString();
+                }
+            }
+        }
+    });
+}
+
 // A mass command refuses to start over an unsaved card, and a cancelled year prompt changes nothing.
 TEST_F(PayrollWindows, AMassCommandRefusesAnUnsavedCardAndACancelledYear)
 {
