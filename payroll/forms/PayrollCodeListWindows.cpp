@@ -1,10 +1,12 @@
 #include "payroll/forms/PayrollCodeListWindows.h"
 
 #include "payroll/DataModM.h"
+#include "payroll/PayrollDefaultValues.h"
 #include "payroll/PlanKalFill.h"
 #include "payroll/forms/PayrollForms.h"
 #include "payroll/forms/PayrollLinks.h"
 #include "payroll/forms/PayrollTemplateFill.h"
+#include "payroll/forms/PayrollTownLookup.h"
 
 #include "ledger/forms/EditorRows.h"
 
@@ -37,6 +39,18 @@ TForm *TfmMCodeList::OpenAgendaForm(const QString &className, bool &wasOpen, boo
     TForm *form = OpenMzdyFormByClassName(className, wasOpen, open, known);
     // a list of another module (the municipalities) comes through the program's own chain
     return known ? form : TfmCodeList::OpenAgendaForm(className, wasOpen, known, open);
+}
+
+void TfmMCodeList::SetFieldDefaults(TFieldDefault defaults)
+{
+    const auto fill = [this, defaults](TField &field) {
+        const QVariant value = defaults(m_dm, field);
+        if (value != field.Value())
+            field.SetValue(value);
+    };
+    FDBGrid1->OnDefaultDBValue = [fill](TFDBGrid &, TDataSet &, TField &field) { fill(field); };
+    for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>())
+        edit->OnDefaultDBValue = [fill](QObject *, TDataSet &, TField &field) { fill(field); };
 }
 
 // --- the categories and the wage components
@@ -219,33 +233,21 @@ bool TfmMPojist::ExecFieldAssist()
 // A municipality chosen for the insurer's postcode or town brings both along.
 bool TfmMPojist::GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const
 {
-    if (field.DataSet() != MainDataSet() || (field.FieldName() != u"PSC" && field.FieldName() != u"Misto"))
-        return TfmMCodeList::GetLookupTarget(field, formName, keyFields);
-    formName = QStringLiteral("TfmGObce");
-    keyFields = field.FieldName() == u"PSC" ? QStringLiteral("PSC;Obec") : QStringLiteral("Obec;PSC");
-    return true;
+    return TownLookupTarget(field, MainDataSet(), formName, keyFields) ||
+           TfmMCodeList::GetLookupTarget(field, formName, keyFields);
 }
 
 QString TfmMPojist::LookupTargetFields(const TField &field) const
 {
-    if (field.DataSet() != MainDataSet() || (field.FieldName() != u"PSC" && field.FieldName() != u"Misto"))
-        return TfmMCodeList::LookupTargetFields(field);
-    return field.FieldName() == u"PSC" ? QStringLiteral("PSC;Misto") : QStringLiteral("Misto;PSC");
+    const QString town = TownLookupFields(field, MainDataSet());
+    return town.isEmpty() ? TfmMCodeList::LookupTargetFields(field) : town;
 }
 
-// The postcode's own rule names the main post office's town; the municipality chosen stands.
 void TfmMPojist::ApplyLookupSelection()
 {
-    const TfmAbsMdiData *chosen = ChosenForm();
-    const TDataSet *obce = chosen && QLatin1String(chosen->metaObject()->className()) == QLatin1String("TfmGObce")
-                               ? chosen->MainDataSet()
-                               : nullptr;
-    const QVariant obec = obce ? obce->FieldByName(QStringLiteral("Obec"))->Value() : QVariant();
+    const QVariant town = ChosenTown(ChosenForm());
     TfmMCodeList::ApplyLookupSelection();
-    TDataSet *pojist = MainDataSet();
-    if (obce && pojist && (pojist->State() == dsEdit || pojist->State() == dsInsert) &&
-        pojist->FieldByName(QStringLiteral("Misto"))->Value() != obec)
-        pojist->FieldByName(QStringLiteral("Misto"))->SetValue(obec);
+    KeepChosenTown(MainDataSet(), town);
 }
 
 void TfmMPojist::OnFirmaChanged()
@@ -275,6 +277,8 @@ struct TPayrollList
     TCodeListDescription Description;
     TFTable *TdmM::*Table;
     FormPtr<TfmMCodeList> (*Create)(TdmM &dm, const TCodeListDescription &description, TDataSource *source);
+    // The proposals for a new row's fields; none for a list without them.
+    TfmMCodeList::TFieldDefault Defaults = nullptr;
 };
 
 template <class F>
@@ -321,7 +325,7 @@ const std::vector<TPayrollList> &payrollLists()
                       {"PracDny", "Prac. dny", 60},
                       {"Svatek", "Svátky", 60},
                       {"Poznamka", "Poznámka", 160}}),
-         &TdmM::taPlankal, createPayrollList<TfmMPlankal>},
+         &TdmM::taPlankal, createPayrollList<TfmMPlankal>, GetPlankalDefaultValue},
         {TCodeListDescription{"TfmMPojist",
                               "fmMPojist",
                               payrollListCaption("Pojištovny"),
@@ -330,7 +334,7 @@ const std::vector<TPayrollList> &payrollLists()
                               5,
                               {{"Pojistovna", "Zkratka", 70}, {"Nazev", "Název", 240}, {"Misto", "Místo", 140}},
                               {}},
-         &TdmM::taPojist, createPayrollList<TfmMPojist>},
+         &TdmM::taPojist, createPayrollList<TfmMPojist>, GetPojistDefaultValue},
         {payrollList("TfmMPracov", "fmMPracov", "Pracoviště", 5160,
                      {{"Pracoviste", "Pracoviště", 80},
                       {"Nazev", "Název", 200},
@@ -369,7 +373,7 @@ const std::vector<TPayrollList> &payrollLists()
                       {"OmluvAbs", "Omluv. abs.", 50},
                       {"VyloucDoby", "Vylouč. doby", 50},
                       {"Poznamka", "Poznámka", 140}}),
-         &TdmM::taSkladby, createPayrollList<TfmMSkladby>},
+         &TdmM::taSkladby, createPayrollList<TfmMSkladby>, GetSkladbyDefaultValue},
         {payrollList("TfmMDoch", "fmMDoch", "Docházka", 5220,
                      {{"Prac", "Pracovník", 70},
                       {"Prichod", "Příchod", 75},
@@ -411,7 +415,10 @@ FormPtr<TfmMCodeList> CreatePayrollCodeList(const QString &className, TdmM &dm)
             TCodeListDescription description = list.Description;
             description.Columns = fieldsOf(description.Columns, table);
             description.Edits = fieldsOf(description.Edits, table);
-            return list.Create(dm, description, dm.DataSourceOf(&table));
+            FormPtr<TfmMCodeList> form = list.Create(dm, description, dm.DataSourceOf(&table));
+            if (list.Defaults)
+                form->SetFieldDefaults(list.Defaults);
+            return form;
         }
     return {};
 }

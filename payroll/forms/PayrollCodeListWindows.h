@@ -17,6 +17,11 @@ public:
     TdmM &Module() const { return m_dm; }
     TForm *OpenAgendaForm(const QString &className, bool &wasOpen, bool &known, bool open) override;
 
+    // The proposal of the payroll module for an empty field of a new row: the grid and the detail's boxes
+    // fill it in when the field is entered.
+    using TFieldDefault = QVariant (*)(TdmM &dm, const TField &field);
+    void SetFieldDefaults(TFieldDefault defaults);
+
 protected:
     TdmM &m_dm;
     // Answer the hook for opening a window by class name with the payroll dispatcher.

@@ -31,6 +31,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 bool payrollEditing(const TDataSet &dataSet)
@@ -340,7 +342,11 @@ bool TfmMDetailForm::event(QEvent *event)
 
 void TfmMDetailForm::FollowCompanyBreakdown()
 {
-    if (m_dm.taZamest->Active() && m_dm.taZamest->State() == dsBrowse)
+    // Refreshing the employees stores a row of theirs being typed: a choice from a list for that row would
+    // ask about saving the row before the chosen values reach it.
+    const auto &children = m_dm.ZamestChildren();
+    if (m_dm.taZamest->Active() && m_dm.taZamest->State() == dsBrowse &&
+        std::none_of(children.begin(), children.end(), [](TFTable *child) { return payrollEditing(*child); }))
         m_dm.taZamest->Refresh();
     if (!IsFirmaOpen())
         return;

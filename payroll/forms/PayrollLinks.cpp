@@ -3,15 +3,13 @@
 #include "payroll/DataModM.h"
 
 #include "ledger/DataModL.h"
+#include "ledger/forms/PartnerAccounts.h"
 
-#include "app/dialogs/TfmRecordList.h"
 #include "app/help/MailtoAddress.h"
 #include "data/CompanyContext.h"
 #include "data/DataModG.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
-#include "lib/util/SqlTables.h"
-#include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 
 #include <QDesktopServices>
@@ -55,20 +53,7 @@ bool PickFirmBankAccount(TdmM &dm, const QString &firma, QVariantList &row)
     auto *ledger = dynamic_cast<TdmL *>(dm.Company().Module(TCompanyModule::L));
     if (!ledger)
         throw Exception(QStringLiteral("Data účetnictví firmy nejsou otevřena."));
-    TDatabase &db = *ledger->dbS();
-    const QString adresy = GetSqlTableName(*ledger->taAdresy);
-    const QString ucty = GetSqlTableName(*ledger->taAdrUct);
-    const QString nazev =
-        db.SelectValue(QStringLiteral("SELECT Nazev FROM %1 WHERE Firma = ?").arg(adresy), {firma}).toString().trimmed();
-    const QString caption = QStringLiteral("Vyberte účet firmy") + QStringLiteral(" %1 %2").arg(firma, nazev);
-    const QString sql = QStringLiteral("SELECT BaUcet, KodBanky, SpecSym FROM %1 WHERE Firma = :Firma\r\n"
-                                       "UNION ALL\r\n"
-                                       "SELECT BaUcet, KodBanky, SpecSym FROM %2 WHERE Firma = :Firma")
-                            .arg(adresy, ucty);
-    return SelectQueryRecord(caption, db, sql, {{QStringLiteral("Firma"), firma}},
-                             {static_cast<const TDataSet *>(ledger->taAdresy),
-                              static_cast<const TDataSet *>(ledger->taAdrUct)},
-                             false, row);
+    return SelectPartnerAccount(*ledger, *ledger->dbS(), firma, row);
 }
 
 void ShowNavigatorRefused(const QString &caption)

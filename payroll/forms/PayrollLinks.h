@@ -17,8 +17,9 @@ QUrl PayrollWebUrl(const QString &text);
 bool OpenPayrollWebPage(const QString &text);
 bool OpenPayrollMail(const QString &text);
 
-// The bank accounts of a firm of the address book (its own and its further accounts) to choose from;
-// true with Row holding BaUcet, KodBanky and SpecSym when the user chose one.
+// The bank accounts of a firm of the address book (its own and its further accounts) to choose from,
+// under the firm's code and full name; true with Row holding BaUcet, KodBanky and SpecSym when the user
+// chose one.
 bool PickFirmBankAccount(TdmM &dm, const QString &firma, QVariantList &row);
 
 // The box a field assist shows when the table may not be written to.

@@ -2,6 +2,7 @@
 
 #include "payroll/DataModM.h"
 #include "payroll/PayrollDefaultValues.h"
+#include "payroll/forms/PayrollTownLookup.h"
 #include "payroll/forms/ZamestMassCommands.h"
 
 #include "ledger/forms/EditorRows.h"
@@ -49,6 +50,9 @@ qint64 greatestNumericPrac(TdmM &dm)
     }
     return greatest;
 }
+
+// What a wage component chosen for a standing item gives back, into the fields of the same names.
+const QString kSkladbaFields = QStringLiteral("Skladba;DruhSkladby;TypSkladby;Nazev");
 
 bool isWholeNumber(const QString &text)
 {
@@ -188,11 +192,14 @@ void TfmMZamest::buildCard()
     TEditorRows work(pomer, source);
     work.Row(QStringLiteral("Pracovněprávní vztah"),
              {{"fePracPravVztah", "PracPravVztah"}, {"feCaNazevPracPravVz", "CaNazevPracPravVz"}});
-    work.Row(QStringLiteral("Datum nástupu"), {{"feDatumNastupu", "DatumNastupu"}});
-    work.Row(QStringLiteral("Datum ukončení"), {{"feDatumUkonceni", "DatumUkonceni"}});
-    work.Row(QStringLiteral("Týdenní úvazek hodin, dnů"), {{"feTydUvazHod", "TydUvazHod"}, {"feTydUvazDnu", "TydUvazDnu"}});
+    // the pairs of boxes are told apart by the captions above them, as the name's and the birth's are
+    work.Headings({QStringLiteral("Nástup"), QStringLiteral("Ukončení")});
+    work.Cells(QStringLiteral("Datum"), {{"feDatumNastupu", "DatumNastupu"}, {"feDatumUkonceni", "DatumUkonceni"}});
+    work.Headings({QStringLiteral("Hodin"), QStringLiteral("Dnů")});
+    work.Cells(QStringLiteral("Týdenní úvazek"), {{"feTydUvazHod", "TydUvazHod"}, {"feTydUvazDnu", "TydUvazDnu"}});
     work.Row(QStringLiteral("Třída"), {{"feTrida", "Trida"}});
-    work.Row(QStringLiteral("Tarif hodinový, měsíční"), {{"feHodTarif", "HodTarif"}, {"feMesTarif", "MesTarif"}});
+    work.Headings({QStringLiteral("hodinový"), QStringLiteral("měsíční")});
+    work.Cells(QStringLiteral("Tarif"), {{"feHodTarif", "HodTarif"}, {"feMesTarif", "MesTarif"}});
     work.Row(QStringLiteral("AU"), {{"feAU", "AU"}});
     work.Row(QStringLiteral("Obvyklá záloha"), {{"feZaloha", "Zaloha"}});
     work.Row(QStringLiteral("Průměrný výdělek"), {{"fePrumVydelek", "PrumVydelek"}});
@@ -348,12 +355,32 @@ bool TfmMZamest::ExecFieldAssist()
     return TfmMDetailForm::ExecFieldAssist();
 }
 
-// A wage component chosen for a standing item brings its kind, type and name along.
+// A wage component chosen for a standing item brings its kind, type and name along; a municipality chosen
+// for the card's postcode or town brings both.
+bool TfmMZamest::GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const
+{
+    if (field.DataSet() == m_dm.taZa2OpSloz && field.FieldName() == u"Skladba") {
+        formName = QStringLiteral("TfmMSkladby");
+        keyFields = kSkladbaFields;
+        return true;
+    }
+    return TownLookupTarget(field, m_dm.taZamest, formName, keyFields) ||
+           TfmMDetailForm::GetLookupTarget(field, formName, keyFields);
+}
+
 QString TfmMZamest::LookupTargetFields(const TField &field) const
 {
     if (field.DataSet() == m_dm.taZa2OpSloz && field.FieldName() == u"Skladba")
-        return QStringLiteral("Skladba;DruhSkladby;TypSkladby;Nazev");
-    return TfmMDetailForm::LookupTargetFields(field);
+        return kSkladbaFields;
+    const QString town = TownLookupFields(field, m_dm.taZamest);
+    return town.isEmpty() ? TfmMDetailForm::LookupTargetFields(field) : town;
+}
+
+void TfmMZamest::ApplyLookupSelection()
+{
+    const QVariant town = ChosenTown(ChosenForm());
+    TfmMDetailForm::ApplyLookupSelection();
+    KeepChosenTown(m_dm.taZamest, town);
 }
 
 void TfmMZamest::followCompany()

@@ -33,7 +33,9 @@ public:
     QString GetReportGroupName() const override { return QStringLiteral("Personalistika"); }
     QString GetDefaultVzorName() const override;
     bool ExecFieldAssist() override;
+    bool GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const override;
     QString LookupTargetFields(const TField &field) const override;
+    void ApplyLookupSelection() override;
     void OnFirmaChanged() override;
     void UpdateState() override;
     void LoadFromIni(TExIniFile &ini) override;

@@ -344,14 +344,19 @@ int MassCreateOpNezdC(TdmM &dm)
                          CopyOpNezdCToYear(dm, *rok), appended);
 }
 
-int MassClearZPOznameni(TdmM &dm)
+int MassClearZamestFields(TdmM &dm, const QStringList &fields, const QString &question)
 {
-    const QString question = QStringLiteral("Chcete smazat u pracovníků (%1) hodnoty, které vstupují do Hromadného "
-                                            "oznámení zaměstnavatele pro zdravotní pojišťovnu?");
     return RunZamestMass(dm, nullptr,
                          {question, question, QStringLiteral("Bylo provedeno smazání hodnot v údajích ve %1 záznamech"),
                           true},
-                         ClearZamestFields(dm, {QStringLiteral("ZPKodZmeny"), QStringLiteral("ZPDatumZmeny")}));
+                         ClearZamestFields(dm, fields));
+}
+
+int MassClearZPOznameni(TdmM &dm)
+{
+    return MassClearZamestFields(dm, {QStringLiteral("ZPKodZmeny"), QStringLiteral("ZPDatumZmeny")},
+                                 QStringLiteral("Chcete smazat u pracovníků (%1) hodnoty, které vstupují do Hromadného "
+                                                "oznámení zaměstnavatele pro zdravotní pojišťovnu?"));
 }
 
 int MassClearRocniZuctovani(TdmM &dm)
@@ -362,12 +367,9 @@ int MassClearRocniZuctovani(TdmM &dm)
                                           "které vstupují do ročního zúčtování daně. Toto proveďte až po ročním "
                                           "zúčtování daně.\nChcete pokračovat?")))
         return -1;
-    const QString question = QStringLiteral("Chcete smazat u pracovníků (%1) hodnoty odvevené daně a základu odvedené "
-                                            "daně, které vstupují do ročního zúčtování daně.");
-    return RunZamestMass(dm, nullptr,
-                         {question, question, QStringLiteral("Bylo provedeno smazání hodnot v údajích ve %1 záznamech"),
-                          true},
-                         ClearZamestFields(dm, {QStringLiteral("ZakladDane"), QStringLiteral("OdvedUhrn")}));
+    return MassClearZamestFields(dm, {QStringLiteral("ZakladDane"), QStringLiteral("OdvedUhrn")},
+                                 QStringLiteral("Chcete smazat u pracovníků (%1) hodnoty odvevené daně a základu "
+                                                "odvedené daně, které vstupují do ročního zúčtování daně."));
 }
 
 void AddZamestMassCommands(TfmMZamest &form)

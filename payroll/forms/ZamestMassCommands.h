@@ -43,6 +43,10 @@ TZamestPlan CopyOpNezdCToYear(TdmM &dm, int rok);
 // Empties the fields of the employee card (text blank, number 0, date none).
 TZamestPlan ClearZamestFields(TdmM &dm, const QStringList &fields);
 
+// Empties the fields of the employees after Question (with %1 the number of employees); the number of
+// employees processed, or -1 when refused or answered No.
+int MassClearZamestFields(TdmM &dm, const QStringList &fields, const QString &question);
+
 // The commands.
 int MassCreateDovolena(TdmM &dm);
 int MassUpdateZMinRoku(TdmM &dm);

@@ -31,7 +31,7 @@ void RegisterPayrollReports()
     ReportTypes().Register(4259, PrepareRocniZuctovaniForm);
     ReportTypes().Register(4261, PrepareEldpForm);
     ReportTypes().Register(4262, [](TrppInfo &) {
-        ShowMELDPForm();
+        OpenFormMELDP();
         return false;
     });
     ReportTypes().Register(4263, [](TrppInfo &info) { return PrepareDanPrijmyForm(info, 14); });

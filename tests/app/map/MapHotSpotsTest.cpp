@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         AvailabilityRow{
             "AgendaNotBuilt", "KancelarKnihaJizd",
             [](TMapEnvironment &e) { e.AgendaRegistered = [](const QString &c) { return c != "TfmKJizdy"; }; }, false},
-        AvailabilityRow{"CommandNotRegistered", "MzdySestavyFU",
+        AvailabilityRow{"CommandNotRegistered", "MzdyTskFU",
                         [](TMapEnvironment &e) { e.CommandRegistered = [](const QString &) { return false; }; }, false},
         AvailabilityRow{"NoCompanyForTheAddressBook", "KancelarAdresar",
                         [](TMapEnvironment &e) { e.FirmaOpen = false; }, false},
@@ -98,9 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                         [](TMapEnvironment &e) { e.FirmaOpen = false; }, true},
         AvailabilityRow{"CompanyChoiceWithoutManager", "SpravaVyberFirmy",
                         [](TMapEnvironment &e) { e.AgendaRegistered = [](const QString &) { return false; }; }, false},
-        AvailabilityRow{"WagePostingSingleEntry", "MzdyZauctovani", [](TMapEnvironment &e) { e.DoubleEntry = false; },
+        AvailabilityRow{"WagePostingSingleEntry", "MzdyID", [](TMapEnvironment &e) { e.DoubleEntry = false; },
                         false},
-        AvailabilityRow{"WagePostingWithoutRight", "MzdyZauctovani",
+        AvailabilityRow{"WagePostingWithoutRight", "MzdyID",
                         [](TMapEnvironment &e) {
                             e.HasRight = [](int entity, int right) { return entity != 5050 && right != 10; };
                         },

@@ -25,8 +25,10 @@
 #include "app/QFMain.h"
 #include "app/StartUp.h"
 #include "app/dialogs/TfmAskValue.h"
+#include "app/dialogs/TfmRecordList.h"
 #include "data/AgendaForms.h"
 #include "data/DataModG.h"
+#include "data/LegalLookups.h"
 #include "data/company/CompanyObjects.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FEdit.h"
@@ -35,6 +37,7 @@
 #include "lib/util/ExIniFile.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/ui/TGridColumns.h"
 #include "platform/ui/TPanelStatusBar.h"
@@ -47,10 +50,15 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -312,6 +320,61 @@ TEST_F(PayrollWindows, TheCodeListFillsAddOnlyWhatIsMissing)
     });
 }
 
+// A new row of the planning calendar, the wage components and the health insurers gets the payroll
+// module's proposal for an empty field the user enters, in the list and in the insurer's boxes: February
+// 2008 has 29 days, a deduction-kind component is of type "D", a postcode names its town.
+TEST_F(PayrollWindows, TheCodeListsProposeTheEmptyFieldsOfANewRow)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        const struct
+        {
+            const char *ClassName;
+            TFTable *Table;
+            std::vector<std::pair<const char *, QVariant>> Typed;
+            const char *Entered;
+            bool InList; // entered in the list, else in the detail's box of the field
+            QVariant Proposed;
+        } cases[] = {
+            {"TfmMPlankal", dm.taPlankal, {{"Mesic", 2}, {"Rok", 2008}}, "KalDny", true, 29},
+            {"TfmMSkladby", dm.taSkladby, {{"Skladba", QStringLiteral("ZSR")}, {"DruhSkladby", QStringLiteral("N")}},
+             "TypSkladby", true, QStringLiteral("D")},
+            {"TfmMPojist", dm.taPojist, {{"Pojistovna", QStringLiteral("211")}, {"PSC", QStringLiteral("60200")}},
+             "Misto", false, GetObecByPsc(QStringLiteral("60200"))},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.ClassName);
+            bool opened = false;
+            bool known = false;
+            auto *form = qobject_cast<TfmMCodeList *>(
+                OpenMzdyFormByClassName(QString::fromLatin1(c.ClassName), opened, true, known));
+            ASSERT_TRUE(form);
+            form->show();
+            form->ActivateForm();
+            TFTable &t = *c.Table;
+            t.Append();
+            for (const auto &[field, value] : c.Typed)
+                t.FieldByName(QLatin1String(field))->SetValue(value);
+            TField *entered = t.FieldByName(QLatin1String(c.Entered));
+            entered->Clear();
+            if (c.InList) {
+                form->FDBGrid1->SelectColumn(0);
+                form->FDBGrid1->SelectColumn(form->FDBGrid1->DataModel()->ColumnOf(entered));
+            } else {
+                auto *edit = form->findChild<TFDBEdit *>(QStringLiteral("fe") + QLatin1String(c.Entered));
+                ASSERT_TRUE(edit);
+                ASSERT_TRUE(edit->OnDefaultDBValue) << "the box proposes nothing";
+                edit->OnDefaultDBValue(edit, t, *entered);
+            }
+            EXPECT_FALSE(c.Proposed.toString().isEmpty());
+            EXPECT_EQ(entered->AsString(), c.Proposed.toString());
+            t.Cancel();
+            form->Close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    });
+}
+
 // The planning calendar's fill asks first, refuses an unsaved row and then adds the months of its year.
 TEST_F(PayrollWindows, ThePlanningCalendarFillsItsYearOnlyFromASavedRow)
 {
@@ -497,6 +560,76 @@ TEST_F(PayrollWindows, TheRowsAYearChangeWritesAreMarked)
                 EXPECT_EQ(dovol.MarkedRows().IsCurrentMarked(),
                           prac != QLatin1String("P1") && dovol.FieldByName(QStringLiteral("Rok"))->AsInteger() == rok)
                     << dovol.FieldByName(QStringLiteral("Rok"))->AsInteger();
+        }
+    });
+}
+
+// The two clears of the year change empty their fields on the employees the filtered list shows, after
+// saying that the filter applies; the question and the result count every employee processed, and an
+// employee outside the filter keeps the values.
+TEST_F(PayrollWindows, TheClearsOfTheYearChangeEmptyTheFilteredEmployeesFields)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        const struct
+        {
+            const char *Command;
+            int (*Run)(TdmM &);
+            int LeadingQuestions;
+            const char *Fields;
+            const char *Question;
+        } cases[] = {
+            {"the health insurer's notification", MassClearZPOznameni, 0, "ZPKodZmeny, ZPDatumZmeny",
+             "Chcete smazat u pracovníků (2) hodnoty, které vstupují do Hromadného oznámení zaměstnavatele pro "
+             "zdravotní pojišťovnu?"},
+            {"the annual tax settlement", MassClearRocniZuctovani, 1, "ZakladDane, OdvedUhrn",
+             "Chcete smazat u pracovníků (2) hodnoty odvevené daně a základu odvedené daně, které vstupují do ročního "
+             "zúčtování daně."},
+        };
+        pwEmployees(dm, 3);
+        OpenFormMZamest();
+        TFTable &zamest = *dm.taZamest;
+        const QString table = GetSqlTableName(zamest);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Command);
+            dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET ZPKodZmeny = 'Z', ZPDatumZmeny = ?, ZakladDane = 1000, "
+                                             "OdvedUhrn = 150")
+                                  .arg(table),
+                              {QDate(2026, 3, 1)});
+            zamest.SetFilter(QStringLiteral("Prac <> 'P3'"));
+            zamest.SetFiltered(true);
+            zamest.Refresh();
+            ASSERT_EQ(zamest.RecordCount(), 2);
+            const std::size_t before = messages->Asked().size();
+            for (int i = 0; i < c.LeadingQuestions; ++i)
+                messages->Answer(IDYES);
+            messages->Answer(IDOK).Answer(IDYES);
+            EXPECT_EQ(c.Run(dm), 2);
+            QStringList texts;
+            for (std::size_t i = before; i < messages->Asked().size(); ++i)
+                texts << messages->Asked()[i].Text;
+            EXPECT_TRUE(texts.contains(QStringLiteral("Smazaní záznamu se provede nad vybraným filtrem. \nPokud budete "
+                                                      "chtít provést funkci nad všemi záznamy, zrušte nejprve filtr.")))
+                << texts.join(u'|').toStdString();
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(c.Question))) << texts.join(u'|').toStdString();
+            EXPECT_EQ(messages->Last().Text, QStringLiteral("Bylo provedeno smazání hodnot v údajích ve 2 záznamech"));
+            zamest.SetFiltered(false);
+            zamest.Refresh();
+            for (const char *prac : {"P1", "P2", "P3"}) {
+                SCOPED_TRACE(prac);
+                TSqlStatement row(*dm.dbS(),
+                                  QStringLiteral("SELECT %1 FROM %2 WHERE Prac = ?").arg(QLatin1String(c.Fields), table));
+                row.bind(1, QString::fromLatin1(prac));
+                ASSERT_TRUE(row.step());
+                const bool cleared = prac != QLatin1String("P3");
+                for (int column = 0; column < 2; ++column) {
+                    const QVariant value = row.column(column);
+                    bool number = false;
+                    const double amount = value.toString().toDouble(&number);
+                    const bool empty = value.isNull() || value.toString().trimmed().isEmpty() || (number && amount == 0);
+                    EXPECT_EQ(empty, cleared) << column << ": " << value.toString().toStdString();
+                }
+            }
         }
     });
 }
@@ -878,10 +1011,11 @@ TEST_F(PayrollWindows, InsertWhileTypingInTheEmployeeListStartsANewCard)
     });
 }
 
-// F12 on the insurer's postcode or town offers the municipalities, and the one chosen gives back both;
-// F12 on the wage's year or month offers the planning calendar, and the month chosen gives back its year
-// and month.
-TEST_F(PayrollWindows, TheLookUpsGiveBackBothFields)
+// F12 on the insurer's or the employee's postcode or town offers the municipalities, and the one chosen
+// gives back both; F12 on the wage's year or month offers the planning calendar, and the month chosen gives
+// back its year and month; F12 on a standing item's component gives back the component's kind, type and
+// name with it.
+TEST_F(PayrollWindows, TheLookUpsGiveBackEveryFieldTheyName)
 {
     inCompany("P", [&] {
         TdmM &dm = dmM();
@@ -895,7 +1029,7 @@ TEST_F(PayrollWindows, TheLookUpsGiveBackBothFields)
             TfmAbsMdiData *list = form.ChosenForm();
             ASSERT_TRUE(list) << "F12 opened no list";
             ASSERT_TRUE(list->MainDataSet()->Locate(keys, values)) << "no such row in the list";
-            list->EndChoice(TfmAbsMdiData::ChoiceConfirmed);
+        list->EndChoice(TfmAbsMdiData::ChoiceConfirmed);
             QCoreApplication::processEvents();
         };
 
@@ -937,6 +1071,51 @@ TEST_F(PayrollWindows, TheLookUpsGiveBackBothFields)
         EXPECT_EQ(dm.taMzdy->FieldByName(QStringLiteral("Mesic"))->AsInteger(), 11);
         dm.taMzdy->Cancel();
         wages->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The employee's card: a municipality for the postcode or the town, as the insurer's.
+        OpenFormMZamest();
+        auto *card = qobject_cast<TfmMZamest *>(FindMForm(QStringLiteral("TfmMZamest")));
+        ASSERT_TRUE(card);
+        card->show();
+        card->ActivateForm();
+        card->MenuItem(QStringLiteral("miNovy"))->trigger();
+        ASSERT_EQ(dm.taZamest->State(), dsInsert);
+        for (const char *edit : {"fePSC", "feMisto"}) {
+            SCOPED_TRACE(edit);
+            dm.taZamest->FieldByName(QStringLiteral("PSC"))->Clear();
+            dm.taZamest->FieldByName(QStringLiteral("Misto"))->Clear();
+            choose(*card, edit, QStringLiteral("PSC;Obec"), {QStringLiteral("60200"), QStringLiteral("Veveří")});
+            EXPECT_EQ(dm.taZamest->FieldByName(QStringLiteral("PSC"))->AsString(), QStringLiteral("60200"));
+            EXPECT_EQ(dm.taZamest->FieldByName(QStringLiteral("Misto"))->AsString(), QStringLiteral("Veveří"));
+        }
+        dm.taZamest->Cancel();
+
+        // A wage component chosen for a standing item brings its kind, type and name; the items have no
+        // rule that would fill them from the code.
+        insert(dm, *dm.taSkladby, QStringLiteral("Skladba, DruhSkladby, TypSkladby, Nazev"),
+               {QStringLiteral("ZNOC"), QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("Noční práce")});
+        dm.taSkladby->Refresh();
+        ASSERT_TRUE(dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("1")));
+        ASSERT_TRUE(card->TabChange(card->TabOfTable(dm.taZa2OpSloz)));
+        TFTable &items = *dm.taZa2OpSloz;
+        items.Append();
+        card->dbgOpSloz->setFocus();
+        card->dbgOpSloz->SelectColumn(card->dbgOpSloz->DataModel()->ColumnOf(items.FindField(QStringLiteral("Skladba"))));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(card->ExecFieldAssist());
+        TfmAbsMdiData *list = card->ChosenForm();
+        ASSERT_TRUE(list) << "no list of wage components";
+        EXPECT_EQ(QLatin1String(list->metaObject()->className()), QLatin1String("TfmMSkladby"));
+        ASSERT_TRUE(list->MainDataSet()->Locate(QStringLiteral("Skladba"), QStringLiteral("ZNOC")));
+        list->EndChoice(TfmAbsMdiData::ChoiceConfirmed);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(items.FieldByName(QStringLiteral("Skladba"))->AsString(), QStringLiteral("ZNOC"));
+        EXPECT_EQ(items.FieldByName(QStringLiteral("DruhSkladby"))->AsString(), QStringLiteral("P"));
+        EXPECT_EQ(items.FieldByName(QStringLiteral("TypSkladby"))->AsString(), QStringLiteral("P"));
+        EXPECT_EQ(items.FieldByName(QStringLiteral("Nazev"))->AsString(), QStringLiteral("Noční práce"));
+        items.Cancel();
+        card->Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
 }
@@ -1189,20 +1368,35 @@ TEST_F(PayrollWindows, TheListsShowTheirCalculatedColumns)
     });
 }
 
-// Each box of the card's name and birth rows has its caption above it.
-TEST_F(PayrollWindows, TheCardsNameAndBirthBoxesAreCaptioned)
+// Each box of the card's rows of two or three boxes has its caption above it, and the row its caption
+// beside it: the name and the birth, and on the employment page the dates, the weekly hours and the tariffs.
+TEST_F(PayrollWindows, TheCardsBoxesInRowsOfSeveralAreCaptioned)
 {
     inCompany("P", [&] {
         OpenFormMZamest();
         auto *form = qobject_cast<TfmMZamest *>(FindMForm(QStringLiteral("TfmMZamest")));
         ASSERT_TRUE(form);
-        const std::pair<const char *, const char *> boxes[] = {
-            {"feTitul", "Titul"},     {"feKrestniJmeno", "Jméno"}, {"fePrijmeni", "Příjmení"},
-            {"feNarozeni", "datum"}, {"feMistoNarozeni", "místo"},
+        const struct
+        {
+            const char *Edit;
+            const char *Above;
+            const char *Row;
+        } boxes[] = {
+            {"feTitul", "Titul", "Jméno"},
+            {"feKrestniJmeno", "Jméno", "Jméno"},
+            {"fePrijmeni", "Příjmení", "Jméno"},
+            {"feNarozeni", "datum", "Narození"},
+            {"feMistoNarozeni", "místo", "Narození"},
+            {"feDatumNastupu", "Nástup", "Datum"},
+            {"feDatumUkonceni", "Ukončení", "Datum"},
+            {"feTydUvazHod", "Hodin", "Týdenní úvazek"},
+            {"feTydUvazDnu", "Dnů", "Týdenní úvazek"},
+            {"feHodTarif", "hodinový", "Tarif"},
+            {"feMesTarif", "měsíční", "Tarif"},
         };
-        for (const auto &[name, caption] : boxes) {
-            SCOPED_TRACE(name);
-            auto *edit = form->findChild<QWidget *>(QString::fromLatin1(name));
+        for (const auto &box : boxes) {
+            SCOPED_TRACE(box.Edit);
+            auto *edit = form->findChild<QWidget *>(QString::fromLatin1(box.Edit));
             ASSERT_TRUE(edit);
             auto *grid = qobject_cast<QGridLayout *>(edit->parentWidget()->layout());
             ASSERT_TRUE(grid);
@@ -1212,7 +1406,11 @@ TEST_F(PayrollWindows, TheCardsNameAndBirthBoxesAreCaptioned)
             QLayoutItem *above = grid->itemAtPosition(row - 1, column);
             auto *label = above ? qobject_cast<QLabel *>(above->widget()) : nullptr;
             ASSERT_TRUE(label);
-            EXPECT_EQ(label->text(), QString::fromUtf8(caption));
+            EXPECT_EQ(label->text(), QString::fromUtf8(box.Above));
+            QLayoutItem *beside = grid->itemAtPosition(row, 0);
+            auto *caption = beside ? qobject_cast<QLabel *>(beside->widget()) : nullptr;
+            ASSERT_TRUE(caption);
+            EXPECT_EQ(caption->text(), QString::fromUtf8(box.Row));
         }
     });
 }
@@ -1863,5 +2061,103 @@ TEST_F(PayrollWindows, InsertWhileAWageItemIsTypedAsksOnce)
         EXPECT_EQ(messages->PendingAnswers(), 0u);
         form->Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
+
+// The field assist on the bank account of an insurer and of an employee's standing deduction offers the
+// accounts of the firm of the address book, under the firm's code and full name (its name and town), and
+// the account chosen fills the account, the bank code and the specific symbol. Before, the picker named the
+// firm by its bare name.
+TEST_F(PayrollWindows, TheBankAccountPickerNamesTheFirmAndFillsTheAccount)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        auto *ledger = dynamic_cast<TdmL *>(dm.Company().Module(TCompanyModule::L));
+        ASSERT_TRUE(ledger);
+        ledger->dbS()->ExecSQL(
+            QStringLiteral("INSERT INTO %1 (Firma, Nazev, Misto, BaUcet, KodBanky, SpecSym) VALUES (?, ?, ?, ?, ?, ?)")
+                .arg(GetSqlTableName(*ledger->taAdresy)),
+            {QStringLiteral("ZALFA"), QStringLiteral("Alfa s.r.o."), QStringLiteral("Praha"), QStringLiteral("123457"),
+             QStringLiteral("0100"), QStringLiteral("5")});
+        ledger->dbS()->ExecSQL(QStringLiteral("INSERT INTO %1 (Firma, BaUcet, KodBanky, SpecSym) VALUES (?, ?, ?, ?)")
+                                   .arg(GetSqlTableName(*ledger->taAdrUct)),
+                               {QStringLiteral("ZALFA"), QStringLiteral("19-123457"), QStringLiteral("2400"),
+                                QStringLiteral("6")});
+        for (TFTable *table : {ledger->taAdresy, ledger->taAdrUct})
+            if (table->Active())
+                table->Refresh();
+        pwEmployees(dm, 1);
+
+        const struct
+        {
+            const char *Window;
+            TFTable *Table;
+            // Opens the window with a new row for the firm and the focus on its account.
+            std::function<TfmAbsMdiData *()> Prepare;
+        } cases[] = {
+            {"TfmMPojist", dm.taPojist,
+             [&]() -> TfmAbsMdiData * {
+                 OpenFormMPojist();
+                 auto *form = qobject_cast<TfmMPojist *>(FindMForm(QStringLiteral("TfmMPojist")));
+                 if (!form)
+                     return nullptr;
+                 form->show();
+                 form->ActivateForm();
+                 dm.taPojist->Append();
+                 dm.taPojist->FieldByName(QStringLiteral("Pojistovna"))->SetAsString(QStringLiteral("ZALFA"));
+                 if (QWidget *edit = form->findChild<QWidget *>(QStringLiteral("feBaUcet")))
+                     edit->setFocus();
+                 return form;
+             }},
+            {"TfmMZamest", dm.taZa2OpSr,
+             [&]() -> TfmAbsMdiData * {
+                 OpenFormMZamest();
+                 auto *form = qobject_cast<TfmMZamest *>(FindMForm(QStringLiteral("TfmMZamest")));
+                 if (!form)
+                     return nullptr;
+                 form->show();
+                 form->ActivateForm();
+                 if (!dm.taZamest->Locate(QStringLiteral("Prac"), QStringLiteral("P1")) ||
+                     !form->TabChange(form->TabOfTable(dm.taZa2OpSr)))
+                     return nullptr;
+                 dm.taZa2OpSr->Append();
+                 dm.taZa2OpSr->FieldByName(QStringLiteral("Nazev"))->SetAsString(QStringLiteral("Spoření"));
+                 dm.taZa2OpSr->FieldByName(QStringLiteral("Firma"))->SetAsString(QStringLiteral("ZALFA"));
+                 form->dbgOpSr->setFocus();
+                 form->dbgOpSr->SelectColumn(pwColumn(*form->dbgOpSr, "BaUcet"));
+                 return form;
+             }},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Window);
+            TfmAbsMdiData *form = c.Prepare();
+            ASSERT_TRUE(form);
+            QCoreApplication::processEvents();
+            int offered = -1;
+            QString caption;
+            QTimer::singleShot(0, [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *picker = qobject_cast<TfmRecordList *>(w); picker && picker->isVisible()) {
+                        caption = picker->Caption();
+                        offered = picker->Q->Active() ? picker->Q->RecordCount() : 0;
+                        if (picker->Q->Locate(QStringLiteral("BaUcet"), QStringLiteral("19-123457")))
+                            picker->btOK->click();
+                        else
+                            picker->btCancel->click();
+                        return;
+                    }
+                ADD_FAILURE() << "no account picker is shown";
+            });
+            EXPECT_TRUE(form->ExecFieldAssist());
+            EXPECT_EQ(caption, QStringLiteral("Vyberte účet firmy ZALFA Alfa s.r.o./ Praha"));
+            EXPECT_EQ(offered, 2);
+            TFTable &t = *c.Table;
+            EXPECT_EQ(t.FieldByName(QStringLiteral("BaUcet"))->AsString(), QStringLiteral("19-123457"));
+            EXPECT_EQ(t.FieldByName(QStringLiteral("KodBanky"))->AsString(), QStringLiteral("2400"));
+            EXPECT_EQ(t.FieldByName(QStringLiteral("SpecSym"))->AsString(), QStringLiteral("6"));
+            t.Cancel();
+            form->Close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     });
 }

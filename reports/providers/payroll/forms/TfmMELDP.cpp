@@ -188,13 +188,14 @@ void TfmMELDP::Button2Click()
     Close();
 }
 
-void ShowMELDPForm()
+bool OpenFormMELDP()
 {
     if (TfmMELDP *open = TfmMELDP::Instance()) {
         open->RefreshData();
         open->ActivateForm();
-        return;
+        return true;
     }
     if (TfmMain *main = MainForm())
         main->AddChild(TForm::Create<TfmMELDP>())->show();
+    return false;
 }

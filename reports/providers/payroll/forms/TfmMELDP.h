@@ -46,5 +46,5 @@ private:
     QList<bool> m_marked;
 };
 
-// Opens the window or brings it forward.
-void ShowMELDPForm();
+// Opens the window or brings it forward with its sheets read again; true when it was open already.
+bool OpenFormMELDP();
