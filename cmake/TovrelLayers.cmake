@@ -111,7 +111,7 @@ set(TOVREL_SERVER_SHARDS test_stock=4 test_reports_providers=3 test_payroll_wage
 # Executables whose cases each make a company, by the number of shares they run in: on a database
 # server a company costs seconds, and one process of them all would outlast the time limit.
 set(TOVREL_TEST_SHARDS test_ledger=4 test_ledger_settings=4 test_ledger_forms=3 test_app_company=3 test_data=2
-  test_stock=8 test_import_dos=3)
+  test_stock=8 test_import_dos=3 test_reports_providers=2)
 
 # Test folders whose subfolders mirror their module's and stay one executable with them: the cases share
 # one company image per process, and every further executable is one more link of the whole program.
@@ -168,7 +168,9 @@ function(tovrel_tests)
     target_compile_options(${name} PRIVATE ${TOVREL_TEST_OPTIMIZATION})
     target_precompile_headers(${name} REUSE_FROM tovrel_testsupport)
     tovrel_autogen_follows(${name})
-    # One CTest test per executable: starting a process per test case costs more than the cases. An
+    # One CTest test per executable: starting a process per test case costs more than the cases. The long
+    # entries (the shares, the server's) are started first (their cost), so that on a machine of few cores
+    # the run does not end waiting on one of them. An
     # executable of many dear cases runs as several shares of them side by side. A limit is there to end a
     # hung test, not to time one: on a machine busy with other builds a whole executable took three times
     # its usual 200 s, so every entry is given 30 minutes (45 for a share of the server's stock suite).
@@ -190,7 +192,7 @@ function(tovrel_tests)
         add_test(NAME ${name}_${number}of${shards} COMMAND ${name})
         set_tests_properties(${name}_${number}of${shards} PROPERTIES
           ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
-          TIMEOUT 1800)
+          TIMEOUT 1800 COST 100)
       endforeach()
     endif()
     # The data layer's own suite and the end-to-end scenario run on the database server as well.
@@ -201,14 +203,14 @@ function(tovrel_tests)
       add_test(NAME ${name}_postgresql COMMAND ${name})
       set_tests_properties(${name}_postgresql PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql"
-        TIMEOUT 1800)
+        TIMEOUT 1800 COST 200)
     elseif(name IN_LIST TOVREL_SERVER_TESTS)
       foreach(shard RANGE ${last})
         math(EXPR number "${shard} + 1")
         add_test(NAME ${name}_postgresql_${number}of${shards} COMMAND ${name})
         set_tests_properties(${name}_postgresql_${number}of${shards} PROPERTIES
           ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
-          TIMEOUT 2700)
+          TIMEOUT 2700 COST 200)
       endforeach()
     endif()
     set(server_shards 1)
@@ -222,7 +224,7 @@ function(tovrel_tests)
         add_test(NAME ${name}_cases_postgresql COMMAND ${name} --gtest_filter=${CMAKE_MATCH_1})
         set_tests_properties(${name}_cases_postgresql PROPERTIES
           ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql"
-          TIMEOUT 1800)
+          TIMEOUT 1800 COST 200)
       elseif(entry MATCHES "^${name}=(.+)$")
         set(filter ${CMAKE_MATCH_1})
         math(EXPR server_last "${server_shards} - 1")
@@ -231,7 +233,7 @@ function(tovrel_tests)
           add_test(NAME ${name}_cases_postgresql_${number}of${server_shards} COMMAND ${name} --gtest_filter=${filter})
           set_tests_properties(${name}_cases_postgresql_${number}of${server_shards} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql;GTEST_TOTAL_SHARDS=${server_shards};GTEST_SHARD_INDEX=${shard}"
-            TIMEOUT 1800)
+            TIMEOUT 1800 COST 200)
         endforeach()
       endif()
     endforeach()
