@@ -180,7 +180,8 @@ bool TfmMDetailForm::TabHasRows(int tab) const
 
 int TfmMDetailForm::GetTabImageIndex(int tab) const
 {
-    if (tab <= 0 || tab >= m_tables.size() || !m_master.Active() || m_master.IsEmpty())
+    // With no record at all the lists are empty too: their tabs show the empty sheet.
+    if (tab <= 0 || tab >= m_tables.size() || !m_master.Active())
         return -1;
     return TabHasRows(tab) ? kImageFilled : kImageEmpty;
 }

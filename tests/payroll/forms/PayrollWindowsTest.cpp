@@ -1894,6 +1894,28 @@ TEST_F(PayrollWindows, TheWagesBoxesAreCaptionedAsTheWageWindowNamesThem)
     });
 }
 
+// With no employee and no wage at all, every list tab of the card and of the wage shows the empty sheet,
+// and the list's own tab none.
+TEST_F(PayrollWindows, WithNoRecordTheListTabsShowTheEmptySheet)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        ASSERT_TRUE(dm.taZamest->IsEmpty());
+        OpenFormMZamest();
+        auto *card = qobject_cast<TfmMZamest *>(FindMForm(QStringLiteral("TfmMZamest")));
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->GetTabImageIndex(card->TabOfTable(dm.taZa2Dovol)), TfmMDetailForm::kImageEmpty);
+        EXPECT_EQ(card->GetTabImageIndex(card->TabOfTable(dm.taZa2Deti)), TfmMDetailForm::kImageEmpty);
+        EXPECT_EQ(card->GetTabImageIndex(0), -1);
+        TfmMMzdy *wage = pwShownWages();
+        ASSERT_TRUE(wage);
+        ASSERT_TRUE(dm.taMzdy->IsEmpty());
+        EXPECT_EQ(wage->GetTabImageIndex(wage->TabOfTable(dm.taMz2Davky)), TfmMDetailForm::kImageEmpty);
+        EXPECT_EQ(wage->GetTabImageIndex(wage->TabOfTable(dm.taMz2Pripl)), TfmMDetailForm::kImageEmpty);
+        EXPECT_EQ(wage->GetTabImageIndex(0), -1);
+    });
+}
+
 // The wage's tabs show whether the wage holds an amount of their kind: a wage with benefits and no
 // absence has the filled image on "Dávky" and the empty one on "Nepřítomnost", and each follows the wage
 // the list moves to.
