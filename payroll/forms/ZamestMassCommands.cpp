@@ -219,20 +219,22 @@ TZamestPlan CopyOpNezdCToYear(TdmM &dm, int rok)
     return [&dm, rok, leden](const QString &prac) -> TZamestWrite {
         TDatabase &db = *dm.dbS();
         const QString table = sqlName(dm.taZa2OpNezdC);
+        // every value of the row goes along, its note with its number too
         struct TRow
         {
             QString Typ, Nazev, Poznamka;
             double Mes = 0, Roc = 0;
+            QVariant CisPozn;
         };
         std::vector<TRow> rows;
-        TSqlStatement source(db, QStringLiteral("SELECT Typ, Nazev, MesCastka, RocCastka, Poznamka FROM %1 "
+        TSqlStatement source(db, QStringLiteral("SELECT Typ, Nazev, MesCastka, RocCastka, Poznamka, CisPozn FROM %1 "
                                                 "WHERE Prac = ? AND Rok = ? ORDER BY Klic")
                                      .arg(table));
         source.bind(1, prac);
         source.bind(2, rok - 1);
         while (source.step())
             rows.push_back({source.column(0).toString(), source.column(1).toString(), source.column(4).toString(),
-                            source.column(2).toDouble(), source.column(3).toDouble()});
+                            source.column(2).toDouble(), source.column(3).toDouble(), source.column(5)});
         if (rows.empty())
             return {};
         if (!*leden)
@@ -245,11 +247,11 @@ TZamestPlan CopyOpNezdCToYear(TdmM &dm, int rok)
         }
         return [&dm, table, prac, rok, rows](TDatabase &db) {
             for (const TRow &row : rows)
-                db.ExecSQL(QStringLiteral("INSERT INTO %1 (Klic, Prac, Rok, Typ, Nazev, MesCastka, RocCastka, Poznamka) "
-                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                db.ExecSQL(QStringLiteral("INSERT INTO %1 (Klic, Prac, Rok, Typ, Nazev, MesCastka, RocCastka, Poznamka, "
+                                          "CisPozn) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                .arg(table),
                            {NextItemKey(db, *dm.taZa2OpNezdC, dm.Company().Lsys()), prac, rok, row.Typ, row.Nazev,
-                            row.Mes, row.Roc, row.Poznamka});
+                            row.Mes, row.Roc, row.Poznamka, row.CisPozn});
         };
     };
 }

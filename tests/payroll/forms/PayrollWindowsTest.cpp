@@ -564,6 +564,35 @@ TEST_F(PayrollWindows, TheRowsAYearChangeWritesAreMarked)
     });
 }
 
+// The year change of the repeated non-taxable amounts copies last year's rows of each employee into the
+// year asked for with every value, the note and its number too, and the amounts of the new year's law.
+TEST_F(PayrollWindows, TheNonTaxableAmountsOfLastYearAreCopiedWithTheirNotes)
+{
+    inCompany("P", [&] {
+        TdmM &dm = dmM();
+        pwEmployees(dm, 1);
+        const int rok = QDate::currentDate().year();
+        insert(dm, *dm.taZa2OpNezdC, QStringLiteral("Klic, Prac, Rok, Typ, Nazev, MesCastka, RocCastka, Poznamka, CisPozn"),
+               {900, QStringLiteral("P1"), rok - 1, QStringLiteral("Z"), QStringLiteral("Základní sleva"), 1.0, 0.0,
+                QStringLiteral("viz smlouva"), 7});
+        OpenFormMZamest();
+        WhenShown<TfmAskValue>([](TfmAskValue &f) { QTest::keyClick(f.Edits.first(), Qt::Key_Return); });
+        messages->Answer(IDYES).Answer(IDYES);
+        EXPECT_EQ(MassCreateOpNezdC(dm), 1);
+        const QString table = GetSqlTableName(*dm.taZa2OpNezdC);
+        const auto copied = [&](const char *column) {
+            return dm.dbS()->SelectValue(
+                QStringLiteral("SELECT %1 FROM %2 WHERE Prac = 'P1' AND Rok = ?").arg(QLatin1String(column), table),
+                {rok});
+        };
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Rok = ?").arg(table), {rok}).toInt(), 1);
+        EXPECT_EQ(copied("Typ").toString(), QStringLiteral("Z"));
+        EXPECT_EQ(copied("Nazev").toString(), QStringLiteral("Základní sleva"));
+        EXPECT_EQ(copied("Poznamka").toString(), QStringLiteral("viz smlouva"));
+        EXPECT_EQ(copied("CisPozn").toInt(), 7);
+    });
+}
+
 // The two clears of the year change empty their fields on the employees the filtered list shows, after
 // saying that the filter applies; the question and the result count every employee processed, and an
 // employee outside the filter keeps the values.
