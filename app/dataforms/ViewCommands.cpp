@@ -40,11 +40,8 @@ void RegisterViewCommands()
         pohledy(form);
         TfmPohledy::Open();
     });
-    // The report framework, where it is there, puts its own listing in place of this plain one (its
-    // preview window); when the program registers again, the framework's stays.
-    if (!IsDbFormCommandRegistered(DbFormCommand::PrintListing))
-        RegisterDbFormCommand(DbFormCommand::PrintListing,
-                              [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false); });
+    RegisterDbFormCommand(DbFormCommand::PrintListing,
+                          [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false); });
     RegisterDbFormCommand(DbFormCommand::MessageList, [](TfmAbsDb &, const QString &) {
         if (!ShowLsysMsg())
             throw Exception(QStringLiteral("Hlášení lze zobrazit jen při otevřené firmě."));

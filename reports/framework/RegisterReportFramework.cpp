@@ -38,7 +38,8 @@ QString userIni()
 void RegisterReportFramework()
 {
     // A definition whose data its own sections prepare.
-    ReportTypes().Register(3, [](TrppInfo &) { return true; });
+    if (!ReportTypes().Find(3))
+        ReportTypes().Register(3, [](TrppInfo &) { return true; });
     RegisterDbFormCommand(DbFormCommand::BasicReport, [](TfmAbsDb &form, const QString &argument) {
         const bool preview = argument != u"print";
         const QString group = form.GetReportGroupName();
@@ -65,8 +66,7 @@ void RegisterReportFramework()
     });
     RegisterDbFormCommand(DbFormCommand::PointReportManager,
                           [](TfmAbsDb &, const QString &group) { PointSestavy(group); });
-    // The grid's report ("Opis") opens in the program's preview window: it replaces the shell's plain one.
-    UnregisterDbFormCommand(DbFormCommand::PrintListing);
+    // The grid's report ("Opis") opens in the program's preview window too.
     RegisterDbFormCommand(DbFormCommand::PrintListing,
                           [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false, showInPreviewWindow); });
 }

@@ -542,10 +542,10 @@ TPreparedRun TReportRec::Prepare(const TReportRequest &request, const TReportEnv
             }
         }
 
-        const std::optional<TReportProvider> provider =
+        const TReportTypes::TReportType *type =
             ReportTypes().Find(file.IntValue(settingsSection, QStringLiteral("Typ"), -1));
         QMarginsF margins = request.Margins;
-        if (provider) {
+        if (type) {
             TrppInfo info;
             info.Report = this;
             info.Environment = &env;
@@ -564,7 +564,7 @@ TPreparedRun TReportRec::Prepare(const TReportRequest &request, const TReportEnv
             info.DatumDo = request.Period.To;
             info.Okraje = margins;
             info.PodminkaVyberu = m_selectionText;
-            if (!(*provider)(info))
+            if (!type->Provider(info))
                 return run;
             current = info.DataSet;
             // The provider's own named data sets (a detail beside the main one) reach the template too.
