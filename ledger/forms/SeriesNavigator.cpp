@@ -146,12 +146,15 @@ bool CanChangeNavigRada(TfmAbsDbNvg &form, QTreeWidgetItem *newNode, TDataSource
     TTable &series = *form.NavigatorTable();
     if (!series.Active())
         series.Open();
+    // The record being typed is saved before the series table moves under it: a refused save then keeps
+    // the series the record is typed in, instead of escaping from the refresh with the tree already moved.
+    TDataSet *first = form.MainDataSet();
+    if (!filling(form) && first && (first->State() == dsEdit || first->State() == dsInsert) &&
+        !TryPostDataSet(*first))
+        return false;
     series.Refresh();
     if (filling(form))
         return true;
-    TDataSet *first = form.MainDataSet();
-    if (first && (first->State() == dsEdit || first->State() == dsInsert) && !TryPostDataSet(*first))
-        return false;
     const QString newRada = NavigRadaOf(form, newNode);
     const QVariant linked = form.property(kLinked);
     if (!newRada.isEmpty())

@@ -158,11 +158,7 @@ void TfmZauctovani::bindEvents()
     t.AfterDelete = [this](TDataSet &) { afterChange(); };
     for (const char *name : {"VarSym", "Druh", "UcetMD", "UcetD"})
         t.FieldByName(name)->OnValidate = [this](TField &field) { validate(field); };
-    t.FieldByName(QStringLiteral("Druh"))->OnChange = [this](TField &field) {
-        const QVariant smer =
-            m_dm.dbS()->SelectValue(QStringLiteral("SELECT SmerPlatby FROM LDRUHY WHERE Druh = ?"), {field.AsString()});
-        m_work->FieldByName(QStringLiteral("SmerPlatby"))->SetAsString(smer.toString());
-    };
+    t.FieldByName(QStringLiteral("Druh"))->OnChange = [this](TField &) { SetHandLineKindDirection(*m_dm.dbS(), *m_work); };
     // A typed day is completed with today's month and year, as every date of the books.
     t.FieldByName(QStringLiteral("KdyUcPripad"))->OnSetText = TdmL::DatumSetText;
     t.FieldByName(QStringLiteral("DokladS"))->OnChange = [this](TField &field) {

@@ -337,7 +337,7 @@ bool TAccountingUpkeep::rebuild(TUdrzbaItem &item, const TOptions &options, TOut
             progress(QString());
             stampMonths();
             progress(QString());
-            payments.ApplyJournal();
+            payments.ApplyRecords(TPZPaymentKind::Denik);
             progress(QString());
         }))
         return false;

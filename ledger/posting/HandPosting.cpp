@@ -79,6 +79,13 @@ bool CheckHandPostedLine(TDatabase &db, TDataSet &line, const TField *only, TChe
     return errors.size() > before;
 }
 
+void SetHandLineKindDirection(TDatabase &db, TDataSet &line)
+{
+    const QVariant smer = db.SelectValue(QStringLiteral("SELECT SmerPlatby FROM LDRUHY WHERE Druh = ?"),
+                                         {FieldText(line, "Druh")});
+    line.FieldByName(QStringLiteral("SmerPlatby"))->SetAsString(smer.toString());
+}
+
 TPostToDenikArgs HandPostedLineArgs(TDataSet &line)
 {
     TPostToDenikArgs args;

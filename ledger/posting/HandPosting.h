@@ -15,6 +15,9 @@ class TField;
 // "UcetMD", "UcetD"). True when an error was added; each error names the line's field.
 bool CheckHandPostedLine(TDatabase &db, TDataSet &line, const TField *only, TCheckList &errors);
 
+// A kind typed into the line gives it the kind's direction of payment (none when the kind is unknown).
+void SetHandLineKindDirection(TDatabase &db, TDataSet &line);
+
 // What the engine posts of the line: the line as it stands, replacing only the journal line of its order
 // number.
 TPostToDenikArgs HandPostedLineArgs(TDataSet &line);

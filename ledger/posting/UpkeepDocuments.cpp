@@ -43,11 +43,6 @@ int TUpkeepDocuments::Count(const char *table) const
     return m_db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
 }
 
-QString TUpkeepDocuments::seriesMena(const QString &rada)
-{
-    return m_db.SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {rada}).toString();
-}
-
 void TUpkeepDocuments::addToSeries(const QString &rada, double ps, double prijem, double vydej)
 {
     m_db.ExecSQL(QStringLiteral("UPDATE LDOKLADY SET PS = COALESCE(PS, 0) + ?, Prijem = COALESCE(Prijem, 0) + ?, "
@@ -85,8 +80,8 @@ void TUpkeepDocuments::postingState(const char *table, const QString &rada, cons
     m_db.ExecSQL(QStringLiteral("UPDATE %1 SET Uctovano = ? WHERE %2").arg(QLatin1String(table), where), params);
 }
 
-// The header of a summary document takes the sums of its items, their payments are applied and their
-// posting judged; a document without items only stops being a summary document.
+// The header of a summary document takes the sums of its items and their posting is judged; a document
+// without items only stops being a summary document. The items' payments are applied after the pass.
 void TUpkeepDocuments::summaryItems(const char *header, const char *items, const QString &rada, const QString &cislo,
                                     const QString &mena, bool cash)
 {
@@ -119,8 +114,6 @@ void TUpkeepDocuments::summaryItems(const char *header, const char *items, const
             datumDph = r[4];
             typDph = r[5];
         }
-        m_payments.Apply(r[11].toString(), r[12].toString(), r[13].toString(), {{mena, r[1].toDouble()}},
-                         r[2].toDouble(), r[14].toDate());
         postingState(items, rada, cislo, r[0].toInt(), r[15].toString(), r[17].toString());
     }
     const bool vat = !datumDph.isNull();
@@ -161,16 +154,13 @@ void TUpkeepDocuments::Pokladna(const TStep &step)
         const QString rada = r[0].toString(), cislo = r[1].toString();
         step(rada + cislo);
         const QString mena = r[11].toString();
-        double castka = r[9].toDouble(), vlastni = r[10].toDouble();
+        double castka = r[9].toDouble();
         if (r[12].toBool()) {
             summaryItems("CPOKL", "CPOKLSD", rada, cislo, mena, true);
-            const QVariantList amounts = upkeepRows(m_db,
-                                                    QStringLiteral("SELECT COALESCE(Castka, 0), COALESCE(CastkaVlastni, "
-                                                                   "0) FROM CPOKL WHERE DoklRada = ? AND DoklCislo = ?"),
-                                                    {rada, cislo})
-                                             .front();
-            castka = amounts[0].toDouble();
-            vlastni = amounts[1].toDouble();
+            castka = m_db.SelectValue(QStringLiteral("SELECT COALESCE(Castka, 0) FROM CPOKL WHERE DoklRada = ? AND "
+                                                     "DoklCislo = ?"),
+                                      {rada, cislo})
+                         .toDouble();
         }
         const QString smer = r[3].toString();
         const bool ps = m_settings.IsDruhPS(r[2].toString());
@@ -179,35 +169,32 @@ void TUpkeepDocuments::Pokladna(const TStep &step)
         sum[0] += ps ? in - out : 0;
         sum[1] += ps ? 0 : in;
         sum[2] += ps ? 0 : out;
-        m_payments.Apply(r[4].toString(), r[5].toString(), smer, {{mena, castka}}, vlastni, r[6].toDate());
         postingState("CPOKL", rada, cislo, 0, r[7].toString(), r[8].toString());
     }
     for (const auto &[rada, sum] : series)
         addToSeries(rada, sum[0], sum[1], sum[2]);
+    // the vouchers and their items pay with the amounts summed above
+    m_payments.ApplyRecords(TPZPaymentKind::Pokladna);
+    m_payments.ApplyRecords(TPZPaymentKind::PokladnaPolozky);
 }
 
 void TUpkeepDocuments::BankaP(const TStep &step)
 {
     const std::vector<QVariantList> list = upkeepRows(
-        m_db, QStringLiteral("SELECT p.DoklRada, p.DoklCislo, p.Klic, p.DoklSRada, p.DoklSCislo, p.SmerPlatby, "
-                             "COALESCE(p.Castka, 0), p.MenaCizi, COALESCE(p.CastkaCizi, 0), "
-                             "COALESCE(p.CastkaVlastni, 0), p.KdyUcPripad, b.KdyVystaveno, p.ZpusobUctovani, p.Uctovano "
-                             "FROM CBANKAP p JOIN CBANKA b ON b.DoklRada = p.DoklRada AND b.DoklCislo = p.DoklCislo "
+        m_db, QStringLiteral("SELECT p.DoklRada, p.DoklCislo, p.Klic, p.KdyUcPripad, b.KdyVystaveno, p.ZpusobUctovani, "
+                             "p.Uctovano FROM CBANKAP p JOIN CBANKA b ON b.DoklRada = p.DoklRada AND b.DoklCislo = p.DoklCislo "
                              "ORDER BY p.DoklRada, p.DoklCislo, p.Klic"));
     for (const QVariantList &r : list) {
         const QString rada = r[0].toString(), cislo = r[1].toString();
         const int klic = r[2].toInt();
         step(QStringLiteral("%1%2/%3").arg(rada, cislo).arg(klic));
-        const QDate datum = r[10].toDate().isValid() ? r[10].toDate() : r[11].toDate();
-        m_payments.Apply(r[3].toString(), r[4].toString(), r[5].toString(),
-                         {{seriesMena(rada), r[6].toDouble()}, {r[7].toString(), r[8].toDouble()}}, r[9].toDouble(),
-                         datum);
-        if (r[10].isNull())
+        if (r[3].isNull())
             m_db.ExecSQL(QStringLiteral("UPDATE CBANKAP SET KdyUcPripad = ? WHERE DoklRada = ? AND DoklCislo = ? AND "
                                         "Klic = ?"),
-                         {orNull(r[11].toDate()), rada, cislo, klic});
-        postingState("CBANKAP", rada, cislo, klic, r[12].toString(), r[13].toString());
+                         {orNull(r[4].toDate()), rada, cislo, klic});
+        postingState("CBANKAP", rada, cislo, klic, r[5].toString(), r[6].toString());
     }
+    m_payments.ApplyRecords(TPZPaymentKind::BankaP);
 }
 
 void TUpkeepDocuments::Banka(const TStep &step)
@@ -248,15 +235,11 @@ void TUpkeepDocuments::IntDokl(const TStep &step)
         const QString rada = r[0].toString(), cislo = r[1].toString(), mena = r[2].toString();
         step(rada + cislo);
         summaryItems("CINTDOKL", "CINTDOKLSD", rada, cislo, mena, false);
-        const QVariantList amounts = upkeepRows(m_db,
-                                                QStringLiteral("SELECT COALESCE(Castka, 0), COALESCE(CastkaVlastni, 0) "
-                                                               "FROM CINTDOKL WHERE DoklRada = ? AND DoklCislo = ?"),
-                                                {rada, cislo})
-                                         .front();
-        m_payments.Apply(r[4].toString(), r[5].toString(), r[3].toString(), {{mena, amounts[0].toDouble()}},
-                         amounts[1].toDouble(), r[6].toDate());
         postingState("CINTDOKL", rada, cislo, 0, r[7].toString(), r[8].toString());
     }
+    // the documents and their items pay with the amounts summed above
+    m_payments.ApplyRecords(TPZPaymentKind::IntDokl);
+    m_payments.ApplyRecords(TPZPaymentKind::IntDoklPolozky);
 }
 
 void TUpkeepDocuments::PrevPrik(const TStep &step)

@@ -38,7 +38,6 @@ private:
                       const QString &mena, bool cash);
     void postingState(const char *table, const QString &rada, const QString &cislo, int klic,
                       const QString &zpusob, const QString &uctovano);
-    QString seriesMena(const QString &rada);
     void addToSeries(const QString &rada, double ps, double prijem, double vydej);
 
     TDatabase &m_db;

@@ -90,23 +90,27 @@ void TUpkeepPayments::ApplyOrder(const QString &rada, const QString &cislo, cons
     m_order->exec();
 }
 
-void TUpkeepPayments::ApplyJournal()
+void TUpkeepPayments::ApplyRecords(TPZPaymentKind kind)
 {
-    // the payment lines of one record in one direction add up; its dates are their first and last
-    std::vector<QVariantList> groups;
+    std::vector<QVariantList> records;
     {
-        TSqlStatement st(m_db, QStringLiteral("SELECT DoklSRada, DoklSCislo, SmerPlatby, SUM(COALESCE(Celkem, 0)), "
-                                              "MIN(KdyUcPripad), MAX(KdyUcPripad) FROM CDENIK WHERE Uhrada = 1 "
-                                              "GROUP BY DoklSRada, DoklSCislo, SmerPlatby"));
-        while (st.step())
-            groups.push_back({st.column(0), st.column(1), st.column(2), st.column(3), st.column(4), st.column(5)});
+        TSqlStatement st(m_db, PZPaymentRecordsSql(kind));
+        while (st.step()) {
+            QVariantList r;
+            for (int i = 0; i < st.columnCount(); ++i)
+                r << st.column(i);
+            records.push_back(r);
+        }
     }
-    for (const QVariantList &g : groups) {
-        const double celkem = g[3].toDouble();
-        Apply(g[0].toString(), g[1].toString(), g[2].toString(), {{m_settings.Mena, celkem}}, celkem, g[4].toDate());
-        Apply(g[0].toString(), g[1].toString(), g[2].toString(), {{m_settings.Mena, 0}}, 0, g[5].toDate());
+    // the columns as the definition names them
+    enum { Rada, Cislo, Smer, Datum, KdyUcPripad, Castka, Mena, CastkaCizi, MenaCizi, Cizi, CastkaVlastni };
+    for (const QVariantList &r : records) {
+        std::vector<std::pair<QString, double>> amounts{{r[Mena].toString(), r[Castka].toDouble()}};
+        if (r[Cizi].toInt() != 0)
+            amounts.emplace_back(r[MenaCizi].toString(), r[CastkaCizi].toDouble());
+        Apply(r[Rada].toString(), r[Cislo].toString(), r[Smer].toString(), amounts, r[CastkaVlastni].toDouble(),
+              r[Datum].toDate());
     }
-    Flush();
 }
 
 void TUpkeepPayments::ClearOwnRows()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/PZPayments.h"
 #include "ledger/posting/PostingSettings.h"
 
 #include <QDate>
@@ -31,8 +32,8 @@ public:
     // A payment-order item: an order to pay, not a payment; only in the order's currency.
     void ApplyOrder(const QString &rada, const QString &cislo, const QString &mena, double castka,
                     const QDate &datumSpl);
-    // Every journal line marked as a payment, in the own currency.
-    void ApplyJournal();
+    // Every paying record of the kind, as the one definition of a receivable's payments gives them.
+    void ApplyRecords(TPZPaymentKind kind);
     // Writes what the payments applied since the last call add to each row. Payments are summed per
     // row in memory, so that a pass over many documents writes each paid row once.
     void Flush();

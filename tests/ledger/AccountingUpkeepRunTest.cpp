@@ -215,3 +215,119 @@ TEST_F(AccountingUpkeepRun, TheListOfAReceivablesPaymentsIsWhatItsPaidAmountCoun
 }
 
 } // namespace
+
+namespace {
+
+// A kind of paying record and what it makes of the receivable FV0001 (own currency CZK, or EUR).
+struct PaymentRow
+{
+    const char *name;
+    const char *mena;       // the receivable's currency; blank: the company's own
+    const char *records;    // the paying records, as SQL statements separated by ";"
+    double uhrazeno;        // paid in the receivable's currency, after the maintenance
+    double uhrazVlastni;    // paid in the company's currency
+    const char *prvniUhrada; // the first payment's day
+    const char *listed;     // the designations its payments view lists, sorted and joined by ";"
+};
+
+const PaymentRow kPaymentRows[] = {
+    {"ACashVoucher", "",
+     "INSERT INTO CPOKL (DoklRada, DoklCislo, Doklad, KdyUcPripad, SmerPlatby, Castka, CastkaVlastni, DoklSRada, "
+     "DoklSCislo) VALUES ('PO', '0001', 'PO0001', '2026-03-02', 'P', 100, 100, 'FV', '0001')",
+     100, 100, "2026-03-02", "PO0001"},
+    {"ARefundInTheOtherDirectionReduces", "",
+     "INSERT INTO CPOKL (DoklRada, DoklCislo, Doklad, KdyUcPripad, SmerPlatby, Castka, CastkaVlastni, DoklSRada, "
+     "DoklSCislo) VALUES ('PO', '0001', 'PO0001', '2026-03-02', 'P', 100, 100, 'FV', '0001');"
+     "INSERT INTO CPOKL (DoklRada, DoklCislo, Doklad, KdyUcPripad, SmerPlatby, Castka, CastkaVlastni, DoklSRada, "
+     "DoklSCislo) VALUES ('PO', '0002', 'PO0002', '2026-03-04', 'V', 30, 30, 'FV', '0001')",
+     70, 70, "2026-03-02", "PO0001;PO0002"},
+    {"AnEuroReceivableFromACashDeskInCrowns", "EUR",
+     "INSERT INTO CPOKL (DoklRada, DoklCislo, Doklad, KdyUcPripad, SmerPlatby, Castka, CastkaVlastni, DoklSRada, "
+     "DoklSCislo) VALUES ('PO', '0001', 'PO0001', '2026-03-02', 'P', 2500, 2500, 'FV', '0001')",
+     0, 2500, "2026-03-02", "PO0001"},
+    {"ABankLinesForeignAmount", "EUR",
+     "INSERT INTO CBANKA (DoklRada, DoklCislo, Doklad, KdyVystaveno) VALUES ('BU', '0001', 'BU0001', '2026-03-05');"
+     "INSERT INTO CBANKAP (DoklRada, DoklCislo, Klic, KdyUcPripad, SmerPlatby, Castka, MenaCizi, CastkaCizi, "
+     "CastkaVlastni, DoklSRada, DoklSCislo) VALUES ('BU', '0001', 1, '2026-03-03', 'P', 2500, 'EUR', 100, 2500, "
+     "'FV', '0001')",
+     100, 2500, "2026-03-03", "BU0001"},
+    {"ABankLineWithoutItsDayIsPaidOnTheStatementsDay", "",
+     "INSERT INTO CBANKA (DoklRada, DoklCislo, Doklad, KdyVystaveno) VALUES ('BU', '0001', 'BU0001', '2026-03-05');"
+     "INSERT INTO CBANKAP (DoklRada, DoklCislo, Klic, SmerPlatby, Castka, CastkaVlastni, DoklSRada, DoklSCislo) "
+     "VALUES ('BU', '0001', 1, 'P', 40, 40, 'FV', '0001')",
+     40, 40, "2026-03-05", "BU0001"},
+    {"AnItemOfASummaryCashVoucher", "",
+     "INSERT INTO CPOKL (DoklRada, DoklCislo, Doklad, KdyUcPripad, SmerPlatby, SlozenyDokl) "
+     "VALUES ('PO', '0001', 'PO0001', '2026-03-02', 'P', 1);"
+     "INSERT INTO CPOKLSD (DoklRada, DoklCislo, Klic, KdyUcPripad, SmerPlatby, Castka, CastkaVlastni, DoklSRada, "
+     "DoklSCislo) VALUES ('PO', '0001', 1, '2026-03-06', 'P', 60, 60, 'FV', '0001')",
+     60, 60, "2026-03-06", "PO0001"},
+    {"AnInternalDocumentsItemInTheDocumentsCurrency", "EUR",
+     "INSERT INTO CINTDOKL (DoklRada, DoklCislo, Doklad, KdyUcPripad, SmerPlatby, Mena) "
+     "VALUES ('ID', '0001', 'ID0001', '2026-03-02', 'P', 'EUR');"
+     "INSERT INTO CINTDOKLSD (DoklRada, DoklCislo, Klic, KdyUcPripad, SmerPlatby, Castka, CastkaVlastni, DoklSRada, "
+     "DoklSCislo) VALUES ('ID', '0001', 1, '2026-03-07', 'P', 10, 250, 'FV', '0001')",
+     10, 250, "2026-03-07", "ID0001"},
+    {"AJournalLineMarkedAsAPayment", "",
+     "INSERT INTO CDENIK (DoklRada, DoklCislo, Doklad, Klic, Poradi, KdyUcPripad, SmerPlatby, Celkem, UcetMD, UcetD, "
+     "Uhrada, DoklSRada, DoklSCislo) VALUES ('X', '1', 'X1', 1, 1, '2026-03-08', 'P', 5, '211000', '602000', 1, "
+     "'FV', '0001');"
+     "INSERT INTO CDENIK (DoklRada, DoklCislo, Doklad, Klic, Poradi, KdyUcPripad, SmerPlatby, Celkem, UcetMD, UcetD, "
+     "Uhrada, DoklSRada, DoklSCislo) VALUES ('X', '1', 'X1', 1, 2, '2026-03-08', 'P', 999, '211000', '602000', 0, "
+     "'FV', '0001')",
+     5, 5, "2026-03-08", "X1"},
+    // the lines of a statement and the items of documents that are gone pay nothing and are not listed
+    {"ALineOrItemWhoseDocumentIsGone", "",
+     "INSERT INTO CBANKAP (DoklRada, DoklCislo, Klic, KdyUcPripad, SmerPlatby, Castka, CastkaVlastni, DoklSRada, "
+     "DoklSCislo) VALUES ('BU', '0009', 1, '2026-03-03', 'P', 300, 300, 'FV', '0001');"
+     "INSERT INTO CPOKLSD (DoklRada, DoklCislo, Klic, KdyUcPripad, SmerPlatby, Castka, CastkaVlastni, DoklSRada, "
+     "DoklSCislo) VALUES ('PO', '0009', 1, '2026-03-03', 'P', 20, 20, 'FV', '0001');"
+     "INSERT INTO CINTDOKLSD (DoklRada, DoklCislo, Klic, KdyUcPripad, SmerPlatby, Castka, CastkaVlastni, DoklSRada, "
+     "DoklSCislo) VALUES ('ID', '0009', 1, '2026-03-03', 'P', 8, 8, 'FV', '0001')",
+     0, 0, "", ""},
+};
+
+class ReceivablePayments : public AccountingUpkeepRun, public testing::WithParamInterface<PaymentRow>
+{};
+
+} // namespace
+
+// Each kind of paying record adds to the receivable's paid amounts by its direction and currency, and
+// the receivable's payments view lists exactly the records the maintenance counted.
+TEST_P(ReceivablePayments, AddToThePaidAmountsAndAreWhatThePaymentsViewLists)
+{
+    const PaymentRow &row = GetParam();
+    addRada(QStringLiteral("BU"), QStringLiteral("B"), QStringLiteral("0002"));
+    addRada(QStringLiteral("ID"), QStringLiteral("ID"), QStringLiteral("0002"));
+    addRada(QStringLiteral("FV"), QStringLiteral("PZ"), QStringLiteral("0002"));
+    db().ExecSQL(QStringLiteral("UPDATE LFIRMA SET Mena = 'CZK'"));
+    db().ExecSQL(QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, DokladS, TypDokladu, SmerPlatby, Mena, Celkem, "
+                                "CelkemVlastni) VALUES ('FV', '0001', 'FV0001', 'F', 'P', ?, 1000, 1000)"),
+                 {QString::fromLatin1(row.mena)});
+    for (const QString &statement : QString::fromUtf8(row.records).split(u';'))
+        db().ExecSQL(statement);
+
+    TAccountingItem item(*dmC);
+    item.Execute(TUdrzbaOptions{});
+    EXPECT_TRUE(item.Protocol.isEmpty()) << item.Protocol.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Uhrazeno FROM CPZ")).toDouble(), row.uhrazeno);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT UhrazVlastni FROM CPZ")).toDouble(), row.uhrazVlastni);
+    const QVariant prvni = value(QStringLiteral("SELECT DatumPrvniUhrady FROM CPZ"));
+    EXPECT_EQ(prvni.isNull() ? QString() : prvni.toDate().toString(Qt::ISODate), QString::fromLatin1(row.prvniUhrada));
+
+    const TPZPaymentsQuery query = PZPaymentsQuery(QStringLiteral("FV"), QStringLiteral("0001"));
+    TQuery q(&db());
+    q.SetSQL(query.Sql);
+    for (auto it = query.Params.begin(); it != query.Params.end(); ++it)
+        q.ParamByName(it.key()) = it.value();
+    q.Open();
+    QStringList listed;
+    for (; !q.Eof(); q.Next())
+        listed << q.FieldValue(QStringLiteral("Doklad")).toString();
+    listed.sort();
+    EXPECT_EQ(listed.join(u';'), QString::fromLatin1(row.listed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReceivablePayments, testing::ValuesIn(kPaymentRows),
+                         [](const testing::TestParamInfo<PaymentRow> &info) { return std::string(info.param.name); });
+

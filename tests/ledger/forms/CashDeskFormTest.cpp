@@ -792,3 +792,95 @@ TEST_F(CashDeskForm, AFailedVoucherSaveUndoesTheItemAndOffersItAgain)
 }
 
 } // namespace
+
+namespace {
+
+// The cash desk the transfer's counterpart voucher is asked into.
+struct TransferTargetRow
+{
+    const char *name;
+    const char *rada;
+};
+
+const TransferTargetRow kTransferTargets[] = {
+    {"AnotherCashDesk", "P1"},
+    {"ItsOwnCashDesk", "PO"},
+};
+
+class CashDeskTransferOfAnUnsavedVoucher : public CashDeskForm, public testing::WithParamInterface<TransferTargetRow>
+{};
+
+} // namespace
+
+// The counterpart voucher is prepared only after the voucher it pairs with is saved: a typed voucher whose
+// save fails stays as it was typed, and no counterpart voucher is begun in any cash desk.
+TEST_P(CashDeskTransferOfAnUnsavedVoucher, PreparesNoCounterpartWhenTheVoucherCannotBeSaved)
+{
+    const TransferTargetRow &row = GetParam();
+    addRada(QStringLiteral("P1"), QStringLiteral("P"), QStringLiteral("0001"));
+    form->TableChanged(*dm->taDoklRady);
+    ASSERT_TRUE(form->SelectRada(QStringLiteral("PO")));
+    dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LDRUHY SET ProtiDruh = 'PRI' WHERE Druh = 'VYD'"));
+    TFTable &t = *dmC->taPokladna;
+    t.Append();
+    t.FieldByName(QStringLiteral("KdyVystaveno"))->SetValue(QDate(2026, 3, 4));
+    t.FieldByName(QStringLiteral("ZpusobUctovani"))->SetAsString(QStringLiteral("A"));
+    t.FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("VYD"));
+    t.FieldByName(QStringLiteral("CastkaVlastni"))->SetAsFloat(500);
+    dmC->SetPosting(std::make_unique<FailingPosting>(*dmC));
+    // the transfer's question; then, the voucher's posting failing, whether to store it without its posting
+    messages->Answer(IDYES).Answer(IDNO);
+    const QString rada = QString::fromLatin1(row.rada);
+    QTimer::singleShot(0, [rada] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *picker = qobject_cast<TfmRecordList *>(w); picker && picker->isVisible()) {
+                EXPECT_TRUE(picker->Q->Locate(QStringLiteral("Rada"), rada));
+                picker->btOK->click();
+                return;
+            }
+        ADD_FAILURE() << "no series picker is shown";
+    });
+    form->UpdateMenuItems();
+    ASSERT_TRUE(command("miPrevod")->isEnabled());
+    try {
+        command("miPrevod")->trigger();
+    } catch (const EAbort &) {
+    }
+    EXPECT_EQ(dmC->dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM CPOKL")).toInt(), 0);
+    EXPECT_EQ(form->SelectedRada(), QStringLiteral("PO"));
+    ASSERT_EQ(t.State(), dsInsert);
+    EXPECT_EQ(t.FieldByName(QStringLiteral("Druh"))->AsString(), QStringLiteral("VYD")) << "the voucher as typed";
+    EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("CastkaVlastni"))->AsFloat(), 500);
+    t.Cancel();
+    dmC->SetPosting(MakeEnginePosting(*dmC));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CashDeskTransferOfAnUnsavedVoucher, testing::ValuesIn(kTransferTargets),
+                         [](const testing::TestParamInfo<TransferTargetRow> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// Choosing another cash desk while a typed voucher cannot be saved keeps the cash desk the voucher is
+// typed in: the tree does not move, nothing is stored and the voucher stays as typed.
+TEST_F(CashDeskForm, AnotherCashDeskIsRefusedWhileTheTypedVoucherCannotBeSaved)
+{
+    addRada(QStringLiteral("P1"), QStringLiteral("P"), QStringLiteral("0001"));
+    form->TableChanged(*dm->taDoklRady);
+    ASSERT_TRUE(form->SelectRada(QStringLiteral("PO")));
+    TFTable &t = *dmC->taPokladna;
+    t.Append();
+    t.FieldByName(QStringLiteral("KdyVystaveno"))->SetValue(QDate(2026, 3, 4));
+    t.FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("VYD"));
+    t.FieldByName(QStringLiteral("CastkaVlastni"))->SetAsFloat(500);
+    dmC->SetPosting(std::make_unique<FailingPosting>(*dmC));
+    messages->Answer(IDNO); // not stored without its posting
+    bool changed = true;
+    EXPECT_NO_THROW(changed = form->SelectRada(QStringLiteral("P1")));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(form->SelectedRada(), QStringLiteral("PO"));
+    EXPECT_EQ(t.State(), dsInsert);
+    EXPECT_EQ(t.FieldByName(QStringLiteral("Doklad"))->AsString(), QStringLiteral("PO0001"));
+    EXPECT_EQ(dmC->dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM CPOKL")).toInt(), 0);
+    t.Cancel();
+    dmC->SetPosting(MakeEnginePosting(*dmC));
+}

@@ -5,6 +5,8 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TField.h"
 
+#include <functional>
+
 namespace {
 
 // A document of the cash agenda posted automatically (100 on 501/211001), and a posting page's record of
@@ -106,6 +108,21 @@ INSTANTIATE_TEST_SUITE_P(
         THandLineCheck{"OneFieldChecksOnlyItself", "UcetMD", "999", "UcetD", "", ""}),
     [](const testing::TestParamInfo<THandLineCheck> &info) { return std::string(info.param.name); });
 
+// A kind typed into the line sets its direction; a kind not in the list leaves none from the kind before.
+TEST_F(HandPosting, TheKindGivesTheLineItsDirection)
+{
+    const struct
+    {
+        const char *druh, *smer;
+    } rows[] = {{"PRI", "P"}, {"VYD", "V"}, {"XYZ", ""}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.druh);
+        set(QStringLiteral("Druh"), QString::fromLatin1(row.druh));
+        SetHandLineKindDirection(*db, *page);
+        EXPECT_EQ(page->FieldByName(QStringLiteral("SmerPlatby"))->AsString(), QString::fromLatin1(row.smer));
+    }
+}
+
 TEST_F(HandPosting, ANewLineIsAddedBesideTheOthersAndTheDocumentIsPostedByHand)
 {
     ASSERT_TRUE(PostHandLine(*engine, *page));
@@ -145,6 +162,40 @@ TEST_F(HandPosting, AFailedLineLeavesJournalTotalsAndDocumentAsTheyWere)
     EXPECT_EQ(journal(), QStringList{QStringLiteral("0 501/211001 100")});
     EXPECT_EQ(uctovano(), QStringLiteral("A"));
     EXPECT_EQ(StoredTotals(*db).Rozvrh, before.Rozvrh);
+}
+
+// The document's posted flag is the last write of a save and of a delete: when it cannot be stored, the
+// journal line written or removed before it goes back with its totals.
+TEST_F(HandPosting, AFailureAtTheDocumentsFlagUndoesTheWholeSaveOrDelete)
+{
+    ASSERT_TRUE(PostHandLine(*engine, *page));
+    const QStringList saved = journal();
+    const TTotals before = StoredTotals(*db);
+    db->ExecSQL(QStringLiteral("DROP TABLE CPOKL"));
+    const struct
+    {
+        const char *name;
+        std::function<bool()> run;
+    } cases[] = {
+        {"a changed line",
+         [&] {
+             set(QStringLiteral("Celkem"), 45);
+             return PostHandLine(*engine, *page);
+         }},
+        {"a new line",
+         [&] {
+             set(QStringLiteral("Poradi"), 2);
+             return PostHandLine(*engine, *page);
+         }},
+        {"a deleted line", [&] { return UnpostHandLine(*engine, *page); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(c.run(), Exception);
+        EXPECT_FALSE(db->InTransaction());
+        EXPECT_EQ(journal(), saved);
+        EXPECT_EQ(StoredTotals(*db).Rozvrh, before.Rozvrh);
+    }
 }
 
 TEST_F(HandPosting, DeletingOneOfTwoLinesLeavesTheDocumentPostedByHand)
