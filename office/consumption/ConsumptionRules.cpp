@@ -76,9 +76,11 @@ void refuseWithUnsavedTypes(TdmK &dm)
         Abort();
 }
 
-// The reading's types get their figures again after the reading's write, before its unit commits.
+// The reading's unit of work opens, and its types get their figures again after the reading's write,
+// before the unit commits.
 void keepTypeFigures(TdmK &dm, const QStringList &types)
 {
+    dm.taSpotreby->BeginUnit();
     KeepRunningFigures(*dm.taSpotreby,
                        {*dm.taTypySP, "Spotreba", kSpotreby, kTypySpotreb,
                         [&dm](const QString &spotreba) { RebuildConsumptionType(dm, spotreba); }},
