@@ -201,7 +201,8 @@ void TDocumentRules::NewRecord()
 void TDocumentRules::proposeFromNavigator()
 {
     TDataSource *navigator = m_table.MasterSource();
-    if ((inWindow() || m_agenda.Profile.ProposesFromAnyNavigator) && navigator && navigator->DataSet() &&
+    // a record known by its key has no series to be offered a number of, whatever its navigator shows
+    if (!m_agenda.DokladField.isEmpty() && (inWindow() || m_agenda.Profile.ProposesFromAnyNavigator) && navigator && navigator->DataSet() &&
         !m_table.MasterFields().isEmpty()) {
         const QString rada =
             navigator->DataSet()->FieldByName(m_table.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();

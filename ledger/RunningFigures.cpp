@@ -8,12 +8,15 @@
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TSqlStatement.h"
+#include "platform/sys/SysErrors.h"
 
 void KeepRunningFigures(TFTable &detail, const TRunningFigures &figures, QStringList codes)
 {
     codes.removeAll(QString());
     codes.removeDuplicates();
-    detail.BeginUnit();
+    // the figures belong to the detail's save: its unit, its commit
+    Assert(detail.InUnit(), QStringLiteral("Prubezne udaje mimo jednotku prace ukladaneho zaznamu"),
+           QStringLiteral("ledger/RunningFigures.cpp"));
     const QString key = QuoteIdentifier(QString::fromLatin1(figures.KeyField));
     TSqlStatement hold(*figures.Master.Database(), QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?")
                                                        .arg(GetSqlTableName(figures.Master), key));

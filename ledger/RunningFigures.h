@@ -19,10 +19,11 @@ struct TRunningFigures
     std::function<void(const QString &code)> Rebuild;
 };
 
-// Opens the detail record's unit of work and takes each master's row lock before the record is written,
-// so that a second station saving for the same master waits and then counts both records; after the
-// write, before the commit, each master's figures are rebuilt. A failed rebuild undoes the unit and
-// refuses the save. Empty codes are passed over.
+// Inside the detail record's open unit of work (its save's), before the record is written: takes each
+// master's row lock, so that a second station saving for the same master waits and then counts both
+// records; after the write, before the commit (the detail's BeforeCommit), each master's figures are
+// rebuilt. A failed rebuild undoes the unit and refuses the save. Empty codes are passed over. It opens
+// and commits no unit of its own.
 void KeepRunningFigures(TFTable &detail, const TRunningFigures &figures, QStringList codes);
 
 // The master's rows show the figures stored with the last save.

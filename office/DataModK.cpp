@@ -7,6 +7,7 @@
 #include "lib/util/FSysUtils.h"
 #include "office/consumption/ConsumptionRules.h"
 #include "office/upkeep/OfficeUpkeep.h"
+#include "office/vehicles/TripRules.h"
 #include "office/vehicles/VehicleLogRules.h"
 
 #include "data/maintenance/TUdrzbaItem.h"
@@ -35,6 +36,8 @@ TdmK::TdmK(const TDataModuleContext &context)
     HookConsumption(*this);
 }
 
+TdmK::~TdmK() = default;
+
 TdmL *TdmK::Ledger() const
 {
     return DmGExists() ? dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L)) : nullptr;
@@ -60,7 +63,12 @@ bool TdmK::CheckUnsavedLists()
 
 void TdmK::OpenTables()
 {
+    m_tripRules.reset();
     TdmAbsSTables::OpenTables();
+    if (TdmL *ledger = Ledger())
+        m_tripRules = std::make_unique<TTripRules>(*this, *ledger);
+    else
+        TTripRules::RefuseWithoutLedger(*this);
     TdmLsys *lsys = Company().Lsys();
     if (!lsys || !lsys->IsConnected())
         return;
@@ -69,6 +77,12 @@ void TdmK::OpenTables()
     // the readings draw their keys from a generator too, so theirs must exist as well
     for (TFTable *table : {taTskp, taJizdy, taSpotreby})
         lsys->CheckKeyGen(table, before, after);
+}
+
+void TdmK::Disconnect()
+{
+    m_tripRules.reset();
+    TdmAbsSTables::Disconnect();
 }
 
 void TdmK::SetConfirmUsr(bool post, bool deleteRecord)

@@ -4,8 +4,11 @@
 
 #include <QDate>
 
+#include <memory>
+
 class TDataSet;
 class TdmL;
+class TTripRules;
 
 // The office data module of the open company: the tables of its KDATA folder (vehicles, trips, routes,
 // consumption types and readings, the mail book and the tax-form register), opened with the company in
@@ -14,6 +17,7 @@ class TdmK : public TdmAbsSTables
 {
 public:
     explicit TdmK(const TDataModuleContext &context);
+    ~TdmK() override;
 
     TFTable *taAuta = nullptr;
     TFTable *taJizdy = nullptr;
@@ -28,8 +32,12 @@ public:
     bool ReadingsTypedInWindow = false;
 
     // Opens the tables, then brings the key generators of the tax-form register, the trips and the readings up to
-    // the tables' highest keys (a missing generator is made).
+    // the tables' highest keys (a missing generator is made), and makes the trips' save rules.
     void OpenTables() override;
+    // Drops the trips' save rules, then closes the tables.
+    void Disconnect() override;
+    // The trips' save rules while the tables are open with the company's ledger module; else null.
+    TTripRules *TripRules() const { return m_tripRules.get(); }
     // The confirmations of the vehicle log's and consumption book's tables; the register and the mail
     // book never ask.
     void SetConfirmUsr(bool post, bool deleteRecord) override;
@@ -50,6 +58,9 @@ public:
     // In an edit: the record's empty numbers become 0 and its empty logical fields false; dates and texts
     // stay empty.
     static void InitNullFields(TDataSet &dataSet);
+
+private:
+    std::unique_ptr<TTripRules> m_tripRules;
 };
 
 // The office module of the open company; null when it is not there.

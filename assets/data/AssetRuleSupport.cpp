@@ -190,7 +190,9 @@ void HookAssetDetail(TdmJ &dm, TFTable &detail, const TAssetDetail &rules)
     const TCompanyContext &company = dm.Company();
     TFTable &t = detail;
     TFTable &parent = rules.Parent;
+    // the detail's unit of work, in which its asset's totals follow it
     const auto keepTotals = [&t, &parent, rules] {
+        t.BeginUnit();
         KeepRunningFigures(t, {parent, "InvCislo", rules.Caption, rules.Caption, rules.Rebuild},
                            {FieldText(t, "InvCislo")});
     };

@@ -231,11 +231,27 @@ void TFTable::InternalPost()
 
 void TFTable::InternalDelete()
 {
+    const TBookmark record = GetBookmark();
+    bool written = false;
     try {
         TTable::InternalDelete();
+        written = true;
         commitWithWrite();
     } catch (...) {
         RollbackUnit();
+        // The unit that failed after the delete's write took the delete back: the record is stored
+        // still, so the table shows it again and stands on it, and a delete tried again deletes it, not
+        // the record that had moved under the cursor.
+        if (written)
+            try {
+                InternalRefresh();
+                const int position = InternalBookmarkPosition(record);
+                if (position >= 0)
+                    SetCursorPosition(position);
+                Resync();
+            } catch (...) {
+                // the failure that got here is the one reported
+            }
         throw;
     }
 }

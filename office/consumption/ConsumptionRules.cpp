@@ -7,6 +7,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/NamedFields.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/RowCheck.h"
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/codelists/CodeListChecks.h"
 
@@ -76,9 +77,11 @@ void refuseWithUnsavedTypes(TdmK &dm)
         Abort();
 }
 
-// The reading's types get their figures again after the reading's write, before its unit commits.
+// The reading's unit of work opens, and its types get their figures again after the reading's write,
+// before the unit commits.
 void keepTypeFigures(TdmK &dm, const QStringList &types)
 {
+    dm.taSpotreby->BeginUnit();
     KeepRunningFigures(*dm.taSpotreby,
                        {*dm.taTypySP, "Spotreba", kSpotreby, kTypySpotreb,
                         [&dm](const QString &spotreba) { RebuildConsumptionType(dm, spotreba); }},
@@ -238,32 +241,28 @@ QString SelectedSpotreba(TdmK &dm)
 
 bool CheckSpotrebyErrors(TdmK &dm, TCheckList &errors, TField *field)
 {
-    const TFTable &t = *dm.taSpotreby;
-    const qsizetype before = errors.size();
-    const QString spotreba = FieldText(t, "Spotreba");
-    if (CoversField(field, "Spotreba") && !RowExists(*dm.taTypySP, {QStringLiteral("Spotreba")}, {spotreba}))
-        errors << TCheckEntry{QStringLiteral("V seznamu spotřeb neexistuje typ spotřeby %1. Vyberte spotřebu ze seznamu.")
-                                  .arg(spotreba),
-                              &FieldOf(t, "Spotreba")};
+    TRowCheck c(*dm.taSpotreby, errors, field);
+    const QString spotreba = c.s("Spotreba");
+    if (c.forField("Spotreba") && !RowExists(*dm.taTypySP, {QStringLiteral("Spotreba")}, {spotreba}))
+        c.add(QStringLiteral("V seznamu spotřeb neexistuje typ spotřeby %1. Vyberte spotřebu ze seznamu.").arg(spotreba),
+              "Spotreba");
     const QString selected = SelectedSpotreba(dm);
-    if (CoversField(field, "Spotreba") && !selected.isEmpty() && !spotreba.isEmpty() && selected != spotreba)
-        errors << TCheckEntry{QStringLiteral("Nelze zadat jiný typ spotřeby než vybraný typ %1. Zadejte typ spotřeby, "
-                                             "který je vybraný v obsahu.")
-                                  .arg(selected),
-                              &FieldOf(t, "Spotreba")};
-    if (CoversField(field, "KonStav") && FieldNumber(t, "PocStav") > FieldNumber(t, "KonStav"))
-        errors << TCheckEntry{QStringLiteral("Konečný stav měřidla je menší než počáteční stav. Zkontrolujte a upravte "
-                                             "počáteční a koncový stav."),
-                              &FieldOf(t, "KonStav")};
-    if (CoversField(field, "KonStavSnizena") && FieldNumber(t, "PocStavSnizena") > FieldNumber(t, "KonStavSnizena"))
-        errors << TCheckEntry{QStringLiteral("Konečný stav měřidla ve snížené sazbě je menší než počáteční stav. "
-                                             "Zkontrolujte a upravte počáteční a koncový stav."),
-                              &FieldOf(t, "KonStavSnizena")};
-    if (!field) {
-        int count = 0;
-        CheckRequiredField(FieldOf(t, "Spotreba"), errors, count, false);
-    }
-    return errors.size() > before;
+    if (c.forField("Spotreba") && !selected.isEmpty() && !spotreba.isEmpty() && selected != spotreba)
+        c.add(QStringLiteral("Nelze zadat jiný typ spotřeby než vybraný typ %1. Zadejte typ spotřeby, který je vybraný "
+                             "v obsahu.")
+                  .arg(selected),
+              "Spotreba");
+    if (c.forField("KonStav") && c.n("PocStav") > c.n("KonStav"))
+        c.add(QStringLiteral("Konečný stav měřidla je menší než počáteční stav. Zkontrolujte a upravte počáteční a "
+                             "koncový stav."),
+              "KonStav");
+    if (c.forField("KonStavSnizena") && c.n("PocStavSnizena") > c.n("KonStavSnizena"))
+        c.add(QStringLiteral("Konečný stav měřidla ve snížené sazbě je menší než počáteční stav. Zkontrolujte a upravte "
+                             "počáteční a koncový stav."),
+              "KonStavSnizena");
+    if (c.record())
+        c.required("Spotreba");
+    return c.added();
 }
 
 QVariant GetSpotrebyDefault(TdmK &dm, const TField &field)

@@ -2,10 +2,11 @@
 
 #include "office/DataModK.h"
 #include "office/vehicles/VehicleLogChecks.h"
-#include "office/vehicles/VehicleLogRules.h"
+#include "office/vehicles/TripRules.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
+#include "ledger/DocumentRules.h"
 #include "ledger/NamedFields.h"
 
 #include "data/CheckLists.h"
@@ -85,8 +86,12 @@ TTripCopy CreateRepeatedTrip(TdmK &dm, const TTripVzor &vzor, const QDate &datum
         result.Zprava = QStringLiteral("V knize jízd není uložen záznam. Nejprve jej uložte.");
         return result;
     }
+    TTripRules *rules = dm.TripRules();
+    if (!rules) {
+        result.Zprava = QStringLiteral("Data účetnictví firmy nejsou otevřena.");
+        return result;
+    }
     TStoreEvents events(t);
-    const auto confirm = SuspendConfirmUsr(t);
     // the copy's values are the source's own: the take-overs from the vehicle and the route would change them
     events.Detach(seAllFields);
     // The trips' own save stores the copy with its vehicle's figures. Its record checks show no window:
@@ -95,7 +100,7 @@ TTripCopy CreateRepeatedTrip(TdmK &dm, const TTripVzor &vzor, const QDate &datum
     try {
         t.Append();
         fillCopy(dm, vzor, datum);
-        t.Post();
+        rules->Rules().Store(TRecordChecks::Run);
         result.Ok = true;
         result.Klic = FieldOf(t, "Klic").AsInteger();
     } catch (const Exception &e) {
@@ -111,6 +116,5 @@ TTripCopy CreateRepeatedTrip(TdmK &dm, const TTripVzor &vzor, const QDate &datum
     if (!result.Ok && result.Zprava.isEmpty())
         result.Zprava = QStringLiteral("Jízda ze dne %1 nebyla vytvořena.").arg(tripDateText(datum));
     events.Attach();
-    RestoreConfirmUsr(t, confirm);
     return result;
 }

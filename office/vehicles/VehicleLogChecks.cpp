@@ -5,7 +5,7 @@
 
 #include "ledger/DataModL.h"
 #include "ledger/NamedFields.h"
-#include "ledger/RecordChecks.h"
+#include "ledger/RowCheck.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
@@ -32,90 +32,79 @@ QString SelectedVozidlo(TdmK &dm)
 
 bool CheckJizdyErrors(TdmK &dm, TCheckList &errors, TField *field)
 {
-    const TFTable &t = *dm.taJizdy;
-    const qsizetype before = errors.size();
-    const QString vozidlo = FieldText(t, "Vozidlo");
-    if (CoversField(field, "Vozidlo") && !RowExists(*dm.taAuta, {QStringLiteral("Vozidlo")}, {vozidlo}))
-        errors << TCheckEntry{QStringLiteral("V seznamu vozidel neexistuje vozidlo %1. Vyberte vozidlo ze seznamu.")
-                                  .arg(vozidlo),
-                              &FieldOf(t, "Vozidlo")};
-    TField &prijezd = FieldOf(t, "DatumPrij");
-    if (CoversField(field, "DatumPrij") && !prijezd.IsNull() && !FieldOf(t, "Datum").IsNull() &&
-        FieldOf(t, "Datum").AsDateTime().date() > prijezd.AsDateTime().date())
-        errors << TCheckEntry{QStringLiteral("Datum příjezdu je menší než datum odjezdu. Změňte datum příjezdu"),
-                              &prijezd};
+    TRowCheck c(*dm.taJizdy, errors, field);
+    const QString vozidlo = c.s("Vozidlo");
+    if (c.forField("Vozidlo") && !RowExists(*dm.taAuta, {QStringLiteral("Vozidlo")}, {vozidlo}))
+        c.add(QStringLiteral("V seznamu vozidel neexistuje vozidlo %1. Vyberte vozidlo ze seznamu.").arg(vozidlo),
+              "Vozidlo");
+    const TField &prijezd = *c.f("DatumPrij");
+    const TField &odjezd = *c.f("Datum");
+    if (c.forField("DatumPrij") && !prijezd.IsNull() && !odjezd.IsNull() &&
+        odjezd.AsDateTime().date() > prijezd.AsDateTime().date())
+        c.add(QStringLiteral("Datum příjezdu je menší než datum odjezdu. Změňte datum příjezdu"), "DatumPrij");
     const QString selected = SelectedVozidlo(dm);
-    if (CoversField(field, "Vozidlo") && !selected.isEmpty() && !vozidlo.isEmpty() && selected != vozidlo)
-        errors << TCheckEntry{QStringLiteral("Nelze zadat jiné vozidlo než vybrané %1. Zadejte vozidlo, které je "
-                                             "vybrané v obsahu.")
-                                  .arg(selected),
-                              &FieldOf(t, "Vozidlo")};
-    if (CoversField(field, "KonStavTachometru") &&
-        FieldOf(t, "KonStavTachometru").AsInteger() < FieldOf(t, "PocStavTachometru").AsInteger())
-        errors << TCheckEntry{QStringLiteral("Konečný stav tachometru je menší než počáteční stav. Zkontrolujte a "
-                                             "upravte počáteční a koncový stav tachometru."),
-                              &FieldOf(t, "KonStavTachometru")};
-    if (!field) {
-        int count = 0;
-        CheckRequiredField(FieldOf(t, "Vozidlo"), errors, count, false);
-    }
-    return errors.size() > before;
+    if (c.forField("Vozidlo") && !selected.isEmpty() && !vozidlo.isEmpty() && selected != vozidlo)
+        c.add(QStringLiteral("Nelze zadat jiné vozidlo než vybrané %1. Zadejte vozidlo, které je vybrané v obsahu.")
+                  .arg(selected),
+              "Vozidlo");
+    if (c.forField("KonStavTachometru") &&
+        c.f("KonStavTachometru")->AsInteger() < c.f("PocStavTachometru")->AsInteger())
+        c.add(QStringLiteral("Konečný stav tachometru je menší než počáteční stav. Zkontrolujte a upravte počáteční a "
+                             "koncový stav tachometru."),
+              "KonStavTachometru");
+    if (c.record())
+        c.required("Vozidlo");
+    return c.added();
 }
 
 bool CheckJizdyWarnings(TdmK &dm, TdmL *ledger, TCheckList &warnings, TField *field)
 {
-    const TFTable &t = *dm.taJizdy;
-    const qsizetype before = warnings.size();
-    const QString ridic = FieldText(t, "Ridic");
-    if (CoversField(field, "Vozidlo") && !ridic.isEmpty() && !knownDriver(ledger, ridic))
-        warnings << TCheckEntry{driverMissing(ridic), &FieldOf(t, "Ridic")};
-    if (CoversField(field, "Vzdalenost") && FieldOf(t, "KonStavTachometru").AsInteger() -
-                                                FieldOf(t, "PocStavTachometru").AsInteger() !=
-                                            FieldOf(t, "Vzdalenost").AsInteger())
-        warnings << TCheckEntry{QStringLiteral("Existuje rozdíl mezi stavem tachometru a vzdáleností. Zkontrolujte a "
-                                               "upravte stav tachometru nebo vzdálenost."),
-                                &FieldOf(t, "Vzdalenost")};
-    const QString cesta = FieldText(t, "Cesta");
-    if (CoversField(field, "Vozidlo") && !cesta.isEmpty() && !RowExists(*dm.taCesty, {QStringLiteral("Cesta")}, {cesta}))
-        warnings << TCheckEntry{
-            QStringLiteral("Zadaná cesta neexistuje v seznamu opakovaných cest. Změňte zkratku cesty"),
-            &FieldOf(t, "Cesta")};
-    return warnings.size() > before;
+    TRowCheck c(*dm.taJizdy, warnings, field);
+    const QString ridic = c.s("Ridic");
+    if (c.forField("Vozidlo") && !ridic.isEmpty() && !knownDriver(ledger, ridic))
+        c.add(driverMissing(ridic), "Ridic");
+    if (c.forField("Vzdalenost") &&
+        c.f("KonStavTachometru")->AsInteger() - c.f("PocStavTachometru")->AsInteger() != c.f("Vzdalenost")->AsInteger())
+        c.add(QStringLiteral("Existuje rozdíl mezi stavem tachometru a vzdáleností. Zkontrolujte a upravte stav "
+                             "tachometru nebo vzdálenost."),
+              "Vzdalenost");
+    const QString cesta = c.s("Cesta");
+    if (c.forField("Vozidlo") && !cesta.isEmpty() && !RowExists(*dm.taCesty, {QStringLiteral("Cesta")}, {cesta}))
+        c.add(QStringLiteral("Zadaná cesta neexistuje v seznamu opakovaných cest. Změňte zkratku cesty"), "Cesta");
+    return c.added();
 }
 
 bool CheckAutaErrors(TdmK &dm, TdmL *ledger, TCheckList &errors)
 {
-    const TFTable &t = *dm.taAuta;
-    const qsizetype before = errors.size();
-    if (FieldText(t, "Vozidlo").isEmpty())
-        errors << TCheckEntry{QStringLiteral("Prázdná zkratka vozidla. Zadejte označení vozidla"), &FieldOf(t, "Vozidlo")};
-    const QString ridic = FieldText(t, "Ridic");
+    TRowCheck c(*dm.taAuta, errors, nullptr);
+    if (c.s("Vozidlo").isEmpty())
+        c.add(QStringLiteral("Prázdná zkratka vozidla. Zadejte označení vozidla"), "Vozidlo");
+    const QString ridic = c.s("Ridic");
     if (!ridic.isEmpty() && !knownDriver(ledger, ridic))
-        errors << TCheckEntry{driverMissing(ridic), &FieldOf(t, "Ridic")};
-    return errors.size() > before;
+        c.add(driverMissing(ridic), "Ridic");
+    return c.added();
 }
 
 bool CheckAutaWarnings(TdmK &dm, TCheckList &warnings)
 {
-    const TFTable &t = *dm.taAuta;
-    const QString kategorie = FieldText(t, "Kategorie");
+    TRowCheck c(*dm.taAuta, warnings, nullptr);
+    const QString kategorie = c.s("Kategorie");
     if (kategorie.isEmpty() || QStringList{"M", "O", "N", "Z"}.contains(kategorie))
         return false;
-    warnings << TCheckEntry{QStringLiteral("Kategorie vozidla jsou %1 motocykl, %2 osobní, %3 nákladní, %4 zvláštní. "
-                                           "Změňte kategorii ")
-                                .arg(u'M')
-                                .arg(u'O')
-                                .arg(u'N')
-                                .arg(u'Z'),
-                            &FieldOf(t, "Kategorie")};
+    c.add(QStringLiteral("Kategorie vozidla jsou %1 motocykl, %2 osobní, %3 nákladní, %4 zvláštní. Změňte kategorii ")
+              .arg(u'M')
+              .arg(u'O')
+              .arg(u'N')
+              .arg(u'Z'),
+          "Kategorie");
     return true;
 }
 
 bool CheckCestyErrors(TdmK &dm, TCheckList &errors)
 {
-    if (!FieldText(*dm.taCesty, "Cesta").isEmpty())
+    TRowCheck c(*dm.taCesty, errors, nullptr);
+    if (!c.s("Cesta").isEmpty())
         return false;
-    errors << TCheckEntry{QStringLiteral("Není zadaní zkratka opakované cesty. Zadejte zkratku opakované cesty"),
-                          &FieldOf(*dm.taCesty, "Cesta")};
+    c.add(QStringLiteral("Není zadaní zkratka opakované cesty. Zadejte zkratku opakované cesty"), "Cesta");
     return true;
 }

@@ -1,9 +1,9 @@
 #include "office/vehicles/VehicleLogRules.h"
 
 #include "office/DataModK.h"
-#include "ledger/RunningFigures.h"
 #include "office/vehicles/VehicleFigures.h"
 #include "office/vehicles/VehicleLogChecks.h"
+#include "office/vehicles/VehicleLookups.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/LedgerLookups.h"
@@ -13,91 +13,22 @@
 
 #include "data/Cascade.h"
 #include "data/CompanyContext.h"
-#include "data/DataModLsys.h"
 #include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
-#include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
 
-#include <algorithm>
-#include <cmath>
-#include <memory>
 #include <optional>
 
 namespace {
 
-constexpr int kEntityKnihaJizd = 6030;
 constexpr int kEntityVozidla = 6110;
 constexpr int kEntityCesty = 6120;
 
 const QString kKnihaJizd = QStringLiteral("Kniha jízd");
 const QString kVozidla = QStringLiteral("Vozidla");
 const QString kCesty = QStringLiteral("Opakované cesty");
-
-// What the trip rules remember between the start of an edit and its end.
-struct TTripEdit
-{
-    std::optional<bool> TamZpet; // the round-trip state the switch last saw; none: nothing remembered
-    QString VozidloOld;          // the vehicle at the start of the edit; empty for a new trip
-    bool Switching = false;      // a take-over is setting the round trip itself
-};
-
-struct TVehicle
-{
-    qint64 PocStavKm = 0, KonStavTach = 0;
-    QString Ridic, Nazev;
-    double Sazba = 0, PrumSpotreba = 0;
-};
-
-std::optional<TVehicle> readVehicle(TdmK &dm, const QString &vozidlo)
-{
-    if (vozidlo.isEmpty())
-        return std::nullopt;
-    TSqlStatement read(*dm.taAuta->Database(),
-                       QStringLiteral("SELECT PocStavKm, KonStavTach, Ridic, Sazba, Nazev, PrumSpotreba FROM %1 "
-                                      "WHERE Vozidlo = ?")
-                           .arg(GetSqlTableName(*dm.taAuta)));
-    read.bind(1, vozidlo);
-    if (!read.step())
-        return std::nullopt;
-    return TVehicle{read.columnInt64(0), read.columnInt64(1), read.column(2).toString(),
-                    read.column(4).toString(), read.column(3).toDouble(), read.column(5).toDouble()};
-}
-
-struct TRoute
-{
-    QString Odkud, Kam, Pres, Ucel;
-    bool TamZpet = false;
-    double Vzdalenost = 0;
-};
-
-std::optional<TRoute> readRoute(TdmK &dm, const QString &cesta)
-{
-    if (cesta.isEmpty())
-        return std::nullopt;
-    TSqlStatement read(*dm.taCesty->Database(),
-                       QStringLiteral("SELECT Odkud, Kam, Pres, Ucel, TamZpet, Vzdalenost FROM %1 WHERE Cesta = ?")
-                           .arg(GetSqlTableName(*dm.taCesty)));
-    read.bind(1, cesta);
-    if (!read.step())
-        return std::nullopt;
-    return TRoute{read.column(0).toString(), read.column(1).toString(), read.column(2).toString(),
-                  read.column(3).toString(), read.column(4).toBool(), read.column(5).toDouble()};
-}
-
-// The departure odometer a trip of the vehicle starts from.
-qint64 startingOdometer(const TVehicle &v)
-{
-    return std::max(v.KonStavTach, v.PocStavKm);
-}
-
-void refuseWithUnsavedLists(TdmK &dm)
-{
-    if (dm.CheckUnsavedLists())
-        Abort();
-}
 
 // The checks of a whole record into the run's check lists, the warnings only without errors; shown
 // unless a cascaded update runs (or always), refused when the user goes back to the record.
@@ -114,52 +45,9 @@ void checkBeforeStore(const TCompanyContext &company, const QString &caption, bo
         Abort();
 }
 
-void setOdometerFromDistance(TDataSet &t)
-{
-    FieldOf(t, "KonStavTachometru")
-        .SetAsInteger(FieldOf(t, "PocStavTachometru").AsInteger() + FieldOf(t, "Vzdalenost").AsInteger());
-}
-
-void takeOverVehicle(TdmK &dm, TDataSet &t)
-{
-    const std::optional<TVehicle> v = readVehicle(dm, FieldText(t, "Vozidlo"));
-    if (!v)
-        return;
-    FieldOf(t, "PocStavTachometru").SetAsInteger(startingOdometer(*v));
-    FieldOf(t, "Ridic").SetAsString(v->Ridic);
-    FieldOf(t, "NahradyKm").SetAsFloat(v->Sazba);
-}
-
-// The round trip doubles the distance, its end halves it (the remainder dropped), so switching twice
-// gives back an even distance.
-void roundTripSwitched(TTripEdit &edit, TDataSet &t)
-{
-    const bool now = FieldOf(t, "TamZpet").AsBoolean();
-    const bool before = edit.TamZpet.value_or(false);
-    TField &vzdalenost = FieldOf(t, "Vzdalenost");
-    if (!vzdalenost.IsNull() && before != now)
-        vzdalenost.SetAsInteger(now ? vzdalenost.AsInteger() * 2 : vzdalenost.AsInteger() / 2);
-    if (edit.TamZpet)
-        edit.TamZpet = now;
-}
-
-void takeOverRoute(TdmK &dm, TDataSet &t)
-{
-    const std::optional<TRoute> r = readRoute(dm, FieldText(t, "Cesta"));
-    if (!r)
-        return;
-    FieldOf(t, "Odkud").SetAsString(r->Odkud);
-    FieldOf(t, "Kam").SetAsString(r->Kam);
-    FieldOf(t, "Pres").SetAsString(r->Pres);
-    FieldOf(t, "TamZpet").SetAsBoolean(r->TamZpet);
-    // after the round trip, so that the trip ends with the route's own distance
-    FieldOf(t, "Vzdalenost").SetAsInteger(static_cast<int>(std::nearbyint(r->Vzdalenost)));
-    FieldOf(t, "Ucel").SetAsString(r->Ucel);
-}
-
 void calcTrip(TdmK &dm, TDataSet &t)
 {
-    const std::optional<TVehicle> v = readVehicle(dm, FieldText(t, "Vozidlo"));
+    const std::optional<TVehicle> v = ReadVehicle(dm, FieldText(t, "Vozidlo"));
     FieldOf(t, "caTamZpet").SetAsInteger(FieldOf(t, "TamZpet").AsBoolean() ? 2 : 1);
     TdmL *ledger = dm.Ledger();
     const QString ridic = FieldText(t, "Ridic");
@@ -236,76 +124,11 @@ void hookVehicles(TdmK &dm)
 void hookTrips(TdmK &dm)
 {
     TFTable &t = *dm.taJizdy;
-    const TCompanyContext &company = dm.Company();
-    auto edit = std::make_shared<TTripEdit>();
     t.BeforeOpen = [](TDataSet &ds) {
         AddCalcFields(static_cast<TTable &>(ds),
                       {{"CaSpotreba", ftFloat}, {"CaNazevAuta", ftString, 20}, {"CaJmenoRidice", ftString, 60},
                        {"caCenaPaliva", ftFloat}, {"caCelkemNahrady", ftFloat}, {"caTamZpet", ftInteger},
                        {"caDobaCesty", ftFloat}, {"caZobrDoba", ftString, 12}});
-    };
-    t.AfterOpen = [&dm, edit](TDataSet &ds) {
-        FieldOf(ds, "Vozidlo").OnChange = [&dm](TField &f) {
-            if (!f.AsString().isEmpty())
-                takeOverVehicle(dm, *f.DataSet());
-        };
-        FieldOf(ds, "Cesta").OnChange = [&dm](TField &f) {
-            if (!f.AsString().isEmpty())
-                takeOverRoute(dm, *f.DataSet());
-        };
-        FieldOf(ds, "Vzdalenost").OnChange = [](TField &f) { setOdometerFromDistance(*f.DataSet()); };
-        FieldOf(ds, "TamZpet").OnChange = [edit](TField &f) { roundTripSwitched(*edit, *f.DataSet()); };
-    };
-    t.OnNewRecord = [&dm, &company, edit](TDataSet &ds) {
-        const QString vybrane = SelectedVozidlo(dm);
-        if (!vybrane.isEmpty() && FieldText(ds, "Vozidlo").isEmpty())
-            FieldOf(ds, "Vozidlo").SetAsString(vybrane);
-        else if (!FieldText(ds, "Vozidlo").isEmpty())
-            takeOverVehicle(dm, ds);
-        TField &klic = FieldOf(ds, "Klic");
-        if (klic.IsNull())
-            if (TdmLsys *lsys = company.Lsys())
-                klic.SetAsInteger(lsys->KeyGenNext(dm.taJizdy->TableName()));
-        edit->TamZpet = false;
-        edit->VozidloOld.clear();
-        FieldOf(ds, "Soukrome").SetAsBoolean(company.IsDomacnost());
-        FieldOf(ds, "TamZpet").SetAsBoolean(true);
-        FieldOf(ds, "Prives").SetAsBoolean(false);
-    };
-    t.BeforeInsert = [&dm, &company](TDataSet &) {
-        company.RequireAppend(kEntityKnihaJizd);
-        refuseWithUnsavedLists(dm);
-        if (SelectedVozidlo(dm).isEmpty()) {
-            ShowErrorMsg(kKnihaJizd, QStringLiteral("Nový záznam nelze pořídit bez výběru vozidla. Vyberte vozidlo v "
-                                                    "obsahu (Alt+B)."));
-            Abort();
-        }
-    };
-    t.BeforeEdit = [&dm, &company, edit](TDataSet &ds) {
-        company.RequireEdit(kEntityKnihaJizd, ds);
-        refuseWithUnsavedLists(dm);
-        edit->TamZpet = FieldOf(ds, "TamZpet").AsBoolean();
-        edit->VozidloOld = FieldText(ds, "Vozidlo");
-    };
-    t.BeforePost = [&dm, edit](TDataSet &ds) {
-        refuseWithUnsavedLists(dm);
-        checkBeforeStore(
-            dm.Company(), kKnihaJizd, false,
-            [&dm](TCheckList &errors) { return CheckJizdyErrors(dm, errors, nullptr); },
-            [&dm](TCheckList &warnings) { return CheckJizdyWarnings(dm, dm.Ledger(), warnings, nullptr); });
-        TdmK::InitNullFields(ds);
-        KeepTripVehicleFigures(dm, {edit->VozidloOld, FieldText(ds, "Vozidlo")});
-    };
-    t.AfterPost = [&dm](TDataSet &) { ShowRunningFigures(*dm.taAuta); };
-    t.BeforeDelete = [&dm, &company](TDataSet &ds) {
-        company.RequireFull(kEntityKnihaJizd);
-        refuseWithUnsavedLists(dm);
-        KeepTripVehicleFigures(dm, {FieldText(ds, "Vozidlo")});
-    };
-    t.AfterDelete = [&dm](TDataSet &) { ShowRunningFigures(*dm.taAuta); };
-    t.OnIsInDTInterval = [&dm](TFTable &table, bool &isIn) {
-        TdmL *ledger = dm.Ledger();
-        isIn = !ledger || ledger->IsFieldInZpracObdobi(FieldOf(table, "Datum"));
     };
     t.OnCalcFields = [&dm](TDataSet &ds) { calcTrip(dm, ds); };
 }
@@ -329,14 +152,6 @@ void hookRoutes(TdmK &dm)
 
 } // namespace
 
-void KeepTripVehicleFigures(TdmK &dm, const QStringList &vehicles)
-{
-    KeepRunningFigures(*dm.taJizdy,
-                       {*dm.taAuta, "Vozidlo", kKnihaJizd, kVozidla,
-                        [&dm](const QString &vozidlo) { RebuildVehicleFigures(dm, vozidlo); }},
-                       vehicles);
-}
-
 void HookVehicleLog(TdmK &dm)
 {
     hookVehicles(dm);
@@ -349,11 +164,11 @@ QVariant GetJizdyDefault(TdmK &dm, const TField &field)
     const TDataSet &t = *dm.taJizdy;
     const QString name = field.FieldName();
     const auto is = [&name](const char *n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
-    const std::optional<TVehicle> v = readVehicle(dm, FieldText(t, "Vozidlo"));
+    const std::optional<TVehicle> v = ReadVehicle(dm, FieldText(t, "Vozidlo"));
     if (is("KonStavTachometru"))
         return FieldOf(t, "PocStavTachometru").AsInteger() + FieldOf(t, "Vzdalenost").AsInteger();
     if (is("Odkud") || is("Kam") || is("Pres") || is("Ucel") || is("TamZpet")) {
-        const std::optional<TRoute> r = readRoute(dm, FieldText(t, "Cesta"));
+        const std::optional<TRoute> r = ReadRoute(dm, FieldText(t, "Cesta"));
         if (is("TamZpet"))
             return r ? r->TamZpet : false;
         if (!r)
@@ -363,7 +178,7 @@ QVariant GetJizdyDefault(TdmK &dm, const TField &field)
     if (is("NahradyKm"))
         return v ? v->Sazba : 0.0;
     if (is("PocStavTachometru"))
-        return v ? startingOdometer(*v) : 0;
+        return v ? StartingOdometer(*v) : 0;
     if (is("Vzdalenost"))
         return FieldOf(t, "KonStavTachometru").AsInteger() - FieldOf(t, "PocStavTachometru").AsInteger();
     return field.Value();

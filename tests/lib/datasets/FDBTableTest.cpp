@@ -1,5 +1,6 @@
 #include "tests/support/DocumentsFixture.h"
 
+#include "platform/sys/Exception.h"
 #include "platform/sys/SysErrors.h"
 
 #include <functional>
@@ -255,6 +256,28 @@ TEST_F(FDBTableTest, TableNameReadsBackInUpperCase)
     TFTable t(db.get());
     t.SetTableName(QStringLiteral("cdenik.db"));
     EXPECT_EQ(t.TableName(), QStringLiteral("CDENIK.DB"));
+}
+
+// A delete whose unit fails after the delete's write, before its commit, is undone whole: the record is
+// stored still, the table shows it and stands on it, and the delete tried again deletes that record, not
+// the one that had moved under the cursor.
+TEST_F(FDBTableTest, ADeleteUndoneBeforeItsCommitLeavesTheTableOnTheRecord)
+{
+    auto t = openWithTwo();
+    t->ConfirmUsrDelete = false;
+    const auto cislo = [&t] { return t->FieldByName(QStringLiteral("DoklCislo"))->AsInteger(); };
+    ASSERT_EQ(cislo(), 12);
+    t->BeginUnit();
+    t->BeforeCommit = [] { throw Exception(QStringLiteral("Disk je plný.")); };
+    EXPECT_THROW(t->Delete(), Exception);
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT COUNT(*) FROM Doklady")).toInt(), 2);
+    EXPECT_EQ(t->RecordCount(), 2);
+    EXPECT_EQ(cislo(), 12);
+    t->BeforeCommit = nullptr;
+    t->Delete();
+    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT DoklCislo FROM Doklady")).toInt(), 15);
+    EXPECT_EQ(cislo(), 15);
 }
 
 TEST_F(FDBTableTest, IsInDTIntervalAsksItsHandler)

@@ -1,4 +1,6 @@
+#include "tests/support/RefusedWrite.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/ShownDiscrepancies.h"
 #include "tests/support/StockProgram.h"
 
 #include "office/DataModK.h"
@@ -7,7 +9,10 @@
 #include "office/vehicles/VehicleLogChecks.h"
 #include "office/upkeep/OfficeUpkeep.h"
 #include "office/upkeep/OfficeYearEnd.h"
+#include "office/vehicles/RepeatedTrips.h"
 #include "office/vehicles/VehicleLogRules.h"
+
+#include "data/Cascade.h"
 
 #include "ledger/DataModL.h"
 #include "tests/support/RecordedUpkeepItem.h"
@@ -306,6 +311,223 @@ TEST_F(VehicleLog, TripChecks)
             EXPECT_EQ(warnings.isEmpty() ? QString() : warnings.front().Text, QString::fromUtf8(c.warning));
             t.Cancel();
         }
+    });
+}
+
+// The trips as stored, each with its vehicle, date, distance and odometers, in key order.
+QStringList storedTrips(TdmK &dm)
+{
+    QStringList rows;
+    TSqlStatement trips(*dm.dbS(), QStringLiteral("SELECT Vozidlo, Datum, Vzdalenost, PocStavTachometru, "
+                                                  "KonStavTachometru FROM KJIZDY ORDER BY Klic"));
+    while (trips.step())
+        rows << QStringLiteral("%1 %2 %3 km %4-%5")
+                    .arg(trips.column(0).toString(), trips.column(1).toDate().toString(QStringLiteral("d.M.")))
+                    .arg(trips.columnInt64(2))
+                    .arg(trips.columnInt64(3))
+                    .arg(trips.columnInt64(4));
+    return rows;
+}
+
+// A trip's save or delete whose vehicle's figures the engine refuses to write after the trip's own write,
+// before the commit: the trip begun (Post or Delete then does the rest), the vehicle refused, and the
+// figures of both vehicles once the refusal is gone and the trip is saved again.
+struct TripFailureRow
+{
+    const char *name;
+    std::function<void(TdmK &)> begin;
+    bool deleting;
+    const char *refused;
+    const char *afterA1, *afterA2;
+};
+
+// A trip and its vehicles' running figures are one unit: a before-commit step that fails after the trip's
+// write (the second vehicle's figures refused after the first one's were written) leaves neither the trip
+// nor any vehicle's figures changed, the trip in edit as typed, and no transaction open; saved again, the
+// trip is stored once with its figures.
+TEST_F(VehicleLog, ATripIsStoredWithItsVehiclesFiguresOrNotAtAll)
+{
+    int added = 0;
+    const TripFailureRow rows[] = {
+        {"a new trip",
+         [](TdmK &dm) {
+             select(dm, QStringLiteral("A1"));
+             TFTable &t = *dm.taJizdy;
+             t.Append();
+             t.FieldByName(QStringLiteral("Datum"))->SetValue(QDate(2026, 3, 5));
+             t.FieldByName(QStringLiteral("Vzdalenost"))->SetAsInteger(40);
+             t.FieldByName(QStringLiteral("PHM"))->SetAsFloat(4);
+             t.FieldByName(QStringLiteral("PlacenoPHM"))->SetAsFloat(140);
+         },
+         false, "A1", "1140 km, ujeto 140, 14 l, 490 Kč", "0 km, ujeto 0, 0 l, 0 Kč"},
+        {"a deleted trip",
+         [&added](TdmK &dm) {
+             select(dm, QStringLiteral("A1"));
+             ASSERT_TRUE(locateTrip(dm, added));
+         },
+         true, "A1", "1100 km, ujeto 100, 10 l, 350 Kč", "0 km, ujeto 0, 0 l, 0 Kč"},
+        {"a trip moved to another vehicle",
+         [](TdmK &dm) {
+             // the log shows every vehicle's trips, so that a trip may change its vehicle
+             dm.taJizdy->SetMasterSource(nullptr);
+             ASSERT_TRUE(dm.taJizdy->Locate(QStringLiteral("Vozidlo"), QStringLiteral("A1")));
+             dm.taJizdy->Edit();
+             dm.taJizdy->FieldByName(QStringLiteral("Vozidlo"))->SetAsString(QStringLiteral("A2"));
+         },
+         false, "A2", "1000 km, ujeto 0, 0 l, 0 Kč", "1100 km, ujeto 100, 10 l, 350 Kč"},
+    };
+    inLog([&](TdmK &dm) {
+        ShownDiscrepancies discrepancies;
+        // the failure is told once the unit is undone: no other station waits on the box
+        messages->NoBoxInUnitOf(*dm.dbS());
+        addVehicle(dm, QStringLiteral("A1"), 1000);
+        addVehicle(dm, QStringLiteral("A2"), 1000);
+        select(dm, QStringLiteral("A1"));
+        addTrip(dm, QDate(2026, 3, 2), 100);
+        TFTable &t = *dm.taJizdy;
+        for (const TripFailureRow &row : rows) {
+            SCOPED_TRACE(row.name);
+            const QStringList trips = storedTrips(dm);
+            const QString a1 = vehicleFigures(dm, QStringLiteral("A1"));
+            const QString a2 = vehicleFigures(dm, QStringLiteral("A2"));
+            row.begin(dm);
+            const TDataSetState typed = t.State();
+            const int klic = t.FieldByName(QStringLiteral("Klic"))->AsInteger();
+            const std::size_t boxes = messages->Asked().size();
+            {
+                RefusedWrite refused(*dm.dbS(), QStringLiteral("KAUTA"), RefusedWrite::Kind::Update,
+                                     RefusedWrite::Only{QStringLiteral("Vozidlo"), QString::fromLatin1(row.refused),
+                                                        false, QStringLiteral("CelkemUjeteKm")});
+                if (row.deleting)
+                    EXPECT_ANY_THROW(t.Delete());
+                else
+                    EXPECT_ANY_THROW(t.Post());
+            }
+            EXPECT_FALSE(dm.dbS()->InTransaction());
+            EXPECT_EQ(t.State(), typed);
+            EXPECT_EQ(t.FieldByName(QStringLiteral("Klic"))->AsInteger(), klic) << "the table stands on the trip";
+            EXPECT_EQ(storedTrips(dm), trips);
+            EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A1")), a1);
+            EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A2")), a2);
+            ASSERT_EQ(messages->Asked().size(), boxes + 1) << "one box, after the unit was undone";
+            EXPECT_EQ(messages->Last().Caption, QStringLiteral("Kniha jízd"));
+
+            if (row.deleting)
+                t.Delete();
+            else
+                t.Post();
+            if (!row.deleting && typed == dsInsert)
+                added = t.FieldByName(QStringLiteral("Klic"))->AsInteger();
+            EXPECT_NE(storedTrips(dm), trips);
+            EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A1")), QString::fromUtf8(row.afterA1));
+            EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A2")), QString::fromUtf8(row.afterA2));
+        }
+        EXPECT_TRUE(discrepancies.Shown.empty());
+    });
+}
+
+// What the trip's save shows, on the shared document save as before it: its checks are shown with no
+// window open and their errors stop it, warnings only where there is no error and the user may go on,
+// nothing while a cascaded update runs; a trip outside the processed period is refused by its date.
+TEST_F(VehicleLog, ATripsSaveShowsWhatItShowedBefore)
+{
+    const QString odometerBack = QStringLiteral("Konečný stav tachometru je menší než počáteční stav. Zkontrolujte a "
+                                                "upravte počáteční a koncový stav tachometru.");
+    const QString unknownRoute = QStringLiteral("Zadaná cesta neexistuje v seznamu opakovaných cest. Změňte zkratku cesty");
+    const struct
+    {
+        const char *name;
+        std::function<void(TFTable &)> change;
+        bool inCascade;
+        std::vector<QStringList> shown;
+        bool stored;
+    } cases[] = {
+        {"an error, no window open",
+         [](TFTable &t) { t.FieldByName(QStringLiteral("KonStavTachometru"))->SetAsInteger(900); }, false,
+         {{odometerBack}}, false},
+        {"an error and a warning: the error alone",
+         [](TFTable &t) {
+             t.FieldByName(QStringLiteral("KonStavTachometru"))->SetAsInteger(900);
+             t.FieldByName(QStringLiteral("Cesta"))->SetAsString(QStringLiteral("NIKAM"));
+         },
+         false, {{odometerBack}}, false},
+        {"a warning the user passes over",
+         [](TFTable &t) { t.FieldByName(QStringLiteral("Cesta"))->SetAsString(QStringLiteral("NIKAM")); }, false,
+         {{unknownRoute}}, true},
+        {"an error while a cascaded update runs",
+         [](TFTable &t) { t.FieldByName(QStringLiteral("KonStavTachometru"))->SetAsInteger(900); }, true, {}, true},
+    };
+    inLog([&](TdmK &dm) {
+        addVehicle(dm, QStringLiteral("A1"), 1000);
+        select(dm, QStringLiteral("A1"));
+        TFTable &t = *dm.taJizdy;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            ShownDiscrepancies discrepancies;
+            const QStringList before = storedTrips(dm);
+            t.Append();
+            t.FieldByName(QStringLiteral("Datum"))->SetValue(QDate(2026, 3, 2));
+            t.FieldByName(QStringLiteral("Vzdalenost"))->SetAsInteger(100);
+            c.change(t);
+            if (c.inCascade)
+                BeginCascade();
+            try {
+                t.Post();
+            } catch (const EAbort &) {
+            }
+            if (c.inCascade)
+                EndCascade();
+            EXPECT_EQ(discrepancies.Shown, c.shown);
+            EXPECT_EQ(storedTrips(dm).size(), before.size() + (c.stored ? 1 : 0));
+            EXPECT_EQ(t.State(), c.stored ? dsBrowse : dsInsert);
+            if (!c.stored)
+                t.Cancel();
+        }
+
+        TdmL &ledger = *dm.Ledger();
+        ledger.SetPeriodCheck(true);
+        ledger.SetPeriod(QDateTime(QDate(2026, 1, 1), QTime()), QDateTime(QDate(2026, 12, 31), QTime()));
+        const QStringList before = storedTrips(dm);
+        t.Append();
+        t.FieldByName(QStringLiteral("Datum"))->SetValue(QDate(2027, 1, 4));
+        t.FieldByName(QStringLiteral("Vzdalenost"))->SetAsInteger(30);
+        EXPECT_THROW(t.Post(), EAbort);
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Záznam nelze uložit, protože není ve zpracovávaném období"));
+        EXPECT_FALSE(dm.dbS()->InTransaction());
+        EXPECT_EQ(storedTrips(dm), before);
+        t.Cancel();
+        ledger.SetPeriodCheck(false);
+    });
+}
+
+// A repeated trip is stored by the trips' own save with no window: a copy its checks refuse is not stored
+// and says why, a sound one is stored with its vehicle's figures.
+TEST_F(VehicleLog, ARepeatedTripIsStoredByTheTripsSaveWithoutAWindow)
+{
+    inLog([&](TdmK &dm) {
+        ShownDiscrepancies discrepancies;
+        addVehicle(dm, QStringLiteral("A1"), 1000);
+        addVehicle(dm, QStringLiteral("A2"), 5000);
+        select(dm, QStringLiteral("A1"));
+        addTrip(dm, QDate(2026, 3, 2), 100);
+        const TTripVzor vzor = TripVzorOf(*dm.taJizdy);
+
+        TTripVzor otherVehicle = vzor;
+        otherVehicle.Hodnoty.insert(QStringLiteral("Vozidlo"), QStringLiteral("A2"));
+        const TTripCopy refused = CreateRepeatedTrip(dm, otherVehicle, QDate(2026, 3, 3));
+        EXPECT_FALSE(refused.Ok);
+        EXPECT_EQ(refused.Zprava, QStringLiteral("Nelze zadat jiné vozidlo než vybrané A1. Zadejte vozidlo, které je "
+                                                 "vybrané v obsahu."));
+        EXPECT_EQ(storedTrips(dm), QStringList{QStringLiteral("A1 2.3. 100 km 1000-1100")});
+        EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A2")), QStringLiteral("0 km, ujeto 0, 0 l, 0 Kč"));
+
+        const TTripCopy made = CreateRepeatedTrip(dm, vzor, QDate(2026, 3, 3));
+        EXPECT_TRUE(made.Ok) << made.Zprava.toStdString();
+        EXPECT_EQ(storedTrips(dm), (QStringList{QStringLiteral("A1 2.3. 100 km 1000-1100"),
+                                                QStringLiteral("A1 3.3. 100 km 1100-1200")}));
+        EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A1")), QStringLiteral("1200 km, ujeto 200, 20 l, 700 Kč"));
+        EXPECT_TRUE(discrepancies.Shown.empty());
+        EXPECT_FALSE(dm.dbS()->InTransaction());
     });
 }
 
