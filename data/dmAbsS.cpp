@@ -2,6 +2,7 @@
 
 #include "data/ProgramFolders.h"
 #include "data/bo/TDbConnection.h"
+#include "data/schema/SearchIndexes.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
@@ -64,6 +65,7 @@ void TdmAbsS::completeIndexes(TModuleDatabase &database)
     for (TFTable *table : database.tables) {
         try {
             table->CompleteIndexes();
+            CompleteSearchIndexes(*database.database, table->DatabaseName(), table->TableName());
         } catch (const EDataDamaged &) {
             throw;
         } catch (const EDatabaseError &) {

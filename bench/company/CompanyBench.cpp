@@ -172,6 +172,23 @@ void BM_LastRowAndBack(benchmark::State &state)
     }
 }
 
+// The same walk forwards: from the first row 2,000 rows on (Next). Scrolling back should cost no more than
+// twice this.
+void BM_FirstRowAndForward(benchmark::State &state)
+{
+    TDatabase &db = company(int(state.range(0)));
+    for (auto _ : state) {
+        auto t = journal(db);
+        t->Open();
+        t->First();
+        double sum = 0;
+        for (int i = 0; i < 2000; ++i, t->Next())
+            sum += t->FieldByName(QStringLiteral("Celkem"))->AsFloat();
+        benchmark::DoNotOptimize(sum);
+        TDatabaseEngine::endReadSnapshot(db);
+    }
+}
+
 void BM_LastRowAndBackRaw(benchmark::State &state)
 {
     TDatabase &db = company(int(state.range(0)));
@@ -266,6 +283,7 @@ BENCHMARK(BM_LastPageRaw) JOURNAL_SIZES;
 BENCHMARK(BM_LastRowAndRecNo) JOURNAL_SIZES;
 BENCHMARK(BM_LastRowAndBack) JOURNAL_SIZES;
 BENCHMARK(BM_LastRowAndBackRaw) JOURNAL_SIZES;
+BENCHMARK(BM_FirstRowAndForward) JOURNAL_SIZES;
 BENCHMARK(BM_SeriesChosen) JOURNAL_SIZES;
 BENCHMARK(BM_SeriesChosenRaw) JOURNAL_SIZES;
 BENCHMARK(BM_SeriesChosenByLink) JOURNAL_SIZES;

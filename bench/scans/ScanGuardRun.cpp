@@ -1,7 +1,8 @@
 // The scan guard: the operations a user runs on a company of many years (the invoices' maintenance pass,
 // the VAT records of a month, an issued invoice of 20 stock items saved and closed into its stock issue,
-// the moving average of the year-end and the stock's closing, the journal scrolled back from its end, its window, a walk reading
-// the partners' names, its grid report and the trial balance) run with the plan of every statement looked
+// the accounting part of the year-end, the moving average of the year-end and the stock's closing, the
+// journal scrolled back from its end, its window, a walk reading the partners' names, its grid report and
+// the trial balance) run with the plan of every statement looked
 // at. A statement that reads a whole table of more than 10,000 rows, where the same job done by hand
 // searches an index, is listed with its plan and the table's size, and the run exits with 1.
 //
@@ -19,6 +20,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/forms/AccountingModule.h"
 #include "ledger/posting/JournalRebuild.h"
+#include "ledger/yearend/YearEndAccounting.h"
 #include "ledger/vat/ZazPvDPH.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/EngineAccess.h"
@@ -28,6 +30,7 @@
 #include "platform/db/TUnitOfWork.h"
 #include "platform/report/ReportPdf.h"
 #include "platform/report/TReportEngine.h"
+#include "platform/sys/Exception.h"
 #include "stock/DataModS.h"
 #include "stock/invoices/closing/InvoiceClosing.h"
 #include "stock/invoices/posting/InvoiceBatch.h"
@@ -74,10 +77,6 @@ struct AllowedScan
     const char *Why;
 };
 const AllowedScan kAllowed[] = {
-    {"the VAT records of a month", "SVFH", 2,
-     "the month's invoices by their VAT date: no index leads by it, the raw side reads the table whole too"},
-    {"the VAT records of a month", "CPZ", 2,
-     "the month's receivables and payables by their VAT date: no index leads by it, as for the invoices"},
     {"the stock's year-end closing at 30 June", "SPOHYBY", 1,
      "the movements up to the closing day, read for the state and then deleted, each once: no index leads by "
      "the date, and they are most of the table"},
@@ -310,6 +309,27 @@ int runGuarded()
                  ReportPdf::Write(*prepared, out.filePath(QStringLiteral("denik.pdf")));
                  denik.SetFiltered(false);
                  denik.SetFilter(QString());
+             }},
+            {"the accounting part of the year-end at 30 June",
+             [&] {
+                 // the steps of double-entry books in the closing's order, each its own unit of work
+                 const QDate d(2026, 6, 30);
+                 const std::vector<std::pair<const char *, std::function<void(TYearEndAccounting &)>>> steps = {
+                     {"closing operations", [](TYearEndAccounting &y) { y.YearEndUzavOp(); }},
+                     {"internal documents", [](TYearEndAccounting &y) { y.YearEndIntDokl(QStringLiteral("IPS")); }},
+                     {"cash desk", [](TYearEndAccounting &y) { y.YearEndPokladna(); }},
+                     {"bank statements", [](TYearEndAccounting &y) { y.YearEndBanka(); }},
+                     {"payment orders", [](TYearEndAccounting &y) { y.YearEndPrevPrik(); }},
+                     {"receivables and payables", [](TYearEndAccounting &y) { y.YearEndPZ(); }},
+                 };
+                 for (const auto &[name, step] : steps) {
+                     try {
+                         TYearEndAccounting yearEnd(accounting, d);
+                         step(yearEnd);
+                     } catch (const Exception &e) {
+                         std::printf("  the %s stopped: %s\n", name, qPrintable(e.Message()));
+                     }
+                 }
              }},
             {"the stock's year-end closing at 30 June",
              [&] {

@@ -1,5 +1,7 @@
 #include "data/schema/TableStructure.h"
 
+#include "data/schema/SearchIndexes.h"
+
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTable.h"
@@ -204,6 +206,8 @@ bool BuildTable(TDatabase &database, const TTableDef &table, bool exists)
             stored.IndexDefs() = indexes;
             stored.CreateTable();
         }
+        // a restructure made the table anew without them; an earlier version's never had them
+        CompleteSearchIndexes(database, QString(), table.name);
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &e) {
@@ -225,7 +229,7 @@ void CreateTables(TDatabase &database, const std::vector<const TTableDef *> &tab
             stored.SetTableName(table->name);
             stored.FieldDefs() = FieldDefsFor(*table);
             stored.IndexDefs() = IndexDefsFor(*table);
-            statements << stored.CreateTableStatements();
+            statements << stored.CreateTableStatements() << SearchIndexStatements(database, QString(), table->name);
         }
         database.ExecScript(statements);
         return;

@@ -1,5 +1,6 @@
 #include "BuilderTestSupport.h"
 
+#include "data/schema/SearchIndexes.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
@@ -109,15 +110,28 @@ void expectTableMatches(TDatabase &database, const TTableDef &table)
     }
     EXPECT_EQ(column, table.fields.size());
 
-    // The stored indexes by name with their uniqueness; the exact twins of case-blind indexes apart.
+    // The stored indexes by name with their uniqueness; the exact twins of case-blind indexes and the
+    // program's search indexes apart.
     QMap<QString, bool> stored;
     QStringList twins;
+    QStringList searches;
     for (const TIndexInfo &index : database.Indexes(QStringLiteral("main"), ident)) {
         if (index.name.endsWith(QLatin1String("$exact"), Qt::CaseInsensitive))
             twins << index.name;
+        else if (index.name.startsWith(QLatin1String("search$"), Qt::CaseInsensitive))
+            searches << index.name;
         else
             stored.insert(index.name, index.unique);
     }
+    QStringList wantedSearches;
+    for (const QStringList &fields : SearchIndexesOf(table.name)) {
+        const QString name = QStringLiteral("search$%1$%2").arg(ident, fields.join(QLatin1Char('$')));
+        wantedSearches << name;
+        expectIndex(database, table, name, fields, false, false);
+    }
+    searches.sort(Qt::CaseInsensitive);
+    wantedSearches.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(searches.join(QLatin1Char(' ')).toLower(), wantedSearches.join(QLatin1Char(' ')).toLower());
 
     if (table.primaryKey.isEmpty()) {
         EXPECT_TRUE(stored.isEmpty());

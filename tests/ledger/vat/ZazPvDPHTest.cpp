@@ -5,6 +5,7 @@
 #include "ledger/vat/ZazPvDPH.h"
 
 #include "lib/datasets/FDBTable.h"
+#include "platform/db/TDatabase.h"
 
 namespace {
 
@@ -114,6 +115,31 @@ TEST_F(ZazPvDPH, AStopEndsTheCollectionAfterTheAgendaThatAskedForIt)
         // the issued invoices are walked to their end before the stop takes effect; nothing after them
         EXPECT_EQ(calls, QStringList({"PF 0/1", "PF 1/1", "PF 1/1", "VF 0/3", "VF 1/3", "VF 2/3", "VF 3/3", "VF 3/3"}));
         EXPECT_EQ(workRows(*work).size(), 6);
+    });
+}
+
+// The rows of a run are one unit of work, not a commit (and a sync) each: another program reading the work
+// table while the collection runs sees none of them, and all of them once it has ended.
+TEST_F(ZazPvDPH, AnotherProgramSeesTheRowsOnlyWhenTheRunHasEnded)
+{
+    inCompany("P", [&] {
+        addVatTypes();
+        addDocuments();
+        auto work = CreateZazPvDPHTable(db(), workFolder());
+        ASSERT_TRUE(work);
+        work->Open();
+        TDatabase other(workFolder(), TDatabase::OpenMode::Existing);
+        const QString count =
+            QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(TDatabase::TableIdentifier(ZazPvDPHTableName()));
+        QList<int> seen;
+        ASSERT_TRUE(CollectZazPvDPH(db(), *work, march(), [&](const QString &agenda, int position, int) {
+            if (agenda == u"B" && position == 0) // the invoices and receivables written before it
+                seen << other.SelectValue(count).toInt();
+            return true;
+        }));
+        EXPECT_EQ(seen, QList<int>({0}));
+        EXPECT_EQ(other.SelectValue(count).toInt(), int(workRows(*work).size()));
+        EXPECT_GT(other.SelectValue(count).toInt(), 6);
     });
 }
 
