@@ -12,6 +12,12 @@ struct TAgendaEntry
     std::optional<TRestorePlace> Restore;
 };
 
+// An agenda is the same entry when the same code opens it.
+bool SameRegistryEntry(const TAgendaEntry &a, const TAgendaEntry &b)
+{
+    return ::SameRegistryEntry(a.Open, b.Open);
+}
+
 TNamedRegistry<TAgendaEntry> &Agendas()
 {
     static TNamedRegistry<TAgendaEntry> agendas("AgendaRegistry");

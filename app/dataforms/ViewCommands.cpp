@@ -40,8 +40,11 @@ void RegisterViewCommands()
         pohledy(form);
         TfmPohledy::Open();
     });
-    RegisterDbFormCommand(DbFormCommand::PrintListing,
-                          [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false); });
+    // The report framework, where it is there, puts its own listing in place of this plain one (its
+    // preview window); when the program registers again, the framework's stays.
+    if (!IsDbFormCommandRegistered(DbFormCommand::PrintListing))
+        RegisterDbFormCommand(DbFormCommand::PrintListing,
+                              [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false); });
     RegisterDbFormCommand(DbFormCommand::MessageList, [](TfmAbsDb &, const QString &) {
         if (!ShowLsysMsg())
             throw Exception(QStringLiteral("Hlášení lze zobrazit jen při otevřené firmě."));

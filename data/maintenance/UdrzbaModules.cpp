@@ -2,6 +2,12 @@
 
 #include "data/dmAbs.h"
 
+bool SameRegistryEntry(const TUdrzbaModule &a, const TUdrzbaModule &b)
+{
+    return SameRegistryEntry(a.CheckData, b.CheckData) && SameRegistryEntry(a.Relations, b.Relations) &&
+           SameRegistryEntry(a.CloseAll, b.CloseAll) && SameRegistryEntry(a.ReopenAll, b.ReopenAll);
+}
+
 namespace {
 
 TNamedRegistry<TUdrzbaModule> &registry()

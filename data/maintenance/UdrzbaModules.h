@@ -21,6 +21,9 @@ struct TUdrzbaModule
     std::function<bool()> ReopenAll;
 };
 
+// The same entry when the same code answers each of its parts.
+bool SameRegistryEntry(const TUdrzbaModule &a, const TUdrzbaModule &b);
+
 // The registry the modules fill when the program registers them.
 class TUdrzbaModules
 {

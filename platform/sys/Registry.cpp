@@ -17,6 +17,10 @@ EUnfilledSlot::EUnfilledSlot(const QString &slotName)
     : Exception(QStringLiteral("Vnitřní chyba programu: služba %1 není zaregistrována.").arg(slotName))
 {}
 
+EDuplicateRegistration::EDuplicateRegistration(const QString &entryName)
+    : Exception(QStringLiteral("Vnitřní chyba programu: %1 je zaregistrováno dvakrát, pokaždé jinak.").arg(entryName))
+{}
+
 TSlotBase::TSlotBase(const char *name)
     : m_name(name)
 {

@@ -19,10 +19,15 @@
 //   global slot is listed, so a test can run the program's registrations and check that all are filled.
 //   An object made per run may hold slots too (the data modules' context, filled where the modules are
 //   made); they are listed while they live.
-// - TRegistry / TNamedRegistry: handlers by key (a class name, a module), filled by the modules that are
-//   there. Whoever offers an entry asks Contains first (an agenda without its module is offered
-//   disabled); Get of a key nobody registered throws EUnfilledSlot naming the registry and the key, as
-//   a slot does.
+// - TRegistry / TNamedRegistry: handlers by key (a class name, a module, a report number), filled by the
+//   modules that are there. Whoever offers an entry asks Contains first (an agenda without its module is
+//   offered disabled); Get of a key nobody registered throws EUnfilledSlot naming the registry and the
+//   key, as a slot does. Every registry of the program is one of these, so one rule holds for a key
+//   registered twice: the same entry (the same function, or the same lambda of the code) may be
+//   registered again and replaces itself, since the program's registration runs again in tests; any
+//   other entry under a taken key throws EDuplicateRegistration naming the registry and the key, since
+//   two parts of the program claiming one key is a programming error that must not hide. To put another
+//   entry under a key (a test double), Unregister it first.
 // A slot may be swapped for a test double and reset afterwards.
 
 // A slot asked before anything filled it.
@@ -31,6 +36,28 @@ class EUnfilledSlot : public Exception
 public:
     explicit EUnfilledSlot(const QString &slotName);
 };
+
+// A key registered a second time under another entry.
+class EDuplicateRegistration : public Exception
+{
+public:
+    explicit EDuplicateRegistration(const QString &entryName);
+};
+
+// Whether two handlers are one entry of the code: the same function, or the same lambda (each lambda of
+// the code is a type of its own, whatever it captures).
+template <class R, class... Args>
+bool SameRegistryEntry(const std::function<R(Args...)> &a, const std::function<R(Args...)> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    if (a.target_type() != b.target_type())
+        return false;
+    using Plain = R (*)(Args...);
+    if (const Plain *function = a.template target<Plain>())
+        return *function == *b.template target<Plain>();
+    return true;
+}
 
 class TSlotBase
 {
@@ -97,8 +124,17 @@ public:
     TRegistry(const TRegistry &) = delete;
     TRegistry &operator=(const TRegistry &) = delete;
 
-    void Register(const Key &key, Handler handler) { m_handlers[key] = std::move(handler); }
+    // Throws EDuplicateRegistration when the key holds another entry; the same entry replaces itself.
+    void Register(const Key &key, Handler handler)
+    {
+        auto it = m_handlers.find(key);
+        if (it != m_handlers.end() && isSet(it->second) && isSet(handler) && !SameRegistryEntry(it->second, handler))
+            throw EDuplicateRegistration(entryName(key));
+        m_handlers[key] = std::move(handler);
+    }
     void Unregister(const Key &key) { m_handlers.erase(key); }
+    // Empties the registry, for a test that builds its own set of entries.
+    void Clear() { m_handlers.clear(); }
     bool Contains(const Key &key) const
     {
         auto it = m_handlers.find(key);
@@ -115,7 +151,7 @@ public:
     Handler Get(const Key &key) const
     {
         if (!Contains(key))
-            throw EUnfilledSlot(QStringLiteral("%1[%2]").arg(QString::fromLatin1(m_name), keyText(key)));
+            throw EUnfilledSlot(entryName(key));
         return m_handlers.at(key);
     }
     // The registered handlers in key order (copies, for the same reason).
@@ -129,9 +165,13 @@ public:
     }
 
 private:
+    QString entryName(const Key &key) const
+    {
+        return QStringLiteral("%1[%2]").arg(QString::fromLatin1(m_name), keyText(key));
+    }
     static QString keyText(const Key &key)
     {
-        if constexpr (std::is_enum_v<Key>)
+        if constexpr (std::is_enum_v<Key> || std::is_integral_v<Key>)
             return QString::number(static_cast<long long>(key));
         else
             return QString(key);

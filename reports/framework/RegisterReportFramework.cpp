@@ -38,8 +38,7 @@ QString userIni()
 void RegisterReportFramework()
 {
     // A definition whose data its own sections prepare.
-    if (!ReportTypes().Find(3))
-        ReportTypes().Register(3, [](TrppInfo &) { return true; });
+    ReportTypes().Register(3, [](TrppInfo &) { return true; });
     RegisterDbFormCommand(DbFormCommand::BasicReport, [](TfmAbsDb &form, const QString &argument) {
         const bool preview = argument != u"print";
         const QString group = form.GetReportGroupName();
@@ -66,7 +65,8 @@ void RegisterReportFramework()
     });
     RegisterDbFormCommand(DbFormCommand::PointReportManager,
                           [](TfmAbsDb &, const QString &group) { PointSestavy(group); });
-    // The grid's report ("Opis") opens in the program's preview window too.
+    // The grid's report ("Opis") opens in the program's preview window: it replaces the shell's plain one.
+    UnregisterDbFormCommand(DbFormCommand::PrintListing);
     RegisterDbFormCommand(DbFormCommand::PrintListing,
                           [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false, showInPreviewWindow); });
 }

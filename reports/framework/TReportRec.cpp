@@ -542,10 +542,10 @@ TPreparedRun TReportRec::Prepare(const TReportRequest &request, const TReportEnv
             }
         }
 
-        const TReportTypes::TReportType *type =
+        const std::optional<TReportProvider> provider =
             ReportTypes().Find(file.IntValue(settingsSection, QStringLiteral("Typ"), -1));
         QMarginsF margins = request.Margins;
-        if (type) {
+        if (provider) {
             TrppInfo info;
             info.Report = this;
             info.Environment = &env;
@@ -564,7 +564,7 @@ TPreparedRun TReportRec::Prepare(const TReportRequest &request, const TReportEnv
             info.DatumDo = request.Period.To;
             info.Okraje = margins;
             info.PodminkaVyberu = m_selectionText;
-            if (!type->Provider(info))
+            if (!(*provider)(info))
                 return run;
             current = info.DataSet;
             // The provider's own named data sets (a detail beside the main one) reach the template too.

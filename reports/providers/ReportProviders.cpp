@@ -42,8 +42,6 @@
 
 void RegisterReportTypes()
 {
-    if (ReportTypes().Find(2800))
-        return;
     // the companies and their stored tax forms
     ReportTypes().Register(1100, PrepareTiskopisyList);
     RegisterJournalReports();

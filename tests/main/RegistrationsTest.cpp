@@ -2,9 +2,18 @@
 #include "app/AgendaRegistry.h"
 #include "app/CommandRegistry.h"
 #include "app/DataModuleFactories.h"
+#include "app/MenuStates.h"
+#include "app/QFAbs.h"
 #include "app/calculator/FirmaDphSettings.h"
+#include "app/dataforms/DbFormCommands.h"
+#include "data/AgendaForms.h"
 #include "data/DataModuleContext.h"
 #include "data/Nesrovnalosti.h"
+#include "data/maintenance/UdrzbaModules.h"
+#include "ledger/WhereUsed.h"
+#include "ledger/forms/LedgerForms.h"
+#include "ledger/settings/FirmaPages.h"
+#include "ledger/settings/TfmFirmaAbsPage.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MessageService.h"
@@ -97,6 +106,127 @@ TEST(Registrations, ARegistryNamesItselfAndTheMissingKey)
         }
     }
 }
+
+// One registry of the program: Register puts entry 1 or entry 2 (two pieces of code) under the row's key.
+struct TRegistryCase
+{
+    const char *Name; // the registry and the key, as an error names them
+    std::function<void(int entry)> Register;
+    std::function<void()> Unregister;
+};
+
+// Entry 1 or entry 2 of a handler type: two lambdas, so two pieces of code.
+template <class Handler, class One, class Two>
+Handler entryOf(int entry, One one, Two two)
+{
+    return entry == 1 ? Handler(one) : Handler(two);
+}
+
+const std::vector<TRegistryCase> registryCases = {
+    {"AgendaRegistry[TfmZkouska]",
+     [](int e) { RegisterAgenda(QStringLiteral("TfmZkouska"), entryOf<TAgendaOpener>(e, [] {}, [] {})); },
+     [] { UnregisterAgenda(QStringLiteral("TfmZkouska")); }},
+    {"CommandRegistry[zkouska]",
+     [](int e) {
+         RegisterCommand(QStringLiteral("zkouska"),
+                         entryOf<TCommandHandler>(e, [](const QString &) {}, [](const QString &) {}));
+     },
+     [] { UnregisterCommand(QStringLiteral("zkouska")); }},
+    {"DbFormCommands[zkouska]",
+     [](int e) {
+         RegisterDbFormCommand(QStringLiteral("zkouska"),
+                               entryOf<TDbFormCommand>(e, [](TfmAbsDb &, const QString &) {},
+                                                       [](TfmAbsDb &, const QString &) {}));
+     },
+     [] { UnregisterDbFormCommand(QStringLiteral("zkouska")); }},
+    {"WhereUsedLookups[zkouska]",
+     [](int e) {
+         RegisterWhereUsedLookup(QStringLiteral("zkouska"),
+                                 entryOf<TWhereUsedLookup>(e, [](const QString &, QStringList &) { return false; },
+                                                           [](const QString &, QStringList &) { return true; }));
+     },
+     [] { UnregisterWhereUsedLookup(QStringLiteral("zkouska")); }},
+    {"LedgerForms[tfmzkouska]", // the ledger keeps its class names in lower case
+     [](int e) {
+         RegisterLedgerForm(QStringLiteral("TfmZkouska"),
+                            entryOf<TLedgerFormFactory>(e, [](TdmL &) { return FormPtr<TfmAbs>(); },
+                                                        [](TdmL &) { return FormPtr<TfmAbs>(); }));
+     },
+     [] { UnregisterLedgerForm(QStringLiteral("TfmZkouska")); }},
+    {"FirmaPageFactories[TfmZkouska]",
+     [](int e) {
+         FirmaPageFactories().Register(QStringLiteral("TfmZkouska"),
+                                       entryOf<TFirmaPageFactory>(e, [] { return FormPtr<TfmFirmaAbsPage>(); },
+                                                                  [] { return FormPtr<TfmFirmaAbsPage>(); }));
+     },
+     [] { FirmaPageFactories().Unregister(QStringLiteral("TfmZkouska")); }},
+    {"MenuSettingReaders[zkouska]",
+     [](int e) {
+         MenuSettingReaders().Register(QStringLiteral("zkouska"),
+                                       entryOf<TMenuSettingReader>(e, [] { return QVariant(1); },
+                                                                   [] { return QVariant(2); }));
+     },
+     [] { MenuSettingReaders().Unregister(QStringLiteral("zkouska")); }},
+    {"UdrzbaModules[dmZkouska]",
+     [](int e) {
+         TUdrzbaModule module;
+         module.CheckData = entryOf<std::function<void(TUdrzbaItem &)>>(e, [](TUdrzbaItem &) {}, [](TUdrzbaItem &) {});
+         TUdrzbaModules::Register(QStringLiteral("dmZkouska"), module);
+     },
+     [] { TUdrzbaModules::Unregister(QStringLiteral("dmZkouska")); }},
+    {"DataModuleFactories[6]",
+     [](int e) {
+         SetDataModuleFactory(TCompanyModule::K,
+                              entryOf<TDataModuleFactory>(e, [](const TDataModuleContext &) { return nullptr; },
+                                                          [](const TDataModuleContext &) { return nullptr; }));
+     },
+     [] { SetDataModuleFactory(TCompanyModule::K, {}); }},
+    {"AgendaFormOpeners[5]",
+     [](int e) {
+         SetAgendaFormOpener(TAgendaModule::Office,
+                             entryOf<TAgendaFormOpener>(
+                                 e, [](const QString &, bool &, bool, bool &) -> TForm * { return nullptr; },
+                                 [](const QString &, bool &, bool, bool &) -> TForm * { return nullptr; }));
+     },
+     [] { SetAgendaFormOpener(TAgendaModule::Office, {}); }},
+    {"ReportTypes[990999]",
+     [](int e) {
+         ReportTypes().Register(990999, entryOf<TReportProvider>(e, [](TrppInfo &) { return true; },
+                                                                 [](TrppInfo &) { return false; }));
+     },
+     [] { ReportTypes().Unregister(990999); }},
+};
+
+class EveryRegistry : public ::testing::TestWithParam<TRegistryCase>
+{
+};
+
+// A key that another piece of code has taken is refused, naming the registry and the key, and the first
+// entry stays; the same code registering again is no second claim (the program's registration runs more
+// than once in one process); after Unregister another entry may take the key (a test double).
+TEST_P(EveryRegistry, RefusesASecondEntryUnderOneKeyNamingIt)
+{
+    const TRegistryCase &c = GetParam();
+    c.Unregister();
+    c.Register(1);
+    EXPECT_NO_THROW(c.Register(1)) << "the same entry again";
+    try {
+        c.Register(2);
+        ADD_FAILURE() << "a second entry under " << c.Name << " was taken";
+    } catch (const EDuplicateRegistration &e) {
+        EXPECT_TRUE(e.Message().contains(QString::fromLatin1(c.Name))) << qPrintable(e.Message());
+    }
+    c.Unregister();
+    EXPECT_NO_THROW(c.Register(2)) << "after Unregister";
+    c.Unregister();
+    // The program's own entries of the module keys used above are put back for whatever runs next.
+    RegisterProgram();
+}
+
+INSTANTIATE_TEST_SUITE_P(Registries, EveryRegistry, ::testing::ValuesIn(registryCases), [](const auto &info) {
+    std::string name = info.param.Name;
+    return name.substr(0, name.find('['));
+});
 
 } // namespace
 

@@ -146,6 +146,8 @@ TEST_F(SyntheticAccounts, ASyntheticAccountWithAnalyticsKeepsItsNumber)
 
 TEST_F(SyntheticAccounts, AUsedAccountKeepsItsNumber)
 {
+    // The fixture's quiet lookup gives way to one that finds the account in the cash desk.
+    UnregisterWhereUsedLookup(QStringLiteral("CollectUcetUseC"));
     RegisterWhereUsedLookup(QStringLiteral("CollectUcetUseC"), [](const QString &ucet, QStringList &agendas) {
         if (ucet != u"312")
             return false;

@@ -114,6 +114,8 @@ protected:
         ScriptedMessages scripted;
         messages = &scripted;
         RegisterLedger();
+        // The ledger's note page gives way to a stand-in with a field of its own.
+        FirmaPageFactories().Unregister(QStringLiteral("TfmLFirmaPoznamka"));
         FirmaPageFactories().Register(QStringLiteral("TfmLFirmaPoznamka"),
                                       [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<NotePage>()); });
         TStartUpHooks hooks;

@@ -178,24 +178,32 @@ TEST_P(ReportWorkTablesEnd, LeaveNoTableBehind)
 INSTANTIATE_TEST_SUITE_P(Cases, ReportWorkTablesEnd, ::testing::ValuesIn(workRunCases),
                          [](const auto &info) { return std::string(info.param.Name); });
 
-// A number registered twice keeps both entries and answers with the first; a number never registered,
-// 0 and -1 (a definition without a type) answer with none.
-TEST(ReportTypeRegistry, ANumberRegisteredTwiceAnswersWithTheFirst)
+// A number registered a second time by other code is refused naming it, and the first provider stays; the
+// same provider again is no second claim. A number never registered, 0 and -1 (a definition without a
+// type) answer with none.
+TEST(ReportTypeRegistry, ANumberHasOneProvider)
 {
-    TReportTypes types;
+    TReportTypes types("ReportTypes");
     int called = 0;
-    types.Register(1100, [&](TrppInfo &) {
+    const auto first = [&](TrppInfo &) {
         called = 1;
         return true;
-    });
-    types.Register(1100, [&](TrppInfo &) {
-        called = 2;
-        return false;
-    });
-    const TReportTypes::TReportType *found = types.Find(1100);
+    };
+    types.Register(1100, first);
+    types.Register(1100, first);
+    try {
+        types.Register(1100, [&](TrppInfo &) {
+            called = 2;
+            return false;
+        });
+        ADD_FAILURE() << "a second provider for 1100 was taken";
+    } catch (const EDuplicateRegistration &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("ReportTypes[1100]"))) << qPrintable(e.Message());
+    }
+    const std::optional<TReportProvider> found = types.Find(1100);
     ASSERT_TRUE(found);
     TrppInfo info;
-    EXPECT_TRUE(found->Provider(info));
+    EXPECT_TRUE((*found)(info));
     EXPECT_EQ(called, 1);
     for (const int id : {0, -1, 1101})
         EXPECT_FALSE(types.Find(id)) << id;

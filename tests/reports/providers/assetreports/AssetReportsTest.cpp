@@ -309,7 +309,7 @@ TEST_F(AssetReports, AConditionTheDataDoNotTakeStopsTheList)
         info.DataSetNames = &names;
         info.Rozsah = 1;
         info.WhereRozsahu = TSqlText{QStringLiteral("(NeznamyUdaj = 1)"), {}};
-        EXPECT_FALSE(ReportTypes().Find(5000)->Provider(info));
+        EXPECT_FALSE(ReportTypes().Get(5000)(info));
         EXPECT_TRUE(names.isEmpty());
         ASSERT_FALSE(messages->Asked().empty());
         EXPECT_EQ(messages->Last().Text, QStringLiteral("Pro tisk sestavy nelze použít nastavený filtr"));

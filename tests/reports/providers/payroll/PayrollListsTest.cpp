@@ -429,7 +429,7 @@ TEST_F(PayrollLists, AConditionTheDataDoNotTakePrintsNothing)
             info.WhereRozsahu = TSqlText{QStringLiteral("(NeznamyUdaj = 1)"), {}};
             if (list.Type == 4239)
                 ConfirmPayrollPrompt();
-            EXPECT_FALSE(ReportTypes().Find(list.Type)->Provider(info));
+            EXPECT_FALSE(ReportTypes().Get(list.Type)(info));
             EXPECT_TRUE(names.isEmpty());
             EXPECT_FALSE(messages->Asked().empty());
             if (!messages->Asked().empty())

@@ -322,10 +322,12 @@ void SingleEntryCompany::TearDown()
 void SingleEntryCompany::prepareCompany()
 {
     ReportTypes().Clear();
+    RegisterReportTypes();
+    for (int type : {2700, 2712, 2701, 2710})
+        ReportTypes().Unregister(type);
     for (int type : {2700, 2712, 2701})
         ReportTypes().Register(type, [type](TrppInfo &info) { return PrepareReceivablesList(info, type, kToday); });
     ReportTypes().Register(2710, [](TrppInfo &info) { return PrepareReceivablesByDueDate(info, kToday); });
-    RegisterReportTypes();
     auto firma = std::make_shared<TFirmaData>();
     firma->Nazev = QStringLiteral("Pekárna Novák");
     firma->Ulice = QStringLiteral("Dlouhá");
