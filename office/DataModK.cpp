@@ -37,7 +37,7 @@ TdmK::TdmK(const TDataModuleContext &context)
 
 TdmL *TdmK::Ledger() const
 {
-    return DmGExists() ? dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L)) : nullptr;
+    return dynamic_cast<TdmL *>(Company().Module(TCompanyModule::L));
 }
 
 bool TdmK::IsInSledovaneObdobi(const QDate &date) const
@@ -126,9 +126,4 @@ void TdmK::InitNullFields(TDataSet &dataSet)
             break;
         }
     }
-}
-
-TdmK *OfficeModule()
-{
-    return DmGExists() ? dynamic_cast<TdmK *>(dmG().CompanyModule(TCompanyModule::K)) : nullptr;
 }

@@ -52,5 +52,3 @@ public:
     static void InitNullFields(TDataSet &dataSet);
 };
 
-// The office module of the open company; null when it is not there.
-TdmK *OfficeModule();

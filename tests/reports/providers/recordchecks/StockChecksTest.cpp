@@ -8,6 +8,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "office/DataModK.h"
 #include "office/RegisterOffice.h"
+#include "office/forms/OfficeModule.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
