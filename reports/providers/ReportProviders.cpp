@@ -1,6 +1,7 @@
 #include "reports/providers/ReportProviders.h"
 
 #include "reports/framework/ReportTypes.h"
+#include "reports/providers/RegisterReportQuestions.h"
 #include "reports/providers/accounting/AccountReports.h"
 #include "reports/providers/assetreports/RegisterAssetReports.h"
 #include "reports/providers/accounting/AnalyticLedger.h"
@@ -44,6 +45,7 @@ void RegisterReportTypes()
 {
     if (ReportTypes().Find(2800))
         return;
+    RegisterReportQuestions();
     // the companies and their stored tax forms
     ReportTypes().Register(1100, PrepareTiskopisyList);
     RegisterJournalReports();
