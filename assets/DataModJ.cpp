@@ -261,8 +261,3 @@ void TdmJ::wireSetTexts()
                     table->FieldByName(QLatin1String(name))->OnSetText = UpCaseText;
     }
 }
-
-TdmJ *AssetsModule()
-{
-    return DmGExists() ? dynamic_cast<TdmJ *>(dmG().CompanyModule(TCompanyModule::J)) : nullptr;
-}

@@ -94,5 +94,3 @@ constexpr int kEntityDrobMaj = 8020;
 constexpr int kEntityLeasing = 8030;
 constexpr int kEntityKlasifikace = 8110;
 
-// The asset module of the open company; null when it is not there.
-TdmJ *AssetsModule();

@@ -6,7 +6,9 @@
 
 #include "office/DataModK.h"
 #include "payroll/DataModM.h"
+#include "payroll/forms/PayrollModule.h"
 #include "stock/DataModS.h"
+#include "stock/forms/StockModule.h"
 #include "stock/forms/TypPohybuChoice.h"
 #include "stock/yearend/StockYearEnd.h"
 

@@ -166,24 +166,24 @@ void TBoPrgParam::SetKdyZaloha(DataGroup group, const QDateTime &value)
     m_kdyZaloha[GroupIndex(group)] = value;
 }
 
-int TBoPrgParam::GetVersionMajor() const
+int TBoPrgParam::GetVersionMajor()
 {
     return TOVREL_VERSION_MAJOR;
 }
-int TBoPrgParam::GetVersionMinor() const
+int TBoPrgParam::GetVersionMinor()
 {
     return TOVREL_VERSION_MINOR;
 }
-int TBoPrgParam::GetVersionRelease() const
+int TBoPrgParam::GetVersionRelease()
 {
     return TOVREL_VERSION_PATCH;
 }
-int TBoPrgParam::GetVersionBuild() const
+int TBoPrgParam::GetVersionBuild()
 {
     return TovrelBuildNumber();
 }
 
-QString TBoPrgParam::GetFullVersion() const
+QString TBoPrgParam::GetFullVersion()
 {
     return QStringLiteral("%1.%2.%3.%4")
         .arg(GetVersionMajor())
@@ -192,50 +192,50 @@ QString TBoPrgParam::GetFullVersion() const
         .arg(GetVersionBuild());
 }
 
-QString TBoPrgParam::GetVersion() const
+QString TBoPrgParam::GetVersion()
 {
     return QStringLiteral("%1.%2.%3").arg(GetVersionMajor()).arg(GetVersionMinor()).arg(GetVersionRelease());
 }
 
-QString TBoPrgParam::GetMajorMinorVersion() const
+QString TBoPrgParam::GetMajorMinorVersion()
 {
     return QStringLiteral("%1.%2").arg(GetVersionMajor()).arg(GetVersionMinor());
 }
 
-QString TBoPrgParam::GetBuildText() const
+QString TBoPrgParam::GetBuildText()
 {
     return QStringLiteral("Sestavení %1").arg(GetVersionBuild());
 }
-QString TBoPrgParam::GetVersionText() const
+QString TBoPrgParam::GetVersionText()
 {
     return QStringLiteral("verze ") + GetFullVersion();
 }
-QString TBoPrgParam::GetShortVersionText() const
+QString TBoPrgParam::GetShortVersionText()
 {
     return QStringLiteral("v.") + GetVersion();
 }
-QString TBoPrgParam::GetTitleWithVersion() const
+QString TBoPrgParam::GetTitleWithVersion()
 {
     return GetProductTitle() + QLatin1Char(' ') + GetShortVersionText();
 }
-QString TBoPrgParam::GetProductTitle() const
+QString TBoPrgParam::GetProductTitle()
 {
     return QStringLiteral("Tovrel 2006");
 }
-QString TBoPrgParam::GetProductSubtitle() const
+QString TBoPrgParam::GetProductSubtitle()
 {
     return QStringLiteral("ekonomický software");
 }
-QString TBoPrgParam::GetFullProductName() const
+QString TBoPrgParam::GetFullProductName()
 {
     return GetProductTitle() + QStringLiteral(" - ") + GetProductSubtitle();
 }
-QString TBoPrgParam::GetMakerName() const
+QString TBoPrgParam::GetMakerName()
 {
     return QStringLiteral("Dorvane software s.r.o.");
 }
 
-QString TBoPrgParam::GetCreatedInText() const
+QString TBoPrgParam::GetCreatedInText()
 {
     return QStringLiteral("Vytvořeno v programu ") + GetProductTitle() + QStringLiteral(" - www.dorvane.cz");
 }

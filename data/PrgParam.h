@@ -171,23 +171,24 @@ public:
     // The id of the session, -1 when there is none.
     int GetSessionId() const;
 
-    // Version and texts.
-    int GetVersionMajor() const;
-    int GetVersionMinor() const;
-    int GetVersionRelease() const;
-    int GetVersionBuild() const;
-    QString GetFullVersion() const;
-    QString GetVersion() const;
-    QString GetMajorMinorVersion() const;
-    QString GetBuildText() const;
-    QString GetVersionText() const;
-    QString GetShortVersionText() const;
-    QString GetTitleWithVersion() const;
-    QString GetProductTitle() const;
-    QString GetProductSubtitle() const;
-    QString GetFullProductName() const;
-    QString GetMakerName() const;
-    QString GetCreatedInText() const;
+    // Version and texts: the build's own, the same for every run (static, so that rules name them without
+    // reaching the run's parameters).
+    static int GetVersionMajor();
+    static int GetVersionMinor();
+    static int GetVersionRelease();
+    static int GetVersionBuild();
+    static QString GetFullVersion();
+    static QString GetVersion();
+    static QString GetMajorMinorVersion();
+    static QString GetBuildText();
+    static QString GetVersionText();
+    static QString GetShortVersionText();
+    static QString GetTitleWithVersion();
+    static QString GetProductTitle();
+    static QString GetProductSubtitle();
+    static QString GetFullProductName();
+    static QString GetMakerName();
+    static QString GetCreatedInText();
     QString GetHelpFileName() const;
     QDateTime GetProgramFileDate() const;
     QString GetDataLocationText() const;

@@ -4,7 +4,6 @@
 #include "ledger/DataModL.h"
 #include "ledger/NamedFields.h"
 
-#include "data/PrgParam.h"
 #include "data/company/TBoFirma.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
@@ -69,11 +68,6 @@ TFTable &firmaRow(TdmL &dm)
 }
 
 } // namespace
-
-QString DefaultFormsFolder()
-{
-    return PrgParam().GetFormsDir();
-}
 
 QString GetClientInfoText(TdmL &dm)
 {

@@ -8,9 +8,6 @@ class TdmL;
 // tax-office data and its bank accounts, written before every start of that program. Nothing reads it
 // back.
 
-// The folder the form-filling program reads: the station's setting (the program's "Forms" folder unless
-// set otherwise).
-QString DefaultFormsFolder();
 // The [ClientInfo] section, ending with two line ends.
 QString GetClientInfoText(TdmL &dm);
 // The [BankAccounts] section ending with a line end; empty when the company has no bank account. The
@@ -21,4 +18,4 @@ QString BankAccountLine(const QString &baUcet, const QString &kodBanky, const QS
                         const QString &nazevUctu, const QString &misto);
 // Writes "FormKompas.par" into the folder in code page 1250, readable by its owner only; an existing file
 // is overwritten. Throws Exception naming the file when it cannot be written.
-void WriteFormKompasPar(TdmL &dm, const QString &formsFolder = DefaultFormsFolder());
+void WriteFormKompasPar(TdmL &dm, const QString &formsFolder);

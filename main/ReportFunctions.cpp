@@ -2,6 +2,7 @@
 
 #include "app/QFMain.h"
 #include "assets/DataModJ.h"
+#include "assets/forms/AssetsModule.h"
 #include "assets/reports/AssetReportFunctions.h"
 #include "assets/reports/AssetReportSources.h"
 #include "data/DataModG.h"
@@ -19,6 +20,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/LocateEx.h"
 #include "payroll/DataModM.h"
+#include "payroll/forms/PayrollModule.h"
 #include "payroll/reports/PayrollReportFunctions.h"
 #include "payroll/reports/PayrollReportSources.h"
 #include "payroll/reports/SicknessReportFunctions.h"
@@ -30,6 +32,7 @@
 #include "reports/framework/functions/ReportFunctionSources.h"
 #include "reports/framework/functions/ReportRowCount.h"
 #include "stock/StockReportFunctions.h"
+#include "stock/forms/StockModule.h"
 
 namespace {
 using Sources = TReportFunctionSources;
@@ -251,6 +254,7 @@ void RegisterReportFunctions()
 
     TPayrollReportSources::Module = [] { return PayrollModule(); };
     TAssetReportSources::Module = [] { return AssetsModule(); };
+    TStockReportSources::Module = [] { return StockModule(); };
 
     RegisterAssetReportFunctions();
     RegisterGeneralReportFunctions();

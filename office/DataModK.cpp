@@ -40,7 +40,7 @@ TdmK::~TdmK() = default;
 
 TdmL *TdmK::Ledger() const
 {
-    return DmGExists() ? dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L)) : nullptr;
+    return dynamic_cast<TdmL *>(Company().Module(TCompanyModule::L));
 }
 
 bool TdmK::IsInSledovaneObdobi(const QDate &date) const
@@ -140,9 +140,4 @@ void TdmK::InitNullFields(TDataSet &dataSet)
             break;
         }
     }
-}
-
-TdmK *OfficeModule()
-{
-    return DmGExists() ? dynamic_cast<TdmK *>(dmG().CompanyModule(TCompanyModule::K)) : nullptr;
 }

@@ -63,5 +63,3 @@ private:
     std::unique_ptr<TTripRules> m_tripRules;
 };
 
-// The office module of the open company; null when it is not there.
-TdmK *OfficeModule();

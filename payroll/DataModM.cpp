@@ -577,11 +577,6 @@ void TdmM::DatumSetText(TField &field, const QString &text)
     field.SetValue(DateTextToVariant(text, QDate::currentDate()));
 }
 
-TdmM *PayrollModule()
-{
-    return DmGExists() ? dynamic_cast<TdmM *>(dmG().CompanyModule(TCompanyModule::M)) : nullptr;
-}
-
 QVariant GetMParZprDefaultValue(const TField &field)
 {
     for (const auto &entry : ParZprDefaults)

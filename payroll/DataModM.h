@@ -174,5 +174,3 @@ constexpr int kEntityDoch = 5220;
 QVariant GetMParZprDefaultValue(const TField &field);
 // The caption of a given posting or transfer row; empty for an id not given for its type.
 QString GetParUctPopis(int id, int typPar);
-// The payroll module of the open company; null when it is not there.
-TdmM *PayrollModule();

@@ -3,12 +3,15 @@
 #include "payroll/DataModM.h"
 #include "payroll/WhereUsedInPayroll.h"
 #include "payroll/forms/PayrollForms.h"
+#include "payroll/forms/PayrollModule.h"
 #include "payroll/settings/TfmMFirmaUctMz.h"
 #include "payroll/settings/TfmMFirmaZprMz.h"
 
+#include "ledger/WhereUsed.h"
 #include "ledger/settings/FirmaPages.h"
 
 #include "app/DataModuleFactories.h"
+#include "platform/sys/Exception.h"
 
 namespace {
 
@@ -21,6 +24,31 @@ void registerPage(const char *className)
 
 const char *const Pages[] = {"TfmMFirmaZprMz", "TfmMFirmaUctMzZa", "TfmMFirmaUctMzSp", "TfmMFirmaUctPZ"};
 
+TdmM &payrollModule()
+{
+    TdmM *dm = PayrollModule();
+    if (!dm || !dm->dbS())
+        throw Exception(QStringLiteral("Vnitřní chyba programu: mzdový datový modul není připojen k datům firmy."));
+    return *dm;
+}
+
+// The ledger's where-used slots of payroll: the lists over the open company's payroll module.
+void registerWhereUsed()
+{
+    RegisterWhereUsedLookup(QStringLiteral("CollectUcetUseM"), [](const QString &code, QStringList &list) {
+        return GetUcetPouzitiMzdy(payrollModule(), code, list);
+    });
+    RegisterWhereUsedLookup(QStringLiteral("CollectDruhUseM"), [](const QString &code, QStringList &list) {
+        return GetDruhPouzitiMzdy(payrollModule(), code, list);
+    });
+}
+
+void unregisterWhereUsed()
+{
+    for (const char *slot : {"CollectUcetUseM", "CollectDruhUseM"})
+        UnregisterWhereUsedLookup(QString::fromLatin1(slot));
+}
+
 } // namespace
 
 void RegisterPayroll()
@@ -31,7 +59,7 @@ void RegisterPayroll()
     registerPage<TfmMFirmaUctMzZa>("TfmMFirmaUctMzZa");
     registerPage<TfmMFirmaUctMzSp>("TfmMFirmaUctMzSp");
     registerPage<TfmMFirmaUctPZ>("TfmMFirmaUctPZ");
-    RegisterWhereUsedInPayroll();
+    registerWhereUsed();
     RegisterPayrollForms();
 }
 
@@ -40,6 +68,6 @@ void UnregisterPayroll()
     SetDataModuleFactory(TCompanyModule::M, {});
     for (const char *page : Pages)
         FirmaPageFactories().Unregister(QString::fromLatin1(page));
-    UnregisterWhereUsedInPayroll();
+    unregisterWhereUsed();
     UnregisterPayrollForms();
 }

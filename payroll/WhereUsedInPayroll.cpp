@@ -22,14 +22,6 @@ bool holds(TFTable &table, const QStringList &columns, const QString &value)
     return false;
 }
 
-TdmM &payrollModule()
-{
-    TdmM *dm = PayrollModule();
-    if (!dm || !dm->dbS())
-        throw Exception(QStringLiteral("Vnitřní chyba programu: mzdový datový modul není připojen k datům firmy."));
-    return *dm;
-}
-
 } // namespace
 
 bool GetUcetPouzitiMzdy(TdmM &dm, const QString &ucet, QStringList &list)
@@ -54,20 +46,4 @@ bool GetDruhPouzitiMzdy(TdmM &dm, const QString &druh, QStringList &list)
     if (holds(*dm.taMParUct, {QStringLiteral("Druh")}, druh))
         list << kParametry;
     return !list.isEmpty();
-}
-
-void RegisterWhereUsedInPayroll()
-{
-    RegisterWhereUsedLookup(QStringLiteral("CollectUcetUseM"), [](const QString &code, QStringList &list) {
-        return GetUcetPouzitiMzdy(payrollModule(), code, list);
-    });
-    RegisterWhereUsedLookup(QStringLiteral("CollectDruhUseM"), [](const QString &code, QStringList &list) {
-        return GetDruhPouzitiMzdy(payrollModule(), code, list);
-    });
-}
-
-void UnregisterWhereUsedInPayroll()
-{
-    for (const char *slot : {"CollectUcetUseM", "CollectDruhUseM"})
-        UnregisterWhereUsedLookup(QString::fromLatin1(slot));
 }

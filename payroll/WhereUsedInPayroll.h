@@ -11,7 +11,3 @@ class TdmM;
 // absences; a posting kind in the posting parameters.
 bool GetUcetPouzitiMzdy(TdmM &dm, const QString &ucet, QStringList &list);
 bool GetDruhPouzitiMzdy(TdmM &dm, const QString &druh, QStringList &list);
-
-// Fills the ledger's where-used slots of payroll with the lists above over the open company's module.
-void RegisterWhereUsedInPayroll();
-void UnregisterWhereUsedInPayroll();

@@ -335,8 +335,3 @@ TStockDocumentsFor::~TStockDocumentsFor()
 {
     m_dm.m_sklOperEntity = m_previous;
 }
-
-TdmS *StockModule()
-{
-    return DmGExists() ? dynamic_cast<TdmS *>(dmG().CompanyModule(TCompanyModule::S)) : nullptr;
-}

@@ -194,5 +194,3 @@ constexpr int kEntitySklady = 4000;
 constexpr int kEntityCenik = 4010;
 constexpr int kEntitySklOper = 4020;
 
-// The stock module of the open company; null when it is not there.
-TdmS *StockModule();

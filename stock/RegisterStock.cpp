@@ -2,11 +2,11 @@
 
 #include "stock/DataModS.h"
 #include "stock/SklParPickers.h"
-#include "stock/WhereUsedInStock.h"
+#include "stock/RegisterStockLookups.h"
 #include "stock/forms/StockForms.h"
+#include "stock/forms/StockModule.h"
 #include "stock/inventory/TfmSInvAsk.h"
 #include "stock/invoices/forms/InvoiceForms.h"
-#include "stock/invoices/vat/InvoiceVatChecks.h"
 #include "stock/settings/TfmLFirmaFakturyUct.h"
 #include "stock/settings/TfmLFirmaSklady.h"
 #include "stock/settings/TfmLFirmaSkladyInv.h"
@@ -66,11 +66,10 @@ void RegisterStock()
     registerPage<TfmLFirmaSkladyInv>("TfmLFirmaSkladyInv");
     MenuSettingReaders().Register(QStringLiteral("MetodaSkladu"), [] { return QVariant(GetMetodaSkladu()); });
     MenuSettingReaders().Register(QStringLiteral("EObchod"), readEObchod);
-    RegisterWhereUsedInStock();
+    RegisterStockLookups();
     RegisterInvoiceForms();
     RegisterStockForms();
     RegisterInventoryDialog();
-    RegisterInvoiceVatChecks();
 }
 
 void UnregisterStock()
@@ -80,9 +79,8 @@ void UnregisterStock()
         FirmaPageFactories().Unregister(QString::fromLatin1(page));
     MenuSettingReaders().Unregister(QStringLiteral("MetodaSkladu"));
     MenuSettingReaders().Unregister(QStringLiteral("EObchod"));
-    UnregisterWhereUsedInStock();
+    UnregisterStockLookups();
     UnregisterInvoiceForms();
     UnregisterInventoryDialog();
     UnregisterStockForms();
-    UnregisterInvoiceVatChecks();
 }

@@ -240,12 +240,3 @@ bool GetMetodaSkladu(const TdmS &dm, QString &metoda)
     metoda = z.MetodaSkladu;
     return read;
 }
-
-QString GetMetodaSkladu()
-{
-    const TdmS *dm = StockModule();
-    QString metoda;
-    if (dm)
-        GetMetodaSkladu(*dm, metoda);
-    return metoda.isEmpty() ? QStringLiteral("B") : metoda;
-}

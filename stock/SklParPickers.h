@@ -78,6 +78,3 @@ bool GetSklParTypPohybu(const TdmS &dm, bool prijem, const QString &typPolozky, 
 // The stock-keeping method: "B" with false when no company is open, "B" for books that are not double
 // entry, else the parameters' method.
 bool GetMetodaSkladu(const TdmS &dm, QString &metoda);
-// The method of the open company's stock module, "B" without one or when none is set: what menus and
-// settings pages show.
-QString GetMetodaSkladu();

@@ -8,6 +8,8 @@
 #include "stock/SklParPickers.h"
 #include "stock/StockReaders.h"
 
+TSlot<TdmS *()> TStockReportSources::Module("TStockReportSources::Module");
+
 namespace {
 using Args = std::vector<TReportValue>;
 using namespace ReportArgs;
@@ -15,7 +17,7 @@ using namespace ReportArgs;
 // The stock module of the open company; a look-up without one fails into the error result.
 TdmS &openStockModule()
 {
-    TdmS *dm = StockModule();
+    TdmS *dm = TStockReportSources::Module();
     if (!dm)
         throw Exception(QStringLiteral("Skladový modul není otevřen."));
     return *dm;

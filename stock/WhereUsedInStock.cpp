@@ -71,14 +71,6 @@ bool inSet(const TSklParFaktury &set, const QString &value)
     return set.DruhX == value || set.DruhZaokr == value;
 }
 
-TdmS &stockModule()
-{
-    TdmS *dm = StockModule();
-    if (!dm)
-        throw Exception(QStringLiteral("Vnitřní chyba programu: skladový datový modul nebyl vytvořen."));
-    return *dm;
-}
-
 } // namespace
 
 bool FindRadaInStock(TdmS &dm, const QString &value, QStringList &list)
@@ -164,22 +156,4 @@ bool RecordExistsByKey(TTable &table, const QString &field1, const QString &fiel
     } catch (const Exception &) {
         return false;
     }
-}
-
-void RegisterWhereUsedInStock()
-{
-    using Find = bool (*)(TdmS &, const QString &, QStringList &);
-    const auto onStock = [](Find find) {
-        return [find](const QString &code, QStringList &list) { return find(stockModule(), code, list); };
-    };
-    RegisterWhereUsedLookup(QStringLiteral("CollectRadaUseS"), onStock(FindRadaInStock));
-    RegisterWhereUsedLookup(QStringLiteral("CollectDruhUseS"), onStock(FindDruhInStock));
-    RegisterWhereUsedLookup(QStringLiteral("CollectUcetUseS"), onStock(FindUcetInStock));
-    RegisterWhereUsedLookup(QStringLiteral("CollectFirmaUseS"), onStock(FindFirmaInStock));
-}
-
-void UnregisterWhereUsedInStock()
-{
-    for (const char *slot : {"CollectRadaUseS", "CollectDruhUseS", "CollectUcetUseS", "CollectFirmaUseS"})
-        UnregisterWhereUsedLookup(QString::fromLatin1(slot));
 }

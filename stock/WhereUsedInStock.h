@@ -21,8 +21,3 @@ bool FindFirmaInStock(TdmS &dm, const QString &value, QStringList &list);
 // Exists true, when the query failed: a caller that looks only at Exists treats the key as used.
 bool RecordExistsByKey(TTable &table, const QString &field1, const QString &field2, const QString &value1,
                        const QString &value2, bool &exists);
-
-// Fills the ledger's where-used slots of the stock agendas with the checks above over the open company's
-// stock module.
-void RegisterWhereUsedInStock();
-void UnregisterWhereUsedInStock();

@@ -113,6 +113,13 @@ bool TfmAbsDbNvg::IsNavigatorNodeSelected() const
     return twNavig->currentItem() && twNavig->currentItem() != twNavig->FirstNode();
 }
 
+QString TfmAbsDbNvg::SelectedNodeKey() const
+{
+    const QTreeWidgetItem *node = twNavig ? twNavig->currentItem() : nullptr;
+    const TTreeNodeObject *object = node ? twNavig->NodeObject(node) : nullptr;
+    return object ? object->Key() : QString();
+}
+
 void TfmAbsDbNvg::SetViewMode(int mode)
 {
     TfmAbsDb::SetViewMode(mode);

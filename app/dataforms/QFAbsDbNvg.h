@@ -34,6 +34,8 @@ public:
     virtual QWidget *GetNavigatorTarget() const;
     void ClearNavigator();
     bool IsNavigatorNodeSelected() const;
+    // The key of the record the navigator's selected node stands for; empty at the root or without one.
+    QString SelectedNodeKey() const;
 
     void SetViewMode(int mode) override;
     void LoadFromIni(TExIniFile &ini) override;

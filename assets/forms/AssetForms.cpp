@@ -2,6 +2,7 @@
 
 #include "assets/DataModJ.h"
 #include "assets/forms/AssetCodeLists.h"
+#include "assets/forms/AssetsModule.h"
 #include "assets/forms/TfmJDrobMaj.h"
 #include "assets/forms/TfmJLeasMaj.h"
 #include "assets/forms/TfmJMajetek.h"

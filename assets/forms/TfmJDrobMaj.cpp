@@ -4,6 +4,7 @@
 #include "assets/data/DrobMajRules.h"
 #include "assets/forms/AssetCard.h"
 
+#include "assets/forms/AssetsModule.h"
 #include "data/rights/AccessControl.h"
 #include "data/rights/TAccessEntity.h"
 #include "lib/datasets/FDBTable.h"

@@ -4,6 +4,7 @@
 #include "assets/data/LeasingRules.h"
 #include "assets/data/SplatKalRepeat.h"
 #include "assets/forms/AssetCard.h"
+#include "assets/forms/AssetsModule.h"
 #include "assets/plans/PlanCommands.h"
 
 #include "app/dialogs/RepetitionKeys.h"

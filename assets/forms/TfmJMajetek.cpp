@@ -3,6 +3,7 @@
 #include "assets/DataModJ.h"
 #include "assets/data/MajetekRules.h"
 #include "assets/forms/AssetCard.h"
+#include "assets/forms/AssetsModule.h"
 #include "assets/plans/PlanCommands.h"
 
 #include "app/dialogs/TfmAskValue.h"

@@ -1,6 +1,7 @@
 #include "assets/forms/TfmJZauctPruv.h"
 
 #include "assets/DataModJ.h"
+#include "assets/forms/AssetsModule.h"
 #include "assets/posting/AssetMarkedDocument.h"
 #include "assets/posting/AssetPosting.h"
 #include "assets/posting/LeasingTransfer.h"

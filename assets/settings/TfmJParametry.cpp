@@ -2,6 +2,7 @@
 
 #include "assets/DataModJ.h"
 
+#include "assets/forms/AssetsModule.h"
 #include "ledger/settings/FirmaPageControls.h"
 
 #include "data/company/CompanyObjects.h"

@@ -11,6 +11,7 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirmy.h"
 #include "ledger/RegisterLedger.h"
+#include "stock/forms/StockModule.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestProgramRoot.h"
 #include "lib/datasets/FDBTable.h"

@@ -12,6 +12,7 @@
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/Hourglass.h"
+#include "stock/forms/StockModule.h"
 
 #include <QHash>
 #include <QPointer>

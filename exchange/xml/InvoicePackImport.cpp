@@ -13,7 +13,6 @@
 #include "data/CheckLists.h"
 #include "data/LegalLookups.h"
 #include "data/PostingRoutines.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
 #include "ledger/DataSetStates.h"
@@ -71,7 +70,7 @@ bool classifyVat(TPackInvoiceHeader &p, const QDate &datumDph, QString &reason)
     return false;
 }
 
-void writeHeader(TFTable &h, const TPackInvoiceHeader &p, const QString &druh, double kurz, int kurzMn)
+void writeHeader(const TdmS &dm, TFTable &h, const TPackInvoiceHeader &p, const QString &druh, double kurz, int kurzMn)
 {
     const QDate today = QDate::currentDate();
     // the kind first: its reactions fill what follows from it, the pack's values then take their places
@@ -105,7 +104,7 @@ void writeHeader(TFTable &h, const TPackInvoiceHeader &p, const QString &druh, d
     setNumber(h, "Kurz", kurz);
     if (TField *f = h.FindField(QStringLiteral("KurzMn")))
         f->SetAsInteger(kurzMn);
-    const bool payer = CurrentFirma() && CurrentFirma()->PlatDPH;
+    const bool payer = dm.Company().PlatDPH();
     for (const auto &[field, rate] : {std::pair{"SazbaDPHz", p.Standard.Rate}, std::pair{"SazbaDPHs", p.Reduced.Rate}})
         if (TField *f = h.FindField(QString::fromLatin1(field))) {
             if (payer)
@@ -163,7 +162,7 @@ bool ImportInvoiceDocument(TdmS &dm, const TQXMLDocument &pack, const _xmlNode *
     try {
         TUnitOfWork unit(*dm.dbS());
         h.Append();
-        writeHeader(h, values, druh, kurz, kurzMn);
+        writeHeader(dm, h, values, druh, kurz, kurzMn);
         TCheckList errors;
         if (CheckInvoiceHeaderErrors(dm, TInvoiceSide::Received, errors, nullptr, true)) {
             cancel();

@@ -7,13 +7,10 @@
 
 #include "ledger/DataModL.h"
 
-#include "data/DataModG.h"
 #include "data/DataModLsys.h"
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
-#include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/TableFiles.h"
@@ -32,7 +29,8 @@
 TPackSender OpenCompanyPackSender(TdmS &dm)
 {
     TPackSender sender;
-    if (const TBoFirma *firma = CurrentFirma())
+    const TCompanyContext &context = dm.Company();
+    if (const TBoFirma *firma = context.OpenFirma())
         sender.Firma = *firma;
     TFTable *company = dm.dmL().taFirma;
     if (company && company->Active()) {
@@ -45,18 +43,20 @@ TPackSender OpenCompanyPackSender(TdmS &dm)
         if (const TField *datum = company->FindField(QStringLiteral("RejstrikDatum")); datum && !datum->IsNull())
             sender.RejstrikDatum = datum->AsDateTime().date();
     }
-    sender.UserFullName = CurrentUser().DisplayName();
+    sender.UserFullName = context.User().DisplayName();
     sender.Vendor = QStringLiteral("Tovrel");
     sender.Product = QStringLiteral("Tovrel");
-    sender.Version = PrgParam().GetShortVersionText();
-    sender.BankName = [](const QString &kodBanky) {
-        if (!DmGExists() || !dmG().taBanky || !dmG().taBanky->Active())
+    sender.Version = TBoPrgParam::GetShortVersionText();
+    // the context lives as long as the data modules do
+    sender.BankName = [&context](const QString &kodBanky) {
+        TFTable *banky = context.Banky();
+        if (!banky || !banky->Active())
             return QString();
-        return dmG().taBanky->Lookup(QStringLiteral("Kod"), kodBanky, QStringLiteral("Nazev")).toString();
+        return banky->Lookup(QStringLiteral("Kod"), kodBanky, QStringLiteral("Nazev")).toString();
     };
-    sender.Memo = [](TField &key) {
+    sender.Memo = [&context](TField &key) {
         QString text;
-        auto *lsys = DmGExists() ? dynamic_cast<TdmLsys *>(dmG().CompanyModule(TCompanyModule::Lsys)) : nullptr;
+        TdmLsys *lsys = context.Lsys();
         if (lsys && !key.IsNull())
             lsys->ReadMemo(key, text);
         return text;

@@ -15,11 +15,9 @@
 #include "ledger/DoklRady.h"
 
 #include "data/CheckLists.h"
-#include "data/DataModG.h"
 #include "data/DataModLsys.h"
 #include "data/LegalLookups.h"
 #include "data/PostingRoutines.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
@@ -90,7 +88,7 @@ void writeOrderHeader(TdmS &dm, TFTable &h, const TPackOrderHeader &p, const QSt
     setOrderText(h, "Mena", GetFirmaMena(dm));
     h.FieldByName(QStringLiteral("Kurz"))->SetAsFloat(1);
     double sazbaZ = 0, sazbaS = 0;
-    if (CurrentFirma() && CurrentFirma()->PlatDPH && GetSazbyDph(today, sazbaZ, sazbaS)) {
+    if (dm.Company().PlatDPH() && GetSazbyDph(today, sazbaZ, sazbaS)) {
         h.FieldByName(QStringLiteral("SazbaDPHz"))->SetAsFloat(sazbaZ);
         h.FieldByName(QStringLiteral("SazbaDPHs"))->SetAsFloat(sazbaS);
     } else {
@@ -100,9 +98,9 @@ void writeOrderHeader(TdmS &dm, TFTable &h, const TPackOrderHeader &p, const QSt
 }
 
 // The texts above and below the items, under the order's text keys.
-void writeOrderTexts(TFTable &h, const TPackOrderHeader &p)
+void writeOrderTexts(const TdmS &dm, TFTable &h, const TPackOrderHeader &p)
 {
-    auto *lsys = DmGExists() ? dynamic_cast<TdmLsys *>(dmG().CompanyModule(TCompanyModule::Lsys)) : nullptr;
+    TdmLsys *lsys = dm.Company().Lsys();
     if (!lsys)
         return;
     const QString above = QStringList{p.TextAbove,
@@ -149,7 +147,7 @@ bool ImportOrderDocument(TdmS &dm, const TQXMLDocument &pack, const _xmlNode *do
             cancel();
             return false;
         }
-        writeOrderTexts(h, values);
+        writeOrderTexts(dm, h, values);
         // checked above; the saves ask nothing of the user
         TOrderHeaderRules &headerRules = OrderHeaderRulesOf(dm);
         TOrderItemRules &itemRules = OrderItemRulesOf(dm);

@@ -23,6 +23,7 @@ public:
     explicit TAuxRada(const QString &rada)
         : Rada(rada)
     {}
+    QString Key() const override { return Rada; }
     QString Rada;
 };
 

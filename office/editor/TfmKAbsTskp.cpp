@@ -4,6 +4,7 @@
 #include "office/editor/TskpPdfFolder.h"
 #include "office/editor/VykazItems.h"
 #include "office/editor/forms/TskpEditors.h"
+#include "office/forms/OfficeModule.h"
 #include "office/forms/TfmKTiskopisy.h"
 #include "office/print/TfmPrintTskpDlg.h"
 #include "office/tskp/KnownTskps.h"

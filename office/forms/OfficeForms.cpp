@@ -2,6 +2,7 @@
 
 #include "office/DataModK.h"
 #include "office/forms/OfficeCodeLists.h"
+#include "office/forms/OfficeModule.h"
 #include "office/forms/TfmKJizdy.h"
 #include "office/forms/TfmKSpotreby.h"
 

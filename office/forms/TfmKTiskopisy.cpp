@@ -3,6 +3,7 @@
 #include "office/DataModK.h"
 #include "office/editor/TfmKAbsTskp.h"
 #include "office/editor/forms/TskpEditors.h"
+#include "office/forms/OfficeModule.h"
 #include "office/forms/TaxFormChoosers.h"
 #include "office/tskp/ExchangeFiles.h"
 #include "office/tskp/StoreFilledForm.h"

@@ -85,7 +85,7 @@ TIncomeTaxSources ReadIncomeTaxSources(TdmL &dm, const TDanovyPoradce &settings,
     s.DKPSC = settings.DKPSC;
     s.DKTelefon = settings.DKTelefon;
     TParRok rates;
-    if (DmGExists() && GetParRok(QDate(year, 1, 1), rates)) {
+    if (GetParRok(QDate(year, 1, 1), rates)) {
         s.DPPOSazba1 = rates.Value(QStringLiteral("DPPOSazba1"));
         s.DPPOSazba2 = rates.Value(QStringLiteral("DPPOSazba2"));
     }

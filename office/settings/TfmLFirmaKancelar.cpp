@@ -3,6 +3,7 @@
 #include "office/DataModK.h"
 
 #include "lib/controls/FDBGrid.h"
+#include "office/forms/OfficeModule.h"
 
 TfmLFirmaKancelar::TfmLFirmaKancelar(QWidget *parent)
     : TfmFirmaCodeListPage(parent)

@@ -265,9 +265,9 @@ TXmlHeader NewTskpXmlHeader()
     header.DecimalSeparator = locale.decimalPoint().isEmpty() ? QLatin1Char(',') : locale.decimalPoint().at(0);
     header.DateSeparator = dateSeparatorOf(locale.dateFormat(QLocale::ShortFormat));
     header.TimeSeparator = timeSeparatorOf(locale);
-    header.SoftwareManufacturer = PrgParam().GetMakerName();
-    header.SoftwareProduct = PrgParam().GetFullProductName();
-    header.SoftwareVersion = PrgParam().GetFullVersion();
+    header.SoftwareManufacturer = TBoPrgParam::GetMakerName();
+    header.SoftwareProduct = TBoPrgParam::GetFullProductName();
+    header.SoftwareVersion = TBoPrgParam::GetFullVersion();
     return header;
 }
 

@@ -15,6 +15,7 @@
 #include "lib/controls/FLabel.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
+#include "payroll/forms/PayrollModule.h"
 #include "platform/db/TDataSource.h"
 #include "platform/ui/TGridColumns.h"
 #include "platform/ui/TTabSet.h"

@@ -2,6 +2,7 @@
 
 #include "payroll/DataModM.h"
 #include "payroll/forms/PayrollCodeListWindows.h"
+#include "payroll/forms/PayrollModule.h"
 #include "payroll/forms/TfmMMzdy.h"
 #include "payroll/forms/TfmMPrenosPZ.h"
 #include "payroll/forms/TfmMPrumNem.h"

@@ -4,6 +4,7 @@
 
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
+#include "payroll/forms/PayrollModule.h"
 #include "platform/ui/TGridColumns.h"
 
 #include <QLabel>

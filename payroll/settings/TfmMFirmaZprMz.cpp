@@ -10,6 +10,7 @@
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBRadioGroup.h"
 #include "lib/controls/FLabel.h"
+#include "payroll/forms/PayrollModule.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -13,6 +13,8 @@ class TTreeNodeObject
 {
 public:
     virtual ~TTreeNodeObject() = default;
+    // The key of the record the node stands for (a series, a warehouse); empty for one that stands for none.
+    virtual QString Key() const { return {}; }
 };
 
 // A tree view whose nodes carry objects the tree owns, whose change of the selected node can be

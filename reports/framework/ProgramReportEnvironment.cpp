@@ -1,6 +1,7 @@
 #include "reports/framework/ProgramReportEnvironment.h"
 
 #include "app/QFMain.h"
+#include "app/dataforms/QFAbsDbNvg.h"
 #include "data/DataModG.h"
 #include "data/ProgramFolders.h"
 #include "data/company/TBoFirma.h"
@@ -70,7 +71,10 @@ TReportEnvironment ProgramReportEnvironment(TdmG *program, TfmMain *main, const 
                 return GetSqlTableName(*table);
         return {};
     };
-    env.OpenWindow = [main](const char *className) -> TForm * { return main ? main->FindForm(className) : nullptr; };
+    env.NavigatorKey = [main](const char *className) {
+        auto *form = main ? qobject_cast<TfmAbsDbNvg *>(main->FindForm(className)) : nullptr;
+        return form ? form->SelectedNodeKey() : QString();
+    };
     env.StationId = stationId;
     return env;
 }

@@ -18,7 +18,6 @@ class TCompanyContext;
 class TDatabase;
 class TDataSource;
 class TFTable;
-class TForm;
 class TReportDefinitionFile;
 class TReportGroup;
 class TReportWorkTables;
@@ -34,9 +33,10 @@ struct TReportEnvironment
     // The open company, the user and the company's modules; nullptr while the program's data modules are
     // not made, when no provider can prepare its data.
     const TCompanyContext *Company = nullptr;
-    // The open window of a class (a navigator's series or warehouse, a list's order are followed);
-    // unset or nullptr: no such window, as in a run started without windows.
-    std::function<TForm *(const char *className)> OpenWindow;
+    // The key chosen in the navigator of the open window of a class (its series, its warehouse), which
+    // a report follows; empty without such a window or at the navigator's root. Unset: a run started
+    // without windows.
+    std::function<QString(const char *className)> NavigatorKey;
     QString StationId; // the station the program runs at, whose list of companies a report may read
     std::function<TFTable *(const QString &componentName)> FindTable;
     std::function<TDatabase *()> Database;

@@ -1,6 +1,7 @@
 #include "reports/providers/ReportProviders.h"
 
 #include "reports/framework/ReportTypes.h"
+#include "reports/providers/RegisterReportQuestions.h"
 #include "reports/providers/accounting/AccountReports.h"
 #include "reports/providers/assetreports/RegisterAssetReports.h"
 #include "reports/providers/accounting/AnalyticLedger.h"
@@ -42,6 +43,7 @@
 
 void RegisterReportTypes()
 {
+    RegisterReportQuestions();
     // the companies and their stored tax forms
     ReportTypes().Register(1100, PrepareTiskopisyList);
     RegisterJournalReports();

@@ -2,6 +2,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/forms/StockForms.h"
+#include "stock/forms/StockModule.h"
 #include "stock/invoices/closing/SklOperRegeneration.h"
 
 #include "ledger/forms/LedgerForms.h"

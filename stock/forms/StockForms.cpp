@@ -4,6 +4,7 @@
 #include "stock/forms/IntrastatCommands.h"
 #include "stock/forms/SklOperInvoiceUpdate.h"
 #include "stock/forms/StockCodeListWindows.h"
+#include "stock/forms/StockModule.h"
 #include "stock/forms/TfmIntrastat.h"
 #include "stock/forms/TfmSIntrastatPruv.h"
 #include "stock/forms/TfmSSkladyAPruv.h"

@@ -3,6 +3,7 @@
 #include "stock/DataModS.h"
 #include "stock/forms/MovementColours.h"
 #include "stock/forms/StockForms.h"
+#include "stock/forms/StockModule.h"
 #include "stock/forms/WarehouseNavigator.h"
 #include "stock/SklParPickers.h"
 

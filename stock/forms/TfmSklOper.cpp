@@ -5,6 +5,7 @@
 #include "stock/forms/SklOperItemChoices.h"
 #include "stock/forms/SklOperSerialNumbers.h"
 #include "stock/forms/StockForms.h"
+#include "stock/forms/StockModule.h"
 #include "stock/forms/TfmSObjednavky.h"
 #include "stock/invoices/forms/InvoiceItemChoices.h"
 #include "stock/invoices/forms/InvoiceItemStock.h"

@@ -45,5 +45,6 @@ public:
     explicit TAuxSklad(const QString &sklad)
         : Sklad(sklad)
     {}
+    QString Key() const override { return Sklad; }
     QString Sklad;
 };

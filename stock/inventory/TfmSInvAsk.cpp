@@ -1,5 +1,6 @@
 #include "stock/inventory/TfmSInvAsk.h"
 
+#include "stock/forms/StockModule.h"
 #include "stock/inventory/Inventory.h"
 
 #include "stock/DataModS.h"

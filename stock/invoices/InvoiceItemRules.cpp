@@ -199,7 +199,7 @@ void TInvoiceItemRules::refuseClosedVatPeriod()
 // writes (a cascade) are not stopped to ask.
 bool TInvoiceItemRules::runChecks()
 {
-    TCheckLists &lists = SharedCheckLists();
+    TCheckLists &lists = m_dm.Company().CheckLists();
     lists.Clear();
     if (!CheckInvoiceItem(m_dm, m_side, lists, nullptr) || !IsCascadeIdle())
         return false;

@@ -6,6 +6,7 @@
 
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FLabel.h"
+#include "stock/forms/StockModule.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -11,6 +11,7 @@
 #include "lib/controls/FDBEdit.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/ui/DialogService.h"
+#include "stock/forms/StockModule.h"
 
 #include <QEvent>
 #include <QGridLayout>

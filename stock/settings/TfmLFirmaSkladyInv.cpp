@@ -4,6 +4,7 @@
 
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FLabel.h"
+#include "stock/forms/StockModule.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,4 +1,7 @@
 #include "tests/support/RefusedWrite.h"
+#include "office/forms/OfficeModule.h"
+#include "payroll/forms/PayrollModule.h"
+#include "stock/forms/StockModule.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/QueryRows.h"
 #include "tests/support/ScriptedMessages.h"

@@ -185,14 +185,6 @@ TEST_F(FormKompasPar, MissingFolderIsAnErrorNamingTheFile)
     EXPECT_FALSE(QFile::exists(QDir(missing).filePath(QStringLiteral("FormKompas.par"))));
 }
 
-TEST_F(FormKompasPar, FolderIsTheStationsSettingFormsBesideTheProgramByDefault)
-{
-    EXPECT_TRUE(DefaultFormsFolder().endsWith(QStringLiteral("/Forms")));
-    param->SetFormsDir(dir.path());
-    EXPECT_EQ(DefaultFormsFolder(), dir.path());
-    param->SetFormsDir(QString());
-}
-
 struct LineRow
 {
     const char *name;

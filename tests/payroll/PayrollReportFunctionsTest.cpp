@@ -2,6 +2,7 @@
 
 #include "payroll/DataModM.h"
 #include "payroll/calc/PayrollSums.h"
+#include "payroll/forms/PayrollModule.h"
 #include "payroll/reports/PayrollReportFunctions.h"
 #include "payroll/reports/PayrollReportSources.h"
 #include "payroll/reports/SicknessReportFunctions.h"

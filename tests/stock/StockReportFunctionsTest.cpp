@@ -6,6 +6,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/report/TReportExpression.h"
+#include "stock/forms/StockModule.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ class StockReportFunctions : public StockProgram, public ::testing::WithParamInt
 
 TEST_P(StockReportFunctions, Evaluate)
 {
+    TStockReportSources::Module = [] { return StockModule(); };
     RegisterStockReportFunctions();
     inCompany("P", [&] {
         TdmS &dm = dmS();
@@ -78,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, StockReportFunctions, ::testing::ValuesIn(stockRo
 // The names behind the codes the new company's stock lists hold.
 TEST_F(StockProgram, StockCodeNamesReachTemplates)
 {
+    TStockReportSources::Module = [] { return StockModule(); };
     RegisterStockReportFunctions();
     inCompany("P", [&] {
         TdmS &dm = dmS();

@@ -3,6 +3,7 @@
 #include "assets/DataModJ.h"
 #include "assets/RegisterAssets.h"
 
+#include "assets/forms/AssetsModule.h"
 #include "payroll/RegisterPayroll.h"
 #include "stock/RegisterStock.h"
 

@@ -4,6 +4,7 @@
 #include "payroll/RegisterPayroll.h"
 
 #include "ledger/RegisterLedger.h"
+#include "payroll/forms/PayrollModule.h"
 #include "stock/RegisterStock.h"
 
 #include "app/FirmaSwitch.h"

@@ -16,6 +16,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
+#include "stock/forms/StockModule.h"
 #include "tests/support/CompanyImage.h"
 #include "tests/support/ScriptedMessages.h"
 

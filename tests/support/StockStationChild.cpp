@@ -1,5 +1,6 @@
 #include "tests/support/StockStationChild.h"
 
+#include "stock/forms/StockModule.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include "app/FirmaSwitch.h"

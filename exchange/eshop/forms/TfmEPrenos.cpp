@@ -14,6 +14,7 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MessageService.h"
+#include "stock/forms/StockModule.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -3,6 +3,7 @@
 #include "office/DataModK.h"
 #include "office/editor/TfmKAbsTskp.h"
 #include "office/editor/forms/TfmKZrusRegDph.h"
+#include "office/forms/OfficeModule.h"
 #include "office/tskp/TskpRegister.h"
 #include "office/tskp/TskpStore.h"
 #include "office/tskp/TskpTitle.h"

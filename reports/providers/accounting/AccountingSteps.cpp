@@ -1,12 +1,9 @@
 #include "reports/providers/accounting/AccountingSteps.h"
 
-#include "app/dataforms/QFAbsDbNvg.h"
 #include "data/CompanyContext.h"
 #include "data/DataModG.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/forms/SeriesNavigator.h"
-#include "ledger/forms/TfmPrepareUcRozvrh.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FilterLiterals.h"
 #include "lib/util/SqlTables.h"
@@ -17,8 +14,7 @@
 #include "reports/framework/ReportConditions.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
-
-#include <QTreeWidget>
+#include "reports/providers/ReportQuestions.h"
 
 QString BalancesPeriodText(const QDate &from, const QDate &to)
 {
@@ -58,7 +54,7 @@ TFTable *PeriodBalances(TrppInfo &info, TdmC &dm, TBalancesRange range)
     else if (range == TBalancesRange::OpeningPostings)
         journalFilter = QStringLiteral("Druh=") + StrToFilter(OpeningBalanceKind(dm));
     QDate from = info.DatumOd, to = info.DatumDo;
-    std::unique_ptr<TFTable> balances = PrepareUcRozvrhDlg(dm, from, to, false, journalFilter);
+    std::unique_ptr<TFTable> balances = TReportQuestions::PeriodBalances(dm, from, to, journalFilter);
     if (!balances)
         return nullptr;
     if ((from != info.DatumOd || to != info.DatumDo) && (info.Rozsah == 0 || info.Rozsah == 3))
@@ -90,8 +86,7 @@ TSqlText KdyUcPripadBounds(const QDate &from, const QDate &to)
 TSqlText SeriesCondition(TrppInfo &info, const char *formClass, const QString &field)
 {
     const TReportEnvironment &env = RunEnvironment(info);
-    auto *form = env.OpenWindow ? qobject_cast<TfmAbsDbNvg *>(env.OpenWindow(formClass)) : nullptr;
-    const QString rada = form && form->twNavig ? NavigRadaOf(*form, form->twNavig->currentItem()) : QString();
+    const QString rada = env.NavigatorKey ? env.NavigatorKey(formClass) : QString();
     if (rada.isEmpty())
         return {};
     info.PodminkaVyberu += QStringLiteral("\r\nDokladová řada %1 ").arg(rada);

@@ -1,6 +1,7 @@
 #include "reports/providers/assetreports/RegisterAssetReports.h"
 
 #include "assets/DataModJ.h"
+#include "assets/forms/AssetsModule.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/providers/assetreports/AssetChecks.h"
 #include "reports/providers/assetreports/AssetLists.h"

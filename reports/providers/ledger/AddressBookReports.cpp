@@ -16,9 +16,9 @@
 #include "reports/framework/ReportWorkTables.h"
 #include "reports/framework/ReportsIni.h"
 #include "reports/framework/TReportRec.h"
+#include "reports/providers/LetterText.h"
 #include "reports/providers/ProviderSteps.h"
-#include "reports/providers/TfmAskInteger.h"
-#include "reports/providers/TfmAskStrAndMemo.h"
+#include "reports/providers/ReportQuestions.h"
 #include "reports/providers/accounting/AccountingSteps.h"
 #include "reports/providers/singleentry/AgendaReportSteps.h"
 #include "reports/providers/recordchecks/CheckFindings.h"
@@ -85,10 +85,8 @@ bool PrepareAddressList(TrppInfo &info)
 bool PrepareAddressLabels(TrppInfo &info, bool askSkipped)
 {
     int skipped = 0;
-    if (askSkipped && info.Akce != 2 &&
-        !AskInteger(skipped, 0, 24, -1, -1,
-                    QStringLiteral("Zadejte počet štítků, které se mají vynechat \npři tisku první strany"),
-                    info.Report->GetTitle()))
+    const QString prompt = QStringLiteral("Zadejte počet štítků, které se mají vynechat \npři tisku první strany");
+    if (askSkipped && info.Akce != 2 && !TReportQuestions::AskInteger(skipped, 0, 24, prompt, info.Report->GetTitle()))
         return false;
     skipped = std::clamp(skipped, 0, 24);
     TQuery *query = CreateAgendaQuery(info);
@@ -141,7 +139,7 @@ bool PrepareBasicReport(TrppInfo &info)
 
 bool PreparePartnerList(TrppInfo &info, int reportType)
 {
-    if (reportType == 1005 && !AskReportZadost())
+    if (reportType == 1005 && !TReportQuestions::AskZadost())
         return false;
     if (reportType == 1006 && !AskReportTextPlnaMoc(kSubjectWidth))
         return false;

@@ -1,8 +1,9 @@
 #include "reports/providers/payroll/AnnualSettlement.h"
 
+#include "reports/providers/ReportQuestions.h"
+#include "lib/datasets/FDBTable.h"
 #include "reports/providers/payroll/IncomeTaxCertificate.h"
 #include "reports/providers/payroll/PayrollFormQueries.h"
-#include "reports/providers/payroll/forms/TfmRCreateTskp.h"
 
 #include "data/LegalLookups.h"
 #include "lib/util/NumberText.h"
@@ -271,6 +272,6 @@ bool PrepareRocniZuctovaniForm(TrppInfo &info)
     setup.Kind = TTskpListKind::List;
     setup.Master = std::move(*list);
     setup.Fill = [&dm](const TTskpRecord &row, const QList<TTskpRecord> &) { return FillDPFOZ54601V10(dm, row); };
-    ShowCreateTskpWindow(std::move(setup));
+    TReportQuestions::ShowTskpWindow(std::move(setup));
     return false;
 }

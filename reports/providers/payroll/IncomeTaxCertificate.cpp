@@ -1,7 +1,8 @@
 #include "reports/providers/payroll/IncomeTaxCertificate.h"
 
+#include "reports/providers/ReportQuestions.h"
+#include "lib/datasets/FDBTable.h"
 #include "reports/providers/payroll/PayrollFormQueries.h"
-#include "reports/providers/payroll/forms/TfmRCreateTskp.h"
 
 #include "data/users/TBoUser.h"
 #include "lib/util/FSysUtils.h"
@@ -249,6 +250,6 @@ bool PrepareDanPrijmyForm(TrppInfo &info, int version)
     setup.Fill = [&dm, version, year](const TTskpRecord &row, const QList<TTskpRecord> &deti) {
         return FillDPFOZ5460(version, dm, row, deti, year, {authorName(dm), QDate::currentDate()});
     };
-    ShowCreateTskpWindow(std::move(setup));
+    TReportQuestions::ShowTskpWindow(std::move(setup));
     return false;
 }

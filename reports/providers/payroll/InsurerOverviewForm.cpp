@@ -1,7 +1,7 @@
 #include "reports/providers/payroll/InsurerOverviewForm.h"
 
+#include "reports/providers/ReportQuestions.h"
 #include "reports/providers/payroll/PayrollFormQueries.h"
-#include "reports/providers/payroll/forms/TfmRCreateTskp.h"
 
 #include "data/LegalLookups.h"
 #include "data/company/TBoFirma.h"
@@ -178,6 +178,6 @@ bool PrepareZPPrehledForm(TrppInfo &info)
         return CalcZPCelkem(zaklad, GetSazbaZPPrac(rok, mesic), GetSazbaZPPod(rok, mesic));
     });
     setup.Fill = [&dm](const TTskpRecord &row, const QList<TTskpRecord> &) { return FillZPPP(dm, row, QDate::currentDate()); };
-    ShowCreateTskpWindow(std::move(setup));
+    TReportQuestions::ShowTskpWindow(std::move(setup));
     return false;
 }

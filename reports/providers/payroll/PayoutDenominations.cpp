@@ -1,6 +1,5 @@
 #include "reports/providers/payroll/PayoutDenominations.h"
 
-#include "app/dialogs/TfmProgress.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlText.h"
 #include "payroll/calc/PayrollFormulas.h"
@@ -11,6 +10,7 @@
 #include "platform/db/TTable.h"
 #include "platform/db/TUnitOfWork.h"
 #include "reports/framework/ReportCallbacks.h"
+#include "reports/framework/ReportPreparation.h"
 #include "reports/framework/ReportWorkTables.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
@@ -132,33 +132,31 @@ bool PreparePayoutDenominations(TrppInfo &info, int reportType)
     const QString target = tables.SqlName(breakdown);
     TUnitOfWork unit(db);
     rows.First();
-    TfmProgress progress;
-    progress.Prepare(QStringLiteral("Příprava dat"), QStringLiteral("Probíhá příprava dat pro sestavu"),
-                     rows.RecordCount(), [&](int &, int &, TfmProgress &) {
-                         if (rows.Eof())
-                             return true;
-                         const double castka = amountOf(*source, rows);
-                         TSqlPairs pairs;
-                         pairs << qMakePair(QStringLiteral("MzOb"),
-                                            QVariant(source->Period ? FormatMzOb(rows.FieldByName(QStringLiteral("Rok"))->AsInteger(),
-                                                                                 rows.FieldByName(QStringLiteral("Mesic"))->AsInteger())
-                                                                    : QString()));
-                         pairs << qMakePair(QStringLiteral("Pracovnik"),
-                                            QVariant(FormatPracovnikID(rows.FieldByName(QStringLiteral("Prijmeni"))->AsString(),
-                                                                       rows.FieldByName(QStringLiteral("KrestniJmeno"))->AsString(),
-                                                                       rows.FieldByName(QStringLiteral("Prac"))->AsString())
-                                                         .left(30)));
-                         pairs << qMakePair(QStringLiteral("Castka"), QVariant(castka));
-                         const std::vector<int> kusy = RozpisPlatidel(castka, platidla);
-                         for (size_t i = 0; i < platidla.size(); ++i)
-                             pairs << qMakePair(PlatidloSloupec(platidla[i]), QVariant(kusy[i]));
-                         const TSqlText insert = BuildInsertSql(target, pairs);
-                         db.ExecSQL(insert.Sql, insert.Params);
-                         rows.Next();
-                         return true;
-                     });
-    if (progress.ShowModal() != mrOk)
-        ShowInfoMsg(QString(), QStringLiteral("Byla přerušena příprava dat"));
+    TReportPreparation preparation;
+    preparation.Total = rows.RecordCount();
+    RunReportPreparation(preparation, [&](int &, int &) {
+        if (rows.Eof())
+            return true;
+        const double castka = amountOf(*source, rows);
+        TSqlPairs pairs;
+        pairs << qMakePair(QStringLiteral("MzOb"),
+                           QVariant(source->Period ? FormatMzOb(rows.FieldByName(QStringLiteral("Rok"))->AsInteger(),
+                                                                rows.FieldByName(QStringLiteral("Mesic"))->AsInteger())
+                                                   : QString()));
+        pairs << qMakePair(QStringLiteral("Pracovnik"),
+                           QVariant(FormatPracovnikID(rows.FieldByName(QStringLiteral("Prijmeni"))->AsString(),
+                                                      rows.FieldByName(QStringLiteral("KrestniJmeno"))->AsString(),
+                                                      rows.FieldByName(QStringLiteral("Prac"))->AsString())
+                                        .left(30)));
+        pairs << qMakePair(QStringLiteral("Castka"), QVariant(castka));
+        const std::vector<int> kusy = RozpisPlatidel(castka, platidla);
+        for (size_t i = 0; i < platidla.size(); ++i)
+            pairs << qMakePair(PlatidloSloupec(platidla[i]), QVariant(kusy[i]));
+        const TSqlText insert = BuildInsertSql(target, pairs);
+        db.ExecSQL(insert.Sql, insert.Params);
+        rows.Next();
+        return true;
+    });
     unit.Commit();
 
     const bool opened = OpenReportQuery(info, *report, Sql(QStringLiteral("SELECT * FROM ") + target +

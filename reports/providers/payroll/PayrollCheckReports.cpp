@@ -1,6 +1,5 @@
 #include "reports/providers/payroll/PayrollCheckReports.h"
 
-#include "app/dialogs/TfmProgress.h"
 #include "data/PostingRoutines.h"
 #include "ledger/DataCheckWalk.h"
 #include "lib/datasets/FDBTable.h"
@@ -13,6 +12,7 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
 #include "reports/framework/ReportCallbacks.h"
+#include "reports/framework/ReportPreparation.h"
 #include "reports/framework/ReportWorkTables.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
@@ -145,7 +145,7 @@ int fieldInt(const TFTable &t, const char *name)
     return t.FieldByName(QLatin1String(name))->AsInteger();
 }
 
-// Runs the walk under the progress window; false when the user stopped it.
+// Runs the walk under the progress window; false when the user stopped it, which has been told.
 bool runPayrollCheckWalk(TdmM &dm, const TPayrollCheckWalk &walk, TCheckFindingWriter &writer)
 {
     TFTable &master = *walk.Master;
@@ -174,8 +174,10 @@ bool runPayrollCheckWalk(TdmM &dm, const TPayrollCheckWalk &walk, TCheckFindingW
     // The stored records, also those another station wrote since the table was read.
     master.Refresh();
     master.First();
-    TfmProgress progress;
-    progress.Prepare(QStringLiteral("Příprava dat"), walk.Action, master.RecordCount(), [&](int &, int &, TfmProgress &) {
+    TReportPreparation preparation;
+    preparation.Action = walk.Action;
+    preparation.Total = master.RecordCount();
+    return RunReportPreparation(preparation, [&](int &, int &) {
         if (master.Eof())
             return true;
         const QString prac = fieldText(master, "Prac");
@@ -207,7 +209,6 @@ bool runPayrollCheckWalk(TdmM &dm, const TPayrollCheckWalk &walk, TCheckFindingW
         master.Next();
         return true;
     });
-    return progress.ShowModal() == mrOk;
 }
 
 bool prepareChecks(TrppInfo &info, const std::function<TPayrollCheckWalk(TdmM &)> &make)
@@ -227,8 +228,8 @@ bool prepareChecks(TrppInfo &info, const std::function<TPayrollCheckWalk(TdmM &)
     const TFieldDefs columns = PayrollCheckColumns(dm);
     const QString foundRef = tables.SqlName(tables.Create(QStringLiteral("KontrolaMezd"), columns));
     TCheckFindingWriter writer(tables.Database(), foundRef, columns);
-    if (!runPayrollCheckWalk(dm, walk, writer))
-        ShowInfoMsg(QString(), QStringLiteral("Byla přerušena příprava dat"));
+    // A stop keeps what was found so far, which the report shows.
+    runPayrollCheckWalk(dm, walk, writer);
     // The selection chooses among the findings, by the check table's own columns: every record was checked.
     TSqlText sql = Sql(QStringLiteral("SELECT * FROM ") + foundRef + QStringLiteral(" tK"));
     sql.append(WhereClause(ApplyReportParamFilter(info, query))).append(QStringLiteral(" ORDER BY Poradi"));

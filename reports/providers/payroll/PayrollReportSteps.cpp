@@ -1,6 +1,5 @@
 #include "reports/providers/payroll/PayrollReportSteps.h"
 
-#include "app/dialogs/TfmProgress.h"
 #include "lib/datasets/FDBTable.h"
 #include "payroll/DataModM.h"
 #include "platform/db/TField.h"
@@ -8,6 +7,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "reports/framework/ReportCallbacks.h"
+#include "reports/framework/ReportPreparation.h"
 #include "reports/providers/accounting/AccountingSteps.h"
 #include "reports/providers/singleentry/AgendaReportSteps.h"
 
@@ -38,16 +38,16 @@ void OpenSelectedWages(TrppInfo &info, TQuery &wages, const QString &orderBy)
 void WalkReportRows(TQuery &rows, const std::function<void()> &step, const QString &action)
 {
     rows.First();
-    TfmProgress progress;
-    progress.Prepare(QStringLiteral("Příprava dat"), action, rows.RecordCount(), [&](int &, int &, TfmProgress &) {
+    TReportPreparation preparation;
+    preparation.Action = action;
+    preparation.Total = rows.RecordCount();
+    RunReportPreparation(preparation, [&](int &, int &) {
         if (rows.Eof())
             return true;
         step();
         rows.Next();
         return true;
     });
-    if (progress.ShowModal() != mrOk)
-        ShowInfoMsg(QString(), QStringLiteral("Byla přerušena příprava dat"));
 }
 
 QString WageItemsWithWages(const TrppInfo &info, TdmM &dm, TFTable &items, const QString &itemsTable,

@@ -1,8 +1,8 @@
 #include "reports/providers/payroll/PensionRecordSheet.h"
 
+#include "reports/providers/ReportQuestions.h"
 #include "reports/providers/payroll/PayrollFormQueries.h"
 #include "reports/providers/payroll/PensionRecordYears.h"
-#include "reports/providers/payroll/forms/TfmRCreateTskp.h"
 
 #include "data/company/TBoFirma.h"
 #include "office/tskp/TskpValueWriter.h"
@@ -95,6 +95,6 @@ bool PrepareEldpForm(TrppInfo &info)
     q.Close();
     const QDate from = info.DatumOd;
     setup.Fill = [&dm, from](const TTskpRecord &row, const QList<TTskpRecord> &) { return FillELDP(dm, row, from); };
-    ShowCreateTskpWindow(std::move(setup));
+    TReportQuestions::ShowTskpWindow(std::move(setup));
     return false;
 }

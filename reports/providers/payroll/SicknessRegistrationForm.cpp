@@ -1,7 +1,7 @@
 #include "reports/providers/payroll/SicknessRegistrationForm.h"
 
+#include "reports/providers/ReportQuestions.h"
 #include "reports/providers/payroll/PayrollFormQueries.h"
-#include "reports/providers/payroll/forms/TfmRCreateTskp.h"
 
 #include "data/company/TBoFirma.h"
 #include "office/tskp/TskpValueWriter.h"
@@ -107,6 +107,6 @@ bool PreparePrihlaskaNP(TrppInfo &info)
     setup.Fill = [&dm, vyplneno](const TTskpRecord &row, const QList<TTskpRecord> &) {
         return FillPrihlaskaNP(dm, row, vyplneno);
     };
-    ShowCreateTskpWindow(std::move(setup));
+    TReportQuestions::ShowTskpWindow(std::move(setup));
     return false;
 }

@@ -50,3 +50,23 @@ QList<TTskpRecord> TskpDetails(const TTskpList &details, const QString &link, co
 // Builds the value text of one form from the current row (and, for a list with details, its detail rows).
 // Throws Exception with a Czech message when the form cannot be filled.
 using TTskpFill = std::function<QString(const TTskpRecord &row, const QList<TTskpRecord> &details)>;
+
+// What the window lists and how a row becomes a form: employees (with their children as details, or
+// with the year), or insurers by month.
+enum class TTskpListKind
+{
+    List = 1,
+    MasterDetail = 2,
+    YearList = 3,
+    Registration = 12,
+    InsurerList = 13,
+};
+
+struct TTskpWindowSetup
+{
+    TTskpListKind Kind = TTskpListKind::List;
+    TTskpList Master;
+    TTskpList Detail;              // MasterDetail only
+    QString DetailLink = QStringLiteral("Prac");
+    TTskpFill Fill;
+};

@@ -4,12 +4,14 @@
 #include "app/dataforms/QFAbsDbNvg.h"
 #include "ledger/forms/SeriesNavigator.h"
 #include "office/DataModK.h"
+#include "office/forms/OfficeModule.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/providers/office/ConsumptionReports.h"
 #include "reports/providers/office/TripReports.h"
 #include "reports/providers/recordchecks/StockNumberingGaps.h"
 #include "reports/providers/recordchecks/StockRecordChecks.h"
 #include "stock/DataModS.h"
+#include "stock/forms/StockModule.h"
 
 #include <QTreeWidget>
 

@@ -1,6 +1,5 @@
 #include "reports/providers/recordchecks/StockNumberingGaps.h"
 
-#include "ledger/forms/SeriesChoice.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
@@ -8,6 +7,7 @@
 #include "reports/framework/ReportWorkTables.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
+#include "reports/providers/ReportQuestions.h"
 #include "reports/providers/accounting/AccountingSteps.h"
 #include "reports/providers/singleentry/AgendaReportSteps.h"
 #include "stock/DataModS.h"
@@ -51,7 +51,7 @@ bool PrepareStockNumberingGaps(TrppInfo &info, const TAgendaChecksContext &conte
     // the documents' columns a record filter could name.
     const TSqlText range = ApplyReportParamFilter(info, nullptr);
     QString rada;
-    if (!SelectDoklRadaOfAgendas(dm.dmL(), {documents.Agenda}, rada) || rada.isEmpty())
+    if (!TReportQuestions::ChooseSeries(dm.dmL(), {documents.Agenda}, rada) || rada.isEmpty())
         return false;
     TReportWorkTables &tables = info.Report->WorkTables();
     TTable &gaps = tables.Create(QStringLiteral("Mezery"), MezeryFields(kStockDesignationWidth));

@@ -1,6 +1,5 @@
 #include "reports/providers/recordchecks/StockRecordChecks.h"
 
-#include "app/dialogs/TfmProgress.h"
 #include "data/CheckLists.h"
 #include "data/PostingRoutines.h"
 #include "ledger/DataCheckWalk.h"
@@ -12,6 +11,7 @@
 #include "platform/db/TTable.h"
 #include "platform/sys/Exception.h"
 #include "reports/framework/ReportCallbacks.h"
+#include "reports/framework/ReportPreparation.h"
 #include "reports/framework/ReportWorkTables.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
@@ -266,7 +266,7 @@ private:
 
 const QString kStockDocumentItems = QStringLiteral("DoklSRada;DoklSCislo");
 
-// Runs the walk under the progress window; false when the user stopped it.
+// Runs the walk under the progress window; false when the user stopped it, which has been told.
 bool runStockCheckWalk(const TStockCheckWalk &walk, TCheckFindingWriter &writer)
 {
     TFTable &table = *walk.Table;
@@ -290,8 +290,10 @@ bool runStockCheckWalk(const TStockCheckWalk &walk, TCheckFindingWriter &writer)
     // The stored records, also those another station or program wrote since the table was read.
     table.Refresh();
     table.First();
-    TfmProgress progress;
-    progress.Prepare(QStringLiteral("Příprava dat"), walk.Action, table.RecordCount(), [&](int &, int &, TfmProgress &) {
+    TReportPreparation preparation;
+    preparation.Action = walk.Action;
+    preparation.Total = table.RecordCount();
+    return RunReportPreparation(preparation, [&](int &, int &) {
         if (table.Eof())
             return true;
         check(walk.Errors, walk.Row, QStringLiteral("Ch"));
@@ -304,7 +306,6 @@ bool runStockCheckWalk(const TStockCheckWalk &walk, TCheckFindingWriter &writer)
         table.Next();
         return true;
     });
-    return progress.ShowModal() == mrOk;
 }
 
 // The findings as the report reads them, selected by `condition`. The period names the agenda's date
@@ -361,8 +362,8 @@ bool PrepareStockRecordCheck(TrppInfo &info, const TAgendaChecksContext &context
     columns.Add(QStringLiteral("DatumDokladu"), ftDate, 0); // the document's date, by which the period selects
     const QString foundRef = tables.SqlName(tables.Create(QStringLiteral("KontrolaZaznamu"), columns));
     TCheckFindingWriter writer(tables.Database(), foundRef, columns);
-    if (!runStockCheckWalk(walk, writer))
-        ShowInfoMsg(QString(), QStringLiteral("Byla přerušena příprava dat"));
+    // A stop keeps what was found so far, which the report shows.
+    runStockCheckWalk(walk, writer);
 
     TSqlText condition = ApplyReportParamFilter(info, query);
     const QString rada = walk.Form && context.WindowSeries ? context.WindowSeries(walk.Form) : QString();

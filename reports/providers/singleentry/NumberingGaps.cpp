@@ -2,7 +2,6 @@
 
 #include "data/company/TBoFirma.h"
 #include "ledger/DataModC.h"
-#include "ledger/forms/SeriesChoice.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
@@ -11,6 +10,7 @@
 #include "reports/framework/ReportWorkTables.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
+#include "reports/providers/ReportQuestions.h"
 #include "reports/providers/accounting/AccountingSteps.h"
 #include "reports/providers/singleentry/AgendaReportSteps.h"
 
@@ -70,7 +70,7 @@ bool PrepareNumberingGaps(TrppInfo &info, TNumberedAgenda agenda)
     // the documents' columns a record filter could name.
     const TSqlText range = ApplyReportParamFilter(info, nullptr);
     QString rada;
-    if (!SelectDoklRadaOfAgendas(dm.dmL(), documents.SeriesAgendas, rada) || rada.isEmpty())
+    if (!TReportQuestions::ChooseSeries(dm.dmL(), documents.SeriesAgendas, rada) || rada.isEmpty())
         return false;
     info.PodminkaVyberu += QStringLiteral("\r\nDokladová řada %1 ").arg(rada);
     TSqlText series = Sql(QStringLiteral("(") + documents.SeriesField + u'=');

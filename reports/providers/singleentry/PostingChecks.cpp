@@ -1,11 +1,11 @@
 #include "reports/providers/singleentry/PostingChecks.h"
 
-#include "app/dialogs/TfmProgress.h"
 #include "data/company/TBoFirma.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TFieldDefs.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
+#include "reports/framework/ReportPreparation.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/ReportWorkTables.h"
 #include "reports/framework/TReportRec.h"
@@ -166,32 +166,30 @@ bool PreparePostingCheck(TrppInfo &info, TCheckedAgenda agenda)
     const bool doubleEntry = RunCompany(info).IsPU();
 
     documents.First();
-    TfmProgress progress;
-    progress.Prepare(QStringLiteral("Příprava dat"), QStringLiteral("Probíhá příprava dat pro sestavu"),
-                     documents.RecordCount(), [&](int &, int &, TfmProgress &) {
-                         const QString doklad = documents.FieldByName(QStringLiteral("Doklad"))->AsString();
-                         lines.Close();
-                         lines.ParamByName(QStringLiteral("p1")) = doklad;
-                         if (agenda == TCheckedAgenda::Bank)
-                             lines.ParamByName(QStringLiteral("p2")) = documents.FieldByName(QStringLiteral("Klic"))->AsInteger();
-                         lines.Open();
-                         const int count = lines.Fields(0)->AsInteger();
-                         for (const QString &fault :
-                              PostingFaults(documents.FieldByName(QStringLiteral("ZpusobUctovani"))->AsString(),
-                                            documents.FieldByName(QStringLiteral("Uctovano"))->AsString(), count,
-                                            doubleEntry)) {
-                             writer.ParamByName(QStringLiteral("p1")) = documents.FieldByName(QStringLiteral("Datum"))->Value();
-                             writer.ParamByName(QStringLiteral("p2")) = doklad;
-                             writer.ParamByName(QStringLiteral("p3")) = documents.FieldByName(QStringLiteral("Text"))->AsString();
-                             writer.ParamByName(QStringLiteral("p4")) = documents.FieldByName(QStringLiteral("Castka"))->AsFloat();
-                             writer.ParamByName(QStringLiteral("p5")) = fault;
-                             writer.ExecSQL();
-                         }
-                         documents.Next();
-                         return true;
-                     });
-    if (progress.ShowModal() != mrOk)
-        ShowInfoMsg(QString(), QStringLiteral("Byla přerušena příprava dat"));
+    TReportPreparation preparation;
+    preparation.Total = documents.RecordCount();
+    RunReportPreparation(preparation, [&](int &, int &) {
+        const QString doklad = documents.FieldByName(QStringLiteral("Doklad"))->AsString();
+        lines.Close();
+        lines.ParamByName(QStringLiteral("p1")) = doklad;
+        if (agenda == TCheckedAgenda::Bank)
+            lines.ParamByName(QStringLiteral("p2")) = documents.FieldByName(QStringLiteral("Klic"))->AsInteger();
+        lines.Open();
+        const int count = lines.Fields(0)->AsInteger();
+        for (const QString &fault :
+             PostingFaults(documents.FieldByName(QStringLiteral("ZpusobUctovani"))->AsString(),
+                           documents.FieldByName(QStringLiteral("Uctovano"))->AsString(), count,
+                           doubleEntry)) {
+            writer.ParamByName(QStringLiteral("p1")) = documents.FieldByName(QStringLiteral("Datum"))->Value();
+            writer.ParamByName(QStringLiteral("p2")) = doklad;
+            writer.ParamByName(QStringLiteral("p3")) = documents.FieldByName(QStringLiteral("Text"))->AsString();
+            writer.ParamByName(QStringLiteral("p4")) = documents.FieldByName(QStringLiteral("Castka"))->AsFloat();
+            writer.ParamByName(QStringLiteral("p5")) = fault;
+            writer.ExecSQL();
+        }
+        documents.Next();
+        return true;
+    });
 
     TSqlText sql = Sql(QStringLiteral("SELECT Datum, Doklad, Text, Castka, Chyba FROM ") + faultsRef + QStringLiteral(" UNION ALL "));
     sql.append(amountsSql(info, agenda));

@@ -1,6 +1,5 @@
 #include "reports/providers/singleentry/RecordChecks.h"
 
-#include "app/dialogs/TfmProgress.h"
 #include "data/CheckLists.h"
 #include "data/PostingRoutines.h"
 #include "ledger/Banka.h"
@@ -22,6 +21,7 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
 #include "reports/framework/ReportLookups.h"
+#include "reports/framework/ReportPreparation.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/ReportWorkTables.h"
 #include "reports/framework/TReportRec.h"
@@ -238,7 +238,7 @@ private:
     TCheckList m_found;
 };
 
-// Runs one pass under the progress window; false when the user stopped it.
+// Runs one pass under the progress window; false when the user stopped it, which has been told.
 bool runRecordCheckPass(TdmC &dm, const TRecordCheckPass &pass, TRecordCheckWriter &writer)
 {
     TFTable &table = *pass.Table;
@@ -251,20 +251,20 @@ bool runRecordCheckPass(TdmC &dm, const TRecordCheckPass &pass, TRecordCheckWrit
         allLines.emplace(*pass.Lines);
     }
     table.First();
-    TfmProgress progress;
-    progress.Prepare(QStringLiteral("Příprava dat"), pass.Action, table.RecordCount(),
-                     [&](int &, int &, TfmProgress &) {
-                         if (table.Eof())
-                             return true;
-                         if (pass.Lines)
-                             for (pass.Lines->First(); !pass.Lines->Eof(); pass.Lines->Next())
-                                 writer.Check(pass);
-                         else
-                             writer.Check(pass);
-                         table.Next();
-                         return true;
-                     });
-    return progress.ShowModal() == mrOk;
+    TReportPreparation preparation;
+    preparation.Action = pass.Action;
+    preparation.Total = table.RecordCount();
+    return RunReportPreparation(preparation, [&](int &, int &) {
+        if (table.Eof())
+            return true;
+        if (pass.Lines)
+            for (pass.Lines->First(); !pass.Lines->Eof(); pass.Lines->Next())
+                writer.Check(pass);
+        else
+            writer.Check(pass);
+        table.Next();
+        return true;
+    });
 }
 
 } // namespace
@@ -285,10 +285,8 @@ bool PrepareRecordCheck(TrppInfo &info, TRecordCheckedAgenda agenda)
     const QString foundRef = tables.SqlName(found);
     TRecordCheckWriter writer(tables.Database(), foundRef);
     for (const TRecordCheckPass &pass : member.Passes)
-        if (!runRecordCheckPass(dm, pass, writer)) {
-            ShowInfoMsg(QString(), QStringLiteral("Byla přerušena příprava dat"));
+        if (!runRecordCheckPass(dm, pass, writer))
             break;
-        }
 
     // The series and the period select among the findings; the period names the agenda's date field.
     const TSqlText condition = AgendaCondition(info, member.Form, QStringLiteral("DoklRada"), query);

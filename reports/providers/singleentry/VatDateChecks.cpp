@@ -9,7 +9,7 @@
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
-#include "reports/providers/TfmRCheckDPH.h"
+#include "reports/providers/ReportQuestions.h"
 #include "reports/providers/accounting/AccountingSteps.h"
 #include "reports/providers/singleentry/AgendaReportSteps.h"
 #include "reports/providers/singleentry/ReceivablesReports.h"
@@ -77,7 +77,7 @@ bool PrepareVatDateCheck(TrppInfo &info, TVatDateAgenda agenda)
     if (!query)
         return false;
     TSqlText dates;
-    if (!AskCheckDPHCondition(dates))
+    if (!TReportQuestions::AskVatDateCheck(dates))
         return false;
     TdmC &dm = AccountingReportModule(info);
     TSqlText sql;

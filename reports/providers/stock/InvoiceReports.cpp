@@ -3,7 +3,6 @@
 #include "data/CompanyContext.h"
 #include "data/DataModG.h"
 #include "ledger/DataModC.h"
-#include "ledger/forms/TfmCDoklad.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSource.h"
@@ -72,10 +71,8 @@ QString fromClause(TInvoiceReport kind, const TReportEnvironment &env)
 TSqlText navigatorCondition(TrppInfo &info, TInvoiceReport kind)
 {
     const TReportEnvironment &env = RunEnvironment(info);
-    auto *form = env.OpenWindow
-                     ? qobject_cast<TfmCDoklad *>(env.OpenWindow(issued(kind) ? "TfmSVydaneDokl" : "TfmSPrijateDokl"))
-                     : nullptr;
-    const QString rada = form ? form->SelectedRada() : QString();
+    const QString rada =
+        env.NavigatorKey ? env.NavigatorKey(issued(kind) ? "TfmSVydaneDokl" : "TfmSPrijateDokl") : QString();
     if (rada.isEmpty())
         return {};
     info.PodminkaVyberu += QStringLiteral("\r\nSklad %1 ").arg(rada);

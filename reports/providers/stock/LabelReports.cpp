@@ -9,7 +9,7 @@
 #include "reports/framework/ReportWorkTables.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
-#include "reports/providers/TfmAskInteger.h"
+#include "reports/providers/ReportQuestions.h"
 #include "reports/providers/accounting/AccountingSteps.h"
 #include "reports/providers/singleentry/AgendaReportSteps.h"
 #include "reports/providers/stock/StockReportSteps.h"
@@ -44,9 +44,8 @@ bool askSkippedLabels(TrppInfo &info, int &skipped)
     skipped = 0;
     if (info.Akce == 2)
         return true;
-    if (!AskInteger(skipped, 0, kMostSkipped, -1, -1,
-                    QStringLiteral("Zadejte počet štítků, které se mají vynechat \npři tisku první strany"),
-                    info.Report->GetTitle()))
+    const QString prompt = QStringLiteral("Zadejte počet štítků, které se mají vynechat \npři tisku první strany");
+    if (!TReportQuestions::AskInteger(skipped, 0, kMostSkipped, prompt, info.Report->GetTitle()))
         return false;
     if (skipped < 0 || skipped > kMostSkipped)
         throw Exception(QStringLiteral("Počet vynechaných štítků musí být od 0 do %1.").arg(kMostSkipped));

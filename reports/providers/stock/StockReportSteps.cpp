@@ -7,9 +7,6 @@
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ProviderSteps.h"
 #include "stock/DataModS.h"
-#include "stock/forms/TfmSCenik.h"
-#include "stock/forms/TfmSPohyb.h"
-#include "stock/forms/WarehouseNavigator.h"
 
 TdmS &StockReportModule(const TrppInfo &info)
 {
@@ -24,14 +21,9 @@ namespace {
 QString selectedWarehouse(const TrppInfo &info, TWarehouseWindow window)
 {
     const TReportEnvironment &env = RunEnvironment(info);
-    if (!env.OpenWindow)
+    if (!env.NavigatorKey)
         return {};
-    if (window == TWarehouseWindow::PriceList) {
-        auto *form = qobject_cast<TfmSCenik *>(env.OpenWindow("TfmSCenik"));
-        return form ? form->Navigator().Selected() : QString();
-    }
-    auto *form = qobject_cast<TfmSPohyb *>(env.OpenWindow("TfmSPohyb"));
-    return form ? form->Navigator().Selected() : QString();
+    return env.NavigatorKey(window == TWarehouseWindow::PriceList ? "TfmSCenik" : "TfmSPohyb");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "stock/invoices/forms/ReceivableInvoiceCommands.h"
 
 #include "stock/DataModS.h"
+#include "stock/forms/StockModule.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
 
 #include "ledger/DataSetStates.h"

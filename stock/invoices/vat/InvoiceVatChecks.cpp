@@ -152,18 +152,3 @@ std::vector<TVatCheckAgenda> InvoiceVatCheckAgendas(TdmS &dm)
          [&dm](TVatCheckRun &run, TVatCheckCounters &c) { invoiceVatWalkInvoices(dm, TInvoiceSide::Issued, run, c); }},
     };
 }
-
-void RegisterInvoiceVatChecks()
-{
-    VatInvoiceCheckAgendas = [] {
-        TdmS *dm = StockModule();
-        if (!dm)
-            throw Exception(QStringLiteral("Skladový datový modul není otevřen."));
-        return InvoiceVatCheckAgendas(*dm);
-    };
-}
-
-void UnregisterInvoiceVatChecks()
-{
-    VatInvoiceCheckAgendas.Reset();
-}

@@ -1,4 +1,5 @@
 #include "assets/DataModJ.h"
+#include "assets/forms/AssetsModule.h"
 #include "assets/settings/TfmJParametry.h"
 
 #include "lib/datasets/FDBTable.h"

@@ -1,4 +1,5 @@
 #include "office/DataModK.h"
+#include "office/forms/OfficeModule.h"
 #include "office/settings/TfmLFirmaKancelar.h"
 
 #include "app/AgendaRegistry.h"

@@ -1,4 +1,5 @@
 #include "tests/support/ScriptedMessages.h"
+#include "office/forms/OfficeModule.h"
 #include "tests/support/StockProgram.h"
 
 #include "office/DataModK.h"

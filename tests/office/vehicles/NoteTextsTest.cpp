@@ -4,6 +4,7 @@
 #include "office/RegisterOffice.h"
 #include "office/forms/CodeNavigator.h"
 #include "office/forms/OfficeForms.h"
+#include "office/forms/OfficeModule.h"
 #include "office/forms/TfmKJizdy.h"
 #include "office/forms/TfmKSpotreby.h"
 

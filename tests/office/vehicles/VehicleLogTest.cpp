@@ -1,6 +1,7 @@
 #include "tests/support/RefusedWrite.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/ShownDiscrepancies.h"
+#include "office/forms/OfficeModule.h"
 #include "tests/support/StockProgram.h"
 
 #include "office/DataModK.h"

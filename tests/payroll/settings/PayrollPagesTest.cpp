@@ -1,4 +1,5 @@
 #include "payroll/DataModM.h"
+#include "payroll/forms/PayrollModule.h"
 #include "payroll/settings/TfmMFirmaUctMz.h"
 #include "payroll/settings/TfmMFirmaZprMz.h"
 

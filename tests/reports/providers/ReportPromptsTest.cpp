@@ -1,4 +1,5 @@
 #include "reports/providers/TfmAskInteger.h"
+#include "reports/providers/LetterText.h"
 #include "reports/providers/TfmAskStrAndMemo.h"
 
 #include "data/ProgramFolders.h"

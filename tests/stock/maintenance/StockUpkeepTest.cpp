@@ -2,6 +2,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/RegisterStock.h"
+#include "stock/forms/StockModule.h"
 #include "stock/maintenance/StockUpkeep.h"
 
 #include "ledger/RegisterLedger.h"

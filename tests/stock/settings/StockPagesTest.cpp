@@ -1,5 +1,6 @@
 #include "stock/DataModS.h"
 #include "stock/SklParPickers.h"
+#include "stock/forms/StockModule.h"
 #include "stock/settings/TfmLFirmaFakturyUct.h"
 #include "stock/settings/TfmLFirmaSklady.h"
 #include "stock/settings/TfmLFirmaSkladyInv.h"

@@ -8,6 +8,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "office/DataModK.h"
+#include "office/forms/OfficeModule.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
 #include "platform/sys/Exception.h"

@@ -8,26 +8,6 @@
 class QPushButton;
 class QTableWidget;
 
-// What the window lists and how a row becomes a form: employees (with their children as details, or
-// with the year), or insurers by month.
-enum class TTskpListKind
-{
-    List = 1,
-    MasterDetail = 2,
-    YearList = 3,
-    Registration = 12,
-    InsurerList = 13,
-};
-
-struct TTskpWindowSetup
-{
-    TTskpListKind Kind = TTskpListKind::List;
-    TTskpList Master;
-    TTskpList Detail;              // MasterDetail only
-    QString DetailLink = QStringLiteral("Prac");
-    TTskpFill Fill;
-};
-
 // "Vytvoření formuláře": the list a payroll form report prepared; "&Vytvořit" fills the form of the
 // current row and hands it to the tax-form manager as a new form. One click makes one form and the
 // window stays. There is one such window at a time.

@@ -5,6 +5,7 @@
 
 #include "app/FirmaSwitch.h"
 #include "app/StartUp.h"
+#include "assets/forms/AssetsModule.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirmy.h"
 #include "lib/datasets/FDBTable.h"

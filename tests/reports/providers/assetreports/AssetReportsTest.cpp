@@ -1,6 +1,7 @@
 #include "tests/reports/providers/assetreports/AssetReportsCompany.h"
 
 #include "assets/DataModJ.h"
+#include "assets/forms/AssetsModule.h"
 #include "assets/reports/AssetReportFunctions.h"
 #include "assets/reports/AssetReportSources.h"
 

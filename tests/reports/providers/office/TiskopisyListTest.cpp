@@ -1,4 +1,5 @@
 #include "reports/framework/ProgramReportEnvironment.h"
+#include "office/forms/OfficeModule.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/TReportRec.h"
 #include "reports/providers/ReportProviders.h"

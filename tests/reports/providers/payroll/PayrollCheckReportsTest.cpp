@@ -1,6 +1,5 @@
 #include "tests/support/PayrollProgram.h"
 
-#include "app/dialogs/TfmProgress.h"
 #include "payroll/DataModM.h"
 #include "tests/support/ScriptedMessages.h"
 #include "payroll/checks/PayrollChecks.h"
@@ -14,6 +13,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
+#include "tests/support/StopProgress.h"
 
 #include <QApplication>
 #include <QDate>
@@ -188,12 +188,7 @@ TEST_F(PayrollCheckReports, StornoKeepsTheFindingsSoFar)
     inCompany("P", [&] {
         insertCards(dmM());
         QString action;
-        QTimer::singleShot(0, [&] {
-            if (auto *progress = qobject_cast<TfmProgress *>(QApplication::activeModalWidget())) {
-                action = progress->laPopisAkce->text();
-                progress->btStorno->click();
-            }
-        });
+        StopProgressWhenTold stop(action);
         TPreparedRun run;
         TReportRec *report = PrepareForPeriod(QStringLiteral("Mzdy/Personalistika/Kontroly"),
                                               QStringLiteral("00100SS@Kontrola zaměstnanců.txt"), run, QDate(), QDate());

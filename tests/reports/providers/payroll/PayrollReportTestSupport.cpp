@@ -1,6 +1,7 @@
 #include "tests/reports/providers/payroll/PayrollReportTestSupport.h"
 
 #include "app/dialogs/TfmAskValue.h"
+#include "payroll/forms/PayrollModule.h"
 #include "reports/providers/ReportProviders.h"
 #include "data/company/TFirmaData.h"
 #include "payroll/reports/PayrollReportFunctions.h"

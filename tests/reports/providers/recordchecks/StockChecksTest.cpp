@@ -1,6 +1,5 @@
 #include "reports/providers/ReportProviders.h"
 
-#include "app/dialogs/TfmProgress.h"
 #include "data/company/TFirmaData.h"
 #include "reports/framework/functions/CompanyReportFunctions.h"
 #include "reports/framework/functions/GeneralReportFunctions.h"
@@ -8,6 +7,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "office/DataModK.h"
 #include "office/RegisterOffice.h"
+#include "office/forms/OfficeModule.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
@@ -23,6 +23,7 @@
 #include "tests/support/QueryRows.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockProgram.h"
+#include "tests/support/StopProgress.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -315,12 +316,7 @@ TEST_F(StockChecks, StornoKeepsTheFindingsSoFar)
         RegisterReportTypes();
         fixture();
         QString action;
-        QTimer::singleShot(0, [&] {
-            if (auto *progress = qobject_cast<TfmProgress *>(QApplication::activeModalWidget())) {
-                action = progress->laPopisAkce->text();
-                progress->btStorno->click();
-            }
-        });
+        StopProgressWhenTold stop(action);
         TPreparedRun run;
         TReportRec *report = prepared(QStringLiteral("VydaneFaktury/Kontroly"), QStringLiteral("00100SS@Kontrola záznamů.txt"), run);
         ASSERT_NE(report, nullptr);

@@ -1,6 +1,5 @@
 #include "tests/reports/providers/singleentry/SingleEntryCompany.h"
 
-#include "app/dialogs/TfmProgress.h"
 #include "ledger/DataModC.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSet.h"
@@ -12,6 +11,7 @@
 #include "tests/reports/providers/ProviderTestSupport.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StopProgress.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -183,12 +183,7 @@ TEST_F(SingleEntryChecks, StornoKeepsTheFindingsSoFarAndSkipsTheItems)
         prepareCompany();
         refreshCheckedAgendas();
         QString action;
-        QTimer::singleShot(0, [&] {
-            if (auto *progress = qobject_cast<TfmProgress *>(QApplication::activeModalWidget())) {
-                action = progress->laPopisAkce->text();
-                progress->btStorno->click();
-            }
-        });
+        StopProgressWhenTold stop(action);
         TPreparedRun run;
         TReportRec *report =
             prepare("PrevodniPrikazy/Kontroly", "00200SS@Kontrola záznamů.txt", run, QDate(2026, 3, 1), QDate(2026, 3, 31));

@@ -102,7 +102,7 @@ TEST_F(SingleEntryReports, ARunWithoutWindowsFollowsNoSeriesOfAnOpenWindow)
             if (node->text(0).startsWith(QStringLiteral("PO ")))
                 form->twNavig->setCurrentItem(node);
         TReportEnvironment withoutWindows = RunningProgram();
-        withoutWindows.OpenWindow = nullptr;
+        withoutWindows.NavigatorKey = nullptr;
         TPreparedRun run;
         TReportRec *report = prepareInRun(withoutWindows, "Pokladna", "00100SS@79@Pokladní kniha.txt", run);
         ASSERT_NE(report, nullptr);

@@ -20,6 +20,7 @@
 #include "stock/DataModS.h"
 #include "stock/StockReportFunctions.h"
 #include "reports/framework/ShippedReports.h"
+#include "stock/forms/StockModule.h"
 #include "tests/reports/providers/ProviderTestSupport.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/support/ScriptedMessages.h"
@@ -324,6 +325,7 @@ void invSupplier()
     };
     RegisterGeneralReportFunctions();
     RegisterCompanyReportFunctions();
+    TStockReportSources::Module = [] { return StockModule(); };
     RegisterStockReportFunctions();
 }
 

@@ -8,6 +8,8 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDatabase.h"
 #include "reports/framework/ProgramReportEnvironment.h"
+#include "reports/providers/RegisterReportQuestions.h"
+#include "reports/providers/ReportQuestions.h"
 #include "reports/providers/TfmAskInteger.h"
 #include "stock/DataModS.h"
 #include "stock/SklParPickers.h"
@@ -490,6 +492,32 @@ TEST_P(LabelRows, BlankPositionsComeFirst)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LabelRows, ::testing::ValuesIn(labelCases),
                          [](const auto &info) { return std::string(info.param.Name); });
+
+// The labels ask through the question their registration binds, not a dialog of their own: a stand-in
+// answers with no window, and the run takes its number.
+TEST_F(StockReports, LabelsAskThroughTheBoundQuestion)
+{
+    inCompany("P", [&] {
+        writeStock();
+        int asked = 0;
+        TReportQuestions::AskInteger = [&asked](int &value, int min, int max, const QString &, const QString &) {
+            ++asked;
+            EXPECT_EQ(min, 0);
+            EXPECT_EQ(max, 24);
+            value = 2;
+            return true;
+        };
+        auto rebind = qScopeGuard([] { RegisterReportQuestions(); });
+        TPreparedRun run;
+        TReportRec *report = prepareStock("Sklady/Cenik", "00600SS@Štítky ceníku.txt", run, kMarch1, kMarch31);
+        ASSERT_NE(report, nullptr);
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        ASSERT_TRUE(run.Ok) << lastMessage();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(RowsOf(dataSet(run, "dsAux"), stockFields("PolozkaSkladu")),
+                  (QStringList{QString(), QString(), "CUKR", "DROZDI", "MOUKA", "MOUKA"}));
+    });
+}
 
 // Designing the labels asks nothing and leaves nothing out.
 TEST_F(StockReports, DesignedLabelsAskNothing)

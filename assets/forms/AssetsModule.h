@@ -1,0 +1,8 @@
+#pragma once
+
+class TdmJ;
+
+// The asset module of the open company, for the windows, menus and registrations that act on the company
+// the program has open; null when it is not there. Rules take their own module and reach the others
+// through its context.
+TdmJ *AssetsModule();
