@@ -87,6 +87,8 @@ void TdmAbs::periodGuard(TDataSet &dataSet, const QString &text)
     auto *table = dynamic_cast<TFTable *>(&dataSet);
     if (!table || IsInPeriod(*table))
         return;
+    // a save's unit is undone before the box: no other station waits on it
+    table->RollbackUnit();
     ShowInfoMsg(QString(), text);
     Abort();
 }

@@ -489,6 +489,7 @@ TEST_F(VehicleLog, ATripsSaveShowsWhatItShowedBefore)
         ledger.SetPeriodCheck(true);
         ledger.SetPeriod(QDateTime(QDate(2026, 1, 1), QTime()), QDateTime(QDate(2026, 12, 31), QTime()));
         const QStringList before = storedTrips(dm);
+        messages->NoBoxInUnitOf(*dm.dbS());
         t.Append();
         t.FieldByName(QStringLiteral("Datum"))->SetValue(QDate(2027, 1, 4));
         t.FieldByName(QStringLiteral("Vzdalenost"))->SetAsInteger(30);
