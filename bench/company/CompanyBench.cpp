@@ -1,7 +1,7 @@
 // What a user meets in the books of many years: the journal of 1,000,000 and 10,000,000 lines opened,
-// its first screen, its last row and a series of 100,000 lines chosen, each against raw SQLite doing
-// the same reads on the same connection in the same run. The company is built once into a cache folder
-// (TOVREL_BENCH_CACHE, else bench-cache beside the executable) and reused.
+// its first screen, its last row, a series of 100,000 lines chosen and the trial balance, each against
+// raw SQLite doing the same reads on the same connection in the same run. The company is built once into
+// a cache folder (TOVREL_BENCH_CACHE, else bench-cache beside the executable) and reused.
 #include "bench/support/JournalCompany.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/TDataSource.h"
@@ -274,6 +274,36 @@ void BM_SeriesLastRow(benchmark::State &state)
     }
 }
 
+// The trial balance: every running total rebuilt from the whole journal (the chart's sides with the
+// opening balances and turnovers, the synthetic accounts, the kinds), undone afterwards, as the posting
+// benchmark runs it on its smaller journal.
+void BM_TrialBalance(benchmark::State &state)
+{
+    TDatabase &db = company(int(state.range(0)));
+    const TPostingSettings settings = PostingCompany::Settings(db);
+    for (auto _ : state) {
+        PostingCompany::RebuildTotals(db, settings);
+        TDatabaseEngine::endReadSnapshot(db);
+    }
+}
+
+// Raw: the sums per account of each side, grouped by their covering indexes, nothing written.
+void BM_TrialBalanceRaw(benchmark::State &state)
+{
+    TDatabase &db = company(int(state.range(0)));
+    for (auto _ : state) {
+        double total = 0;
+        for (const char *side : {"UcetMD", "UcetD"}) {
+            SqliteStatement st(
+                EngineHandle(db),
+                QStringLiteral("SELECT %1, SUM(Celkem) FROM CDENIK GROUP BY %1").arg(QLatin1String(side)));
+            while (st.step())
+                total += st.column(1).toDouble();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+
 #define JOURNAL_SIZES ->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_FirstScreen) JOURNAL_SIZES;
 BENCHMARK(BM_FirstScreenRaw) JOURNAL_SIZES;
@@ -288,6 +318,8 @@ BENCHMARK(BM_SeriesChosen) JOURNAL_SIZES;
 BENCHMARK(BM_SeriesChosenRaw) JOURNAL_SIZES;
 BENCHMARK(BM_SeriesChosenByLink) JOURNAL_SIZES;
 BENCHMARK(BM_SeriesLastRow) JOURNAL_SIZES;
+BENCHMARK(BM_TrialBalance) JOURNAL_SIZES->Iterations(3);
+BENCHMARK(BM_TrialBalanceRaw) JOURNAL_SIZES->Iterations(3);
 } // namespace
 
 int main(int argc, char **argv)

@@ -136,13 +136,14 @@ QString createStockDocument(const TClosing &c, const QString &series)
     const QString cislo = doklad.mid(series.size());
     const TSklOperHlavicka hlavicka = stockHeader(c, series, cislo);
     TdmLsys *lsys = c.dm.Company().Lsys();
+    const std::unique_ptr<TTable> items = OpenSklOperItems(c.dm);
     for (TInvoiceStockItem &item : InvoiceStockItems(c.dm, source(c), series, cislo)) {
         TSklOperPolozka &p = item.Polozka;
         // the invoice line's stock key, so that a later closing finds its item again
         if (p.Klic == 0)
             p.Klic = NextItemKey(*c.dm.dbS(), *c.dm.taSklOperP, lsys);
         p.KlicSkladP = NextItemKey(*c.dm.dbS(), *c.dm.taSklOperP, lsys);
-        SaveSklOperPolozka(c.dm, hlavicka, p);
+        SaveSklOperPolozka(c.dm, *items, hlavicka, p);
     }
     RetotalSklOperZFaktury(c.dm, series, cislo, c.h("DokladS"), c.h("Objednavka"));
     return doklad;

@@ -108,11 +108,16 @@ void MoveSklOperPolozka(TdmS &dm, const TSklOperHlavicka &hlavicka, const TSklOp
         throw Exception(error.isEmpty() ? warning : error);
 }
 
-void SaveSklOperPolozka(TdmS &dm, const TSklOperHlavicka &hlavicka, const TSklOperPolozka &polozka)
+std::unique_ptr<TTable> OpenSklOperItems(TdmS &dm)
 {
-    std::unique_ptr<TTable> cursor = CreateTableClone(*dm.taSklOperP);
-    cursor->Open();
-    AppendSklOperPolozka(dm, *cursor, polozka);
+    std::unique_ptr<TTable> items = CreateTableClone(*dm.taSklOperP);
+    items->Open();
+    return items;
+}
+
+void SaveSklOperPolozka(TdmS &dm, TTable &items, const TSklOperHlavicka &hlavicka, const TSklOperPolozka &polozka)
+{
+    AppendSklOperPolozka(dm, items, polozka);
     MoveSklOperPolozka(dm, hlavicka, polozka);
 }
 

@@ -5,8 +5,10 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
+class TTable;
 class TdmS;
 
 // The stock items an invoice's stock lines become, as its closing and the regeneration of its stock
@@ -35,8 +37,13 @@ struct TInvoiceStockItem
 std::vector<TInvoiceStockItem> InvoiceStockItems(TdmS &dm, const TInvoiceStockSource &faktura, const QString &rada,
                                                  const QString &cislo);
 
-// Appends the item and moves its stock; an error raises the reason. Inside the caller's unit of work.
-void SaveSklOperPolozka(TdmS &dm, const TSklOperHlavicka &hlavicka, const TSklOperPolozka &polozka);
+// A cursor of the stock-operation items, open, for the items of one document written by SaveSklOperPolozka.
+std::unique_ptr<TTable> OpenSklOperItems(TdmS &dm);
+
+// Appends the item through Items (from OpenSklOperItems, kept for all items of the document: a cursor opened
+// for each item cost half of a closing) and moves its stock; an error raises the reason. Inside the
+// caller's unit of work.
+void SaveSklOperPolozka(TdmS &dm, TTable &items, const TSklOperHlavicka &hlavicka, const TSklOperPolozka &polozka);
 
 // Moves the stock of an item stored already (its movement rewritten); an error raises the reason.
 void MoveSklOperPolozka(TdmS &dm, const TSklOperHlavicka &hlavicka, const TSklOperPolozka &polozka);

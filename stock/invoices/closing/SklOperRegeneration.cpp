@@ -125,6 +125,7 @@ void pregeneruj(TdmS &dm, const TOdkazNaFakturu &o, const QString &fakturaRada, 
     db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(polozky), {o.Rada, o.Cislo});
 
     TdmLsys *lsys = dm.Company().Lsys();
+    const std::unique_ptr<TTable> items = OpenSklOperItems(dm);
     for (TInvoiceStockItem &item : nove) {
         TSklOperPolozka &p = item.Polozka;
         const auto kept = zustava.find(p.Klic);
@@ -132,7 +133,7 @@ void pregeneruj(TdmS &dm, const TOdkazNaFakturu &o, const QString &fakturaRada, 
         if (p.Klic == 0)
             p.Klic = NextItemKey(db, *dm.taSklOperP, lsys);
         p.KlicSkladP = stara ? stara->Polozka.KlicSkladP : NextItemKey(db, *dm.taSklOperP, lsys);
-        SaveSklOperPolozka(dm, hlavicka, p);
+        SaveSklOperPolozka(dm, *items, hlavicka, p);
         // what the stock posting took stays taken: the item is the same line of the same invoice
         if (stara && stara->Uctovano)
             db.ExecSQL(QStringLiteral("UPDATE %1 SET Uctovano = ?, DatumUctA = ?, DokladUctA = ? WHERE DoklSRada = ? "

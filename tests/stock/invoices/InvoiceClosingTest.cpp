@@ -1,3 +1,4 @@
+#include "tests/support/QueryRows.h"
 #include "tests/support/ShownDiscrepancies.h"
 #include "tests/support/StockProgram.h"
 
@@ -157,6 +158,34 @@ TEST_F(InvoiceClosing, ClosingIssuesTheGoodsOnce)
         EXPECT_DOUBLE_EQ(icCard(dm, "A", "Mnozstvi"), 76);
         EXPECT_EQ(icCount(dm, "SKLOPERH"), 1);
         EXPECT_EQ(icCount(dm, "SPOHYBY"), 1);
+    });
+}
+
+// An invoice of several stock lines: each line becomes one item of the issue, in the invoice's order, tied to
+// its line and to its own movement, and each card gives its goods once.
+TEST_F(InvoiceClosing, EachStockLineBecomesOneItemWithItsMovement)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        for (const char *card : {"A", "B", "C"})
+            icCard(dm, card);
+        icIssuedInvoice(dm, {"A", "B", "C"});
+
+        ASSERT_TRUE(CloseFaktura(dm, TInvoiceSide::Issued)) << messages->Last().Text.toStdString();
+        TDatabase &db = *dm.dbS();
+        EXPECT_EQ(QueryRows(db, QStringLiteral("SELECT p.PolozkaSkladu, p.Mnozstvi, p.JednCena FROM SKLOPERP p JOIN "
+                                               "SVFP f ON f.KlicSklad = p.Klic ORDER BY f.Klic")),
+                  (QStringList{QStringLiteral("A|2.00|250.00"), QStringLiteral("B|2.00|250.00"),
+                               QStringLiteral("C|2.00|250.00")}));
+        EXPECT_EQ(QueryRows(db, QStringLiteral("SELECT p.PolozkaSkladu, m.AditMnozstvi FROM SKLOPERP p JOIN SPOHYBY m "
+                                               "ON m.DoklRada = p.DoklSRada AND m.DoklCislo = p.DoklSCislo AND "
+                                               "m.KlicPol = p.Klic ORDER BY p.PolozkaSkladu")),
+                  (QStringList{QStringLiteral("A|-24.00"), QStringLiteral("B|-24.00"), QStringLiteral("C|-24.00")}));
+        EXPECT_EQ(icCount(dm, "SPOHYBY"), 3);
+        for (const char *card : {"A", "B", "C"})
+            EXPECT_DOUBLE_EQ(icCard(dm, card, "Mnozstvi"), 76) << card;
+        EXPECT_DOUBLE_EQ(db.SelectValue(QStringLiteral("SELECT CelkemVlastni FROM SKLOPERH")).toDouble(), 1500);
     });
 }
 
