@@ -185,7 +185,7 @@ const TStaleRow staleRows[] = {
     {"IssuedWithAdvance", false, "UPDATE %1 SET Zalohy = 0, ZalohyVlastni = 0, Celkem = 5, CelkemVlastni = 5",
      TRebuiltInvoice::WithAdvance},
     // the advance's own base and VAT are kept by the rebuild: only the priced items go stale here
-    {"ReceivedWithAdvance", true, "UPDATE %2 SET CelkemDPH = 3, ZakladDPH = 4, TypSazby = 'S' WHERE NOT Zaloha",
+    {"ReceivedWithAdvance", true, "UPDATE %2 SET CelkemDPH = 3, ZakladDPH = 4, TypSazby = 'S' WHERE Zaloha = 0",
      TRebuiltInvoice::WithAdvance},
 };
 
