@@ -856,8 +856,16 @@ void TDataSet::DataEvent(TDataEvent event, TField *field)
     if (event == deFieldChange && field) {
         if (field->FieldKind() == fkData)
             m_modified = true;
-        if (m_state != dsSetKey && AutoCalcFields)
-            GetCalcFields(m_current);
+        // The current record's calculated fields are computed again when one of them is read, once
+        // for all the changes before that read: a rule writing twenty totals computes them once, not
+        // twenty times with the look-ups they make.
+        if (m_state != dsSetKey && AutoCalcFields && HasCalcFields()) {
+            for (const int i : m_calcMadeAloneList)
+                m_calcMadeAlone[size_t(i)] = 0;
+            m_calcMadeAloneList.clear();
+            m_anyCalcMadeAlone = false;
+            m_currentCalcPending = true;
+        }
         field->change();
     }
     if (m_disableCount == 0)

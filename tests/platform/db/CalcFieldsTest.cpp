@@ -107,6 +107,33 @@ TEST_F(CalcFields, ShowTheRecordTheyWereReadFor)
     EXPECT_EQ(popis->AsString(), u"Adam!") << "opened again";
 }
 
+// Fields written one after another in an edit make the calculated fields stale, not computed at each
+// write: they run once when read, with every write before the read in them.
+TEST_F(CalcFields, RunOnceForTheWritesBeforeTheirRead)
+{
+    t->First();
+    t->Edit();
+    runs = 0;
+    t->FieldByName("Jmeno")->SetAsString("Alois");
+    t->FieldByName("Mesto")->SetAsString("Zlín");
+    t->FieldByName("Castka")->SetAsFloat(11);
+    t->FieldByName("Jmeno")->SetAsString("Arnošt");
+    EXPECT_EQ(runs, 0) << "nothing read yet";
+    EXPECT_EQ(popis->AsString(), u"Arnošt!");
+    EXPECT_EQ(popis->AsString(), u"Arnošt!");
+    EXPECT_EQ(runs, 1);
+    t->FieldByName("Jmeno")->SetAsString("Albert");
+    EXPECT_EQ(popis->AsString(), u"Albert!") << "a write after the read is seen";
+    t->Post();
+    EXPECT_EQ(popis->AsString(), u"Albert!");
+    t->Append();
+    t->FieldByName("Kod")->SetAsInteger(4);
+    t->FieldByName("Jmeno")->SetAsString("Dana");
+    EXPECT_EQ(popis->AsString(), u"Dana!") << "a new record";
+    t->Cancel();
+    EXPECT_EQ(popis->AsString(), u"Albert!");
+}
+
 namespace {
 struct KeptCase
 {

@@ -89,15 +89,29 @@ QStringList storedBatchInvoice(TdmS &dm, const TBatchSide &side, const QString &
                      .arg(h.column(5).toDouble())
                      .arg(h.column(6).toInt())
                      .arg(h.column(7).toString());
-    TSqlStatement p(*dm.dbS(), QStringLiteral("SELECT TypSazby, ZakladDPH, CelkemDPH FROM %1 WHERE DoklSCislo = ? "
-                                              "ORDER BY Klic")
+    // the deducted advances, the part without a VAT mark and the columns in the invoice's currency
+    TSqlStatement c(*dm.dbS(), QStringLiteral("SELECT Zalohy, ZalohyVlastni, BezDane, CelkemBezOzn, ZaklDPHzC, DPHzC, "
+                                              "ZaklDPHsC, DPHsC, ZakladDPHzJ, DPHzJ, ZakladDPHsJ, DPHsJ FROM %1 WHERE "
+                                              "DoklSCislo = ?")
+                                   .arg(QLatin1String(side.header)));
+    c.bind(1, cislo);
+    while (c.step()) {
+        QStringList values;
+        for (int i = 0; i < 12; ++i)
+            values << (c.column(i).isNull() ? QStringLiteral("-") : QString::number(c.column(i).toDouble()));
+        state << QStringLiteral("hlavička dále %1").arg(values.join(u' '));
+    }
+    TSqlStatement p(*dm.dbS(), QStringLiteral("SELECT TypSazby, ZakladDPH, CelkemDPH, CelkemDPHC, TypPolozky FROM %1 "
+                                              "WHERE DoklSCislo = ? ORDER BY Klic")
                                    .arg(QLatin1String(side.items)));
     p.bind(1, cislo);
     while (p.step())
-        state << QStringLiteral("položka %1 %2 %3")
+        state << QStringLiteral("položka %1 %2 %3 %4 %5")
                      .arg(p.column(0).toString())
                      .arg(p.column(1).toDouble())
-                     .arg(p.column(2).toDouble());
+                     .arg(p.column(2).toDouble())
+                     .arg(p.column(3).toDouble())
+                     .arg(p.column(4).toString());
     TSqlStatement j(*dm.dbS(), QStringLiteral("SELECT Poradi, UcetMD, UcetD, Celkem FROM CDENIK WHERE DoklRada = 'FA' "
                                               "AND DoklCislo = ? ORDER BY Poradi"));
     j.bind(1, cislo);
@@ -136,12 +150,21 @@ struct TBatchRun
     QStringList errors;
 };
 
+// What the invoice of a row holds besides its items at 21 and 12 %.
+enum class TRebuiltInvoice
+{
+    Domestic,
+    Foreign,       // in euro at 25 Kč, the prices typed in euro
+    WithAdvance,   // an advance of 50 at 21 % deducted
+};
+
 // A stale invoice: what a save once stored no longer agrees with its items.
 struct TStaleRow
 {
     const char *name;
     bool received;
     const char *staleSql; // %1 header table, %2 item table
+    TRebuiltInvoice invoice = TRebuiltInvoice::Domestic;
 };
 
 void PrintTo(const TStaleRow &row, std::ostream *os)
@@ -155,7 +178,62 @@ const TStaleRow staleRows[] = {
     {"IssuedItemVatAndRateLetter", false, "UPDATE %2 SET CelkemDPH = 3, ZakladDPH = 4, TypSazby = NULL"},
     {"ReceivedItemVatAndRateLetter", true, "UPDATE %2 SET CelkemDPH = 3, ZakladDPH = 4, TypSazby = 'S'"},
     {"ItemCount", false, "UPDATE %1 SET PocetPolozek = 0"},
+    {"IssuedInEuro", false, "UPDATE %2 SET CelkemDPH = 3, ZakladDPH = 4, CelkemDPHC = 5, TypSazby = NULL",
+     TRebuiltInvoice::Foreign},
+    {"ReceivedInEuro", true, "UPDATE %1 SET ZaklDPHz = 1, DPHz = 1, Celkem = 5, CelkemVlastni = 5",
+     TRebuiltInvoice::Foreign},
+    {"IssuedWithAdvance", false, "UPDATE %1 SET Zalohy = 0, ZalohyVlastni = 0, Celkem = 5, CelkemVlastni = 5",
+     TRebuiltInvoice::WithAdvance},
+    // the advance's own base and VAT are kept by the rebuild: only the priced items go stale here
+    {"ReceivedWithAdvance", true, "UPDATE %2 SET CelkemDPH = 3, ZakladDPH = 4, TypSazby = 'S' WHERE Zaloha = 0",
+     TRebuiltInvoice::WithAdvance},
 };
+
+// The header of the invoice in euro at 25 Kč for one euro, shown again in its table.
+void batchInEuro(TdmS &dm, const TBatchSide &side)
+{
+    TDatabase &db = *dm.dbS();
+    db.ExecSQL(QStringLiteral("DELETE FROM LMENY WHERE Mena = 'EUR'"));
+    db.ExecSQL(QStringLiteral("INSERT INTO LMENY (Mena, Nazev, Kurz, Mnozstvi, EMU) VALUES ('EUR', 'euro', 25, 1, ?)"),
+               {false});
+    db.ExecSQL(QStringLiteral("UPDATE LFIRMA SET PouzitCiziMeny = ?"), {true});
+    dm.dmL().taFirma->Refresh();
+    db.ExecSQL(QStringLiteral("UPDATE %1 SET Mena = 'EUR', Kurz = 25, KurzMn = 1").arg(QLatin1String(side.header)));
+    TFTable &h = batchHeadersOf(dm, side);
+    h.Refresh();
+    ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("FA1")));
+}
+
+// An item in euro saved as the user saves it.
+void addBatchItemInEuro(TdmS &dm, const TBatchSide &side, double mnozstvi, double cenaC, double sazba)
+{
+    TFTable &items = side.received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP;
+    items.Append();
+    items.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(mnozstvi);
+    items.FieldByName(QStringLiteral("JednCenaC"))->SetAsFloat(cenaC);
+    items.FieldByName(QStringLiteral("SazbaDPH"))->SetAsFloat(sazba);
+    items.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QLatin1String(side.ucetMD));
+    items.FieldByName(QStringLiteral("UcetDal"))->SetAsString(QLatin1String(side.ucetDal));
+    items.FieldByName(QStringLiteral("Druh"))->SetAsString(QLatin1String(side.druh));
+    items.FieldByName(QStringLiteral("TypDPH"))->SetAsString(QLatin1String(side.typDph));
+    items.Post();
+}
+
+// A deducted advance of 50 at 21 % saved as the user saves it.
+void addBatchAdvance(TdmS &dm, const TBatchSide &side)
+{
+    TFTable &items = side.received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP;
+    items.Append();
+    items.FieldByName(QStringLiteral("Zaloha"))->SetAsBoolean(true);
+    items.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(-1);
+    items.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(50);
+    items.FieldByName(QStringLiteral("SazbaDPH"))->SetAsFloat(21);
+    items.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QLatin1String(side.ucetMD));
+    items.FieldByName(QStringLiteral("UcetDal"))->SetAsString(QLatin1String(side.ucetDal));
+    items.FieldByName(QStringLiteral("Druh"))->SetAsString(QLatin1String(side.druh));
+    items.FieldByName(QStringLiteral("TypDPH"))->SetAsString(QLatin1String(side.typDph));
+    items.Post();
+}
 
 class InvoiceRebuild : public StockProgram, public testing::WithParamInterface<TStaleRow>
 {
@@ -173,10 +251,22 @@ TEST_P(InvoiceRebuild, GivesTheHeaderTheTotalsOfItsItems)
         ShownDiscrepancies discrepancies;
         TdmS &dm = dmS();
         addBatchInvoice(dm, side, QStringLiteral("1"));
-        addBatchItem(dm, side, 2, 50, 21);
-        addBatchItem(dm, side, 1, 100, 12);
+        if (row.invoice == TRebuiltInvoice::Foreign) {
+            batchInEuro(dm, side);
+            addBatchItemInEuro(dm, side, 2, 2, 21);
+            addBatchItemInEuro(dm, side, 1, 4, 12);
+        } else {
+            addBatchItem(dm, side, 2, 50, 21);
+            addBatchItem(dm, side, 1, 100, 12);
+        }
+        if (row.invoice == TRebuiltInvoice::WithAdvance)
+            addBatchAdvance(dm, side);
+        // what the user's saves stored: the state the pass must give the stale invoice again
         const QStringList saved = storedBatchInvoice(dm, side, QStringLiteral("1"));
-        ASSERT_TRUE(saved.join(u'\n').contains(QStringLiteral("hlavička 100 21 100 12 233 233 2 A")))
+        const QString advance = row.invoice == TRebuiltInvoice::WithAdvance ? QStringLiteral("\npoložka Z -50 ")
+                                                                            : QStringLiteral("\npoložka S 100 12 ");
+        ASSERT_TRUE(saved.join(u'\n').contains(QStringLiteral("\npoložka S 100 12 ")) &&
+                    saved.join(u'\n').contains(advance))
             << saved.join(u'\n').toStdString();
         dm.dbS()->ExecSQL(QString::fromLatin1(row.staleSql)
                               .replace(QStringLiteral("%1"), QLatin1String(side.header))
