@@ -51,7 +51,8 @@ void postZazPvRow(TFTable &work, const TZazPvRow &row)
 // Every row of a work table as stored, each value with its kind, in the order written.
 QStringList storedZazPvRows(TDatabase &db, TFTable &work)
 {
-    TSqlStatement q(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(GetSqlTableName(work)));
+    // The work table has no index: it is read in the order written.
+    TSqlStatement q(db, QStringLiteral("SELECT * FROM %1").arg(GetSqlTableName(work)));
     QStringList rows;
     while (q.step()) {
         QStringList values;

@@ -11,7 +11,7 @@
 
 namespace {
 
-// A table of every kind of field the appender converts; Poznamka has a default and is never named.
+// A table of every kind of field the appender converts.
 void createKinds(TDatabase &db, const QString &name)
 {
     TTable t(&db);
@@ -40,7 +40,8 @@ struct AppendCase
 // Every row of the table as stored, each value with its kind, in the order written.
 QStringList storedRows(TDatabase &db, const QString &table)
 {
-    TSqlStatement q(db, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+    // A table without an index is read in the order written.
+    TSqlStatement q(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table));
     QStringList rows;
     while (q.step()) {
         QStringList values;
