@@ -9,6 +9,7 @@
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
+#include "platform/db/TTableAppender.h"
 #include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 
@@ -69,10 +70,10 @@ private:
     int m_done = 0;
 };
 
-void zazPvWriteRows(TFTable &work, const std::vector<TZazPvRow> &rows)
+void zazPvWriteRows(TZazPvRowWriter &work, const std::vector<TZazPvRow> &rows)
 {
     for (const TZazPvRow &row : rows)
-        AppendZazPvRow(work, row);
+        work.Write(row);
 }
 
 QString zazPvTextOf(const QVariant &v)
@@ -150,7 +151,7 @@ int zazPvCountOf(TDatabase &db, const QString &sql, const TVatPeriod &p)
     return db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM (%1) c").arg(sql), {p.Od, p.Do}).toInt();
 }
 
-bool zazPvCollectSql(TDatabase &db, TFTable &work, const TZazPvCollection &what,
+bool zazPvCollectSql(TDatabase &db, TZazPvRowWriter &work, const TZazPvCollection &what,
                      const QHash<QString, TVatTypeLines> &types, const TSqlSource &source,
                      const TZazPvProgress &progress)
 {
@@ -173,7 +174,7 @@ bool zazPvCollectSql(TDatabase &db, TFTable &work, const TZazPvCollection &what,
 }
 
 // Received ("PF") or issued ("VF") invoices: each taken header with its own amounts, then its taken items.
-bool zazPvCollectInvoices(TDatabase &db, TFTable &work, const TZazPvCollection &what,
+bool zazPvCollectInvoices(TDatabase &db, TZazPvRowWriter &work, const TZazPvCollection &what,
                           const QHash<QString, TVatTypeLines> &types, const QString &agenda,
                           const TZazPvProgress &progress)
 {
@@ -273,33 +274,31 @@ std::unique_ptr<TFTable> CreateZazPvDPHTable(TDatabase &db, const QString &folde
     }
 }
 
+TZazPvRowWriter::TZazPvRowWriter(TFTable &work)
+    : m_appender(std::make_unique<TTableAppender>(
+          work, QStringList{QStringLiteral("Doklad"), QStringLiteral("Agenda"), QStringLiteral("Text"),
+                            QStringLiteral("Firma"), QStringLiteral("FirmaNazev"), QStringLiteral("FirmaDIC"),
+                            QStringLiteral("DatumDPH"), QStringLiteral("DatumUskutDPH"), QStringLiteral("TypDPH"),
+                            QStringLiteral("Plneni"), QStringLiteral("TypDokladuDPH"), QStringLiteral("RadekZaklad"),
+                            QStringLiteral("RadekDan"), QStringLiteral("Zahranicni"), QStringLiteral("EU"),
+                            QStringLiteral("Kraceni"), QStringLiteral("SazbaDPH"), QStringLiteral("Sazba"),
+                            QStringLiteral("Zaklad"), QStringLiteral("DPH")}))
+{}
+
+TZazPvRowWriter::~TZazPvRowWriter() = default;
+
+void TZazPvRowWriter::Write(const TZazPvRow &row)
+{
+    const auto date = [](const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    m_appender->Append({row.Doklad, row.Agenda, row.Text, row.Firma, row.FirmaNazev, row.FirmaDIC, date(row.DatumDPH),
+                        date(row.DatumUskutDPH), row.TypDPH, row.Plneni, row.TypDokladuDPH, row.RadekZaklad,
+                        row.RadekDan, row.Zahranicni, row.EU, row.Kraceni, row.SazbaDPH, row.Sazba, row.Zaklad,
+                        row.DPH});
+}
+
 void AppendZazPvRow(TFTable &work, const TZazPvRow &row)
 {
-    work.Append();
-    const auto set = [&work](const char *name, const QVariant &value) {
-        work.FieldByName(QLatin1String(name))->SetValue(value);
-    };
-    set("Doklad", row.Doklad);
-    set("Agenda", row.Agenda);
-    set("Text", row.Text);
-    set("Firma", row.Firma);
-    set("FirmaNazev", row.FirmaNazev);
-    set("FirmaDIC", row.FirmaDIC);
-    set("DatumDPH", row.DatumDPH.isValid() ? QVariant(row.DatumDPH) : QVariant());
-    set("DatumUskutDPH", row.DatumUskutDPH.isValid() ? QVariant(row.DatumUskutDPH) : QVariant());
-    set("TypDPH", row.TypDPH);
-    set("Plneni", row.Plneni);
-    set("TypDokladuDPH", row.TypDokladuDPH);
-    set("RadekZaklad", row.RadekZaklad);
-    set("RadekDan", row.RadekDan);
-    set("Zahranicni", row.Zahranicni);
-    set("EU", row.EU);
-    set("Kraceni", row.Kraceni);
-    set("SazbaDPH", row.SazbaDPH);
-    set("Sazba", row.Sazba);
-    set("Zaklad", row.Zaklad);
-    set("DPH", row.DPH);
-    work.Post();
+    TZazPvRowWriter(work).Write(row);
 }
 
 bool CollectZazPvDPH(TDatabase &db, TFTable &work, const TZazPvCollection &what, const TZazPvProgress &progress)
@@ -307,12 +306,13 @@ bool CollectZazPvDPH(TDatabase &db, TFTable &work, const TZazPvCollection &what,
     const QHash<QString, TVatTypeLines> types = ReadVatTypeLines(db, what.Verze);
     // The rows are written in one unit: a commit a row would cost a sync each.
     TUnitOfWork unit(db);
+    TZazPvRowWriter rows(work);
     const bool whole = [&] {
         for (const char *agenda : {"PF", "VF"})
-            if (!zazPvCollectInvoices(db, work, what, types, QLatin1String(agenda), progress))
+            if (!zazPvCollectInvoices(db, rows, what, types, QLatin1String(agenda), progress))
                 return false;
         for (const TSqlSource &source : zazPvSqlSources())
-            if (!zazPvCollectSql(db, work, what, types, source, progress))
+            if (!zazPvCollectSql(db, rows, what, types, source, progress))
                 return false;
         return true;
     }();

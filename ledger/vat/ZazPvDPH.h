@@ -9,6 +9,7 @@
 
 class TDatabase;
 class TFTable;
+class TTableAppender;
 struct TZazPvRow;
 
 // The VAT records of a period, one row per record, rate and return line, as the return and its record-keeping
@@ -21,6 +22,19 @@ inline QString ZazPvDPHTableName()
 // A new, empty and closed work table in Folder (by default the run's work folder); an old one is deleted
 // first. Null, after a message, when it cannot be created.
 std::unique_ptr<TFTable> CreateZazPvDPHTable(TDatabase &db, const QString &folder = {});
+
+// Writes rows into an open work table, each stored as the table's fields store it (texts cut to their
+// sizes), by one prepared statement for all of them.
+class TZazPvRowWriter
+{
+public:
+    explicit TZazPvRowWriter(TFTable &work);
+    ~TZazPvRowWriter();
+    void Write(const TZazPvRow &row);
+
+private:
+    std::unique_ptr<TTableAppender> m_appender;
+};
 void AppendZazPvRow(TFTable &work, const TZazPvRow &row);
 
 // Agenda code ("PF", "VF", "PZ", "P", "B", "ID"), records done, records of the agenda → true to go on.

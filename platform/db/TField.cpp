@@ -88,16 +88,18 @@ QString czechNumber(double value)
 }
 
 // The one check every number meets on its way into a stored field, whatever set it: a typed text, an
-// import, a pack, a formula or a rule's computation. `shown` is the value as it came in.
-double checkedNumber(const TField &field, double value, const QString &shown)
+// import, a pack, a formula or a rule's computation. `shown` is the value as it came in; a number that
+// came as a number is written out only for the message, as a field gets many numbers in a run.
+double checkedNumber(const TField &field, double value, const QString &shown = QString())
 {
     if (!std::isfinite(value))
-        throw EDatabaseError(
-            QStringLiteral("'%1' není konečné číslo, pole '%2' je nepřijme.").arg(shown, field.DisplayName()));
+        throw EDatabaseError(QStringLiteral("'%1' není konečné číslo, pole '%2' je nepřijme.")
+                                 .arg(shown.isEmpty() ? czechNumber(value) : shown, field.DisplayName()));
     if (std::abs(value) > largestAmount)
         throw EDatabaseError(
             QStringLiteral("'%1' je příliš velké číslo pro pole '%2' (nejvýše %3).")
-                .arg(shown, field.DisplayName(), czech().toString(std::floor(largestAmount * 100) / 100, 'f', 2)));
+                .arg(shown.isEmpty() ? czechNumber(value) : shown, field.DisplayName(),
+                     czech().toString(std::floor(largestAmount * 100) / 100, 'f', 2)));
     return value;
 }
 
@@ -397,7 +399,7 @@ QVariant TFloatField::toStorage(const QVariant &value) const
         return parseText(value.toString());
     const double number = value.toDouble();
     // A calculated field only shows a value; a stored one must keep it.
-    return FieldKind() == fkData ? checkedNumber(*this, number, czechNumber(number)) : number;
+    return FieldKind() == fkData ? checkedNumber(*this, number) : number;
 }
 
 QVariant TFloatField::fromStorage(const QVariant &stored) const

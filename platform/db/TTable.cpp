@@ -77,6 +77,8 @@ constexpr int ProvisionalPlaces = 1 << 29;
 // are not counted): room for as many rows before it and after it as a table is met with.
 constexpr int SeekPlaces = 3 << 28;
 constexpr qint64 PageRows = 512;
+// The most rows whose columns the cursor keeps as its page.
+constexpr int LongestPage = 2048;
 } // namespace
 
 // Follows the master data source: a scroll or a change of a linked master field re-ranges the detail.
@@ -1019,9 +1021,12 @@ void TTable::fetchPage(qint64 limit, bool keepColumns)
 }
 
 // Reads the rows of the order before the key and row id (those known, when none is given) and puts
-// them in front of the known ones.
+// them in front of the known ones. keepColumns keeps the columns of those nearest the known ones as the
+// page, as many as a page holds: a walk backwards reads them once, as a walk forwards does.
 void TTable::fetchPageBefore(qint64 limit, bool keepColumns)
 {
+    if (keepColumns && !m_index.empty())
+        choosePageColumns();
     if (!m_firstPageStmt)
         prepareKeyset();
     if (m_index.empty() || m_base == m_origin)
@@ -1029,7 +1034,16 @@ void TTable::fetchPageBefore(qint64 limit, bool keepColumns)
     const QVariantList first = listKey(0);
     std::vector<qint64> ids;
     std::vector<TStoredRow> page;
-    const qint64 got = readAfter(true, first, m_index.front(), true, limit, ids, keepColumns ? &page : nullptr);
+    const bool longer = keepColumns && (limit < 0 || limit > LongestPage);
+    qint64 got = readAfter(true, first, m_index.front(), true, longer ? LongestPage : limit, ids,
+                           keepColumns ? &page : nullptr);
+    if (longer && got == LongestPage) {
+        // The rest without their columns, from the farthest row kept on.
+        QVariantList farthest;
+        for (const KeyPart &p : m_keyParts)
+            farthest << page.back().value(p.column);
+        got += readAfter(true, farthest, ids.back(), true, limit < 0 ? -1 : limit - got, ids, nullptr);
+    }
     std::reverse(ids.begin(), ids.end());
     std::reverse(page.begin(), page.end());
     m_index.insert(m_index.begin(), ids.begin(), ids.end());
@@ -1043,8 +1057,8 @@ void TTable::fetchPageBefore(qint64 limit, bool keepColumns)
         m_count = m_atEnd ? qint64(m_index.size()) : -1;
     }
     if (keepColumns) {
+        m_pageStart = m_base + int(got) - int(page.size());
         m_page = std::move(page);
-        m_pageStart = m_base;
     }
     m_complete = !m_fromEnd && m_base == 0 && m_atEnd;
     if (m_complete)
@@ -1179,7 +1193,7 @@ bool TTable::ensureKnown(int indexPosition)
     // back to the start costs no more than twice its rows.
     while (indexPosition < m_base && m_base != m_origin && !m_index.empty()) {
         const qint64 limit = std::max<qint64>(pageRows, qint64(m_index.size()));
-        fetchPageBefore(limit, limit == pageRows);
+        fetchPageBefore(limit, true);
     }
     return indexPosition >= m_base && size_t(indexPosition - m_base) < m_index.size();
 }
@@ -2276,7 +2290,7 @@ int TTable::forgetRow(qint64 rowid)
 // rows around the last written one when it grows long.
 void TTable::pageInserted(int at, const QVariantList &columns)
 {
-    constexpr int longest = 2048;
+    constexpr int longest = LongestPage;
     const int start = m_pageStart - m_base;
     const int end = start + int(m_page.size());
     if (m_page.empty()) {

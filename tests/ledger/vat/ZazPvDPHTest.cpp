@@ -5,7 +5,11 @@
 #include "ledger/vat/ZazPvDPH.h"
 
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+
+#include <QDir>
 
 namespace {
 
@@ -14,9 +18,133 @@ TZazPvCollection march(const QString &verze = QStringLiteral("13"))
     return {verze, {QDate(2026, 3, 1), QDate(2026, 3, 31)}, false};
 }
 
+// The row as the work table's dataset stores it: a new record, its fields set, posted.
+void postZazPvRow(TFTable &work, const TZazPvRow &row)
+{
+    work.Append();
+    const auto set = [&work](const char *name, const QVariant &value) {
+        work.FieldByName(QLatin1String(name))->SetValue(value);
+    };
+    set("Doklad", row.Doklad);
+    set("Agenda", row.Agenda);
+    set("Text", row.Text);
+    set("Firma", row.Firma);
+    set("FirmaNazev", row.FirmaNazev);
+    set("FirmaDIC", row.FirmaDIC);
+    set("DatumDPH", row.DatumDPH.isValid() ? QVariant(row.DatumDPH) : QVariant());
+    set("DatumUskutDPH", row.DatumUskutDPH.isValid() ? QVariant(row.DatumUskutDPH) : QVariant());
+    set("TypDPH", row.TypDPH);
+    set("Plneni", row.Plneni);
+    set("TypDokladuDPH", row.TypDokladuDPH);
+    set("RadekZaklad", row.RadekZaklad);
+    set("RadekDan", row.RadekDan);
+    set("Zahranicni", row.Zahranicni);
+    set("EU", row.EU);
+    set("Kraceni", row.Kraceni);
+    set("SazbaDPH", row.SazbaDPH);
+    set("Sazba", row.Sazba);
+    set("Zaklad", row.Zaklad);
+    set("DPH", row.DPH);
+    work.Post();
+}
+
+// Every row of a work table as stored, each value with its kind, in the order written.
+QStringList storedZazPvRows(TDatabase &db, TFTable &work)
+{
+    // The work table has no index: it is read in the order written.
+    TSqlStatement q(db, QStringLiteral("SELECT * FROM %1").arg(GetSqlTableName(work)));
+    QStringList rows;
+    while (q.step()) {
+        QStringList values;
+        for (int c = 0; c < q.columnCount(); ++c) {
+            const QVariant v = q.column(c);
+            values << (v.isNull() ? QStringLiteral("null")
+                                  : QString::fromLatin1(v.typeName()) + QLatin1Char(' ') +
+                                        (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                                         : v.toString()));
+        }
+        rows << values.join(QStringLiteral(" | "));
+    }
+    return rows;
+}
+
+struct ZazPvRowCase
+{
+    const char *name;
+    TZazPvRow row;
+};
+
+TZazPvRow zazPvRow(const QString &doklad, const QString &firma, const QString &text, double zaklad, double dph)
+{
+    TZazPvRow r;
+    r.Doklad = doklad;
+    r.Agenda = QStringLiteral("VF");
+    r.Text = text;
+    r.Firma = firma;
+    r.FirmaNazev = QStringLiteral("Kovo Brno");
+    r.FirmaDIC = QStringLiteral("CZ11111111");
+    r.DatumDPH = QDate(2026, 3, 5);
+    r.DatumUskutDPH = QDate(2026, 3, 4);
+    r.TypDPH = QStringLiteral("U");
+    r.Plneni = QStringLiteral("U");
+    r.TypDokladuDPH = QStringLiteral("F");
+    r.RadekZaklad = QStringLiteral("1");
+    r.RadekDan = QStringLiteral("1");
+    r.SazbaDPH = 21;
+    r.Sazba = QStringLiteral("Z");
+    r.Zaklad = zaklad;
+    r.DPH = dph;
+    return r;
+}
+
+std::vector<ZazPvRowCase> zazPvRowCases()
+{
+    std::vector<ZazPvRowCase> cases;
+    cases.push_back({"an invoice's row", zazPvRow("VF0001", "KOVO", "Dodávka", 1000, 210)});
+    cases.push_back({"a partner code, number, text and name longer than their columns",
+                     zazPvRow("VF2026000000123", "KOVOBRNO", QString(60, QChar(0x017E)), 1, 0.21)});
+    cases.back().row.FirmaNazev = QStringLiteral("Strojírny a slévárny Kovo Brno, akciová společnost/ Brno");
+    cases.back().row.FirmaDIC = QStringLiteral("DE123456789012345");
+    cases.push_back({"blank texts, no dates and no flags", TZazPvRow()});
+    cases.push_back({"a credit note's negative amounts to the haléř", zazPvRow("VD0001", "A", "Dobropis", -1234.56, -259.26)});
+    cases.push_back({"amounts not exact in binary", zazPvRow("VF0002", "B", "x", 0.1 + 0.2, 1.0 / 3.0)});
+    cases.push_back({"the flags set", zazPvRow("PF0001", "C", "EU", 500, 105)});
+    cases.back().row.Zahranicni = cases.back().row.EU = cases.back().row.Kraceni = true;
+    return cases;
+}
+
 } // namespace
 
 using ZazPvDPH = VatFixture;
+
+// The collection writes its rows by one prepared statement: each row stores exactly what the table's
+// dataset stores for it (texts cut to their columns, blanks as null, the dates, flags and amounts).
+TEST_F(ZazPvDPH, TheWrittenRowStoresWhatTheDatasetStores)
+{
+    inCompany("P", [&] {
+        const QString postedFolder = workFolder() + QStringLiteral("/posted");
+        QDir().mkpath(postedFolder);
+        auto written = CreateZazPvDPHTable(db(), workFolder());
+        auto posted = CreateZazPvDPHTable(db(), postedFolder);
+        ASSERT_TRUE(written && posted);
+        written->Open();
+        posted->Open();
+        {
+            TZazPvRowWriter writer(*written);
+            for (const ZazPvRowCase &c : zazPvRowCases()) {
+                writer.Write(c.row);
+                postZazPvRow(*posted, c.row);
+            }
+        }
+        const QStringList expected = storedZazPvRows(db(), *posted);
+        ASSERT_EQ(expected.size(), int(zazPvRowCases().size()));
+        const QStringList got = storedZazPvRows(db(), *written);
+        for (size_t i = 0; i < zazPvRowCases().size(); ++i)
+            EXPECT_EQ(got.value(int(i)), expected.value(int(i))) << zazPvRowCases()[i].name;
+        // The open table reads the rows written beside it.
+        EXPECT_EQ(workRows(*written).size(), zazPvRowCases().size());
+    });
+}
 
 TEST_F(ZazPvDPH, CollectsEveryAgendaOfThePeriodIntoNamedRows)
 {

@@ -351,3 +351,36 @@ TEST_F(TableLastRows, TheLastRowsOfARange)
         t->SetMasterSource(nullptr);
     }
 }
+
+// A walk back longer than the longest page the cursor keeps: the rows read beyond it carry no columns
+// and are read again when the walk reaches them. The walk still meets the whole order, ties and blank
+// names across the reads included, and knows the first row's place when it gets there.
+TEST_F(TableLastRows, ALongWalkBackMeetsTheWholeOrder)
+{
+    constexpr int rows = 9000;
+    createPeople(QStringLiteral("Dlouha.DB"));
+    {
+        auto t = makeTable(QStringLiteral("Dlouha.DB"));
+        t->Open();
+        const QStringList names = {"Čáp", "cap", "", "Šimon"};
+        db->StartTransaction();
+        for (int i = 0; i < rows; ++i)
+            addPerson(*t, (i * 7919) % rows, names[(i / 1500) % names.size()], QStringLiteral("Brno"));
+        db->Commit();
+    }
+    for (const QString index : {QString(), QStringLiteral("ixJmeno")}) {
+        SCOPED_TRACE(index.toStdString());
+        const QStringList order = wholeOrder(index, QStringLiteral("Dlouha.DB"));
+        ASSERT_EQ(order.size(), rows);
+        auto t = makeTable(QStringLiteral("Dlouha.DB"));
+        t->SetIndexName(index);
+        t->Open();
+        QStringList back;
+        for (t->Last(); !t->Bof(); t->Prior())
+            back.prepend(rowText(*t));
+        EXPECT_EQ(back, order);
+        EXPECT_EQ(t->RecNo(), 1);
+        t->Next();
+        EXPECT_EQ(rowText(*t), order.value(1));
+    }
+}
