@@ -46,6 +46,15 @@ QStringList TDataFiles::Names() const
     return names;
 }
 
+QStringList TDataFiles::Tables() const
+{
+    QStringList names;
+    for (const auto &[key, entry] : m_entries)
+        if (entry.table)
+            names << entry.name;
+    return names;
+}
+
 QString TDataFiles::GetSourceFolder(const QString &name) const
 {
     const auto found = m_entries.find(name);
