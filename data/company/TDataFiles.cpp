@@ -55,6 +55,13 @@ QStringList TDataFiles::Tables() const
     return names;
 }
 
+TDataFiles TDataFiles::WithoutTables() const
+{
+    TDataFiles texts(*this);
+    std::erase_if(texts.m_entries, [](const auto &item) { return item.second.table; });
+    return texts;
+}
+
 QString TDataFiles::GetSourceFolder(const QString &name) const
 {
     const auto found = m_entries.find(name);

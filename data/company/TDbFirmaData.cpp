@@ -65,14 +65,13 @@ bool copySharedFiles(const TDataFiles &files, const QString &sharedDir, bool ove
 }
 
 // All of another company into a new one. A company kept in one local file is copied as that file, pages
-// as they are and in one state, with the tables the copy table by table would take; what stays beside it
-// (the texts) follows, the tables being there already. A company on a server or in folder files goes
-// table by table.
+// as they are and in one state, with the tables the copy table by table would take; the texts beside it
+// follow. A company on a server or in folder files goes table by table.
 bool copyWholeCompany(const TDataFiles &other, const QString &sourceSharedDir, const QString &sharedDir,
                       bool overwrite)
 {
     if (sharedFoldersEmpty(sharedDir) && CopyCompanyFile(sourceSharedDir, sharedDir, other.Tables()))
-        return copyFiles(other, sharedDir, false);
+        return copyFiles(other.WithoutTables(), sharedDir, overwrite);
     return copySharedFiles(other, sharedDir, overwrite);
 }
 
