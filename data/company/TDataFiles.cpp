@@ -46,6 +46,22 @@ QStringList TDataFiles::Names() const
     return names;
 }
 
+QStringList TDataFiles::Tables() const
+{
+    QStringList names;
+    for (const auto &[key, entry] : m_entries)
+        if (entry.table)
+            names << entry.name;
+    return names;
+}
+
+TDataFiles TDataFiles::WithoutTables() const
+{
+    TDataFiles texts(*this);
+    std::erase_if(texts.m_entries, [](const auto &item) { return item.second.table; });
+    return texts;
+}
+
 QString TDataFiles::GetSourceFolder(const QString &name) const
 {
     const auto found = m_entries.find(name);

@@ -18,6 +18,10 @@ public:
     // Relative names in capitals ("LDATA/S/LDOKLADY", "VZORY/FAKTURA.TXT"), sorted.
     QStringList Names() const;
     QString GetSourceFolder(const QString &name) const;
+    // The names of the tables, as stored.
+    QStringList Tables() const;
+    // The same collection without its tables: the texts only.
+    TDataFiles WithoutTables() const;
     void Merge(const TDataFiles &other);
     void CreateFolders(const QString &dest) const;
     // Copies in name order; stops at the first entry that is neither copied nor already there.

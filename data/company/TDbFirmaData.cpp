@@ -5,6 +5,7 @@
 #include "data/ProgramFolders.h"
 #include "data/company/TDataFiles.h"
 #include "data/schema/FolderBuilders.h"
+#include "platform/db/DatabaseSnapshot.h"
 #include "platform/db/TDatabase.h"
 
 #include <QFileInfo>
@@ -45,18 +46,33 @@ const TSharedBuilder SharedBuilders[] = {
     {"JDATA/S", CreateJDataSTables}, {"SDATA/S", CreateSDataSTables}, {"MDATA/S", CreateMDataSTables},
 };
 
+// Whether none of the shared folders keeps data of its own.
+bool sharedFoldersEmpty(const QString &sharedDir)
+{
+    return std::none_of(std::begin(SharedBuilders), std::end(SharedBuilders), [&](const TSharedBuilder &shared) {
+        return QFileInfo::exists(
+            JoinPath(JoinPath(sharedDir, QString::fromLatin1(shared.folder)), TDatabase::fileName()));
+    });
+}
+
 // A new company keeps the tables of all its shared folders in one file, so that a save across them is
 // one commit. Folders that have data of their own keep them.
 bool copySharedFiles(const TDataFiles &files, const QString &sharedDir, bool overwrite)
 {
-    const bool fresh =
-        std::none_of(std::begin(SharedBuilders), std::end(SharedBuilders), [&](const TSharedBuilder &shared) {
-            return QFileInfo::exists(
-                JoinPath(JoinPath(sharedDir, QString::fromLatin1(shared.folder)), TDatabase::fileName()));
-        });
-    if (fresh)
+    if (sharedFoldersEmpty(sharedDir))
         TDatabase::CreateCompanyFile(sharedDir);
     return copyFiles(files, sharedDir, overwrite);
+}
+
+// All of another company into a new one. A company kept in one local file is copied as that file, pages
+// as they are and in one state, with the tables the copy table by table would take; the texts beside it
+// follow. A company on a server or in folder files goes table by table.
+bool copyWholeCompany(const TDataFiles &other, const QString &sourceSharedDir, const QString &sharedDir,
+                      bool overwrite)
+{
+    if (sharedFoldersEmpty(sharedDir) && CopyCompanyFile(sourceSharedDir, sharedDir, other.Tables()))
+        return copyFiles(other.WithoutTables(), sharedDir, overwrite);
+    return copySharedFiles(other, sharedDir, overwrite);
 }
 
 } // namespace
@@ -95,7 +111,8 @@ bool TDbFirma::CreateFromOther(const QString &type, int year, const QString &sou
         return false;
     const TDataFiles other(sourceSharedDir, tableList, true);
     if (tableList.isEmpty())
-        return copySharedFiles(other, sharedDir, overwrite) && RebuildCompanyIndexes(localDir, sharedDir);
+        return copyWholeCompany(other, sourceSharedDir, sharedDir, overwrite) &&
+               RebuildCompanyIndexes(localDir, sharedDir);
     TDataFiles files = templateLayers(type, year, true);
     files.Merge(other);
     return copySharedFiles(files, sharedDir, overwrite) && RebuildCompanyIndexes(localDir, sharedDir);

@@ -162,6 +162,27 @@ void importToServer(TDatabase &target, const QStringList &files, bool dropOthers
     }
 }
 
+// Every page of the source file into the empty file of to, read under one read transaction of the
+// source, so the copy is one consistent state however others write meanwhile.
+void copyPages(const QString &source, Connection &to, const QString &folder)
+{
+    Connection from(source, SQLITE_OPEN_READONLY);
+    sqlite3_backup *backup = sqlite3_backup_init(to.db(), "main", from.db(), "main");
+    if (!backup)
+        throwSqliteError(to.db());
+    // All pages in one step: a step in parts would restart whenever another connection writes.
+    int rc = SQLITE_OK;
+    do {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(20);
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        throw EDatabaseError(QStringLiteral("Data složky %1 nelze zkopírovat. %2")
+                                 .arg(QDir::toNativeSeparators(folder), QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
 // The copy is a plain file: its journal settings are those of a file nobody else has open.
 void backupInto(const QString &folder, const QString &file)
 {
@@ -173,22 +194,8 @@ void backupInto(const QString &folder, const QString &file)
     if (!QFileInfo::exists(source))
         throw EDatabaseError(QStringLiteral("Složka %1 neobsahuje data.").arg(QDir::toNativeSeparators(folder)));
     QFile::remove(file);
-    Connection from(source, SQLITE_OPEN_READONLY);
     Connection to(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    sqlite3_backup *backup = sqlite3_backup_init(to.db(), "main", from.db(), "main");
-    if (!backup)
-        throwSqliteError(to.db());
-    // All pages in one step: one read transaction on the source, so the copy is one consistent state.
-    int rc = SQLITE_OK;
-    do {
-        rc = sqlite3_backup_step(backup, -1);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-            sqlite3_sleep(20);
-    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE)
-        throw EDatabaseError(QStringLiteral("Data složky %1 nelze zkopírovat. %2")
-                                 .arg(QDir::toNativeSeparators(folder), QString::fromUtf8(sqlite3_errstr(rc))));
+    copyPages(source, to, folder);
     to.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
 }
 
@@ -480,5 +487,41 @@ bool GatherCompanyFile(const QString &companyFolder)
     for (const QString &file : files)
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
             QFile::remove(file + suffix);
+    return true;
+}
+
+bool CopyCompanyFile(const QString &sourceCompanyFolder, const QString &targetCompanyFolder, const QStringList &tables)
+{
+    const QString source = QDir(sourceCompanyFolder).filePath(TDatabase::CompanyFileName());
+    const QString target = QDir(targetCompanyFolder).filePath(TDatabase::CompanyFileName());
+    if (onServer(sourceCompanyFolder) || onServer(targetCompanyFolder) || !QFileInfo::exists(source) ||
+        QFileInfo::exists(target))
+        return false;
+    const QString building = target + QStringLiteral(".new");
+    const auto dropBuilding = [&] {
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(building + suffix);
+    };
+    dropBuilding(); // what a copy cut short left
+    QDir().mkpath(targetCompanyFolder);
+    try {
+        {
+            Connection copy(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            copyPages(source, copy, sourceCompanyFolder);
+            // The layer's own tables are the source's state, none of the new company's.
+            copy.exec(QStringLiteral("BEGIN"));
+            for (const QString &name : tablesOf(copy.db(), QStringLiteral("main")))
+                if (isOwnTable(name) || !tables.contains(name, Qt::CaseInsensitive))
+                    copy.exec(QStringLiteral("DROP TABLE main.%1").arg(QuoteIdentifier(name)));
+            copy.exec(QStringLiteral("COMMIT"));
+            // As a new company file: written through a log (the pages came with the source's setting).
+            copy.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        }
+        if (!QFile::rename(building, target))
+            throw EDatabaseError(QStringLiteral("Soubor %1 nelze vytvořit.").arg(QDir::toNativeSeparators(target)));
+    } catch (...) {
+        dropBuilding();
+        throw;
+    }
     return true;
 }

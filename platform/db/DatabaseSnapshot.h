@@ -38,3 +38,10 @@ void ReplaceAllTablesFrom(const QString &folder, const QStringList &files);
 // company open. False when there is nothing to move or the company file exists already. Throws
 // EDatabaseError.
 bool GatherCompanyFile(const QString &companyFolder);
+
+// Copies a company file whole (its tables with their indexes and rows, in one consistent state however others
+// write meanwhile) into the folder of a new company, keeping of the tables those named in tables (case
+// ignored) and never the layer's own. The company file appears only once complete; a failure leaves none.
+// False, writing nothing, when either company is on a server, the source keeps no company file or the
+// target has one already. Throws EDatabaseError.
+bool CopyCompanyFile(const QString &sourceCompanyFolder, const QString &targetCompanyFolder, const QStringList &tables);
