@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-struct TDataModuleContext;
+class TDataModuleContext;
 
 // The company data modules of the agenda modules, made by the start-up in its fixed order. Each module
 // registers its factory when the program registers its modules; the start-up makes those registered

@@ -394,7 +394,7 @@ void TfmMain::BuildWindowMenu()
         QAction *entry = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(child->Caption()));
         entry->setCheckable(true);
         entry->setChecked(child == m_area->ActiveMdiChild());
-        connect(entry, &QAction::triggered, this, [this, child] {
+        connect(entry, &QAction::triggered, this, [child] {
             if (auto *form = qobject_cast<TfmAbs *>(child))
                 form->ActivateForm();
         });

@@ -171,6 +171,10 @@ function(tovrel_tests)
     target_compile_options(${name} PRIVATE ${TOVREL_TEST_OPTIMIZATION})
     target_precompile_headers(${name} REUSE_FROM tovrel_testsupport)
     tovrel_autogen_follows(${name})
+    # Most test folders hold no class for moc: their moc unit is empty and would load the large
+    # precompiled header for nothing, a few seconds each.
+    set_source_files_properties(${CMAKE_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      PROPERTIES GENERATED ON SKIP_PRECOMPILE_HEADERS ON)
     # One CTest test per executable: starting a process per test case costs more than the cases. The long
     # entries (the shares, the server's) are started first (their cost), so that on a machine of few cores
     # the run does not end waiting on one of them. An

@@ -272,7 +272,7 @@ void AbortUpdateFailed(const QString &caption, const QString &table, const QStri
 void BindFieldChanges(TFTable &row, std::initializer_list<std::pair<const char *, std::function<void()>>> rules)
 {
     for (const auto &[name, rule] : rules)
-        field(row, name)->OnChange = [rule](TField &) { rule(); };
+        field(row, name)->OnChange = [rule = rule](TField &) { rule(); };
 }
 
 void UnbindRowRules(TFTable &t)

@@ -78,6 +78,4 @@ private:
     TdmC &m_dm;
     std::unique_ptr<TDocumentRules> m_rules;
     bool m_inRule = false;
-    bool m_pickedByVarSym = false;
-    bool m_pickedTakeData = false;
 };

@@ -59,7 +59,7 @@ void registerUpkeep()
          {std::pair{"dmLsys", M::Lsys}, std::pair{"dmL", M::L}, std::pair{"dmC", M::C}, std::pair{"dmK", M::K},
           std::pair{"dmJ", M::J}, std::pair{"dmS", M::S}, std::pair{"dmM", M::M}})
         TUdrzbaModules::Register(QString::fromLatin1(name),
-                                 UdrzbaModuleOf([which] { return dmG().CompanyModule(which); }));
+                                 UdrzbaModuleOf([which = which] { return dmG().CompanyModule(which); }));
 }
 
 } // namespace

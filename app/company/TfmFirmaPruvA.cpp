@@ -134,7 +134,7 @@ W *named(W *widget, const char *name)
 
 void sortEntries(QList<TFirmaListEntry> &entries)
 {
-    QCollator collator(QLocale(QLocale::Czech));
+    QCollator collator{QLocale(QLocale::Czech)};
     std::sort(entries.begin(), entries.end(), [&](const TFirmaListEntry &a, const TFirmaListEntry &b) {
         return collator.compare(a.Oznaceni, b.Oznaceni) < 0;
     });

@@ -191,7 +191,7 @@ void TfmFirmy::FillList()
     HourglassScope hourglass;
     RememberSelection();
     QList<TFirmaListEntry> entries = DbFirmy().GetFirmaList(true, true, false, PrgParam().GetIdStanice());
-    QCollator collator(QLocale(QLocale::Czech));
+    QCollator collator{QLocale(QLocale::Czech)};
     std::sort(entries.begin(), entries.end(), [&](const TFirmaListEntry &a, const TFirmaListEntry &b) {
         return collator.compare(a.Oznaceni, b.Oznaceni) < 0;
     });

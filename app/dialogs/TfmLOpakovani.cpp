@@ -206,7 +206,7 @@ void TfmLOpakovani::CreateControls()
             if (on)
                 SelectKind(kind);
         });
-    const auto typingSelects = [this](TFEdit *edit, QRadioButton *radio) {
+    const auto typingSelects = [](TFEdit *edit, QRadioButton *radio) {
         connect(edit, &QLineEdit::textEdited, radio, [radio] { radio->setChecked(true); });
         connect(radio, &QRadioButton::clicked, edit, [edit] { edit->setFocus(); });
     };

@@ -256,7 +256,7 @@ void ShowUdrzba()
     {
         TBoFirmy list(&DbFirmy(), &DbFirma());
         QList<TFirmaListEntry> entries = list.FillOznaceniList(true, true, true, PrgParam().GetIdStanice());
-        QCollator collator(QLocale(QLocale::Czech));
+        QCollator collator{QLocale(QLocale::Czech)};
         collator.setCaseSensitivity(Qt::CaseSensitive);
         std::stable_sort(entries.begin(), entries.end(), [&](const TFirmaListEntry &a, const TFirmaListEntry &b) {
             return collator.compare(a.Oznaceni, b.Oznaceni) < 0;

@@ -248,7 +248,7 @@ QWidget *TfmAktual::CreateDefaultPage()
     connect(chkProxy, &QCheckBox::toggled, this, [this] { UpdateProxyControls(); });
     connect(btProchazet, &QPushButton::clicked, this, [this] { Guarded([this] { Browse(); }); });
     connect(btnSk, &QPushButton::clicked, this, [this] { Guarded([this] { ShowDefGroups(); }); });
-    connect(chkAktJazVer, &QCheckBox::clicked, this, [this](bool on) {
+    connect(chkAktJazVer, &QCheckBox::clicked, this, [](bool on) {
         if (TBoFirma *firma = CurrentFirma())
             firma->AktualJazVer = on;
     });

@@ -105,7 +105,7 @@ void TfmUzivatele::FillList()
     TBoUsers users(&DbUsers(), &DbUser());
     users.Reload();
     QList<std::pair<QString, int>> names = users.GetNames();
-    QCollator collator(QLocale(QLocale::Czech));
+    QCollator collator{QLocale(QLocale::Czech)};
     std::sort(names.begin(), names.end(),
               [&](const auto &a, const auto &b) { return collator.compare(a.first, b.first) < 0; });
     const auto admin = std::find_if(names.begin(), names.end(), [](const auto &n) { return n.first == adminName; });

@@ -52,7 +52,7 @@ void RegisterOnEngines(const QList<QPair<QString, QString>> &roots)
         for (const auto &[engine, root] : roots) {
             const std::string name = std::string(e.name) + '/' + engine.toStdString();
             auto *b = benchmark::RegisterBenchmark(name.c_str(),
-                                                   [run = e.run, root](benchmark::State &state) { run(state, root); });
+                                                   [run = e.run, root = root](benchmark::State &state) { run(state, root); });
             b->UseRealTime(); // the server's work is done in another process
             e.settings(b);
         }

@@ -126,7 +126,6 @@ private:
     std::unique_ptr<TUpdateSource> m_source;
     std::optional<TUpdateManifest> m_manifest;
     bool m_aborted = false;
-    bool m_listsIndexFetched = false;
 };
 
 // Replaces target by source so that target is either the old file or the complete new one.

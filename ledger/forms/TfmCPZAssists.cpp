@@ -109,7 +109,7 @@ void TfmCPZ::bindKeyEnterFlow()
         };
     for (const auto &[from, to] : {std::pair{"fedDruh", "fedText"}, std::pair{"fedDruhH", "fedTextH"}})
         if (TFDBEdit *druh = edit(from))
-            druh->OnKeyEnterPress = [edit, text, to](QWidget *, QWidget *&next) {
+            druh->OnKeyEnterPress = [edit, text, to = to](QWidget *, QWidget *&next) {
                 if (!text("Druh").isEmpty())
                     if (QWidget *w = edit(to))
                         next = w;

@@ -11,7 +11,7 @@ class QLabel;
 class QProgressBar;
 class QSpinBox;
 class TPreparedReport;
-class TReport;
+struct TReport;
 class TReportEngine;
 class TReportPreview;
 

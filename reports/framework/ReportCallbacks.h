@@ -6,7 +6,7 @@
 
 class TDataSet;
 class TQuery;
-class TReport;
+struct TReport;
 class TReportRec;
 struct TrppInfo;
 

@@ -9,7 +9,7 @@
 
 class QAction;
 class TPreparedReport;
-class TReport;
+struct TReport;
 class TReportEngine;
 class TReportPreviewWindow;
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 class TDataSet;
-class TReport;
+struct TReport;
 class TReportRec;
 class TTable;
 struct TReportEnvironment;

@@ -48,7 +48,7 @@ bool prepareOpenItems(TrppInfo &info, TSaldoGroups groups)
         return false;
     // The item's sides are sums of journal amounts, not columns of the journal: they print as its amount.
     const QString amountFormat = dm.taDenik->FieldByName(QStringLiteral("Celkem"))->DisplayFormat();
-    for (const QString side : {QStringLiteral("CelkemMD"), QStringLiteral("CelkemD")})
+    for (const QString &side : {QStringLiteral("CelkemMD"), QStringLiteral("CelkemD")})
         if (TField *field = query->FindField(side))
             field->SetDisplayFormat(amountFormat);
     SetStdReportLoaded(info);

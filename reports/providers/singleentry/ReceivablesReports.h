@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-class TReport;
+struct TReport;
 struct TrppInfo;
 
 // The reports of receivables and payables (report types 2700 to 2712) over the table of receivables and

@@ -222,7 +222,7 @@ TEST_F(Tovrel2005Import, TwoCompaniesConvertedFieldByFieldFromAReadOnlyInstallat
         EXPECT_EQ(protocol.count(QStringLiteral("Data byla převedena.")), 3) << protocol.join(u'\n').toStdString();
         const auto ids = companies();
         ASSERT_TRUE(ids.count(QStringLiteral("ALFA")) && ids.count(QStringLiteral("BETA")));
-        for (const QString key : {QStringLiteral("ALFA"), QStringLiteral("BETA")}) {
+        for (const QString &key : {QStringLiteral("ALFA"), QStringLiteral("BETA")}) {
             openCompany(ids.at(key));
             expectSameRows(old, key);
             EXPECT_EQ(CurrentFirma()->Nazev, key == u"ALFA" ? QStringLiteral("Alfa pekárna s.r.o.")

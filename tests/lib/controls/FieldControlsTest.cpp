@@ -68,7 +68,7 @@ protected:
     {
         control->SetDataSource(source.get());
         control->SetDataField(field);
-        control->OnDefaultDBValue = [this](QObject *, TDataSet &, TField &f) {
+        control->OnDefaultDBValue = [](QObject *, TDataSet &, TField &f) {
             if (f.FieldName() == Nazev)
                 f.SetAsString(QStringLiteral("Nový"));
             else if (f.FieldName() == Kod)
