@@ -4,6 +4,7 @@
 
 #include "data/company/TDbFirma.h"
 #include "data/schema/DataImage.h"
+#include "platform/db/EngineAccess.h" // the copies compared by their schema and row ids
 #include "platform/db/TDatabase.h"
 
 #include <QDir>

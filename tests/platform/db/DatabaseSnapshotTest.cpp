@@ -3,6 +3,7 @@
 
 #include "platform/db/DatabaseSnapshot.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/EngineAccess.h" // the layer's own table found and damaged in the local file
 #include "platform/db/FolderUsers.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TLockManager.h"
