@@ -17,3 +17,21 @@ QStringList QueryRows(TDatabase &db, const QString &sql)
     }
     return result;
 }
+
+QStringList StoredRows(TDatabase &db, const QString &sql)
+{
+    TSqlStatement q(db, sql);
+    QStringList rows;
+    while (q.step()) {
+        QStringList values;
+        for (int c = 0; c < q.columnCount(); ++c) {
+            const QVariant v = q.column(c);
+            values << (v.isNull() ? QStringLiteral("null")
+                                  : QString::fromLatin1(v.typeName()) + QLatin1Char(' ') +
+                                        (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                                         : v.toString()));
+        }
+        rows << values.join(QStringLiteral(" | "));
+    }
+    return rows;
+}

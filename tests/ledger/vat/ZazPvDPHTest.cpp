@@ -1,5 +1,7 @@
 #include "VatFixture.h"
 
+#include "tests/support/QueryRows.h"
+
 #include "ledger/vat/VatPeriod.h"
 #include "ledger/vat/VatRecordRows.h"
 #include "ledger/vat/ZazPvDPH.h"
@@ -7,7 +9,6 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
-#include "platform/db/TSqlStatement.h"
 
 #include <QDir>
 
@@ -48,24 +49,10 @@ void postZazPvRow(TFTable &work, const TZazPvRow &row)
     work.Post();
 }
 
-// Every row of a work table as stored, each value with its kind, in the order written.
+// Every row of a work table as stored, each value with its kind, in the order written (it has no index).
 QStringList storedZazPvRows(TDatabase &db, TFTable &work)
 {
-    // The work table has no index: it is read in the order written.
-    TSqlStatement q(db, QStringLiteral("SELECT * FROM %1").arg(GetSqlTableName(work)));
-    QStringList rows;
-    while (q.step()) {
-        QStringList values;
-        for (int c = 0; c < q.columnCount(); ++c) {
-            const QVariant v = q.column(c);
-            values << (v.isNull() ? QStringLiteral("null")
-                                  : QString::fromLatin1(v.typeName()) + QLatin1Char(' ') +
-                                        (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
-                                                                         : v.toString()));
-        }
-        rows << values.join(QStringLiteral(" | "));
-    }
-    return rows;
+    return StoredRows(db, QStringLiteral("SELECT * FROM %1").arg(GetSqlTableName(work)));
 }
 
 struct ZazPvRowCase

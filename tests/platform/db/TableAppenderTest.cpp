@@ -1,7 +1,8 @@
 #include "DbTestSupport.h"
 
+#include "tests/support/QueryRows.h"
+
 #include "platform/db/DbErrors.h"
-#include "platform/db/TSqlStatement.h"
 #include "platform/db/TTableAppender.h"
 
 #include <QDate>
@@ -37,24 +38,10 @@ struct AppendCase
     QVariantList values; // in the order of kNamed
 };
 
-// Every row of the table as stored, each value with its kind, in the order written.
+// Every row of the table as stored, each value with its kind, in the order written (it has no index).
 QStringList storedRows(TDatabase &db, const QString &table)
 {
-    // A table without an index is read in the order written.
-    TSqlStatement q(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table));
-    QStringList rows;
-    while (q.step()) {
-        QStringList values;
-        for (int c = 0; c < q.columnCount(); ++c) {
-            const QVariant v = q.column(c);
-            values << (v.isNull() ? QStringLiteral("null")
-                                  : QString::fromLatin1(v.typeName()) + QLatin1Char(' ') +
-                                        (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
-                                                                         : v.toString()));
-        }
-        rows << values.join(QStringLiteral(" | "));
-    }
-    return rows;
+    return StoredRows(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table));
 }
 
 } // namespace

@@ -55,13 +55,15 @@ void addBatchInvoice(TdmS &dm, const TBatchSide &side, const QString &cislo, con
     ASSERT_TRUE(batchHeadersOf(dm, side).Locate(QStringLiteral("DokladS"), QString(QStringLiteral("FA") + cislo)));
 }
 
-// An item saved as the user saves it: the header takes its totals and, posted automatically, its lines.
-void addBatchItem(TdmS &dm, const TBatchSide &side, double mnozstvi, double cena, double sazba)
+// An item saved as the user saves it, priced by the field given (the crown price, or the one in the
+// invoice's currency): the header takes its totals and, posted automatically, its lines.
+void addBatchItem(TdmS &dm, const TBatchSide &side, double mnozstvi, double cena, double sazba,
+                  const QString &cenaField = QStringLiteral("JednCena"))
 {
     TFTable &items = side.received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP;
     items.Append();
     items.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(mnozstvi);
-    items.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(cena);
+    items.FieldByName(cenaField)->SetAsFloat(cena);
     items.FieldByName(QStringLiteral("SazbaDPH"))->SetAsFloat(sazba);
     items.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QLatin1String(side.ucetMD));
     items.FieldByName(QStringLiteral("UcetDal"))->SetAsString(QLatin1String(side.ucetDal));
@@ -204,21 +206,6 @@ void batchInEuro(TdmS &dm, const TBatchSide &side)
     ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("FA1")));
 }
 
-// An item in euro saved as the user saves it.
-void addBatchItemInEuro(TdmS &dm, const TBatchSide &side, double mnozstvi, double cenaC, double sazba)
-{
-    TFTable &items = side.received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP;
-    items.Append();
-    items.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(mnozstvi);
-    items.FieldByName(QStringLiteral("JednCenaC"))->SetAsFloat(cenaC);
-    items.FieldByName(QStringLiteral("SazbaDPH"))->SetAsFloat(sazba);
-    items.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QLatin1String(side.ucetMD));
-    items.FieldByName(QStringLiteral("UcetDal"))->SetAsString(QLatin1String(side.ucetDal));
-    items.FieldByName(QStringLiteral("Druh"))->SetAsString(QLatin1String(side.druh));
-    items.FieldByName(QStringLiteral("TypDPH"))->SetAsString(QLatin1String(side.typDph));
-    items.Post();
-}
-
 // A deducted advance of 50 at 21 % saved as the user saves it.
 void addBatchAdvance(TdmS &dm, const TBatchSide &side)
 {
@@ -253,8 +240,8 @@ TEST_P(InvoiceRebuild, GivesTheHeaderTheTotalsOfItsItems)
         addBatchInvoice(dm, side, QStringLiteral("1"));
         if (row.invoice == TRebuiltInvoice::Foreign) {
             batchInEuro(dm, side);
-            addBatchItemInEuro(dm, side, 2, 2, 21);
-            addBatchItemInEuro(dm, side, 1, 4, 12);
+            addBatchItem(dm, side, 2, 2, 21, QStringLiteral("JednCenaC"));
+            addBatchItem(dm, side, 1, 4, 12, QStringLiteral("JednCenaC"));
         } else {
             addBatchItem(dm, side, 2, 50, 21);
             addBatchItem(dm, side, 1, 100, 12);
