@@ -41,7 +41,6 @@ class OpenCloseLog
 {
 public:
     explicit OpenCloseLog(TdmS &dm)
-        : m_dm(dm)
     {
         for (TFTable *table : dm.Tables()) {
             const QString name = dm.ComponentName(*table);
@@ -68,7 +67,6 @@ public:
     QStringList Opened, Closed;
 
 private:
-    TdmS &m_dm;
     std::vector<std::tuple<TFTable *, TDataSet::TDataSetNotifyEvent, TDataSet::TDataSetNotifyEvent>> m_saved;
 };
 

@@ -125,7 +125,8 @@ TEST_F(BoFixture, CloneOfADescendantIsAPlainObjectWithIdAndDb)
     o.SetId(42);
     o.Jmeno = QStringLiteral("Klon");
     const std::unique_ptr<TBo> clone = o.Clone();
-    EXPECT_EQ(typeid(*clone), typeid(TBo));
+    const TBo &made = *clone;
+    EXPECT_EQ(typeid(made), typeid(TBo));
     EXPECT_EQ(clone->Id(), 42);
     EXPECT_EQ(clone->Db(), db.get());
     EXPECT_TRUE(clone->SameAs(o));

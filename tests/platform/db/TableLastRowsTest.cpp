@@ -368,7 +368,7 @@ TEST_F(TableLastRows, ALongWalkBackMeetsTheWholeOrder)
             addPerson(*t, (i * 7919) % rows, names[(i / 1500) % names.size()], QStringLiteral("Brno"));
         db->Commit();
     }
-    for (const QString index : {QString(), QStringLiteral("ixJmeno")}) {
+    for (const QString &index : {QString(), QStringLiteral("ixJmeno")}) {
         SCOPED_TRACE(index.toStdString());
         const QStringList order = wholeOrder(index, QStringLiteral("Dlouha.DB"));
         ASSERT_EQ(order.size(), rows);

@@ -396,7 +396,7 @@ TEST_F(InvoiceItemCommands, CtrlDInTheItemsMakesTheCard)
         bool journalKey = false;
         for (QAction *action : main->findChildren<QAction *>())
             journalKey = journalKey || (action->isEnabled() && action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_D) &&
-                                        !form->isAncestorOf(action->parentWidget()));
+                                        !form->isAncestorOf(qobject_cast<QWidget *>(action->parent())));
         ASSERT_TRUE(journalKey) << "the main window's journal carries Ctrl+D";
         TFTable &p = form->Items();
         p.Append();
