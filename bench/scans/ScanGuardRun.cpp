@@ -164,27 +164,7 @@ void fillCompany(TdmS &dm, TdmC &accounting)
 // it, then closed into its stock issue.
 void invoiceOfStockItemsClosed(TdmS &dm)
 {
-    dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, "
-                                     "KdyVyhotUD, KdyUskutUP, DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, "
-                                     "ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, TypDPH, ZpusobUctovani, "
-                                     "FirmaNazev, Ukonceno) VALUES ('FV', '1', 'FV1', 'VF', 'F', ?, ?, ?, 21, 12, -2, "
-                                     "-2, 'Kč', 'B', 0, 'U', 'N', 'Mlýn a.s.', 0)"),
-                      {QDate(2026, 3, 2), QDate(2026, 3, 2), QDate(2026, 3, 2)});
-    dm.taVydaneFaktH->Refresh();
-    if (!dm.taVydaneFaktH->Locate(QStringLiteral("DokladS"), QStringLiteral("FV1")))
-        qFatal("the invoice FV1 is not there");
-    TFTable &items = *dm.taVydaneFaktP;
-    for (int i = 0; i < 20; ++i) {
-        items.Append();
-        items.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
-        items.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(BenchCardCode(i));
-        items.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Mouka"));
-        items.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(2);
-        items.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(250);
-        items.FieldByName(QStringLiteral("SazbaDPH"))->SetAsFloat(21);
-        items.FieldByName(QStringLiteral("Odepsat"))->SetAsBoolean(true);
-        items.Post();
-    }
+    AddIssuedInvoiceOfStockItems(dm, 1, 20, [](int i) { return i; });
     ScriptedMessages messages;
     if (!CloseFaktura(dm, TInvoiceSide::Issued))
         qFatal("the invoice FV1 was not closed: %s",

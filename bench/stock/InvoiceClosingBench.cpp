@@ -76,32 +76,11 @@ void inClosingCompany(const std::function<void(TdmS &)> &body)
     });
 }
 
-// The invoice FV<n> with its 20 stock items saved one by one, as its window saves them.
+// The invoice FV<n> with its 20 stock items saved one by one, as its window saves them, on cards spread
+// over the company's.
 void invoiceOfStockItems(TdmS &dm, int n)
 {
-    const QString cislo = QString::number(n);
-    dm.dbS()->ExecSQL(
-        QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, "
-                       "KdyVyhotUD, KdyUskutUP, DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, "
-                       "ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, TypDPH, ZpusobUctovani, "
-                       "FirmaNazev, Ukonceno) VALUES ('FV', ?, ?, 'VF', 'F', ?, ?, ?, 21, 12, -2, "
-                       "-2, 'Kč', 'B', 0, 'U', 'N', 'Mlýn a.s.', 0)"),
-        {cislo, QString(QStringLiteral("FV") + cislo), QDate(2026, 3, 2), QDate(2026, 3, 2), QDate(2026, 3, 2)});
-    dm.taVydaneFaktH->Refresh();
-    if (!dm.taVydaneFaktH->Locate(QStringLiteral("DokladS"), QString(QStringLiteral("FV") + cislo)))
-        qFatal("the invoice is not there");
-    TFTable &items = *dm.taVydaneFaktP;
-    for (int i = 0; i < kInvoiceStockItems; ++i) {
-        items.Append();
-        items.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
-        items.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(BenchCardCode((n * 37 + i) % kClosingCards));
-        items.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Mouka"));
-        items.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(2);
-        items.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(250);
-        items.FieldByName(QStringLiteral("SazbaDPH"))->SetAsFloat(21);
-        items.FieldByName(QStringLiteral("Odepsat"))->SetAsBoolean(true);
-        items.Post();
-    }
+    AddIssuedInvoiceOfStockItems(dm, n, kInvoiceStockItems, [n](int i) { return (n * 37 + i) % kClosingCards; });
 }
 
 void BM_InvoiceClosing(benchmark::State &state)

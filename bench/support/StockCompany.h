@@ -2,6 +2,8 @@
 
 // A new stock company of a running program for the benchmarks of the stock module and the scan guard,
 // and its issued invoices made by raw inserts.
+#include "bench/support/RawRows.h"
+
 #include "stock/DataModS.h"
 #include "stock/RegisterStock.h"
 
@@ -89,4 +91,34 @@ inline void AddStaleIssuedInvoices(TdmS &dm, const QString &rada, int count)
     }
     unit.Commit();
     dm.taVydaneFaktH->Refresh();
+}
+
+// The issued invoice FV<n> (an empty header by a raw insert) with Items stock lines, line i on the card
+// BenchCardCode(CardOf(i)) of the store HL, each saved as the invoice's window saves it.
+inline void AddIssuedInvoiceOfStockItems(TdmS &dm, int n, int items, const std::function<int(int)> &cardOf)
+{
+    const QString cislo = QString::number(n);
+    const QString doklad = QStringLiteral("FV") + cislo;
+    dm.dbS()->ExecSQL(
+        QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, "
+                       "KdyVyhotUD, KdyUskutUP, DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, "
+                       "ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, TypDPH, ZpusobUctovani, "
+                       "FirmaNazev, Ukonceno) VALUES ('FV', ?, ?, 'VF', 'F', ?, ?, ?, 21, 12, -2, "
+                       "-2, 'Kč', 'B', 0, 'U', 'N', 'Mlýn a.s.', 0)"),
+        {cislo, doklad, QDate(2026, 3, 2), QDate(2026, 3, 2), QDate(2026, 3, 2)});
+    dm.taVydaneFaktH->Refresh();
+    if (!dm.taVydaneFaktH->Locate(QStringLiteral("DokladS"), doklad))
+        qFatal("the invoice %s is not there", qPrintable(doklad));
+    TFTable &lines = *dm.taVydaneFaktP;
+    for (int i = 0; i < items; ++i) {
+        lines.Append();
+        lines.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
+        lines.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(BenchCardCode(cardOf(i)));
+        lines.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Mouka"));
+        lines.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(2);
+        lines.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(250);
+        lines.FieldByName(QStringLiteral("SazbaDPH"))->SetAsFloat(21);
+        lines.FieldByName(QStringLiteral("Odepsat"))->SetAsBoolean(true);
+        lines.Post();
+    }
 }
