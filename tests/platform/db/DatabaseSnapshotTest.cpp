@@ -8,9 +8,11 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TLockManager.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -357,7 +359,6 @@ TEST_F(CopyCompany, CopyWhileAnotherStationWritesIsOneState)
     ASSERT_EQ(writer.send("run"), QByteArray("OK"));
     QDir().mkpath(target());
     ASSERT_TRUE(CopyCompanyFile(source(), target(), tables()));
-    writer.kill();
     TDatabase copy(folder(target(), "LDATA/S"));
     const int documents = copy.SelectValue(QStringLiteral("SELECT COUNT(*) FROM CBANKA")).toInt();
     const int accounts = copy.SelectValue(QStringLiteral("SELECT COUNT(*) FROM LFIRMAUC")).toInt();
@@ -366,9 +367,17 @@ TEST_F(CopyCompany, CopyWhileAnotherStationWritesIsOneState)
     EXPECT_EQ(copy.SelectValue(QStringLiteral("SELECT MAX(Id) FROM CBANKA")),
               copy.SelectValue(QStringLiteral("SELECT MAX(Id) FROM LFIRMAUC")));
     EXPECT_EQ(CheckDatabaseFile(companyFile(target())), QString());
-    // and went on after the copy
-    EXPECT_GT(TDatabase(folder(source(), "LDATA/S")).SelectValue(QStringLiteral("SELECT COUNT(*) FROM CBANKA")).toInt(),
-              documents);
+    // and goes on after the copy: the copy held no lock that stopped it (a fast copy may end before the
+    // station's next commit, so it is waited for)
+    TDatabase original(folder(source(), "LDATA/S"));
+    QDeadlineTimer deadline(60000);
+    int after = documents;
+    while (after <= documents && !deadline.hasExpired()) {
+        QThread::msleep(5);
+        after = original.SelectValue(QStringLiteral("SELECT COUNT(*) FROM CBANKA")).toInt();
+    }
+    writer.kill();
+    EXPECT_GT(after, documents);
 }
 
 TEST(FolderUsers, OnlyAnotherProgramCounts)
