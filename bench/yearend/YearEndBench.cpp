@@ -35,9 +35,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -330,35 +333,38 @@ void rawYearEnd(sqlite3 *h, StepClock &clock)
     exec(h, QStringLiteral("DELETE FROM SKLOPERH WHERE KdyUskutUP <= ?"), {d});
     exec(h, QStringLiteral("DELETE FROM SKLOPERP WHERE NOT EXISTS (SELECT 1 FROM SKLOPERH H WHERE H.DoklSRada = "
                            "SKLOPERP.DoklSRada AND H.DoklSCislo = SKLOPERP.DoklSCislo)"));
-    // The state at the day: the movements up to it walked once in each card's order, its stock and
-    // average kept where the stock is not zero.
+    // The state at the day: the movements up to it read once in their stored order, each card's walked
+    // in date order (receipts first within a day), its stock and average kept where the stock is not zero.
     exec(h, QStringLiteral("CREATE TEMP TABLE stav (Sklad TEXT, PolozkaSkladu TEXT, Mnozstvi REAL, SkladovaCena REAL)"));
     {
-        SqliteStatement select(h, QStringLiteral("SELECT Sklad, PolozkaSkladu, SmerToku, AditMnozstvi, SkladovaCena FROM "
-                                                 "SPOHYBY WHERE Datum <= ? ORDER BY Sklad, PolozkaSkladu, Datum, SmerToku "
-                                                 "DESC, Klic"));
-        SqliteStatement insert(h, QStringLiteral("INSERT INTO stav VALUES (?, ?, ?, ?)"));
-        select.bind(1, d);
-        QString sklad, current;
-        double s = 0, p = 0;
-        const auto flush = [&] {
-            if (!current.isEmpty() && s != 0)
-                RunBound(insert, {sklad, current, s, p});
+        struct Movement
+        {
+            QString Datum;
+            qint64 Smer, Klic;
+            double A, Cena;
         };
-        while (select.step()) {
-            const QString polozka = select.column(1).toString();
-            if (polozka != current || select.column(0).toString() != sklad) {
-                flush();
-                sklad = select.column(0).toString();
-                current = polozka;
-                s = p = 0;
+        std::map<std::pair<QString, QString>, std::vector<Movement>> cards;
+        SqliteStatement select(h, QStringLiteral("SELECT Sklad, PolozkaSkladu, Datum, SmerToku, Klic, AditMnozstvi, "
+                                                 "SkladovaCena FROM SPOHYBY WHERE Datum <= ?"));
+        select.bind(1, d);
+        while (select.step())
+            cards[{select.column(0).toString(), select.column(1).toString()}].push_back(
+                {select.column(2).toString(), select.columnInt64(3), select.columnInt64(4), select.column(5).toDouble(),
+                 select.column(6).toDouble()});
+        SqliteStatement insert(h, QStringLiteral("INSERT INTO stav VALUES (?, ?, ?, ?)"));
+        for (auto &[card, movements] : cards) {
+            std::sort(movements.begin(), movements.end(), [](const Movement &x, const Movement &y) {
+                return std::tie(x.Datum, y.Smer, x.Klic) < std::tie(y.Datum, x.Smer, y.Klic);
+            });
+            double s = 0, p = 0;
+            for (const Movement &m : movements) {
+                if (m.Smer > 0)
+                    p = s + m.A != 0 ? (p * s + m.Cena * m.A) / (s + m.A) : m.Cena;
+                s += m.A;
             }
-            const double a = select.column(3).toDouble();
-            if (select.columnInt64(2) > 0)
-                p = s + a != 0 ? (p * s + select.column(4).toDouble() * a) / (s + a) : select.column(4).toDouble();
-            s += a;
+            if (s != 0)
+                RunBound(insert, {card.first, card.second, s, p});
         }
-        flush();
     }
     exec(h, QStringLiteral("DELETE FROM SPOHYBY WHERE Datum <= ?"), {d});
 
