@@ -143,7 +143,8 @@ void printOutcome(const char *side, TDatabase &db)
           "SELECT group_concat(Rada || ' ' || Agenda, '; ') FROM LDOKLADY WHERE Agenda IN ('P', 'B')",
           "SELECT COUNT(*) FROM CPOKL", "SELECT COUNT(*) FROM CBANKAP",
           "SELECT UcetKonecnyRozvazny, UcetPocatecniRozvazny, UcetZiskuAZtrat, UcetHV, DruhPS FROM LFIRMA",
-          "SELECT TOTAL(PosNakcena), TOTAL(PosProdCena) FROM SCENIK"}) {
+          "SELECT TOTAL(PosNakcena), TOTAL(PosProdCena) FROM SCENIK",
+          "SELECT COUNT(*), TOTAL(Castka), group_concat(DISTINCT Ucet) FROM CPSSALDO"}) {
         SqliteStatement st(EngineHandle(db), QString::fromLatin1(sql));
         QStringList values;
         if (st.step())
@@ -235,6 +236,27 @@ void rawYearEnd(sqlite3 *h, StepClock &clock)
     const QDate d = kD;
     const QDate opening = kD.addDays(1);
     exec(h, QStringLiteral("BEGIN IMMEDIATE"));
+
+    clock.Start(QStringLiteral("saldokonto: otevřené položky k datu"));
+    // The subledger's open items at the day: both sides of the journal lines on subledger accounts up to
+    // it, summed by document line, kept where their account and pairing symbol do not balance.
+    exec(h, QStringLiteral("CREATE TEMP TABLE polozky AS SELECT Ucet, ParZnak, VarSym, Doklad, DoklRada, DoklCislo, Klic, "
+                           "KdyUcPripad, Firma, MIN(Text) AS Text, SUM(MD) AS MD, SUM(D) AS D FROM (SELECT J.UcetMD AS "
+                           "Ucet, J.ParZnak, J.VarSym, J.Doklad, J.DoklRada, J.DoklCislo, J.Klic, J.KdyUcPripad, J.Firma, "
+                           "J.Text, J.Celkem AS MD, 0.0 AS D FROM CDENIK J JOIN LROZVRH R ON R.Ucet = J.UcetMD WHERE "
+                           "R.Saldokontni = 1 AND J.KdyUcPripad <= ?1 UNION ALL SELECT J.UcetD, J.ParZnak, J.VarSym, "
+                           "J.Doklad, J.DoklRada, J.DoklCislo, J.Klic, J.KdyUcPripad, J.Firma, J.Text, 0.0, J.Celkem FROM "
+                           "CDENIK J JOIN LROZVRH R ON R.Ucet = J.UcetD WHERE R.Saldokontni = 1 AND J.KdyUcPripad <= ?1) "
+                           "GROUP BY Ucet, ParZnak, VarSym, Doklad, DoklRada, DoklCislo, Klic, KdyUcPripad, Firma"),
+         {d});
+    exec(h, QStringLiteral("DELETE FROM CPSSALDO"));
+    exec(h, QStringLiteral("INSERT INTO CPSSALDO (Klic, Ucet, ParZnak, KdyUcPripad, Doklad, DoklRada, DoklCislo, Text, "
+                           "Firma, Strana, Castka) SELECT ROW_NUMBER() OVER (ORDER BY Ucet, ParZnak, KdyUcPripad, Doklad, "
+                           "Klic), Ucet, ParZnak, KdyUcPripad, Doklad, DoklRada, DoklCislo, Text, Firma, CASE WHEN D > MD "
+                           "THEN 'D' ELSE 'M' END, ABS(MD - D) FROM polozky WHERE (COALESCE(Ucet, ''), COALESCE(ParZnak, "
+                           "'')) IN (SELECT COALESCE(Ucet, ''), COALESCE(ParZnak, '') FROM polozky GROUP BY 1, 2 HAVING "
+                           "ABS(SUM(MD - D)) >= 0.001)"));
+    exec(h, QStringLiteral("DROP TABLE polozky"));
 
     clock.Start(QStringLiteral("účty: obraty k datu, zůstatky, počáteční doklady"));
     // The turnover of every account up to the day, as the trial balance groups it, into the chart.
