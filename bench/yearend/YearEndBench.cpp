@@ -10,7 +10,8 @@
 // lines beside theirs (100,000) and TOVREL_YEAREND_MOVEMENTS stock movements (100,000), a card for every
 // hundred. The size is 100,000 / 1,000,000 / 1,000,000. Each iteration starts from the same
 // company: the new one is removed and the old one opened again outside the timing. The time of each step
-// (wall and CPU) is printed after the run.
+// (wall and CPU) is printed after the run. TOVREL_YEAREND_GUARD runs the steps under the scan guard and
+// TOVREL_YEAREND_COMPARE prints what each side left; neither is for measuring.
 #include "bench/support/TenYearsCompany.h"
 
 #include "closing/DataClosing.h"
@@ -19,10 +20,12 @@
 #include "data/ProgramFolders.h"
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
+#include "ledger/DataModL.h"
 #include "ledger/forms/AccountingModule.h"
 #include "ledger/yearend/YearEndSteps.h"
 #include "office/RegisterOffice.h"
 #include "office/forms/OfficeModule.h"
+#include "platform/db/ScanGuard.h"
 #include "payroll/forms/PayrollModule.h"
 #include "stock/forms/StockModule.h"
 
@@ -154,6 +157,35 @@ void printOutcome(const char *side, TDatabase &db)
     }
 }
 
+// With TOVREL_YEAREND_GUARD set, the steps run with a scan guard on each of the new company's connections
+// (platform/db/ScanGuard.h), and every statement that read a table of more than 10,000 rows whole is
+// printed after them. The guard looks at each statement's plan, which costs time: not for measuring.
+struct StepsGuard
+{
+    std::vector<std::unique_ptr<TScanGuard>> Guards;
+
+    StepsGuard()
+    {
+        if (!qEnvironmentVariableIsSet("TOVREL_YEAREND_GUARD"))
+            return;
+        std::vector<TDatabase *> databases;
+        for (TDatabase *db : {accounting().dbS(), StockModule()->dbS(), accounting().dmL().taAdresy->Database()})
+            if (std::find(databases.begin(), databases.end(), db) == databases.end())
+                databases.push_back(db);
+        for (TDatabase *db : databases)
+            Guards.push_back(std::make_unique<TScanGuard>(*db));
+    }
+    void Print() const
+    {
+        for (const auto &guard : Guards) {
+            std::fprintf(stderr, "scan guard: %d statements\n", guard->Planned());
+            for (const TPlanScan &scan : guard->Scans())
+                std::fprintf(stderr, "  SCAN OF %s (%lld rows, %lld runs)\n    %s\n", qPrintable(scan.Table),
+                             static_cast<long long>(scan.Rows), static_cast<long long>(scan.Runs), qPrintable(scan.Sql));
+        }
+    }
+};
+
 // The old company open again and the new one gone, its folders too.
 void backToSource(int made)
 {
@@ -179,10 +211,13 @@ void BM_YearEnd(benchmark::State &state)
         TYearEndSteps(accounting()).Begin(kD);
         const std::vector<TDataClosingStep> steps =
             DataClosingSteps(accounting(), *StockModule(), *OfficeModule(), PayrollModule(), closingSettings());
+        auto guard = std::make_unique<StepsGuard>();
         RunDataClosingSteps(
             accounting(), kD, steps, [&](int i) { clock.Start(steps[size_t(i)].Caption); }, {});
         clock.Stop();
         state.PauseTiming();
+        guard->Print();
+        guard.reset();
         TDatabaseEngine::endReadSnapshot(*accounting().dbS());
         printOutcome("BM_YearEnd", *accounting().dbS());
         backToSource(made);
