@@ -1,9 +1,10 @@
 // The whole year-end closing without its data maintenance, as the closing wizard runs it: the company of
 // the new period made as a copy of the open one and opened, then every module step of the closing on it
 // (BM_YearEnd); beside it the least raw SQL writing what the steps write (BM_YearEndRaw): the company's
-// files copied, then in one transaction the accounts' balances and opening documents, the receivables'
-// journal lines deleted and their invoices marked, the stock's state at the day, its movements deleted,
-// the opening receipt inserted from the state and the cards' moving average walked once.
+// files copied, then in one transaction the subledger's open items, the accounts' balances and opening
+// documents, the receivables of the closed period marked (their invoices' journal lines deleted), the
+// stock's state at the day, its movements deleted, the opening receipt inserted from the state and the
+// cards' moving average walked once.
 //
 // The company is the scan guard's (TenYearsCompany.h), closed at 30 June so that half of every agenda is
 // old. Its size: TOVREL_YEAREND_INVOICES issued invoices (default 10,000), TOVREL_YEAREND_LINES journal
