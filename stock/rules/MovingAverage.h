@@ -27,8 +27,8 @@ enum class TPrepocetBeh
 // left as it was and named in Error, the others are done, and the result is false; a failed write leaves
 // every card and movement as it was.
 bool PrepocetSkladoveCeny(TdmS &dm, const TVyberKaret &karty, TPrepocetBeh beh, QString &error);
-// The same for each selection of the list, in one unit of work, the price list read again once at the
-// end: the year-end rebuilds thousands of cards one by one.
+// The same for each selection of the list in one unit of work, the settings read once and the price list
+// read again once at the end: the year-end rebuilds thousands of cards, each a selection of its own.
 bool PrepocetSkladoveCenyKaret(TdmS &dm, const std::vector<TVyberKaret> &vybery, TPrepocetBeh beh, QString &error);
 
 // The same walk on the price list and movement tables named (their SQL names) of a database, with the
