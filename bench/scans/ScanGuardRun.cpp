@@ -12,6 +12,7 @@
 #include "bench/support/PostingCompany.h"
 #include "bench/support/RawRows.h"
 #include "bench/support/StockCompany.h"
+#include "bench/support/TenYearsCompany.h"
 
 #include "app/basicreport/BasicReport.h"
 #include "data/Nesrovnalosti.h"
@@ -48,8 +49,6 @@
 namespace {
 
 constexpr qint64 kRowLimit = 10000;
-constexpr int kFirms = 1000;
-constexpr int kReportLines = 10000;
 
 int sizeFromEnvironment(const char *name, int fallback)
 {
@@ -60,12 +59,7 @@ int sizeFromEnvironment(const char *name, int fallback)
 const int kInvoices = sizeFromEnvironment("TOVREL_SCAN_INVOICES", 20000);
 const int kLines = sizeFromEnvironment("TOVREL_SCAN_LINES", 100000);
 const int kMovements = sizeFromEnvironment("TOVREL_SCAN_MOVEMENTS", 100000);
-const int kCards = std::max(1, kMovements / 100);
-
-QString firmCode(int i)
-{
-    return QStringLiteral("F%1").arg(i % kFirms, 5, 10, QLatin1Char('0'));
-}
+const int kCards = TenYearsSize{kInvoices, kLines, kMovements}.Cards();
 
 // A scan the same job done by hand makes as well, a few times a run at most: read once, a table costs
 // what the raw side pays. The same statement run once a document or a row would fail.
@@ -91,73 +85,9 @@ const AllowedScan *allowed(const QString &operation, const TPlanScan &scan)
     return nullptr;
 }
 
-// The partners, the extra journal lines (the first kReportLines in the series REP, the report's), and the
-// cards with their movements, all by raw inserts.
 void fillCompany(TdmS &dm, TdmC &accounting)
 {
-    AddStaleIssuedInvoices(dm, QStringLiteral("QF"), kInvoices);
-    TDatabase &ldb = *dm.dmL().taAdresy->Database();
-    {
-        TUnitOfWork unit(ldb);
-        SqliteStatement firm(EngineHandle(ldb),
-                             QStringLiteral("INSERT INTO LADRESY (Firma, Nazev, Prijmeni, Misto) VALUES (?, ?, '', ?)"));
-        for (int i = 0; i < kFirms; ++i)
-            RunBound(firm, {firmCode(i), QStringLiteral("Řemeslná dílna Čížek %1").arg(i),
-                                i % 2 ? QStringLiteral("Hořice") : QStringLiteral("Chrudim")});
-        unit.Commit();
-    }
-    dm.dmL().taAdresy->Refresh();
-    TDatabase &cdb = *accounting.taDenik->Database();
-    {
-        TUnitOfWork unit(cdb);
-        SqliteStatement line(EngineHandle(cdb),
-                             QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Doklad, KdyUcPripad, "
-                                            "Agenda, Text, Druh, UcetMD, UcetD, SmerPlatby, Firma, Celkem, Mesic, Rok) "
-                                            "VALUES (?, ?, 0, 0, ?, ?, 'P', 'Tržba', 'TZ', '211000', '602000', 'P', ?, ?, "
-                                            "?, 2026)"));
-        for (int i = 0; i < kLines; ++i) {
-            const QString rada = i < kReportLines ? QStringLiteral("REP") : QStringLiteral("HIS");
-            const QString cislo = QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
-            const QDate date = QDate(2026, 1, 1).addDays(i % 365);
-            RunBound(line, {rada, cislo, QString(rada + cislo), date, firmCode(i * 7), double(i % 100000) / 4,
-                                date.month()});
-        }
-        unit.Commit();
-    }
-    accounting.taDenik->Refresh();
-    TDatabase &sdb = *dm.dbS();
-    TUnitOfWork unit(sdb);
-    SqliteStatement card(EngineHandle(sdb),
-                         QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, TypPolozky, GenerovatPohyb, "
-                                        "AktualDodav, Mnozstvi, SkladovaCena, Prepocet, Jednotka) "
-                                        "VALUES ('HL', ?, 'Mouka', 'Z', 1, 1, 1000000, 10, 0, 'ks')"));
-    for (int i = 0; i < kCards; ++i)
-        RunBound(card, {BenchCardCode(i)});
-    SqliteStatement movement(
-        EngineHandle(sdb),
-        QStringLiteral("INSERT INTO SPOHYBY (Klic, Sklad, PolozkaSkladu, Datum, SmerToku, Prevod, AditMnozstvi, "
-                       "Mnozstvi, JednotkovaCena, ZaklJednVJedn, Firma, FirmaNazev) "
-                       "VALUES (?, 'HL', ?, ?, ?, 0, ?, ?, ?, 1, 'MLYN', 'Mlýn')"));
-    // Each card's movements in date order: two receipts, then an issue of one piece, so that no card's
-    // stock goes below zero on any day.
-    for (int k = 0; k < kMovements; ++k) {
-        const bool receipt = (k / kCards) % 3 != 2;
-        const double qty = receipt ? 1 + k % 12 : 1;
-        // keys far above those the key generator hands out to the movements the operations write
-        RunBound(movement, {100000000 + k, BenchCardCode(k % kCards),
-                                QDate(2026, 1, 1).addDays(int(qint64(k) * 365 / kMovements)), receipt ? 1 : -1,
-                                receipt ? qty : -qty, qty, double(1 + k % 400) / 4});
-    }
-    // the stock's closing: a series of receipts and the opening-stock movement type, unless the new
-    // company has them
-    sdb.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) SELECT 'YP', "
-                               "'Příjemky', 'SO', 'N', '0001' WHERE NOT EXISTS (SELECT 1 FROM LDOKLADY WHERE Rada = 'YP')"));
-    sdb.ExecSQL(QStringLiteral("INSERT INTO STYPPOH (TypPohybu, Nazev, Ucet, Prijem, Prevod, PocStav) SELECT 'PSPMR', "
-                               "'Počáteční stav', '701', 1, 0, 1 WHERE NOT EXISTS (SELECT 1 FROM STYPPOH WHERE "
-                               "TypPohybu = 'PSPMR')"));
-    unit.Commit();
-    for (TFTable *t : {dm.taVydaneFaktH, dm.taCenik, dm.taTypyPoh})
-        t->Refresh();
+    FillTenYearsCompany(dm, accounting, {kInvoices, kLines, kMovements});
 }
 
 // An issued invoice FV1 with 20 stock lines of the first cards, each saved as the invoice's window saves

@@ -184,6 +184,11 @@ void PrepocetSkladoveCeny(TDatabase &db, const QString &cenik, const QString &po
 
 bool PrepocetSkladoveCeny(TdmS &dm, const TVyberKaret &karty, TPrepocetBeh beh, QString &error)
 {
+    return PrepocetSkladoveCenyKaret(dm, {karty}, beh, error);
+}
+
+bool PrepocetSkladoveCenyKaret(TdmS &dm, const std::vector<TVyberKaret> &vybery, TPrepocetBeh beh, QString &error)
+{
     error.clear();
     bool oceneni = false;
     if (!GetSklParOceneniSkladu(dm, oceneni)) {
@@ -192,8 +197,11 @@ bool PrepocetSkladoveCeny(TdmS &dm, const TVyberKaret &karty, TPrepocetBeh beh, 
     }
     QStringList failed;
     try {
-        PrepocetSkladoveCeny(*dm.dbS(), GetSqlTableName(*dm.taCenik), GetSqlTableName(*dm.taPohyby), karty, beh,
-                             oceneni, failed);
+        TUnitOfWork unit(*dm.dbS());
+        const QString cenik = GetSqlTableName(*dm.taCenik), pohyby = GetSqlTableName(*dm.taPohyby);
+        for (const TVyberKaret &karty : vybery)
+            PrepocetSkladoveCeny(*dm.dbS(), cenik, pohyby, karty, beh, oceneni, failed);
+        unit.Commit();
     } catch (const Exception &e) {
         error = e.Message();
         return false;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class TDatabase;
 class TdmS;
 
@@ -25,6 +27,9 @@ enum class TPrepocetBeh
 // left as it was and named in Error, the others are done, and the result is false; a failed write leaves
 // every card and movement as it was.
 bool PrepocetSkladoveCeny(TdmS &dm, const TVyberKaret &karty, TPrepocetBeh beh, QString &error);
+// The same for each selection of the list in one unit of work, the settings read once and the price list
+// read again once at the end: the year-end rebuilds thousands of cards, each a selection of its own.
+bool PrepocetSkladoveCenyKaret(TdmS &dm, const std::vector<TVyberKaret> &vybery, TPrepocetBeh beh, QString &error);
 
 // The same walk on the price list and movement tables named (their SQL names) of a database, with the
 // stock's valuation given: what the module's run does once it has read its settings. The items of the

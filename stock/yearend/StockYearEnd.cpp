@@ -148,11 +148,13 @@ void writeOpeningStock(TdmS &dm, const QString &folder, const QString &doklRada,
                       {soucet, pocet, h.DoklSRada, h.DoklSCislo});
     // The receipt stands for the deleted movements, which its cards still hold: they are rebuilt from the
     // movements they have now. A card without stock at the day lost movements that summed to nothing.
-    for (const TOpeningRow &row : rows) {
-        QString chyba;
-        if (!PrepocetSkladoveCeny(dm, {row.Sklad, row.PolozkaSkladu}, TPrepocetBeh::Udrzba, chyba))
-            throw Exception(chyba);
-    }
+    std::vector<TVyberKaret> cards;
+    cards.reserve(rows.size());
+    for (const TOpeningRow &row : rows)
+        cards.push_back({row.Sklad, row.PolozkaSkladu});
+    QString chyba;
+    if (!PrepocetSkladoveCenyKaret(dm, cards, TPrepocetBeh::Udrzba, chyba))
+        throw Exception(chyba);
 }
 
 void deleteMovements(TdmS &dm, const QDate &datum)

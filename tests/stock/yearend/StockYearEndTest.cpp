@@ -158,7 +158,8 @@ TEST_F(StockYearEnd, TheOpeningStockIsTheStateAtTheClosingDay)
 }
 
 // A step that fails ends the closing: after negative stock no movement is deleted, and when the opening
-// receipt cannot be written the movements it should replace stay.
+// receipt cannot be written or its cards cannot be rebuilt (the last of them) the movements it should
+// replace stay.
 TEST_F(StockYearEnd, AFailedStepEndsTheClosing)
 {
     struct Case
@@ -173,6 +174,10 @@ TEST_F(StockYearEnd, AFailedStepEndsTheClosing)
         {"a movement of a card that is gone", "INSERT INTO SPOHYBY (Klic, Sklad, PolozkaSkladu, Datum, SmerToku, "
                                               "AditMnozstvi, SkladovaCena) VALUES (9002, 'HL', 'ZRUSENA', '2026-03-20', "
                                               "1, 5, 3)",
+         "Počáteční stav skladu nebyl vytvořen"},
+        {"a later receipt without its base units", "INSERT INTO SPOHYBY (Klic, Sklad, PolozkaSkladu, Datum, SmerToku, "
+                                                   "AditMnozstvi, JednotkovaCena, ZaklJednVJedn, SkladovaCena) VALUES "
+                                                   "(9003, 'P2', 'MOUKA', '2026-04-10', 1, 2, 9, 0, 0)",
          "Počáteční stav skladu nebyl vytvořen"},
     };
     inCompany("P", [&] {
