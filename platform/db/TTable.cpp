@@ -2,6 +2,7 @@
 
 #include "platform/db/CzechCollation.h"
 #include "platform/db/EngineAccess.h"
+#include "platform/db/KeptStatement.h"
 #include "platform/db/KeySets.h"
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/TDataSource.h"
@@ -1680,10 +1681,19 @@ int TTable::positionOf(qint64 rowid)
     if (!readRow(rowid, columns))
         return -1;
     const QVariantList key = rowKeyFromColumns(columns);
-    const int count = int(m_keyParts.size());
     const std::vector<qint64> &rows = m_useVisible ? m_visible : m_index;
     const int begin = m_useVisible ? 0 : m_lo;
     const int end = m_useVisible ? int(m_visible.size()) : m_hi;
+    // A walk by key (the next record, the one just written) mostly asks for a row of the page: its place
+    // is read off the list there, where the search below would read a stored row at each of its steps.
+    if (!m_useVisible) {
+        const int first = std::max(m_pageStart - m_base, begin);
+        const int last = std::min(m_pageStart - m_base + int(m_page.size()), end);
+        for (int at = first; at < last; ++at)
+            if (rows[size_t(at)] == rowid)
+                return at - begin;
+    }
+    const int count = int(m_keyParts.size());
     // Within equal keys the rows follow their ids.
     int lo = lowerBound(key, count, false, begin, end, rows);
     const int hi = lowerBound(key, count, true, lo, end, rows);
@@ -2811,9 +2821,9 @@ int TTable::LocatePosition(const QString &keyFields, const QVariant &keyValues, 
         }
     }
     ensureFresh();
-    const std::unique_ptr<DbStatement> st =
-        PrepareStatement(*database(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3")
-                                          .arg(qualifiedName(), terms.join(QStringLiteral(" AND ")), orderBy()));
+    // Kept between runs: a walk that locates record after record by its key prepares the text once.
+    const TKeptStatement st(*database(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3")
+                                             .arg(qualifiedName(), terms.join(QStringLiteral(" AND ")), orderBy()));
     for (int i = 0; i < params.size(); ++i)
         st->bind(i + 1, params[i]);
     while (st->step()) {
