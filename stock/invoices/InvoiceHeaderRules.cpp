@@ -222,7 +222,8 @@ void TInvoiceHeaderRules::began(bool isNew)
 {
     if (isNew)
         newRecordDefaults();
-    m_old = GetRecordAsVariant(m_header);
+    // an edit's record the document's rules have just taken as it was
+    m_old = isNew || !m_rules->OldValues() ? GetRecordAsVariant(m_header) : m_rules->OldValues();
     m_itemsRada = isNew ? QString() : str("DoklSRada");
     m_itemsCislo = isNew ? QString() : str("DoklSCislo");
     m_texts.Drop();
