@@ -210,8 +210,13 @@ bool GetSklParTextPolozky(const TdmS &dm, bool prijate, const QString &typPolozk
     QString textUD;
     TPoTypech texty;
     const bool read = GetSklParTexty(dm, prijate, textUD, texty);
-    text = texty[wholeType(typPolozky)];
+    text = SklParTextPolozky(texty, typPolozky);
     return read;
+}
+
+QString SklParTextPolozky(const TPoTypech &texty, const QString &typPolozky)
+{
+    return texty[wholeType(typPolozky)];
 }
 
 bool GetSklParTypPohybu(const TdmS &dm, bool prijem, const QString &typPolozky, bool s, bool i, QString &typPohybu)

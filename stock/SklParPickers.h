@@ -72,6 +72,8 @@ bool GetSklParDruhPolozky(const TdmS &dm, bool prijate, bool podvojne, const QSt
                           const QString &vychozi, QString &druh);
 // The posting text of an invoice item of the type; no fall-back.
 bool GetSklParTextPolozky(const TdmS &dm, bool prijate, const QString &typPolozky, QString &text);
+// The same among texts read before (GetSklParTexty).
+QString SklParTextPolozky(const TPoTypech &texty, const QString &typPolozky);
 // The default movement type of a stock-document item of the type; only its first letter counts.
 bool GetSklParTypPohybu(const TdmS &dm, bool prijem, const QString &typPolozky, bool s, bool i, QString &typPohybu);
 

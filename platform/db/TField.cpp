@@ -254,6 +254,23 @@ QDateTime TField::AsDateTime() const
     }
 }
 
+QDate TField::AsDate() const
+{
+    const QVariant v = Value();
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate();
+    case QMetaType::QTime:
+        return QDate(1899, 12, 30);
+    case QMetaType::QDateTime:
+        return v.toDateTime().date();
+    case QMetaType::QString:
+        return parseDateTime(v.toString()).date();
+    default:
+        return QDate();
+    }
+}
+
 QString TField::Text() const
 {
     QString text = AsString();

@@ -82,6 +82,8 @@ public:
     void SetAsBoolean(bool value) { SetValue(value); }
     QDateTime AsDateTime() const;
     void SetAsDateTime(const QDateTime &value) { SetValue(value); }
+    // AsDateTime's date, without the local time a date and time is placed in (a cost of its own).
+    QDate AsDate() const;
 
     // The text a control shows and takes: through OnGetText and OnSetText when they are assigned.
     QString Text() const;

@@ -2,6 +2,7 @@
 
 #include "platform/db/CzechCollation.h"
 #include "platform/db/EngineAccess.h"
+#include "platform/db/KeptStatement.h"
 #include "platform/db/KeySets.h"
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/TDataSource.h"
@@ -1673,17 +1674,34 @@ int TTable::lowerBound(const QVariantList &key, int count, bool upper, int begin
     return lo;
 }
 
+// A walk by key (the next record, the one just written) mostly asks for a row of the page: its place is
+// read off the list there, where the search by its key would read a stored row at each of its steps.
+// -1 when the row is not among those of the page in the window. The list is complete (completeIndex).
+int TTable::placeInPage(qint64 rowid) const
+{
+    if (m_useVisible)
+        return -1;
+    const int first = std::max(m_pageStart - m_base, m_lo);
+    const int last = std::min(m_pageStart - m_base + int(m_page.size()), m_hi);
+    for (int at = first; at < last; ++at)
+        if (m_index[size_t(at)] == rowid)
+            return at - m_lo;
+    return -1;
+}
+
 int TTable::positionOf(qint64 rowid)
 {
     completeIndex();
     QVariantList columns;
     if (!readRow(rowid, columns))
         return -1;
+    if (const int place = placeInPage(rowid); place >= 0)
+        return place;
     const QVariantList key = rowKeyFromColumns(columns);
-    const int count = int(m_keyParts.size());
     const std::vector<qint64> &rows = m_useVisible ? m_visible : m_index;
     const int begin = m_useVisible ? 0 : m_lo;
     const int end = m_useVisible ? int(m_visible.size()) : m_hi;
+    const int count = int(m_keyParts.size());
     // Within equal keys the rows follow their ids.
     int lo = lowerBound(key, count, false, begin, end, rows);
     const int hi = lowerBound(key, count, true, lo, end, rows);
@@ -2811,13 +2829,17 @@ int TTable::LocatePosition(const QString &keyFields, const QVariant &keyValues, 
         }
     }
     ensureFresh();
-    const std::unique_ptr<DbStatement> st =
-        PrepareStatement(*database(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3")
-                                          .arg(qualifiedName(), terms.join(QStringLiteral(" AND ")), orderBy()));
+    // Kept between runs: a walk that locates record after record by its key prepares the text once.
+    const TKeptStatement st(*database(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3")
+                                             .arg(qualifiedName(), terms.join(QStringLiteral(" AND ")), orderBy()));
     for (int i = 0; i < params.size(); ++i)
         st->bind(i + 1, params[i]);
     while (st->step()) {
-        const int position = positionOf(st->columnInt64(0));
+        const qint64 rowid = st->columnInt64(0);
+        // the engine has just found the row: a place in the page needs no read of it
+        completeIndex();
+        const int inPage = placeInPage(rowid);
+        const int position = inPage >= 0 ? inPage : positionOf(rowid);
         if (position >= 0)
             return position;
     }

@@ -222,6 +222,7 @@ private:
     int visibleCount();
     qint64 visibleAt(int position);
     int lowerBound(const QVariantList &key, int count, bool upper, int begin, int end, const std::vector<qint64> &rows);
+    int placeInPage(qint64 rowid) const;
     int positionOf(qint64 rowid);
     QString orderBy(bool backward = false) const;
     struct Identity

@@ -42,6 +42,8 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
 
+#include <QScopedValueRollback>
+
 #include <utility>
 
 namespace {
@@ -220,7 +222,8 @@ void TInvoiceHeaderRules::began(bool isNew)
 {
     if (isNew)
         newRecordDefaults();
-    m_old = GetRecordAsVariant(m_header);
+    // an edit's record the document's rules have just taken as it was
+    m_old = isNew || !m_rules->OldValues() ? GetRecordAsVariant(m_header) : m_rules->OldValues();
     m_itemsRada = isNew ? QString() : str("DoklSRada");
     m_itemsCislo = isNew ? QString() : str("DoklSCislo");
     m_texts.Drop();
@@ -303,10 +306,11 @@ void TInvoiceHeaderRules::beforeUnit()
     m_posting = PlanInvoicePosting(m_dm, m_side, m_header, oldMethod, true);
 }
 
-void TInvoiceHeaderRules::SaveInOpenUnit(bool repost)
+void TInvoiceHeaderRules::SaveInOpenUnit(bool repost, const TInvoicePostingParams *params)
 {
     const QString oldMethod = m_header.State() == dsEdit ? OldValue("ZpusobUctovani").toString() : QString();
     m_posting = repost ? PlanInvoicePosting(m_dm, m_side, m_header, oldMethod, false) : TInvoicePostingPlan::Keep;
+    const QScopedValueRollback keep(m_postingParams, params);
     m_rules->SaveAfterItems();
 }
 
@@ -539,7 +543,7 @@ void TInvoiceHeaderRules::writeRelated(QString &context, const QString &storedRa
     context = m_dm.dmL().TextDenik;
     const TPostingKey stored{storedRada.isEmpty() ? str("DoklSRada") : storedRada,
                              storedRada.isEmpty() ? str("DoklSCislo") : storedCislo, 0};
-    RunInvoicePosting(m_dm, m_side, m_header, m_posting, stored);
+    RunInvoicePosting(m_dm, m_side, m_header, m_posting, stored, m_postingParams);
     context = m_dm.dmL().TextPZ;
     WriteInvoiceReceivable(*m_dm.dbS(), m_side, m_header, storedRada, storedCislo, m_dm.Context().UserId());
     for (const TInvoiceSaveStep &step : m_dm.InvoiceSaveSteps) {

@@ -64,8 +64,9 @@ public:
 
     // The header's save inside a unit its caller opened (an item's save, a recount): its derived fields,
     // the steps that follow it and its write, with no check window and no question. Repost: its journal
-    // lines are written again as its posting method says; else they stay as they are.
-    void SaveInOpenUnit(bool repost);
+    // lines are written again as its posting method says; else they stay as they are. Params: the posting
+    // parameters of the side, read once by a run over many invoices; null reads them for this save.
+    void SaveInOpenUnit(bool repost, const TInvoicePostingParams *params);
 
     // A field of the header as it was at new record or when its edit began; null without one. The field
     // reactions compare with it, and a reaction that has taken a change over moves it on.
@@ -116,6 +117,7 @@ private:
     std::optional<QVariantList> m_old; // the header as last stored (at new record, edit or delete)
     QString m_itemsRada, m_itemsCislo; // the series and number the stored items carry
     TInvoicePostingPlan m_posting = TInvoicePostingPlan::Keep; // decided before the header's unit
+    const TInvoicePostingParams *m_postingParams = nullptr;     // a run's, for the save in its unit
     // the order and the stock document a new invoice is filled from with its save
     QString m_orderRada, m_orderCislo, m_stockRada, m_stockCislo;
     std::optional<QVariantList> m_typed; // a new invoice as typed before its order's header came in

@@ -83,7 +83,7 @@ TInvoiceTotalsInput InvoiceTotalsInputOf(TdmS &dm, TInvoiceSide side, TFTable &h
             in.cenyBezDPH = cenyBezDPH;
     } else {
         in.zaokCelkem = h.FieldByName(QStringLiteral("ZaokCelkem"))->AsInteger();
-        in.kdyVyhotUD = h.FieldByName(QStringLiteral("KdyVyhotUD"))->AsDateTime().date();
+        in.kdyVyhotUD = h.FieldByName(QStringLiteral("KdyVyhotUD"))->AsDate();
         in.zpusobUhrady = str("ZpusobUhrady");
     }
     return in;

@@ -374,7 +374,7 @@ void TInvoiceItemRules::saveHeader()
             m_headerWrite.Save([this] {
                 LockItemHeader(m_header, Caption());
                 RetotalInvoiceHeader(m_dm, m_side);
-                m_headerRules.SaveInOpenUnit(true);
+                m_headerRules.SaveInOpenUnit(true, nullptr);
             });
         },
         [this] {

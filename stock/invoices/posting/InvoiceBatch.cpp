@@ -5,6 +5,7 @@
 #include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/InvoiceHeaderTotals.h"
 #include "stock/invoices/InvoiceItemAmounts.h"
+#include "stock/invoices/posting/InvoicePosting.h"
 
 #include "data/CompanyContext.h"
 #include "data/PostingRoutines.h"
@@ -127,7 +128,8 @@ std::vector<TInvoiceKey> invoiceKeys(TdmS &dm, TInvoiceSide side)
 
 // One invoice in its unit inside the run's: its items and header rebuilt, the header saved through its
 // save (the journal lines, the receivable or payable and the module's steps with it).
-void recountInvoice(TdmS &dm, TInvoiceSide side, const TInvoiceKey &key, bool repost)
+void recountInvoice(TdmS &dm, TInvoiceSide side, const TInvoiceKey &key, bool repost,
+                    const TInvoicePostingParams &params)
 {
     TFTable &h = batchHeaders(dm, side);
     if (!h.Locate(QStringLiteral("DoklSRada;DoklSCislo"), QVariantList{key.rada, key.cislo}))
@@ -160,7 +162,7 @@ void recountInvoice(TdmS &dm, TInvoiceSide side, const TInvoiceKey &key, bool re
                     nullToFalse(name);
             }
         });
-        rules.SaveInOpenUnit(post);
+        rules.SaveInOpenUnit(post, &params);
         unit.Commit();
     } catch (...) {
         if (h.State() == dsEdit)
@@ -178,6 +180,8 @@ bool recountPass(TdmS &dm, TUdrzbaItem &item, TInvoiceSide side, bool repost)
     RunCheckPass(item, caption, [&](TCheckPassLists &lists) {
         const std::vector<TInvoiceKey> keys = invoiceKeys(dm, side);
         batchHeaders(dm, side).Refresh();
+        // the company's and the stock parameters' part of every posting, read once for the pass
+        const TInvoicePostingParams params = InvoicePostingParamsOf(dm, side);
         const QString unchanged = QStringLiteral("Faktury zůstaly beze změny.");
         if (item.SetCheckTotal(caption, QString(), int(keys.size()))) {
             lists.Warnings << unchanged;
@@ -189,7 +193,7 @@ bool recountPass(TdmS &dm, TUdrzbaItem &item, TInvoiceSide side, bool repost)
                 return;
             }
             try {
-                recountInvoice(dm, side, key, repost);
+                recountInvoice(dm, side, key, repost, params);
             } catch (const EAbort &) {
                 lists.Errors << QStringLiteral("Doklad: %1").arg(key.doklad) << unchanged;
                 return;

@@ -95,14 +95,33 @@ TInvoicePostingPlan PlanInvoicePosting(TdmS &dm, TInvoiceSide side, TDataSet &he
     return TInvoicePostingPlan::Post;
 }
 
-TInvoicePostingInput InvoicePostingInputOf(TdmS &dm, TInvoiceSide side, const TDataSet &h)
+TInvoicePostingParams InvoicePostingParamsOf(TdmS &dm, TInvoiceSide side)
+{
+    const bool received = side == TInvoiceSide::Received;
+    TInvoicePostingParams params;
+    params.Slovak = GetFirmaDPHSlovensko(dm);
+    TSklParFaktury par;
+    if (received ? GetSklParPF(dm, par) : GetSklParVF(dm, par)) {
+        params.DruhZaokr = par.DruhZaokr;
+        params.TextZaokr = par.TextZaokr;
+    }
+    // the texts as the single look-up reads them: empty when the parameters cannot be read
+    QString textUD;
+    GetSklParTexty(dm, received, textUD, params.ItemTexts);
+    const auto [md, d] = druhAccounts(dm, params.DruhZaokr);
+    params.UcetZaokr = received ? md : d;
+    return params;
+}
+
+TInvoicePostingInput InvoicePostingInputOf(TdmS &dm, TInvoiceSide side, const TDataSet &h,
+                                           const TInvoicePostingParams &params)
 {
     const bool received = side == TInvoiceSide::Received;
     const auto str = [&h](const char *name) { return h.FieldByName(QLatin1String(name))->AsString(); };
     const auto num = [&h](const char *name) { return h.FieldByName(QLatin1String(name))->AsFloat(); };
     const auto date = [&h](const char *name) {
         const TField *f = h.FieldByName(QLatin1String(name));
-        return f->IsNull() ? QDate() : f->AsDateTime().date();
+        return f->IsNull() ? QDate() : f->AsDate();
     };
     TInvoicePostingInput in;
     in.Side = side;
@@ -131,7 +150,7 @@ TInvoicePostingInput InvoicePostingInputOf(TdmS &dm, TInvoiceSide side, const TD
     in.KdyVyhotUD = date("KdyVyhotUD");
     in.HasDatumDPH = date("DatumDPH").isValid();
     in.ZpracovatDPH = h.FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean();
-    in.Slovak = GetFirmaDPHSlovensko(dm);
+    in.Slovak = params.Slovak;
     in.EU = !in.TypDPH.isEmpty() && IsTypDPHEU(dm, in.TypDPH);
     in.PocetPolozek = h.FieldByName(QStringLiteral("PocetPolozek"))->AsInteger();
     in.DPHz = num("DPHz");
@@ -147,19 +166,13 @@ TInvoicePostingInput InvoicePostingInputOf(TdmS &dm, TInvoiceSide side, const TD
     in.ZaokrouhleniVlastni = ownAmount(dm, h, in.Zaokrouhleni);
     in.CaCelkemTabDPH = in.ZaklDPHz + in.ZaklDPHs + in.DPHz + in.DPHs + in.BezDane;
     in.CaSumZakladDPH = in.ZaklDPHz + in.ZaklDPHs + in.BezDane;
-    TSklParFaktury par;
-    if (received ? GetSklParPF(dm, par) : GetSklParVF(dm, par)) {
-        in.DruhZaokr = par.DruhZaokr;
-        in.TextZaokr = par.TextZaokr;
-    }
-    const auto [md, d] = druhAccounts(dm, in.DruhZaokr);
-    in.UcetZaokr = received ? md : d;
+    in.DruhZaokr = params.DruhZaokr;
+    in.TextZaokr = params.TextZaokr;
+    in.UcetZaokr = params.UcetZaokr;
     if (received)
         in.UcetMDDruhu = druhAccounts(dm, in.Druh).first;
-    in.ItemTypeText = [&dm, received](const QString &typPolozky) {
-        QString text;
-        GetSklParTextPolozky(dm, received, typPolozky, text);
-        return text;
+    in.ItemTypeText = [texts = params.ItemTexts](const QString &typPolozky) {
+        return SklParTextPolozky(texts, typPolozky);
     };
     return in;
 }
@@ -191,11 +204,12 @@ void RemoveInvoicePosting(TdmS &dm, const TPostingKey &key)
 }
 
 void RunInvoicePosting(TdmS &dm, TInvoiceSide side, TDataSet &header, TInvoicePostingPlan plan,
-                       const TPostingKey &oldKey)
+                       const TPostingKey &oldKey, const TInvoicePostingParams *params)
 {
     if (plan == TInvoicePostingPlan::Keep)
         return;
-    const TInvoicePostingInput in = InvoicePostingInputOf(dm, side, header);
+    const TInvoicePostingInput in =
+        InvoicePostingInputOf(dm, side, header, params ? *params : InvoicePostingParamsOf(dm, side));
     const TPostingKey &key = in.Line.Key;
     if (!oldKey.Rada.isEmpty() && (oldKey.Rada != key.Rada || oldKey.Cislo != key.Cislo))
         RemoveInvoicePosting(dm, oldKey);

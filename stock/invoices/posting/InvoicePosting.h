@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stock/SklParPickers.h"
 #include "stock/invoices/posting/InvoiceJournalLines.h"
 
 class TDataSet;
@@ -21,8 +22,19 @@ enum class TInvoicePostingPlan
 TInvoicePostingPlan PlanInvoicePosting(TdmS &dm, TInvoiceSide side, TDataSet &header, const QString &oldMethod,
                                        bool askHandEdited);
 
-// The posting input of the header being saved, read from its record and from the company.
-TInvoicePostingInput InvoicePostingInputOf(TdmS &dm, TInvoiceSide side, const TDataSet &header);
+// What the posting of an invoice reads from the company and the stock parameters, the same for every
+// invoice of a side: a run over many invoices reads it once and hands it to each save.
+struct TInvoicePostingParams
+{
+    bool Slovak = false;
+    QString DruhZaokr, TextZaokr, UcetZaokr; // see TInvoicePostingInput
+    TPoTypech ItemTexts;                     // the posting text of each item type
+};
+TInvoicePostingParams InvoicePostingParamsOf(TdmS &dm, TInvoiceSide side);
+
+// The posting input of the header being saved, read from its record and the side's parameters.
+TInvoicePostingInput InvoicePostingInputOf(TdmS &dm, TInvoiceSide side, const TDataSet &header,
+                                           const TInvoicePostingParams &params);
 // The stored items of the invoice (series and number) summed by their posting keys: items with a base,
 // and advances only with a VAT rate.
 std::vector<TInvoiceItemGroup> InvoiceItemGroups(TdmS &dm, TInvoiceSide side, const QString &rada,
@@ -31,7 +43,8 @@ std::vector<TInvoiceItemGroup> InvoiceItemGroups(TdmS &dm, TInvoiceSide side, co
 // Carries out the plan inside the caller's unit of work: removes the lines of the stored key (oldKey;
 // the current one for a new invoice) and of the current key, then writes the invoice's lines. A refused
 // or failed call throws EPostingFailed, so the caller's unit (header, items, receivable) is undone.
+// Params: the side's parameters read by the caller's run; read here when null.
 void RunInvoicePosting(TdmS &dm, TInvoiceSide side, TDataSet &header, TInvoicePostingPlan plan,
-                       const TPostingKey &oldKey);
+                       const TPostingKey &oldKey, const TInvoicePostingParams *params);
 // The lines of a deleted invoice, inside the delete's unit of work; throws as above.
 void RemoveInvoicePosting(TdmS &dm, const TPostingKey &key);

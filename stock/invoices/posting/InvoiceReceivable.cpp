@@ -78,7 +78,7 @@ QVariant valueOf(const TDataSet &header, const TReceivableColumn &c)
         return {};
     switch (c.Type) {
     case TFieldCode::Date:
-        return f->AsDateTime().date();
+        return f->AsDate();
     case TFieldCode::Logical:
         return f->AsBoolean();
     case TFieldCode::Number:
@@ -154,8 +154,10 @@ void WriteInvoiceReceivable(TDatabase &db, TInvoiceSide side, const TDataSet &he
 
     const QString smer = header.FieldByName(QStringLiteral("SmerPlatby"))->AsString();
     const QString mena = header.FieldByName(QStringLiteral("Mena"))->AsString();
-    db.ExecSQL(QStringLiteral("DELETE FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"), {fromRada, fromCislo});
-    db.ExecSQL(QStringLiteral("DELETE FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"), {rada, cislo});
+    const QString dropLink = QStringLiteral("DELETE FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?");
+    if (fromRada != rada || fromCislo != cislo)
+        db.ExecSQL(dropLink, {fromRada, fromCislo});
+    db.ExecSQL(dropLink, {rada, cislo});
     db.ExecSQL(QStringLiteral("INSERT INTO CPZZ (DoklSRada, DoklSCislo, SmerPlatby, Mena) VALUES (?, ?, ?, ?)"),
                {rada, cislo, smer.isEmpty() ? QVariant() : QVariant(smer), mena.isEmpty() ? QVariant() : QVariant(mena)});
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace {
@@ -556,6 +557,60 @@ const AddedRowCase addedRowCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AddedRowBetweenPrograms, testing::ValuesIn(addedRowCases),
                          [](const testing::TestParamInfo<AddedRowCase> &info) { return std::string(info.param.name); });
+
+// A run over documents locates each by its key and writes it, as the data maintenance's pass does. Each
+// record located stands at its own place in the order, with its neighbours beside it: the next one after
+// a write, one the other program added meanwhile (before and after the last one written), and one far
+// from the rows the cursor read last.
+TEST_F(BetweenPrograms, EachRecordLocatedByItsKeyStandsAtItsPlace)
+{
+    std::set<int> keys{1, 2, 3};
+    {
+        TUnitOfWork unit(*db);
+        for (int kod = 10; kod <= 12000; kod += 10) {
+            db->ExecSQL(QStringLiteral("INSERT INTO OSOBY (Kod, Jmeno) VALUES (?, ?)"),
+                        {kod, QStringLiteral("Osoba %1").arg(kod)});
+            keys.insert(kod);
+        }
+        unit.Commit();
+    }
+    std::unique_ptr<ChildProcess> other = otherProgram();
+    expectOk(*other, "connect");
+    expectOk(*other, "open");
+    auto t = makeTable();
+    t->Open();
+    int written = 0;
+    const auto visit = [&](int kod) {
+        SCOPED_TRACE(kod);
+        ASSERT_TRUE(t->Locate(QStringLiteral("Kod"), kod, {}));
+        EXPECT_EQ(t->FieldByName("Kod")->AsInteger(), kod);
+        EXPECT_EQ(t->RecNo(), int(std::distance(keys.begin(), keys.find(kod))) + 1);
+        t->Edit();
+        t->FieldByName("Mesto")->SetAsString(QStringLiteral("Hotovo"));
+        t->Post();
+        ++written;
+    };
+    inTurnOfTheLoop([&] {
+        for (const int kod : {10, 20, 30})
+            visit(kod);
+    });
+    for (const int kod : {25, 35}) {
+        expectOk(*other, QByteArray("insert ") + QByteArray::number(kod) + " Nová");
+        keys.insert(kod);
+    }
+    inTurnOfTheLoop([&] {
+        for (const int kod : {35, 40, 25, 11990, 50})
+            visit(kod);
+        t->Next();
+        EXPECT_EQ(t->FieldByName("Kod")->AsInteger(), 60);
+        t->Prior();
+        t->Prior();
+        EXPECT_EQ(t->FieldByName("Kod")->AsInteger(), 40);
+    });
+    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT count(*) FROM OSOBY WHERE Mesto = ?"), {QStringLiteral("Hotovo")})
+                  .toInt(),
+              written);
+}
 
 // --- names and texts
 

@@ -674,7 +674,7 @@ struct StoredDateCase
 };
 } // namespace
 
-// A stored date reads as the date it names; a text that names none reads as no date.
+// A stored date reads as the date it names, also as a date alone; a text that names none reads as no date.
 TEST_F(DbFixture, StoredDatesReadAsTheirDates)
 {
     const StoredDateCase cases[] = {
@@ -695,5 +695,8 @@ TEST_F(DbFixture, StoredDatesReadAsTheirDates)
         auto t = makeTable();
         t->Open();
         EXPECT_EQ(t->FieldByName("Datum")->Value().toDate(), c.date);
+        // the date alone, as the date and time gives it
+        EXPECT_EQ(t->FieldByName("Datum")->AsDate(), c.date);
+        EXPECT_EQ(t->FieldByName("Datum")->AsDate(), t->FieldByName("Datum")->AsDateTime().date());
     }
 }
