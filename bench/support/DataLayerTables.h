@@ -118,9 +118,10 @@ template <class Insert>
 void FillHeadersAndLines(int headers, int linesPerHeader, Insert &&insert, int first = 0)
 {
     for (int h = first; h < first + headers; ++h) {
-        insert(0, QVariantList{h});
+        // Each value a QVariant of its own: a list of one integer must not read as a list of that many nulls.
+        insert(0, QVariantList{QVariant(h)});
         for (int r = 0; r < linesPerHeader; ++r)
-            insert(1, QVariantList{h, r, r * 0.5});
+            insert(1, QVariantList{QVariant(h), QVariant(r), QVariant(r * 0.5)});
     }
 }
 

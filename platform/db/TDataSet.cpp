@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 [[noreturn]] void notEditing()
@@ -21,6 +22,13 @@ bool isTextValue(const QVariant &v)
 } // namespace
 
 TDataSet::TDataSet() = default;
+
+quint64 TDataSet::NewFieldsVersion()
+{
+    // Unique across datasets, so that a dataset made where another one was is never taken for it.
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
 
 TDataSet::~TDataSet()
 {

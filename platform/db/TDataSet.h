@@ -104,6 +104,9 @@ public:
     // goes in without a copy.
     TField *FindField(QAnyStringView name) const;
     TField *FieldByName(QAnyStringView name) const; // throws when there is none
+    // Another value, never given before in the process, whenever the fields are made, added or dropped:
+    // what keeps pointers to fields (a master link, a table's key) looks them up again only then.
+    quint64 FieldsVersion() const { return m_fieldsVersion; }
     // Persistent fields: once any is added, the dataset has exactly these (data fields bind by name).
     TField *AddField(std::unique_ptr<TField> field);
     template <class F, class... Args>
@@ -403,7 +406,13 @@ private:
     mutable QHash<QString, TField *> m_fieldsByFoldedName;
     // The field found by exactly its name for the place of a name's text (a literal): see FindField.
     mutable QHash<const void *, TField *> m_fieldsByView;
-    void fieldsChanged() { m_fieldsByName.clear(), m_fieldsByFoldedName.clear(), m_fieldsByView.clear(); }
+    quint64 m_fieldsVersion = NewFieldsVersion();
+    static quint64 NewFieldsVersion();
+    void fieldsChanged()
+    {
+        m_fieldsByName.clear(), m_fieldsByFoldedName.clear(), m_fieldsByView.clear();
+        m_fieldsVersion = NewFieldsVersion();
+    }
     // The read epoch now (0 outside an event loop), the kept reads of an earlier one dropped.
     quint64 readCacheEpoch();
     void keepRead(const TReadKey &key, const QVariant &value, quint64 epoch);

@@ -89,20 +89,27 @@ public:
     explicit MasterLink(TTable &table)
         : m_table(table)
     {}
-    QList<TField *> fields() const
+    const QList<TField *> &fields() const
     {
-        QList<TField *> list;
-        if (!DataSet() || !DataSet()->Active())
-            return list;
-        // Asked at every new detail record and every write: the names are split once per text.
-        if (m_namesOf != m_table.m_masterFields) {
-            m_names = splitFieldNames(m_table.m_masterFields);
+        static const QList<TField *> none;
+        const TDataSet *master = DataSet();
+        if (!master || !master->Active())
+            return none;
+        // Asked at every new detail record, every write and every change of a master's field: the fields
+        // are looked up again only when the master's fields or the names change.
+        if (m_fieldsOf != master || m_fieldsVersion != master->FieldsVersion() ||
+            m_namesOf != m_table.m_masterFields) {
+            QList<TField *> list;
+            const QStringList names = splitFieldNames(m_table.m_masterFields);
+            list.reserve(names.size());
+            for (const QString &name : names)
+                list << master->FieldByName(name);
+            m_fields = std::move(list);
+            m_fieldsOf = master;
+            m_fieldsVersion = master->FieldsVersion();
             m_namesOf = m_table.m_masterFields;
         }
-        list.reserve(m_names.size());
-        for (const QString &name : std::as_const(m_names))
-            list << DataSet()->FieldByName(name);
-        return list;
+        return m_fields;
     }
 
 protected:
@@ -122,8 +129,10 @@ protected:
 
 private:
     TTable &m_table;
+    mutable const TDataSet *m_fieldsOf = nullptr;
+    mutable quint64 m_fieldsVersion = 0;
     mutable QString m_namesOf;
-    mutable QStringList m_names;
+    mutable QList<TField *> m_fields;
 };
 
 // The statements that count the rows before a key (its place in the order): after a key whose first
@@ -461,6 +470,7 @@ void TTable::makeKeyParts()
             options = def->Options;
     }
     m_keyParts.clear();
+    m_keyFields.clear();
     stashPaging();
     // The pages of another order need its key's columns: they read every column until a walk narrows them.
     if (m_pageColumns) {
@@ -519,13 +529,28 @@ void TTable::buildIndexList()
 QVariantList TTable::masterKey() const
 {
     QVariantList key;
-    const QList<TField *> masterFields = m_masterLink->fields();
+    const QList<TField *> &masterFields = m_masterLink->fields();
+    const std::vector<TField *> &detailFields = keyFields();
     key.reserve(std::min(masterFields.size(), m_keyParts.size()));
     for (int i = 0; i < masterFields.size() && i < m_keyParts.size(); ++i) {
-        const TField *detail = FindField(FieldDefs().Items(m_keyParts[i].column).Name);
+        const TField *detail = detailFields[size_t(i)];
         key << (detail ? detail->toStorage(masterFields[i]->Value()) : masterFields[i]->Value());
     }
     return key;
+}
+
+// The fields of the key's parts (null where none is bound to the column), looked up again only when the
+// key or the fields change: a master's every move and a detail's every new record and write ask.
+const std::vector<TField *> &TTable::keyFields() const
+{
+    if (m_keyFieldsVersion != FieldsVersion() || m_keyFields.size() != size_t(m_keyParts.size())) {
+        m_keyFields.clear();
+        m_keyFields.reserve(size_t(m_keyParts.size()));
+        for (const KeyPart &p : m_keyParts)
+            m_keyFields.push_back(FindField(FieldDefs().Items(p.column).Name));
+        m_keyFieldsVersion = FieldsVersion();
+    }
+    return m_keyFields;
 }
 
 // Steps a query of row ids followed by the columns, appending the ids to ids and the columns (when
@@ -1602,6 +1627,7 @@ bool TTable::readRow(qint64 rowid, QVariantList &columns)
 QVariantList TTable::rowKeyFromColumns(const QVariantList &columns) const
 {
     QVariantList key;
+    key.reserve(m_keyParts.size());
     for (const KeyPart &p : m_keyParts)
         key << columns.value(p.column);
     return key;
@@ -1615,6 +1641,7 @@ QVariantList TTable::listKey(int at)
     TStoredRow row;
     storedAt(m_base + at, row);
     QVariantList key;
+    key.reserve(m_keyParts.size());
     for (const KeyPart &p : m_keyParts)
         key << row.value(p.column);
     return key;
@@ -2780,23 +2807,31 @@ void TTable::masterChanged()
 void TTable::DoOnNewRecord()
 {
     if (masterActive()) {
-        // The key's parts name the index's fields: nothing to split at every new record.
-        const QList<TField *> masterFields = m_masterLink->fields();
-        for (int i = 0; i < masterFields.size() && i < m_keyParts.size(); ++i)
-            FieldByName(FieldDefs().Items(m_keyParts[i].column).Name)->SetValue(masterFields[i]->Value());
+        // The key's parts name the index's fields: nothing to split or look up at every new record.
+        const QList<TField *> &masterFields = m_masterLink->fields();
+        const std::vector<TField *> &detailFields = keyFields();
+        for (int i = 0; i < masterFields.size() && i < m_keyParts.size(); ++i) {
+            TField *detail = detailFields[size_t(i)];
+            if (!detail) // no field of the column: named as a look-up by name would
+                detail = FieldByName(FieldDefs().Items(m_keyParts[i].column).Name);
+            detail->SetValue(masterFields[i]->Value());
+        }
     }
     TDataSet::DoOnNewRecord();
 }
 
 void TTable::InternalInitRecord(QVariantList &buffer)
 {
+    // A data field is bound to its column's definition by its number: no search by name for every field
+    // of every new record.
+    const int columns = FieldDefs().Count();
     for (int i = 0; i < FieldCount(); ++i) {
         const TField *f = Fields(i);
-        if (f->FieldNo() <= 0)
+        if (f->FieldNo() <= 0 || f->FieldNo() > columns)
             continue;
-        const TFieldDef *def = FieldDefs().Find(f->FieldName());
-        if (def && def->DefaultValue.isValid())
-            buffer[i] = f->toStorage(def->DefaultValue);
+        const TFieldDef &def = FieldDefs().Items(f->FieldNo() - 1);
+        if (def.DefaultValue.isValid())
+            buffer[i] = f->toStorage(def.DefaultValue);
     }
 }
 

@@ -255,6 +255,9 @@ private:
     QString m_indexFieldNames;
     TIndexDefs m_indexDefs;
     QList<KeyPart> m_keyParts;
+    const std::vector<TField *> &keyFields() const;
+    mutable std::vector<TField *> m_keyFields; // of m_keyParts, for m_keyFieldsVersion of the fields
+    mutable quint64 m_keyFieldsVersion = 0;
 
     KeyBuffer m_searchKey;
     KeyBuffer m_rangeStart;

@@ -486,3 +486,52 @@ TEST_F(MasterDetail, TheDetailsPagesFollowEachChangeOfFormWhileTheMasterSwitches
         ++kod;
     }
 }
+
+// The link keeps the fields it reads and writes between moves; when the master's or the detail's fields are
+// made anew (a table closed and opened again, fields of its own in another order, another index), it follows
+// the new ones: the ranges are those of each master, and a new line takes its master's key.
+TEST_F(MasterDetail, TheLinkFollowsFieldsMadeAnew)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TTable &master, TTable &detail)> change;
+    };
+    const Case cases[] = {
+        {"the master closed and opened again", [](TTable &master, TTable &) { master.Close(), master.Open(); }},
+        {"the master's fields of its own, Kod last",
+         [](TTable &master, TTable &) {
+             master.Close();
+             master.CreateField<TStringField>(fkData, QStringLiteral("Jmeno"), 20);
+             master.CreateField<TIntegerField>(fkData, QStringLiteral("Kod"));
+             master.Open();
+         }},
+        {"the detail closed and opened again", [](TTable &, TTable &detail) { detail.Close(), detail.Open(); }},
+        {"the detail's fields of its own, Kod last",
+         [](TTable &, TTable &detail) {
+             detail.Close();
+             detail.CreateField<TStringField>(fkData, QStringLiteral("Text"), 20);
+             detail.CreateField<TSmallintField>(fkData, QStringLiteral("Por"));
+             detail.CreateField<TIntegerField>(fkData, QStringLiteral("Kod"));
+             detail.Open();
+         }},
+        {"the detail on another order and back",
+         [](TTable &, TTable &detail) {
+             detail.SetIndexName(QStringLiteral("ixText"));
+             detail.SetIndexName(QString());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        build(QStringLiteral("data_") + QString::number(&c - cases));
+        EXPECT_EQ(itemsOfEveryMaster(), QStringLiteral("1:1,2 2:1,2,3 3:"));
+        c.change(*master, *detail);
+        EXPECT_EQ(itemsOfEveryMaster(), QStringLiteral("1:1,2 2:1,2,3 3:"));
+        ASSERT_TRUE(master->FindKey({3}));
+        detail->Append();
+        EXPECT_EQ(detail->FieldByName(QStringLiteral("Kod"))->AsInteger(), 3);
+        detail->FieldByName(QStringLiteral("Por"))->SetAsInteger(1);
+        detail->Post();
+        EXPECT_EQ(itemsOfEveryMaster(), QStringLiteral("1:1,2 2:1,2,3 3:1"));
+    }
+}

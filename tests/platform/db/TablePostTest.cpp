@@ -292,3 +292,63 @@ TEST_F(DbFixture, ARowPostedOnAnOrderOfNumbersStandsWhereAFreshReadPutsIt)
         }
     }
 }
+
+// A new record takes the stored table's defaults into the fields of their columns, whatever the order of
+// the fields and with fields that have no column among them.
+TEST_F(DbFixture, ANewRecordTakesEachColumnsDefaultIntoItsField)
+{
+    {
+        auto made = makeTable(QStringLiteral("VYCHOZI"));
+        made->FieldDefs().AddCode(QStringLiteral("Kod"), QStringLiteral("I"));
+        TFieldDef text = TFieldDef::fromColumn(QStringLiteral("Text"), QStringLiteral("VARCHAR(20)"));
+        text.DefaultValue = QStringLiteral("nový");
+        made->FieldDefs().Add(text);
+        TFieldDef pocet = TFieldDef::fromColumn(QStringLiteral("Pocet"), QStringLiteral("INTEGER"));
+        pocet.DefaultValue = 7;
+        made->FieldDefs().Add(pocet);
+        made->IndexDefs().Add(QString(), QStringLiteral("Kod"), ixPrimary);
+        made->CreateTable();
+    }
+    struct Case
+    {
+        const char *name;
+        std::function<void(TTable &)> fields; // nothing: the fields of every column in their order
+        bool hasPocet;
+    };
+    const Case cases[] = {
+        {"every column's field", [](TTable &) {}, true},
+        {"fields in the reverse order of the columns",
+         [](TTable &t) {
+             t.CreateField<TIntegerField>(fkData, QStringLiteral("Pocet"));
+             t.CreateField<TStringField>(fkData, QStringLiteral("Text"), 20);
+             t.CreateField<TIntegerField>(fkData, QStringLiteral("Kod"));
+         },
+         true},
+        {"a calculated field first, no field of Pocet",
+         [](TTable &t) {
+             t.CreateField<TStringField>(fkCalculated, QStringLiteral("Popis"), 20);
+             t.CreateField<TStringField>(fkData, QStringLiteral("Text"), 20);
+             t.CreateField<TIntegerField>(fkData, QStringLiteral("Kod"));
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = makeTable(QStringLiteral("VYCHOZI"));
+        c.fields(*t);
+        t->Open();
+        for (int round = 0; round < 2; ++round) { // the second new record after a post
+            t->Append();
+            EXPECT_EQ(t->FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("nový"));
+            EXPECT_TRUE(t->FieldByName(QStringLiteral("Kod"))->IsNull());
+            if (c.hasPocet)
+                EXPECT_EQ(t->FieldByName(QStringLiteral("Pocet"))->AsInteger(), 7);
+            if (TField *popis = t->FindField(QStringLiteral("Popis")))
+                EXPECT_TRUE(popis->IsNull());
+            t->FieldByName(QStringLiteral("Kod"))->SetAsInteger(round + 1);
+            t->Post();
+        }
+        t->Close();
+        t->EmptyTable();
+    }
+}
