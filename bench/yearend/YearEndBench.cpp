@@ -26,6 +26,7 @@
 #include "ledger/yearend/YearEndSteps.h"
 #include "office/RegisterOffice.h"
 #include "office/forms/OfficeModule.h"
+#include "platform/db/EngineAccess.h" // the raw side reaches the engine
 #include "platform/db/ScanGuard.h"
 #include "payroll/forms/PayrollModule.h"
 #include "stock/forms/StockModule.h"
