@@ -123,6 +123,21 @@ protected:
 
     std::unique_ptr<ChildProcess> otherProgram() { return StartOtherProgram(folder); }
 
+    // Twelve hundred people more, keyed 10, 20, … 12000, in one unit: more rows than a cursor's page.
+    // Answers the keys added.
+    std::set<int> addManyPeople()
+    {
+        std::set<int> keys;
+        TUnitOfWork unit(*db);
+        for (int kod = 10; kod <= 12000; kod += 10) {
+            db->ExecSQL(QStringLiteral("INSERT INTO OSOBY (Kod, Jmeno) VALUES (?, ?)"),
+                        {kod, QStringLiteral("Osoba %1").arg(kod)});
+            keys.insert(kod);
+        }
+        unit.Commit();
+        return keys;
+    }
+
     static void expectOk(ChildProcess &child, const QByteArray &command)
     {
         const QByteArray answer = child.send(command);
@@ -441,13 +456,7 @@ static void inTurnOfTheLoop(const std::function<void()> &body)
 // event loop the cursor neither keeps the count it read before nor lands on another record.
 TEST_F(BetweenPrograms, TheCurrentRecordStaysWhenAnotherProgramAddsRowsBeforeIt)
 {
-    {
-        TUnitOfWork unit(*db);
-        for (int kod = 10; kod <= 12000; kod += 10)
-            db->ExecSQL(QStringLiteral("INSERT INTO OSOBY (Kod, Jmeno) VALUES (?, ?)"),
-                        {kod, QStringLiteral("Osoba %1").arg(kod)});
-        unit.Commit();
-    }
+    addManyPeople();
     std::unique_ptr<ChildProcess> other = otherProgram();
     expectOk(*other, "connect");
     expectOk(*other, "open");
@@ -498,13 +507,7 @@ class AddedRowBetweenPrograms : public BetweenPrograms, public testing::WithPara
 
 TEST_P(AddedRowBetweenPrograms, TheCursorStaysOnItsRowAfterAGridReadTheStartOfTheOrder)
 {
-    {
-        TUnitOfWork unit(*db);
-        for (int kod = 10; kod <= 12000; kod += 10)
-            db->ExecSQL(QStringLiteral("INSERT INTO OSOBY (Kod, Jmeno) VALUES (?, ?)"),
-                        {kod, QStringLiteral("Osoba %1").arg(kod)});
-        unit.Commit();
-    }
+    addManyPeople();
     std::unique_ptr<ChildProcess> other = otherProgram();
     expectOk(*other, "connect");
     expectOk(*other, "open");
@@ -564,16 +567,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddedRowBetweenPrograms, testing::ValuesIn(added
 // from the rows the cursor read last.
 TEST_F(BetweenPrograms, EachRecordLocatedByItsKeyStandsAtItsPlace)
 {
-    std::set<int> keys{1, 2, 3};
-    {
-        TUnitOfWork unit(*db);
-        for (int kod = 10; kod <= 12000; kod += 10) {
-            db->ExecSQL(QStringLiteral("INSERT INTO OSOBY (Kod, Jmeno) VALUES (?, ?)"),
-                        {kod, QStringLiteral("Osoba %1").arg(kod)});
-            keys.insert(kod);
-        }
-        unit.Commit();
-    }
+    std::set<int> keys = addManyPeople();
+    keys.insert({1, 2, 3});
     std::unique_ptr<ChildProcess> other = otherProgram();
     expectOk(*other, "connect");
     expectOk(*other, "open");
