@@ -3,6 +3,7 @@
 #include "tests/support/QueryRows.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TTableAppender.h"
 
 #include <QDate>
@@ -41,7 +42,7 @@ struct AppendCase
 // Every row of the table as stored, each value with its kind, in the order written (it has no index).
 QStringList storedRows(TDatabase &db, const QString &table)
 {
-    return StoredRows(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+    return StoredRows(db, QStringLiteral("SELECT * FROM %1").arg(QuoteIdentifier(table)));
 }
 
 } // namespace
