@@ -45,8 +45,8 @@ public:
     virtual QVariant column(int index) const = 0;
     virtual qint64 columnInt64(int index) const = 0;
     // The columns of the current row from first on, each made into a value only when read where the
-    // engine allows.
-    virtual TStoredRow storedRow(int first) const
+    // engine allows (its bytes then kept in the block of the read under way).
+    virtual TStoredRow storedRow(int first, TStoredRowBlocks &) const
     {
         QVariantList values;
         for (int c = first; c < columnCount(); ++c)

@@ -284,9 +284,9 @@ QVariant SqliteStatement::column(int index) const
     }
 }
 
-TStoredRow SqliteStatement::storedRow(int first) const
+TStoredRow SqliteStatement::storedRow(int first, TStoredRowBlocks &blocks) const
 {
-    return TStoredRow::fromColumns(std::max(0, columnCount() - first), [&](int i) {
+    return TStoredRow::fromColumns(std::max(0, columnCount() - first), blocks, [&](int i) {
         const int index = first + i;
         TStoredRow::Column c;
         switch (sqlite3_column_type(m_stmt, index)) {

@@ -33,7 +33,7 @@ public:
     QString columnDeclType(int index) const override;
     QVariant column(int index) const override;
     qint64 columnInt64(int index) const override;
-    TStoredRow storedRow(int first) const override; // the engine's bytes, converted when read
+    TStoredRow storedRow(int first, TStoredRowBlocks &blocks) const override; // the engine's bytes, converted when read
 
 private:
     sqlite3 *m_db;

@@ -1,21 +1,21 @@
 #include "platform/db/StoredRow.h"
 
+#include <algorithm>
 #include <cstring>
 
-TStoredRow TStoredRow::encode(const Column *columns, int count)
+TStoredRow TStoredRow::encode(const Column *columns, int count, TStoredRowBlocks &blocks)
 {
-    qsizetype bytes = 0;
+    size_t texts = 0;
     for (int i = 0; i < count; ++i)
         if (columns[i].type == Column::Text || columns[i].type == Column::Blob)
-            bytes += columns[i].size;
-    const qsizetype head = qsizetype(sizeof(qint64) + sizeof(Entry) * size_t(count));
-    TStoredRow row;
-    row.m_block = QByteArray(head + bytes, Qt::Uninitialized);
-    char *block = row.m_block.data();
+            texts += size_t(columns[i].size);
+    const size_t head = sizeof(qint64) + sizeof(Entry) * size_t(count);
+    std::shared_ptr<char> bytes = blocks.take(head + texts);
+    char *block = bytes.get();
     const qint64 n = count;
     std::memcpy(block, &n, sizeof n);
     auto *entries = reinterpret_cast<Entry *>(block + sizeof(qint64));
-    qsizetype at = head;
+    size_t offset = head;
     for (int i = 0; i < count; ++i) {
         const Column &c = columns[i];
         Entry &e = entries[i];
@@ -32,26 +32,67 @@ TStoredRow TStoredRow::encode(const Column *columns, int count)
         case Column::Text:
         case Column::Blob:
             e.size = quint32(c.size);
-            e.offset = quint32(at);
+            e.offset = quint32(offset);
             if (c.size > 0)
-                std::memcpy(block + at, c.bytes, size_t(c.size));
-            at += c.size;
+                std::memcpy(block + offset, c.bytes, size_t(c.size));
+            offset += size_t(c.size);
             break;
         case Column::Null:
             break;
         }
     }
+    TStoredRow row;
+    row.m_row = std::move(bytes);
     return row;
+}
+
+void TStoredRowBlocks::start()
+{
+    // The block of the read before is mostly still held (the page, the record shown): the other one first.
+    const size_t other = 1 - m_current;
+    for (const size_t i : {other, m_current}) {
+        if (m_blocks[i] && m_blocks[i].use_count() == 1) {
+            m_blocks[i]->chunk = 0;
+            m_blocks[i]->used = 0;
+            m_current = i;
+            return;
+        }
+    }
+    // Both held: the rows holding the one replaced keep it as long as they need it.
+    m_current = other;
+    m_blocks[other] = std::make_shared<Block>();
+}
+
+std::shared_ptr<char> TStoredRowBlocks::take(size_t size)
+{
+    // A page of a table's every column fills a few chunks, one of a walk's columns one or two.
+    constexpr size_t chunkSize = size_t(64) << 10;
+    constexpr size_t align = alignof(qint64);
+    if (!m_blocks[m_current])
+        start();
+    Block &b = *m_blocks[m_current];
+    size_t at = (b.used + align - 1) / align * align;
+    while (b.chunk < b.chunks.size() && at + size > b.chunks[b.chunk].size) {
+        ++b.chunk; // the rest of a chunk too short for the row stays unused
+        at = 0;
+    }
+    if (b.chunk == b.chunks.size()) {
+        const size_t made = std::max(chunkSize, size);
+        b.chunks.push_back({std::make_unique_for_overwrite<char[]>(made), made});
+        at = 0;
+    }
+    b.used = at + size;
+    return std::shared_ptr<char>(m_blocks[m_current], b.chunks[b.chunk].bytes.get() + at);
 }
 
 int TStoredRow::count() const
 {
     if (m_layout)
         return int(m_layout->size());
-    if (m_block.isNull())
+    if (!m_row)
         return int(m_values.size());
     qint64 n = 0;
-    std::memcpy(&n, m_block.constData(), sizeof n);
+    std::memcpy(&n, m_row.get(), sizeof n);
     return int(n);
 }
 
@@ -67,24 +108,25 @@ QVariant TStoredRow::value(int column) const
 
 QVariant TStoredRow::entry(int index) const
 {
-    if (m_block.isNull())
+    if (!m_row)
         return m_values.value(index);
+    const char *row = m_row.get();
     qint64 n = 0;
-    std::memcpy(&n, m_block.constData(), sizeof n);
+    std::memcpy(&n, row, sizeof n);
     if (index < 0 || index >= n)
         return QVariant();
     Entry e;
-    std::memcpy(&e, m_block.constData() + sizeof(qint64) + sizeof(Entry) * size_t(index), sizeof e);
+    std::memcpy(&e, row + sizeof(qint64) + sizeof(Entry) * size_t(index), sizeof e);
     switch (e.type) {
     case Column::Integer:
         return QVariant(qlonglong(e.integer));
     case Column::Real:
         return QVariant(e.real);
     case Column::Text:
-        return QVariant(QString::fromUtf8(m_block.constData() + e.offset, qsizetype(e.size)));
+        return QVariant(QString::fromUtf8(row + e.offset, qsizetype(e.size)));
     case Column::Blob:
         // An empty blob reads as the engine gives it: no bytes at all.
-        return QVariant(e.size > 0 ? QByteArray(m_block.constData() + e.offset, qsizetype(e.size)) : QByteArray());
+        return QVariant(e.size > 0 ? QByteArray(row + e.offset, qsizetype(e.size)) : QByteArray());
     case Column::Null:
         break;
     }
@@ -93,7 +135,7 @@ QVariant TStoredRow::entry(int index) const
 
 QVariantList TStoredRow::values() const
 {
-    if (m_block.isNull() && !m_layout)
+    if (!m_row && !m_layout)
         return m_values;
     const int n = count();
     QVariantList list;

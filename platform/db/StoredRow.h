@@ -1,15 +1,17 @@
 #pragma once
 
-#include <QByteArray>
 #include <QVariant>
 
 #include <memory>
 #include <vector>
 
+class TStoredRowBlocks;
+
 // One row as the engine gave it: each column's value in its storage form (null, integer, real, text or
-// blob). Read from a local file, the row keeps the engine's own bytes in one block and makes a column's
-// QVariant only when that column is read, so that a walk reading three of a table's thirty columns
-// converts three; otherwise it holds the values already made. Copies share the block.
+// blob). Read from a local file, the row keeps the engine's own bytes, after the other rows of its read in
+// their block, and makes a column's QVariant only when that column is read, so that a walk reading three of
+// a table's thirty columns converts three; otherwise it holds the values already made. Copies share the
+// block.
 class TStoredRow
 {
 public:
@@ -17,11 +19,12 @@ public:
     explicit TStoredRow(QVariantList values)
         : m_values(std::move(values))
     {}
-    // A row of count columns kept as the engine's bytes (copied): column(i) gives the i-th.
+    // A row of count columns kept as the engine's bytes (copied) in the block of the read under way:
+    // column(i) gives the i-th.
     template <typename Read>
-    static TStoredRow fromColumns(int count, Read &&column);
+    static TStoredRow fromColumns(int count, TStoredRowBlocks &blocks, Read &&column);
 
-    bool isEmpty() const { return m_block.isNull() && m_values.isEmpty(); }
+    bool isEmpty() const { return !m_row && m_values.isEmpty(); }
     int count() const;
     // A read may take only some columns: the layout gives each column's entry in the row, -1 for a column
     // left out, which reads as null but is not known (has() tells). No layout: every column, in order.
@@ -61,19 +64,52 @@ private:
         union {
             qint64 integer;
             double real;
-            quint32 offset; // of the bytes, from the start of the block
+            quint32 offset; // of the bytes, from the start of the row
         };
     };
-    static TStoredRow encode(const Column *columns, int count);
+    static TStoredRow encode(const Column *columns, int count, TStoredRowBlocks &blocks);
 
-    QByteArray m_block;     // the count, the entries, then the bytes of texts and blobs
+    // The row's bytes in their block, which the pointer shares: the count, the entries, then the bytes of
+    // texts and blobs. Null when the values were made already.
+    std::shared_ptr<const char> m_row;
     QVariantList m_values; // when the values were made already
     Layout m_layout;
     QVariant entry(int index) const;
 };
 
+// The blocks a cursor reads its rows into: the rows of one read (a page) share one block, and a new read
+// takes a block no row holds any more, emptied but keeping its memory, so that a walk's pages reuse it
+// (with a block a row, freed with its page, the allocator gave the memory back to the system at one page
+// and faulted it in again at the next). Two are kept: a walk still holds the page before, the record shown
+// among it, while it reads the next one.
+class TStoredRowBlocks
+{
+public:
+    // The rows stored from now on go into a block of their own.
+    void start();
+    // Room for size bytes in the block of the read under way, aligned for a row's count and entries; the
+    // pointer shares the block.
+    std::shared_ptr<char> take(size_t size);
+
+private:
+    // A block grows by chunks, which stay where they are: a row's bytes never move.
+    struct Chunk
+    {
+        std::unique_ptr<char[]> bytes;
+        size_t size;
+    };
+    struct Block
+    {
+        std::vector<Chunk> chunks;
+        size_t chunk = 0; // the one filled now
+        size_t used = 0;  // of it
+    };
+    std::shared_ptr<Block> m_blocks[2];
+    size_t m_current = 0;
+};
+
 template <typename Read>
-TStoredRow TStoredRow::fromColumns(int count, Read &&column)
+TStoredRow TStoredRow::fromColumns(int count, TStoredRowBlocks &blocks, Read &&column)
 {
     constexpr int onStack = 64;
     TStoredRow::Column stack[onStack];
@@ -85,5 +121,5 @@ TStoredRow TStoredRow::fromColumns(int count, Read &&column)
     }
     for (int i = 0; i < count; ++i)
         columns[i] = column(i);
-    return encode(columns, count);
+    return encode(columns, count, blocks);
 }

@@ -276,6 +276,7 @@ void TTable::InternalClose()
     m_rangeParams.clear();
     m_page.clear();
     m_page.shrink_to_fit();
+    m_rowBlocks = TStoredRowBlocks();
     m_pageColumns.reset();
     m_pageLayout.reset();
     (void)TakeColumnsRead(); // the next opening's walks start afresh
@@ -554,15 +555,17 @@ const std::vector<TField *> &TTable::keyFields() const
 }
 
 // Steps a query of row ids followed by the columns, appending the ids to ids and the columns (when
-// wanted) to rows.
+// wanted) to rows. The rows of a page, read by one statement or several, share a block of their own.
 void TTable::readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<TStoredRow> *rows, bool pageColumns)
 {
     const TStoredRow::Layout layout = pageColumns ? m_pageLayout : TStoredRow::Layout();
+    if (rows && rows->empty())
+        m_rowBlocks.start();
     try {
         while (st.step()) {
             ids.push_back(st.columnInt64(0));
             if (rows) {
-                rows->push_back(st.storedRow(1));
+                rows->push_back(st.storedRow(1, m_rowBlocks));
                 if (layout)
                     rows->back().setLayout(layout);
             }

@@ -286,6 +286,7 @@ private:
     int m_origin = 0;
     int m_pageStart = 0;    // the place in the order of the rows whose columns m_page holds
     std::vector<TStoredRow> m_page;
+    TStoredRowBlocks m_rowBlocks; // where the pages keep their rows
     // The columns the pages read (null: all); each row of m_page knows those it holds. A long walk reads
     // only the columns its fields read, and all of them again once a field wants another.
     std::shared_ptr<const std::vector<char>> m_pageColumns;

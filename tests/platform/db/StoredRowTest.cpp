@@ -32,7 +32,8 @@ TEST_F(DbFixture, AStoredRowGivesWhatTheStatementGives)
         const auto st = PrepareStatement(*db, QString::fromUtf8(c.select) + QStringLiteral(", 7"));
         ASSERT_TRUE(st->step());
         const QVariant expected = st->column(0);
-        const TStoredRow row = st->storedRow(0);
+        TStoredRowBlocks blocks;
+        const TStoredRow row = st->storedRow(0, blocks);
         st->reset();
         ASSERT_EQ(row.count(), 2);
         const QVariant got = row.value(0);
@@ -64,7 +65,9 @@ TEST_F(DbFixture, ARowOfSomeColumnsGivesThemByTheirPlace)
         SCOPED_TRACE(c.name);
         const auto st = PrepareStatement(*db, QStringLiteral("SELECT 'Čáp', 42"));
         ASSERT_TRUE(st->step());
-        TStoredRow row = c.engineBytes ? st->storedRow(0) : TStoredRow(QVariantList{st->column(0), st->column(1)});
+        TStoredRowBlocks blocks;
+        TStoredRow row =
+            c.engineBytes ? st->storedRow(0, blocks) : TStoredRow(QVariantList{st->column(0), st->column(1)});
         st->reset();
         // Four columns, the second and the fourth read.
         row.setLayout(std::make_shared<std::vector<int>>(std::vector<int>{-1, 0, -1, 1}));
@@ -79,5 +82,57 @@ TEST_F(DbFixture, ARowOfSomeColumnsGivesThemByTheirPlace)
         EXPECT_EQ(row.value(3), QVariant(qlonglong(42)));
         EXPECT_TRUE(row.value(0).isNull());
         EXPECT_EQ(row.values(), (QVariantList{QVariant(), QStringLiteral("Čáp"), QVariant(), qlonglong(42)}));
+    }
+}
+
+namespace {
+struct HeldRowsCase
+{
+    const char *name;
+    bool laterHeld; // the rows of the later reads held as well, else dropped at once
+};
+} // namespace
+
+// The rows of a read share one block and later reads take the blocks again: rows still held (the record
+// shown while the next page is read) keep their values however many reads follow, and so do the first
+// rows of a long read after its block grew.
+TEST_F(DbFixture, HeldRowsKeepTheirValuesWhileLaterReadsReuseTheBlocks)
+{
+    if (db->OnServer())
+        GTEST_SKIP() << "the server's rows are made into values as they arrive";
+    const HeldRowsCase cases[] = {{"later rows dropped", false}, {"later rows held", true}};
+    const auto st = PrepareStatement(
+        *db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ?1 UNION ALL SELECT i+1 FROM n WHERE i<?2) "
+                            "SELECT i, 'řádek č. ' || i FROM n"));
+    TStoredRowBlocks blocks;
+    const auto read = [&](int from, int to) {
+        blocks.start();
+        st->bind(1, from);
+        st->bind(2, to);
+        std::vector<TStoredRow> rows;
+        while (st->step())
+            rows.push_back(st->storedRow(0, blocks));
+        st->reset();
+        return rows;
+    };
+    const auto expectRows = [](const std::vector<TStoredRow> &rows, int from) {
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const int i = from + int(k);
+            ASSERT_EQ(rows[k].value(0).toLongLong(), i);
+            ASSERT_EQ(rows[k].value(1).toString(), QStringLiteral("řádek č. %1").arg(i));
+        }
+    };
+    for (const HeldRowsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TStoredRow> held = read(1, 2000);
+        std::vector<std::vector<TStoredRow>> later;
+        for (int r = 1; r <= 4; ++r) {
+            std::vector<TStoredRow> rows = read(r * 10000, r * 10000 + 500);
+            if (c.laterHeld)
+                later.push_back(std::move(rows));
+        }
+        expectRows(held, 1);
+        for (size_t r = 0; r < later.size(); ++r)
+            expectRows(later[r], int(r + 1) * 10000);
     }
 }
