@@ -38,8 +38,11 @@ struct TDatabaseEngine
     // shares the statements of one text anyway.
     std::map<QString, std::unique_ptr<DbStatement>> kept;
     quint64 keptVersion = 0; // of the database's tables when they were kept (KeptStatement.h)
+    // The memory of its cursors' pages once they are done with it (StoredRow.h).
+    std::shared_ptr<TStoredRowChunks> rowChunks = std::make_shared<TStoredRowChunks>();
 
     static sqlite3 *of(const TDatabase &database);
+    static std::shared_ptr<TStoredRowChunks> rowChunksOf(const TDatabase &database);
     // Whether any other program committed since the last look; if so, it counts as a change of every
     // table, so that each cursor reads its order again around its current record before it moves on.
     // Looked at once in a read snapshot (the rows of one turn of the event loop are of one moment) and at

@@ -46,6 +46,33 @@ TStoredRow TStoredRow::encode(const Column *columns, int count, TStoredRowBlocks
     return row;
 }
 
+std::unique_ptr<char[]> TStoredRowChunks::take()
+{
+    if (m_kept.empty())
+        return std::make_unique_for_overwrite<char[]>(ChunkSize);
+    std::unique_ptr<char[]> chunk = std::move(m_kept.back());
+    m_kept.pop_back();
+    return chunk;
+}
+
+void TStoredRowChunks::give(std::unique_ptr<char[]> chunk)
+{
+    // As many as a few tables' pages of every column hold; beyond that the memory goes back.
+    constexpr size_t most = 64;
+    if (m_kept.size() < most)
+        m_kept.push_back(std::move(chunk));
+}
+
+TStoredRowBlocks::Block::~Block()
+{
+    const std::shared_ptr<TStoredRowChunks> to = from.lock();
+    if (!to)
+        return;
+    for (Chunk &c : chunks)
+        if (c.size == TStoredRowChunks::ChunkSize)
+            to->give(std::move(c.bytes));
+}
+
 void TStoredRowBlocks::start()
 {
     // The block of the read before is mostly still held (the page, the record shown): the other one first.
@@ -61,12 +88,12 @@ void TStoredRowBlocks::start()
     // Both held: the rows holding the one replaced keep it as long as they need it.
     m_current = other;
     m_blocks[other] = std::make_shared<Block>();
+    m_blocks[other]->from = m_chunks;
 }
 
 std::shared_ptr<char> TStoredRowBlocks::take(size_t size)
 {
-    // A page of a table's every column fills a few chunks, one of a walk's columns one or two.
-    constexpr size_t chunkSize = size_t(64) << 10;
+    constexpr size_t chunkSize = TStoredRowChunks::ChunkSize;
     constexpr size_t align = alignof(qint64);
     if (!m_blocks[m_current])
         start();
@@ -77,8 +104,12 @@ std::shared_ptr<char> TStoredRowBlocks::take(size_t size)
         at = 0;
     }
     if (b.chunk == b.chunks.size()) {
-        const size_t made = std::max(chunkSize, size);
-        b.chunks.push_back({std::make_unique_for_overwrite<char[]>(made), made});
+        // A page of a table's every column fills a few chunks, one of a walk's columns one or two.
+        if (size <= chunkSize)
+            b.chunks.push_back(
+                {m_chunks ? m_chunks->take() : std::make_unique_for_overwrite<char[]>(chunkSize), chunkSize});
+        else
+            b.chunks.push_back({std::make_unique_for_overwrite<char[]>(size), size});
         at = 0;
     }
     b.used = at + size;

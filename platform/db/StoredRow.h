@@ -77,14 +77,32 @@ private:
     QVariant entry(int index) const;
 };
 
+// The memory of a connection's row blocks that no block uses any more, kept for the next: a window's
+// table is opened, walked and closed again and again, and each opening's blocks take the chunks of the one
+// before instead of the allocator giving them back to the system and faulting them in again.
+class TStoredRowChunks
+{
+public:
+    static constexpr size_t ChunkSize = size_t(64) << 10;
+    std::unique_ptr<char[]> take();
+    void give(std::unique_ptr<char[]> chunk);
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_kept;
+};
+
 // The blocks a cursor reads its rows into: the rows of one read (a page) share one block, and a new read
 // takes a block no row holds any more, emptied but keeping its memory, so that a walk's pages reuse it
 // (with a block a row, freed with its page, the allocator gave the memory back to the system at one page
 // and faulted it in again at the next). Two are kept: a walk still holds the page before, the record shown
-// among it, while it reads the next one.
+// among it, while it reads the next one. Their chunks come from the connection's and go back to it.
 class TStoredRowBlocks
 {
 public:
+    TStoredRowBlocks() = default;
+    explicit TStoredRowBlocks(std::shared_ptr<TStoredRowChunks> chunks)
+        : m_chunks(std::move(chunks))
+    {}
     // The rows stored from now on go into a block of their own.
     void start();
     // Room for size bytes in the block of the read under way, aligned for a row's count and entries; the
@@ -100,10 +118,13 @@ private:
     };
     struct Block
     {
+        std::weak_ptr<TStoredRowChunks> from;
         std::vector<Chunk> chunks;
         size_t chunk = 0; // the one filled now
         size_t used = 0;  // of it
+        ~Block();
     };
+    std::shared_ptr<TStoredRowChunks> m_chunks;
     std::shared_ptr<Block> m_blocks[2];
     size_t m_current = 0;
 };

@@ -1287,6 +1287,11 @@ sqlite3 *TDatabaseEngine::of(const TDatabase &database)
     return database.m_engine->db;
 }
 
+std::shared_ptr<TStoredRowChunks> TDatabaseEngine::rowChunksOf(const TDatabase &database)
+{
+    return database.m_engine->rowChunks;
+}
+
 void TDatabaseEngine::noteOtherPrograms(TDatabase &database)
 {
     TDatabaseEngine &engine = *database.m_engine;

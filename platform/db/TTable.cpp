@@ -231,6 +231,7 @@ QString TTable::qualifiedName() const
 void TTable::InternalOpen()
 {
     TDatabase *db = database();
+    m_rowBlocks = TStoredRowBlocks(TDatabaseEngine::rowChunksOf(*db));
     m_schema = db->SchemaFor(m_databaseName);
     m_ident = TDatabase::TableIdentifier(m_tableName);
     m_tableKey = TDatabase::TableKey(m_schema, m_ident);
