@@ -89,23 +89,26 @@ namespace {
 struct HeldRowsCase
 {
     const char *name;
-    bool laterHeld; // the rows of the later reads held as well, else dropped at once
+    bool laterHeld;      // the rows of the later reads held as well, else dropped at once
+    bool laterByAnother; // the later reads by another cursor of the connection, the first one closed
 };
 } // namespace
 
-// The rows of a read share one block and later reads take the blocks again: rows still held (the record
-// shown while the next page is read) keep their values however many reads follow, and so do the first
-// rows of a long read after its block grew.
+// The rows of a read share one block and later reads take the blocks again, and a closed cursor's chunks
+// go to the connection's next cursor: rows still held (the record shown while the next page is read, or
+// after its cursor closed) keep their values however many reads follow, and so do the first rows of a long
+// read after its block grew.
 TEST_F(DbFixture, HeldRowsKeepTheirValuesWhileLaterReadsReuseTheBlocks)
 {
     if (db->OnServer())
         GTEST_SKIP() << "the server's rows are made into values as they arrive";
-    const HeldRowsCase cases[] = {{"later rows dropped", false}, {"later rows held", true}};
+    const HeldRowsCase cases[] = {{"later rows dropped", false, false},
+                                  {"later rows held", true, false},
+                                  {"later rows read by the next cursor", false, true}};
     const auto st = PrepareStatement(
         *db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ?1 UNION ALL SELECT i+1 FROM n WHERE i<?2) "
                             "SELECT i, 'řádek č. ' || i FROM n"));
-    TStoredRowBlocks blocks;
-    const auto read = [&](int from, int to) {
+    const auto read = [&](TStoredRowBlocks &blocks, int from, int to) {
         blocks.start();
         st->bind(1, from);
         st->bind(2, to);
@@ -124,10 +127,14 @@ TEST_F(DbFixture, HeldRowsKeepTheirValuesWhileLaterReadsReuseTheBlocks)
     };
     for (const HeldRowsCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<TStoredRow> held = read(1, 2000);
+        const auto chunks = std::make_shared<TStoredRowChunks>();
+        auto first = std::make_unique<TStoredRowBlocks>(chunks);
+        const std::vector<TStoredRow> held = read(*first, 1, 2000);
+        if (c.laterByAnother)
+            first = std::make_unique<TStoredRowBlocks>(chunks);
         std::vector<std::vector<TStoredRow>> later;
         for (int r = 1; r <= 4; ++r) {
-            std::vector<TStoredRow> rows = read(r * 10000, r * 10000 + 500);
+            std::vector<TStoredRow> rows = read(*first, r * 10000, r * 10000 + 500);
             if (c.laterHeld)
                 later.push_back(std::move(rows));
         }
