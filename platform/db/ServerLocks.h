@@ -40,6 +40,8 @@ private:
     template <typename F>
     void decide(F &&step);
     void purgeDeadSessions();
+    // Whether a session of this station, as its row reads, still has its process.
+    bool livesHere(const QVariantList &session) const;
 
     std::shared_ptr<ServerConnection> m_conn;
     QString m_folder;
