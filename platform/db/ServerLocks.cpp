@@ -9,8 +9,6 @@
 
 namespace {
 
-// The first half of the advisory lock that each session holds; the second is the session's id.
-constexpr int SessionLockClass = 0x7476;
 // The advisory lock under which the lock table is read and changed.
 constexpr qint64 DecisionLock = 0x746f7672656d;
 

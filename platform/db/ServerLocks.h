@@ -20,6 +20,9 @@ class ServerConnection;
 class ServerLocks
 {
 public:
+    // The first half of the advisory lock that each session's connection holds; the second is its id.
+    static constexpr int SessionLockClass = 0x7476;
+
     // localAlive tells whether a process of this station lives: its death is known here at once, while
     // the server learns it only when its connection breaks.
     ServerLocks(const QString &connectionInfo, const QString &folderKey, const TLockManager::Session &self,
