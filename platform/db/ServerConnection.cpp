@@ -206,6 +206,9 @@ const char *const setupSql =
     "deterministic = false);"
     "CREATE COLLATION IF NOT EXISTS public.\"binary\" FROM \"C\";"
     "CREATE SEQUENCE IF NOT EXISTS public.tovrel_rowid;";
+// The domains of the database: declared types the server keeps as their base types.
+const char *const domainsSql =
+    "SELECT oid, typbasetype, typname FROM pg_type WHERE typtype = 'd' AND typnamespace = 'public'::regnamespace";
 } // namespace
 
 ServerConnection::ServerConnection(const QString &connectionInfo)
@@ -219,10 +222,15 @@ ServerConnection::ServerConnection(const QString &connectionInfo)
                              QStringLiteral("K databázovému serveru se nelze připojit (%1).").arg(reason));
     }
     PQsetClientEncoding(m_conn, "UTF8");
-    exec(QStringLiteral("SELECT set_config('client_min_messages', 'warning', false)"));
-    const auto ready = query(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'nocase' AND "
-                                            "collnamespace = 'public'::regnamespace"));
-    if (ready.empty()) {
+    // Told, asked and read in one round trip: a new server process is slow to answer each one at first.
+    const auto answers =
+        queries({{QStringLiteral("SELECT set_config('client_min_messages', 'warning', false)"), {}},
+                 {QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'nocase' AND "
+                                 "collnamespace = 'public'::regnamespace"),
+                  {}},
+                 {QString::fromLatin1(domainsSql), {}}});
+    keepDomains(answers[2]);
+    if (answers[1].empty()) {
         Result r(execPlain("BEGIN"));
         Result setup(execPlain(setupSql));
         if (!succeeded(setup.get())) {
@@ -234,8 +242,8 @@ ServerConnection::ServerConnection(const QString &connectionInfo)
                                  QStringLiteral("Databázi na serveru nelze připravit (%1).").arg(text));
         }
         Result end(execPlain("COMMIT"));
+        readDomains(); // the setup may have made some
     }
-    readDomains();
 }
 
 ServerConnection::~ServerConnection()
@@ -766,10 +774,13 @@ void ServerConnection::readNamesOf(const QStringList &lowerNames)
 
 void ServerConnection::readDomains()
 {
+    keepDomains(query(QString::fromLatin1(domainsSql)));
+}
+
+void ServerConnection::keepDomains(const std::vector<QVariantList> &rows)
+{
     m_domains.clear();
     m_domainNames.clear();
-    const auto rows = query(QStringLiteral("SELECT oid, typbasetype, typname FROM pg_type WHERE typtype = 'd' AND "
-                                           "typnamespace = 'public'::regnamespace"));
     for (const QVariantList &row : rows) {
         m_domains.insert(unsigned(row[0].toLongLong()), unsigned(row[1].toLongLong()));
         m_domainNames.insert(row[2].toString());

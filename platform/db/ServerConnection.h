@@ -187,6 +187,7 @@ private:
     // Reads the tables of these names with their columns, and the columns of these names.
     void readNamesOf(const QStringList &lowerNames);
     void readDomains();
+    void keepDomains(const std::vector<QVariantList> &rows);
 
     pg_conn *m_conn = nullptr;
     QString m_place;

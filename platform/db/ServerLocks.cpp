@@ -4,12 +4,11 @@
 #include "platform/db/LockKinds.h"
 #include "platform/db/ServerConnection.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
 
-// The first half of the advisory lock that each session holds; the second is the session's id.
-constexpr int SessionLockClass = 0x7476;
 // The advisory lock under which the lock table is read and changed.
 constexpr qint64 DecisionLock = 0x746f7672656d;
 
@@ -19,6 +18,17 @@ const char *const serverLockSchemaSql =
     "CREATE TABLE IF NOT EXISTS public.tovrel_locks (session bigint NOT NULL, folder text NOT NULL, "
     "table_name text NOT NULL, record_key text NOT NULL DEFAULT '', kind integer NOT NULL);"
     "CREATE INDEX IF NOT EXISTS tovrel_locks_table ON public.tovrel_locks (folder, table_name, kind)";
+// The sessions whose connection holds their advisory lock no more.
+const char *const deadSessionsSql =
+    "DELETE FROM public.tovrel_sessions s WHERE NOT EXISTS (SELECT 1 FROM pg_locks l WHERE l.locktype = 'advisory' "
+    "AND l.granted AND l.objsubid = 2 AND l.classid::bigint = $1 AND l.objid::bigint = s.id AND l.database = "
+    "(SELECT oid FROM pg_database WHERE datname = current_database()))";
+// The other sessions of a station (its name, this session's id): only the station knows whether they live.
+const char *const stationSessionsSql =
+    "SELECT id, station, user_name, pid, started FROM public.tovrel_sessions WHERE station = $1 AND id <> $2";
+const char *const orphanLocksSql =
+    "DELETE FROM public.tovrel_locks WHERE session NOT IN (SELECT id FROM public.tovrel_sessions)";
+
 // The program's connection for the lock tables on a database, while a lock table uses it.
 std::shared_ptr<ServerConnection> lockConnection(const QString &connectionInfo)
 {
@@ -52,18 +62,26 @@ ServerLocks::ServerLocks(const QString &connectionInfo, const QString &folderKey
     , m_self(self)
     , m_localAlive(std::move(localAlive))
 {
-    decide([&] {
-        for (const QString &sql : QString::fromLatin1(serverLockSchemaSql).split(QLatin1Char(';')))
-            m_conn->exec(sql);
-        purgeDeadSessions();
-        const auto rows = m_conn->query(QStringLiteral("INSERT INTO public.tovrel_sessions "
-                                                       "(folder, station, user_name, pid, started) "
-                                                       "VALUES ($1, $2, $3, $4, $5) RETURNING id"),
-                                        {m_folder, m_self.station, m_self.userName, m_self.pid, m_self.started});
-        m_self.id = rows.front().value(0).toLongLong();
-        // Held by this connection until the session ends or the connection does, however the program ends.
-        m_conn->exec(QStringLiteral("SELECT pg_advisory_lock($1::int, $2::int)"), {SessionLockClass, m_self.id});
-    });
+    // Registered in one round trip, a decision of its own: the lock tables made if missing, the sessions
+    // whose connection is gone purged, this one's row and its advisory lock, held by this connection until
+    // the session ends or the connection does, however the program ends. The sessions of this station are
+    // read before this one is in.
+    std::vector<std::pair<QString, QVariantList>> steps;
+    for (const QString &sql : QString::fromLatin1(serverLockSchemaSql).split(QLatin1Char(';')))
+        steps.push_back({sql, {}});
+    steps.push_back({QString::fromLatin1(deadSessionsSql), {SessionLockClass}});
+    steps.push_back({QString::fromLatin1(orphanLocksSql), {}});
+    steps.push_back({QString::fromLatin1(stationSessionsSql), {m_self.station, m_self.id}});
+    steps.push_back({QStringLiteral("WITH made AS (INSERT INTO public.tovrel_sessions "
+                                    "(folder, station, user_name, pid, started) VALUES ($1, $2, $3, $4, $5) "
+                                    "RETURNING id) SELECT id, pg_advisory_lock($6::int, id::int) FROM made"),
+                     {m_folder, m_self.station, m_self.userName, m_self.pid, m_self.started, SessionLockClass}});
+    const auto answers = m_conn->queries(steps, DecisionLock);
+    m_self.id = answers.back().front().value(0).toLongLong();
+    // Sessions of this station whose process has died are known here only: gone in one more decision.
+    const auto &local = answers[answers.size() - 2];
+    if (std::any_of(local.cbegin(), local.cend(), [&](const QVariantList &row) { return !livesHere(row); }))
+        decide([&] { purgeDeadSessions(); });
 }
 
 ServerLocks::~ServerLocks()
@@ -79,24 +97,20 @@ ServerLocks::~ServerLocks()
     }
 }
 
+bool ServerLocks::livesHere(const QVariantList &session) const
+{
+    return m_localAlive({session[0].toLongLong(), session[1].toString(), session[2].toString(),
+                         session[3].toLongLong(), session[4].toString()});
+}
+
 void ServerLocks::purgeDeadSessions()
 {
-    m_conn->exec(
-        QStringLiteral("DELETE FROM public.tovrel_sessions s WHERE NOT EXISTS (SELECT 1 FROM pg_locks l WHERE "
-                       "l.locktype = 'advisory' AND l.granted AND l.objsubid = 2 AND l.classid::bigint = $1 AND "
-                       "l.objid::bigint = s.id AND l.database = (SELECT oid FROM pg_database WHERE datname = "
-                       "current_database()))"),
-        {SessionLockClass});
-    const auto local = m_conn->query(
-        QStringLiteral("SELECT id, station, user_name, pid, started FROM public.tovrel_sessions WHERE station = $1 "
-                       "AND id <> $2"),
-        {m_self.station, m_self.id});
+    m_conn->exec(QString::fromLatin1(deadSessionsSql), {SessionLockClass});
+    const auto local = m_conn->query(QString::fromLatin1(stationSessionsSql), {m_self.station, m_self.id});
     for (const QVariantList &row : local)
-        if (!m_localAlive(
-                {row[0].toLongLong(), row[1].toString(), row[2].toString(), row[3].toLongLong(), row[4].toString()}))
+        if (!livesHere(row))
             m_conn->exec(QStringLiteral("DELETE FROM public.tovrel_sessions WHERE id = $1"), {row[0]});
-    m_conn->exec(
-        QStringLiteral("DELETE FROM public.tovrel_locks WHERE session NOT IN (SELECT id FROM public.tovrel_sessions)"));
+    m_conn->exec(QString::fromLatin1(orphanLocksSql));
 }
 
 void ServerLocks::acquireTable(const QString &table, bool exclusive)

@@ -20,6 +20,9 @@ class ServerConnection;
 class ServerLocks
 {
 public:
+    // The first half of the advisory lock that each session's connection holds; the second is its id.
+    static constexpr int SessionLockClass = 0x7476;
+
     // localAlive tells whether a process of this station lives: its death is known here at once, while
     // the server learns it only when its connection breaks.
     ServerLocks(const QString &connectionInfo, const QString &folderKey, const TLockManager::Session &self,
@@ -40,6 +43,8 @@ private:
     template <typename F>
     void decide(F &&step);
     void purgeDeadSessions();
+    // Whether a session of this station, as its row reads, still has its process.
+    bool livesHere(const QVariantList &session) const;
 
     std::shared_ptr<ServerConnection> m_conn;
     QString m_folder;

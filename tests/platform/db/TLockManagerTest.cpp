@@ -1,8 +1,16 @@
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TestServer.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/EngineAccess.h"
+#include "platform/db/LockKinds.h"
+#include "platform/db/ServerConnection.h"
+#include "platform/db/ServerLocks.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TLockManager.h"
 
+#include <QCoreApplication>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -180,6 +188,36 @@ TEST_F(LockManager, ClearingADeadProcessKeepsTheLocksOfALiveOne)
 
     EXPECT_TRUE(live.send("lock SCENIK K1").startsWith(refusedWith(DbErrorCode::RecordLocked)));
     EXPECT_EQ(locks.userNames(), (QStringList{parentUser, liveUser}));
+}
+
+// A process of this station that died while the server still keeps its connection (its session's advisory
+// lock held): only the station can tell, so the next session registered there removes it and its locks.
+TEST_F(LockManager, ANewSessionRemovesTheSessionOfAProcessOfThisStationThatDied)
+{
+    if (!TestServer::Active())
+        GTEST_SKIP() << "the sessions of local files are kept in a file of the folder";
+    const TLockManager first(dir.path(), parentUser); // the lock tables made
+    ServerConnection other(TDatabase::ServerOf(dir.path()));
+    // The process id of this program, with a start time that is not its own: an id reused since.
+    const qint64 dead = other
+                            .query(QStringLiteral("INSERT INTO public.tovrel_sessions (folder, station, user_name, "
+                                                  "pid, started) VALUES ($1, $2, $3, $4, '0') RETURNING id"),
+                                   {ServerPlaceOf(dir.path()), QSysInfo::machineHostName(), childUser,
+                                    QCoreApplication::applicationPid()})
+                            .front()
+                            .value(0)
+                            .toLongLong();
+    other.exec(QStringLiteral("SELECT pg_advisory_lock($1::int, $2::int)"), {ServerLocks::SessionLockClass, dead});
+    other.exec(QStringLiteral("INSERT INTO public.tovrel_locks (session, folder, table_name, kind) "
+                              "VALUES ($1, $2, 'CDENIK', $3)"),
+               {dead, ServerPlaceOf(dir.path()), int(LockKind::ExclusiveTable)});
+
+    const TLockManager second(dir.path(), parentUser);
+    const auto left = other.query(QStringLiteral("SELECT (SELECT count(*) FROM public.tovrel_sessions WHERE id = $1), "
+                                                 "(SELECT count(*) FROM public.tovrel_locks WHERE session = $1)"),
+                                  {dead});
+    EXPECT_EQ(left.front().value(0).toLongLong(), 0);
+    EXPECT_EQ(left.front().value(1).toLongLong(), 0);
 }
 
 TEST_F(LockManager, DestroyingTheManagerReleasesItsLocks)
