@@ -154,7 +154,7 @@ function(tovrel_tests)
         set(rel ${whole})
       endif()
     endforeach()
-    if(NOT rel MATCHES "^support")
+    if(NOT rel MATCHES "^(support|run)(/|$)")
       list(APPEND dirs ${rel})
     endif()
   endforeach()
@@ -244,6 +244,40 @@ function(tovrel_tests)
         endforeach()
       endif()
     endforeach()
+  endforeach()
+  tovrel_test_run_fixture()
+endfunction()
+
+# The fixture of a CTest run (tests/run): a scratch folder of the run, made before its first test and
+# removed after its last, where its processes make the data and company images once for all of them; and
+# one PostgreSQL server for all the entries on the server engine, started after the folder is made and
+# stopped before it goes, instead of a server of their own each. Every entry requires both, also those on
+# local files: an exported TOVREL_TEST_ENGINE=postgresql puts them on the server too, and a server stopped
+# under a running entry would fail it. The processes find the folder through a note in build/test-runs
+# (TOVREL_TEST_RUNS) named by the id of CTest, their parent.
+function(tovrel_test_run_fixture)
+  add_executable(tovrel_test_run ${CMAKE_SOURCE_DIR}/tests/run/TestRunMain.cpp)
+  target_link_libraries(tovrel_test_run PRIVATE tovrel_testsupport)
+  target_compile_options(tovrel_test_run PRIVATE ${TOVREL_TEST_OPTIMIZATION})
+  target_precompile_headers(tovrel_test_run REUSE_FROM tovrel_testsupport)
+  set(runs "TOVREL_TEST_RUNS=${CMAKE_BINARY_DIR}/test-runs")
+  add_test(NAME test_run_begin COMMAND tovrel_test_run begin)
+  set_tests_properties(test_run_begin PROPERTIES FIXTURES_SETUP test_run ENVIRONMENT "${runs}")
+  add_test(NAME test_run_end COMMAND tovrel_test_run end)
+  set_tests_properties(test_run_end PROPERTIES FIXTURES_CLEANUP test_run ENVIRONMENT "${runs}")
+  add_test(NAME test_run_server COMMAND tovrel_test_run server)
+  set_tests_properties(test_run_server PROPERTIES FIXTURES_SETUP test_run_server FIXTURES_REQUIRED test_run
+    ENVIRONMENT "${runs}")
+  add_test(NAME test_run_server_stop COMMAND tovrel_test_run stop-server)
+  set_tests_properties(test_run_server_stop PROPERTIES FIXTURES_CLEANUP test_run_server FIXTURES_REQUIRED test_run
+    ENVIRONMENT "${runs}")
+  get_property(entries DIRECTORY PROPERTY TESTS)
+  foreach(entry ${entries})
+    if(entry MATCHES "^test_run_")
+      continue()
+    endif()
+    set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT "${runs}")
+    set_property(TEST ${entry} APPEND PROPERTY FIXTURES_REQUIRED test_run test_run_server)
   endforeach()
 endfunction()
 

@@ -1,6 +1,7 @@
 #include "tests/support/CompanyImage.h"
 
 #include "platform/db/TDatabase.h"
+#include "tests/support/MadeOnce.h"
 #include "tests/support/TestProgramRoot.h"
 #include "tests/support/TestServer.h"
 
@@ -8,24 +9,23 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <map>
-#include <memory>
 #include <stdexcept>
 
 namespace {
-struct MadeImage
+std::map<QString, CompanyImage> &madeImages()
 {
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<CompanyImage> image;
-};
-
-std::map<QString, MadeImage> &madeImages()
-{
-    static std::map<QString, MadeImage> images;
+    static std::map<QString, CompanyImage> images;
     return images;
 }
+
+// The company's id, beside the root's settings, which a copy leaves out.
+QString idFile(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("company.id"));
+}
+
 // The image's data into a root: its data folders only. Not the program's settings of the root (they name
 // the image's own folder), nor the lock tables and session lists of the program that made it (a copy
 // starts with nobody in its data), nor the index files SQLite builds again from the log.
@@ -57,34 +57,33 @@ const CompanyImage &CompanyImage::Of(const QString &key, const Make &make)
 {
     auto &images = madeImages();
     if (const auto found = images.find(key); found != images.end())
-        return *found->second.image;
-    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tovrel-company-XXXXXX"));
-    if (!folder->isValid())
-        throw std::runtime_error("no temporary folder for a company image");
-    QString database;
-    int id = 0;
-    {
-        TestProgramRoot programRoot(folder->path());
-        id = make(folder->path());
+        return found->second;
+    const MadeOnce made = MadeOnce::Of(QStringLiteral("company ") + key, [&make](const MadeOnce &place) {
+        TestProgramRoot programRoot(place.folder);
+        const int id = make(place.folder);
         if (id <= 0)
             throw std::runtime_error("the company of an image was not made");
         {
             // The program that made it is no session of the copies.
-            TDatabase program(QDir(folder->path()).filePath(QStringLiteral("DATAPRG/GDATA/S")),
+            TDatabase program(QDir(place.folder).filePath(QStringLiteral("DATAPRG/GDATA/S")),
                               TDatabase::OpenMode::Existing);
             if (program.TableExists(QStringLiteral("main"), QStringLiteral("GSESSION")))
                 program.ExecSQL(QStringLiteral("DELETE FROM GSESSION"));
         }
         // Kept under a name of its own: the root's database goes with the root. Its connections are
         // closed by now, so the server can copy it.
-        if (!programRoot.DatabaseName().isEmpty()) {
-            database = QStringLiteral("tovrel_company_%1").arg(images.size() + 1);
-            TestServer::CreateDatabase(database, programRoot.DatabaseName());
-        }
-    }
-    MadeImage made{std::move(folder), nullptr};
-    made.image = std::make_unique<CompanyImage>(made.folder->path(), database, id);
-    return *images.emplace(key, std::move(made)).first->second.image;
+        if (TestServer::MakesDatabases())
+            TestServer::CreateDatabase(place.name, programRoot.DatabaseName());
+        QFile file(idFile(place.folder));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(id)) < 0 || !file.flush())
+            throw std::runtime_error("the id of a company image could not be written down");
+    });
+    QFile file(idFile(made.folder));
+    const int id = file.open(QIODevice::ReadOnly) ? file.readAll().toInt() : 0;
+    if (id <= 0)
+        throw std::runtime_error("a company image without its id: " + made.folder.toStdString());
+    const QString database = TestServer::MakesDatabases() ? made.name : QString();
+    return images.emplace(key, CompanyImage(made.folder, database, id)).first->second;
 }
 
 void CompanyImage::CopyInto(TestProgramRoot &programRoot, const QString &root) const

@@ -6,17 +6,18 @@
 
 class TestProgramRoot;
 
-// A company made once per test program and copied into the root of each test that only needs one to work
-// in: making a company runs the whole creation (seconds on the server), copying it a fraction of that.
-// Each image is made on a program root of its own by a routine that runs the program there and answers
-// the company's id; on the server its database is kept as the template of the tests' databases. Tests of
-// the creation itself make their companies as before.
+// A company made once per CTest run (MadeOnce.h; by hand, once per test program) and copied into the root
+// of each test that only needs one to work in: making a company runs the whole creation (seconds on the
+// server), copying it a fraction of that. Each image is made on a program root of its own by a routine
+// that runs the program there and answers the company's id; on the server its database is kept as the
+// template of the tests' databases. Tests of the creation itself make their companies as before.
 class CompanyImage
 {
 public:
     using Make = std::function<int(const QString &root)>;
 
-    // The image named Key, made by Make at the first call of this program with that key.
+    // The image named Key, made by Make at the first call of the run with that key: a key names the same
+    // company in every test executable.
     static const CompanyImage &Of(const QString &key, const Make &make);
 
     // Puts the image's folders and data in place of those of a root that TestProgramRoot has prepared and

@@ -4,37 +4,31 @@
 #include "data/schema/DataImage.h"
 #include "lib/util/FileTree.h"
 #include "platform/db/TDatabase.h"
+#include "tests/support/MadeOnce.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <stdexcept>
 
 namespace {
-const QString ImageDatabase = QStringLiteral("tovrel_image");
-
 QString imageOf(const QString &root)
 {
     return QDir(root).filePath(QStringLiteral("DATAPRG/OBRAZY"));
 }
 
-// The root the image is built in once, on the server with its own database.
-const QTemporaryDir &imageRoot()
+// The root the image is built in, on the server with its own database.
+const MadeOnce &imageRoot()
 {
-    static const auto root = [] {
-        auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tovrel-image-XXXXXX"));
-        if (!dir->isValid())
-            throw std::runtime_error("no temporary folder for the data image");
-        if (TestServer::Active()) {
-            TestServer::CreateDatabase(ImageDatabase, TestServer::EmptyTemplate());
-            TDatabase::SetServer(dir->path(), TestServer::ConnectionTo(ImageDatabase));
+    static const MadeOnce root = MadeOnce::Of(QStringLiteral("data image"), [](const MadeOnce &place) {
+        if (TestServer::MakesDatabases()) {
+            TestServer::CreateDatabase(place.name, TestServer::EmptyTemplate());
+            TDatabase::SetServer(place.folder, TestServer::ConnectionTo(place.name));
         }
         // Its connections are closed when it is done: the server copies only a database nobody uses.
-        TBoPrgParam param(dir->path(), {QStringLiteral("tovrel"), dir->path()});
+        TBoPrgParam param(place.folder, {QStringLiteral("tovrel"), place.folder});
         BuildDataImage(nullptr);
-        return dir;
-    }();
-    return *root;
+    });
+    return root;
 }
 } // namespace
 
@@ -42,9 +36,9 @@ TestProgramRoot::TestProgramRoot(const QString &root, Database database)
     : m_root(root)
     , m_onServer(TestServer::Active())
 {
-    const QString image = imageOf(imageRoot().path());
+    const QString image = imageOf(imageRoot().folder);
     if (m_onServer && database == Database::FromImage)
-        m_database = std::make_unique<TestServerDatabase>(root, ImageDatabase);
+        m_database = std::make_unique<TestServerDatabase>(root, imageRoot().name);
     else if (m_onServer)
         // until the database is given, the program finds none on the server rather than another test's
         TDatabase::SetServer(root, TestServer::ConnectionTo(QStringLiteral("tovrel_root_not_made")));

@@ -5,47 +5,67 @@
 
 #include <memory>
 
-// A private PostgreSQL server for one test executable: made in a temporary folder, listening on its
-// own socket there and on a free port of the loopback address only, trusting its local users (it holds
-// nothing but test data), stopped and removed when the object goes. Started as an unprivileged system
-// user when the tests run as root, since the server refuses root.
+// A private PostgreSQL server for the tests, listening on its own socket in its folder and on a free port
+// of the loopback address only, trusting its local users (it holds nothing but test data), run as an
+// unprivileged system user when the tests run as root, since the server refuses root. In a CTest run the
+// server entries share one, which the run's fixture starts in the run's folder and stops (TestRun.h); a
+// test executable started by hand starts its own in a temporary folder and stops it when it ends. Either
+// is stopped and removed when the run or the program is killed.
 class TestServer
 {
 public:
-    // Throws std::runtime_error with the reason when the server does not come up.
+    // This process's own server. Throws std::runtime_error with the reason when it does not come up.
     TestServer();
     ~TestServer();
     TestServer(const TestServer &) = delete;
     TestServer &operator=(const TestServer &) = delete;
 
-    // A libpq connection string for the test database.
+    // A libpq connection string for this process's main database.
     QString connectionInfo() const;
 
     // The engine the tests run on: TOVREL_TEST_ENGINE=postgresql puts every data folder of this process on
-    // a private server (its child processes on the same one); answers the server started, if any.
+    // a server (its child processes on the same one): the run's, in a database of this process's own, else
+    // one started here. Answers what to keep until the process ends, if anything.
     static std::unique_ptr<TestServer> ApplyTestEngine();
     // Whether this run keeps its data folders on a server (a test of the local files skips then).
     static bool Active();
+    // Whether this process makes and drops its databases on a server: not on local files, nor as a child
+    // process of a test on its parent's server.
+    static bool MakesDatabases();
+    // Whether this process keeps them on the server of its CTest run, which the run's other processes share.
+    static bool OfRun();
     // A server for a test that needs one on either engine: this run's own, else one started at the first
     // call and stopped when the program ends. Child processes of the test do not learn of the latter.
     static QString Shared();
 
-    // On this run's own server: a database made from a template database (copied as it is, so nobody may
-    // be connected to the template) and dropped again, whoever is still connected. The connection
-    // string of a database of this run's server.
+    // The server of a CTest run, in the run's folder; the watcher started with the folder stops it when the
+    // run (the process Run) is gone before it was stopped. Throws when it does not come up.
+    static void StartForRun(const QString &runFolder);
+    static void StopForRun(const QString &runFolder);
+    // Stops the run's server, if it was started, and removes the run's folder and Also, once the process
+    // Run is gone: what a killed run leaves behind.
+    static void WatchRun(const QString &runFolder, qint64 run, const QString &also);
+
+    // On this process's server: a database made from a template database (copied as it is, so nobody may
+    // be connected to the template) and dropped again, if there, whoever is still connected. The
+    // connection string of a database of this process's server.
     static void CreateDatabase(const QString &name, const QString &templateName);
     static void DropDatabase(const QString &name);
     static QString ConnectionTo(const QString &database);
     // The empty database every test database starts from: the program's collations made already.
     static QString EmptyTemplate() { return QStringLiteral("tovrel_template"); }
+    // A database name of this process alone: the processes of a run share its server.
+    static QString UniqueName(const QString &stem);
 
 private:
-    QString run(const QString &program, const QStringList &arguments) const;
+    struct OfRunTag
+    {};
+    explicit TestServer(OfRunTag);
 
-    QTemporaryDir m_dir;
-    QString m_bin;
-    QString m_user; // the system user the server runs as; empty for the current one
+    std::unique_ptr<QTemporaryDir> m_dir; // the own server's folder; none on the run's server
+    QString m_socketFolder;
     int m_port = 0;
+    QString m_database; // this process's main database
 };
 
 // On the server engine, every folder of the test keeps its tables in a database of its own, made for the

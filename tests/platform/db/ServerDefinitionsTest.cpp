@@ -221,8 +221,8 @@ TEST(ServerDefinitionsCopies, ADatabaseMadeAgainFromItsTemplateHoldsTheTemplates
         GTEST_SKIP() << "the definitions kept are those of a server's catalogue";
     QTemporaryDir root;
     const QString folder = root.filePath(QStringLiteral("LDATA/S"));
-    const QString source = QStringLiteral("definitions_source");
-    const QString copy = QStringLiteral("definitions_copy");
+    const QString source = TestServer::UniqueName(QStringLiteral("definitions_source"));
+    const QString copy = TestServer::UniqueName(QStringLiteral("definitions_copy"));
     const auto useDatabase = [&](const QString &name) { TDatabase::SetServer(root.path(), TestServer::ConnectionTo(name)); };
     TestServer::CreateDatabase(source, TestServer::EmptyTemplate());
     useDatabase(source);
