@@ -78,6 +78,8 @@ constexpr int ProvisionalPlaces = 1 << 29;
 // are not counted): room for as many rows before it and after it as a table is met with.
 constexpr int SeekPlaces = 3 << 28;
 constexpr qint64 PageRows = 512;
+// The rows a step of a search by key reads together on a server (TTable::lowerBound).
+constexpr int ProbesOnServer = 32;
 // The most rows whose columns the cursor keeps as its page.
 constexpr int LongestPage = 2048;
 } // namespace
@@ -261,6 +263,7 @@ void TTable::InternalClose()
     if (!m_lockedKey.isEmpty())
         InternalCancel(); // a record closed while edited gives its lock back
     m_readStmt.reset();
+    m_readManyStmt.reset();
     m_firstPageStmt.reset();
     m_lastPageStmt.reset();
     m_stretchStmts.clear();
@@ -446,6 +449,7 @@ void TTable::prepareStatements()
 {
     m_readStmt = PrepareStatement(
         *database(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(selectColumns(), qualifiedName()));
+    m_readManyStmt.reset(); // prepared when a search first reads several rows
 }
 
 QStringList TTable::IndexFieldList() const
@@ -1688,21 +1692,98 @@ int TTable::compareKey(const QVariantList &rowKey, const QVariantList &key, int 
     return 0;
 }
 
-// The first position in [begin, end) whose key is not before the key (upper: after the key).
+// The first position in [begin, end) whose key is not before the key (upper: after the key). Each step
+// looks at evenly spaced rows of the range: one, the middle, locally; on a server as many as one round
+// trip reads (ProbesOnServer), so that a search waits for a few answers instead of one at each halving.
 int TTable::lowerBound(const QVariantList &key, int count, bool upper, int begin, int end,
                        const std::vector<qint64> &rows)
 {
+    const int probes = database()->OnServer() ? ProbesOnServer : 1;
     int lo = begin;
     int hi = end;
+    std::vector<int> places;
     while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        const int c = compareKey(&rows == &m_index ? listKey(mid) : rowKey(rows[size_t(mid)]), key, count);
-        if (c < 0 || (upper && c == 0))
-            lo = mid + 1;
-        else
-            hi = mid;
+        places.clear();
+        const int width = hi - lo;
+        for (int j = 1; j <= probes && j <= width; ++j)
+            places.push_back(width <= probes ? lo + j - 1 : lo + int(qint64(width) * j / (probes + 1)));
+        const std::vector<QVariantList> keys = keysAt(places, rows);
+        int after = lo; // the range goes on after the last place found before the key
+        int until = hi;
+        for (size_t j = 0; j < places.size(); ++j) {
+            const int c = compareKey(keys[j], key, count);
+            if (c < 0 || (upper && c == 0)) {
+                after = places[j] + 1;
+            } else {
+                until = places[j];
+                break;
+            }
+        }
+        lo = after;
+        hi = until;
     }
     return lo;
+}
+
+// The keys of the rows at these places of rows (m_index or m_visible), in their order. Those of the page
+// and of the row read last are at hand; one place is read as any row is, several in one statement.
+std::vector<QVariantList> TTable::keysAt(const std::vector<int> &places, const std::vector<qint64> &rows)
+{
+    const bool listed = &rows == &m_index;
+    const auto atHand = [&](int at) {
+        const qint64 rowid = rows[size_t(at)];
+        if (rowid == m_cachedRow || (listed && rowid == m_lastRow))
+            return true;
+        const int inPage = m_base + at - m_pageStart;
+        return listed && inPage >= 0 && size_t(inPage) < m_page.size();
+    };
+    std::vector<qint64> wanted;
+    for (const int at : places)
+        if (!atHand(at))
+            wanted.push_back(rows[size_t(at)]);
+    QHash<qint64, QVariantList> read;
+    if (wanted.size() > 1)
+        read = readRowsById(wanted);
+    std::vector<QVariantList> keys;
+    keys.reserve(places.size());
+    for (const int at : places) {
+        const qint64 rowid = rows[size_t(at)];
+        if (const auto found = read.constFind(rowid); found != read.cend())
+            keys.push_back(rowKeyFromColumns(*found));
+        else if (wanted.size() > 1 && !atHand(at))
+            keys.push_back(rowKeyFromColumns({})); // gone since the list was read, as readRow finds it
+        else
+            keys.push_back(listed ? listKey(at) : rowKey(rowid));
+    }
+    return keys;
+}
+
+// Rows by their ids, those still there, in one run of a statement of ProbesOnServer ids (the first
+// repeated where fewer are asked), so that it is prepared once.
+QHash<qint64, QVariantList> TTable::readRowsById(const std::vector<qint64> &ids)
+{
+    if (!m_readManyStmt) {
+        const QStringList marks(ProbesOnServer, QStringLiteral("?"));
+        m_readManyStmt = PrepareStatement(*database(), QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid IN (%3)")
+                                                           .arg(selectColumns(), qualifiedName(),
+                                                                marks.join(QLatin1Char(','))));
+    }
+    for (int i = 0; i < ProbesOnServer; ++i)
+        m_readManyStmt->bind(i + 1, ids[size_t(i) < ids.size() ? size_t(i) : 0]);
+    QHash<qint64, QVariantList> rows;
+    try {
+        while (m_readManyStmt->step()) {
+            QVariantList columns;
+            for (int i = 1; i < m_readManyStmt->columnCount(); ++i)
+                columns << m_readManyStmt->column(i);
+            rows.insert(m_readManyStmt->columnInt64(0), std::move(columns));
+        }
+    } catch (...) {
+        m_readManyStmt->reset();
+        throw;
+    }
+    m_readManyStmt->reset();
+    return rows;
 }
 
 // A walk by key (the next record, the one just written) mostly asks for a row of the page: its place is

@@ -5,6 +5,8 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TFieldDefs.h"
 
+#include <QHash>
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -222,6 +224,8 @@ private:
     int visibleCount();
     qint64 visibleAt(int position);
     int lowerBound(const QVariantList &key, int count, bool upper, int begin, int end, const std::vector<qint64> &rows);
+    std::vector<QVariantList> keysAt(const std::vector<int> &places, const std::vector<qint64> &rows);
+    QHash<qint64, QVariantList> readRowsById(const std::vector<qint64> &ids);
     int placeInPage(qint64 rowid) const;
     int positionOf(qint64 rowid);
     QString orderBy(bool backward = false) const;
@@ -313,6 +317,7 @@ private:
     // Prepared once per open: reading a row by id, appending and rewriting a record (both give the
     // written row back).
     std::unique_ptr<DbStatement> m_readStmt;
+    std::unique_ptr<DbStatement> m_readManyStmt; // several rows by id, for a search on a server
     // The pages of a walk: the first and the last; those after a key and before it, by the stretches of
     // the order that each statement reads as one range of the index (by their SQL); the count of the rows
     // before a key and of all rows.

@@ -2,6 +2,7 @@
 
 #include "platform/db/EngineAccess.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -525,4 +526,64 @@ TEST_F(TablePages, AWalkReadingFewFieldsReadsTheRestWhenAsked)
             const auto [rows, expected] = c.walk(*t, order);
             EXPECT_EQ(rows, expected);
         }
+}
+
+namespace {
+// A search by key: the index, the values sought and the parts of a row's text (Kod|Mesto|Jmeno) they
+// stand for, compared without case as the indexes compare.
+struct KeySearchCase
+{
+    const char *name;
+    const char *index;
+    QVariantList key;
+    std::vector<int> parts;
+    bool found;
+};
+
+const KeySearchCase keySearchCases[] = {
+    {"the first code", "", {0}, {0}, true},
+    {"a middle code", "", {749}, {0}, true},
+    {"the last code", "", {1499}, {0}, true},
+    {"a code past the last", "", {1500}, {0}, false},
+    {"a falling code", "ixKodD", {3}, {0}, true},
+    {"a name in a long run, in another case", "ixJmeno", {"hana"}, {2}, true},
+    {"the last name", "ixJmeno", {"žena"}, {2}, true},
+    {"a name between two", "ixJmeno", {"bohuslav"}, {2}, false},
+    {"a falling name", "ixJmenoD", {"adam"}, {2}, true},
+    {"both parts", "ixMestoJmeno", {"brno", "ČÁP"}, {1, 2}, true},
+    {"the first of two parts", "ixMestoJmeno", {"cheb"}, {1}, true},
+    {"both falling parts", "ixMestoJmenoD", {"čelákovice", "ida"}, {1, 2}, true},
+};
+} // namespace
+
+// A search by key stands on the first row of that key in the order, or reports none. On a server it
+// waits for fewer answers than a search by halving would wait for rows alone (eleven of fifteen hundred),
+// the list's pages and the row found included.
+TEST_F(TablePages, ASearchByKeyFindsTheFirstRowOfItsKey)
+{
+    for (const KeySearchCase &c : keySearchCases) {
+        SCOPED_TRACE(c.name);
+        const QStringList order = wholeOrder(c.index);
+        const auto keyOf = [&](const QString &row) {
+            const QStringList texts = row.split('|');
+            QStringList key;
+            for (const int part : c.parts)
+                key << texts[part].toLower();
+            return key;
+        };
+        QStringList sought;
+        for (const QVariant &value : c.key)
+            sought << value.toString().toLower();
+        const auto first = std::find_if(order.cbegin(), order.cend(), [&](const QString &row) {
+            return keyOf(row) == sought;
+        });
+        ASSERT_EQ(first != order.cend(), c.found);
+        auto t = opened(c.index);
+        const StatementCount statements(*db);
+        ASSERT_EQ(t->FindKey(c.key), c.found);
+        if (db->OnServer())
+            EXPECT_LE(statements(), 10u);
+        if (c.found)
+            EXPECT_EQ(t->RecNo(), int(first - order.cbegin()) + 1) << rowText(*t).toStdString();
+    }
 }
