@@ -2,6 +2,7 @@
 // its first screen, its last row, a series of 100,000 lines chosen and the trial balance, each against
 // raw SQLite doing the same reads on the same connection in the same run. The company is built once into
 // a cache folder (TOVREL_BENCH_CACHE, else bench-cache beside the executable) and reused.
+#include "bench/support/BenchMain.h"
 #include "bench/support/JournalCompany.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/TDataSource.h"
@@ -324,12 +325,5 @@ BENCHMARK(BM_TrialBalanceRaw) JOURNAL_SIZES->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    companies.clear();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { companies.clear(); });
 }

@@ -1,5 +1,6 @@
 // The posting engine against raw SQLite doing the same writes, on journals of 0, 100,000 and 1,000,000
 // lines, and the rebuild of the running totals (the trial balance) against the raw grouping query.
+#include "bench/support/BenchMain.h"
 #include "bench/support/PostingCompany.h"
 #include "data/schema/FolderBuilders.h"
 #include "ledger/posting/PostingEngine.h"
@@ -150,12 +151,5 @@ BENCHMARK(BM_TrialBalanceRawCzechCollation)->Arg(1000000)->Unit(benchmark::kMill
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    companies.clear();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { companies.clear(); });
 }

@@ -2,6 +2,7 @@
 // a raw ordered SELECT and prepared UPDATEs doing the same walk in the same run; and the same walk card by
 // card for 200 cards, as the year-end runs it, against raw reading each card's movements through the
 // card index. TOVREL_BENCH_MOVEMENTS sets fewer movements (a card for every hundred).
+#include "bench/support/BenchMain.h"
 #include "stock/rules/MovingAverage.h"
 
 #include "bench/support/RawRows.h"
@@ -185,12 +186,5 @@ BENCHMARK(BM_MovingAverageByCardRaw)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_stock.reset();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { g_stock.reset(); });
 }

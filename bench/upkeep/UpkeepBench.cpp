@@ -1,5 +1,6 @@
 // The accounting data maintenance of a company with 100,000 cash vouchers and a journal of 1,000,000
 // lines, against raw SQLite statements that rebuild the same totals and payments in the same run.
+#include "bench/support/BenchMain.h"
 #include "bench/support/PostingCompany.h"
 #include "data/maintenance/TUdrzbaItem.h"
 #include "data/schema/FolderBuilders.h"
@@ -165,12 +166,5 @@ BENCHMARK(BM_AccountingUpkeepRaw)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_company.reset();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { g_company.reset(); });
 }

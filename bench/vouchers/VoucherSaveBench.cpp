@@ -3,6 +3,7 @@
 // vouchers, against raw SQLite inserting the same rows by prepared statements in the same run. The
 // company is built once into a cache folder (TOVREL_BENCH_CACHE, else bench-cache beside the executable)
 // and reused. TOVREL_BENCH_TRACE=1 prints the statements of one save with their times.
+#include "bench/support/BenchMain.h"
 #include "bench/support/VoucherCompany.h"
 
 #include "ledger/DataModC.h"
@@ -156,11 +157,5 @@ BENCHMARK(BM_VoucherSaveRaw) VOUCHER_SIZES;
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
