@@ -32,6 +32,11 @@ QString str(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString();
 }
+
+QDate date(const QVariant &v)
+{
+    return v.isNull() ? QDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
 } // namespace
 
 QString ChangeStamp()
@@ -110,8 +115,7 @@ TDenikLine ReadDenikLine(const TSqlStatement &st)
     l.Doklad = str(st.column(i++));
     l.DoklSRada = str(st.column(i++));
     l.DoklSCislo = str(st.column(i++));
-    const QVariant date = st.column(i++);
-    l.KdyUcPripad = date.isNull() ? QDate() : QDate::fromString(date.toString().left(10), Qt::ISODate);
+    l.KdyUcPripad = date(st.column(i++));
     l.Agenda = str(st.column(i++));
     l.DokladS = str(st.column(i++));
     l.TypDokladuS = str(st.column(i++));
@@ -136,5 +140,32 @@ TDenikLine ReadDenikLine(const TSqlStatement &st)
     l.Uhrada = st.column(i++).toInt() != 0;
     i += 3; // Mesic, Rok, Zmeneno follow the date
     l.UID = st.column(i++).toInt();
+    return l;
+}
+
+const QString &DenikTotalsColumnList()
+{
+    static const QString list = QStringLiteral("DoklSRada,DoklSCislo,KdyUcPripad,TypDokladuS,Druh,Sloupec,UcetMD,UcetD,"
+                                               "SmerPlatby,Celkem,DPH,Uhrada");
+    return list;
+}
+
+TDenikLine ReadDenikTotalsLine(const TSqlStatement &st)
+{
+    TDenikLine l;
+    int i = 0;
+    l.DoklSRada = str(st.column(i++));
+    l.DoklSCislo = str(st.column(i++));
+    l.KdyUcPripad = date(st.column(i++));
+    l.TypDokladuS = str(st.column(i++));
+    l.Druh = str(st.column(i++));
+    l.Sloupec = str(st.column(i++));
+    l.UcetMD = str(st.column(i++));
+    l.UcetD = str(st.column(i++));
+    l.SmerPlatby = str(st.column(i++));
+    l.Celkem = st.column(i++).toDouble();
+    if (const QVariant dph = st.column(i++); !dph.isNull())
+        l.DPH = dph.toDouble();
+    l.Uhrada = st.column(i++).toInt() != 0;
     return l;
 }
