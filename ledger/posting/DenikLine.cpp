@@ -41,13 +41,21 @@ QDate date(const QVariant &v)
 
 QString ChangeStamp()
 {
-    // Lines written within one millisecond share the text: formatting the local time is dear.
+    // Lines written within one millisecond share the text: formatting the local time is dear. So is
+    // asking the system for the local time's offset (it reads the zone's file again each time): it is
+    // asked once a minute, offsets change only between minutes.
     thread_local qint64 last = -1;
+    thread_local qint64 minute = -1;
+    thread_local qint64 offsetMs = 0;
     thread_local QString text;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now != last) {
         last = now;
-        text = QDateTime::fromMSecsSinceEpoch(now).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        if (now / 60000 != minute) {
+            minute = now / 60000;
+            offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(now).offsetFromUtc()) * 1000;
+        }
+        text = QDateTime::fromMSecsSinceEpoch(now + offsetMs, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     }
     return text;
 }
