@@ -24,6 +24,11 @@ public:
     {
         return engine().UnpostFromDenik(key, wholeKey, poradi, inTransaction);
     }
+    TPostResult RepostToDenik(const std::vector<TPostingKey> &removed,
+                              const std::vector<TPostToDenikArgs> &calls) override
+    {
+        return engine().RepostToDenik(removed, calls);
+    }
     TPostingEngine &Engine() override { return engine(); }
     void SettingsChanged() override { m_settingsRead = false; }
     void Disconnected() override
@@ -62,6 +67,18 @@ private:
 };
 
 } // namespace
+
+TPostResult TPostingService::RepostToDenik(const std::vector<TPostingKey> &removed,
+                                           const std::vector<TPostToDenikArgs> &calls)
+{
+    for (const TPostingKey &key : removed)
+        if (UnpostFromDenik(key, true, 0, true) != TPostResult::Posted)
+            return TPostResult::Refused;
+    for (const TPostToDenikArgs &call : calls)
+        if (PostToDenik(call) != TPostResult::Posted)
+            return TPostResult::Refused;
+    return TPostResult::Posted;
+}
 
 QString PostingFailedText()
 {

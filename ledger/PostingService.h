@@ -19,6 +19,9 @@ public:
     virtual TPostResult PostToPenezniDenik(const TPostToPenezniDenikArgs &args) = 0;
     // Removes the lines of Key: all of them with WholeKey, else the line Poradi.
     virtual TPostResult UnpostFromDenik(const TPostingKey &key, bool wholeKey, int poradi, bool inTransaction) = 0;
+    // A document's lines posted again: every line of the removed keys goes, then the calls' lines are
+    // written. The engine does it in one step; here, call by call.
+    virtual TPostResult RepostToDenik(const std::vector<TPostingKey> &removed, const std::vector<TPostToDenikArgs> &calls);
     // The engine itself, for the work that needs more than a hand-over: the items of summary documents and
     // bank lines posted one by one, and the journal's own rules (a line changed by hand, allocation lines),
     // which move the same totals under the same settings.

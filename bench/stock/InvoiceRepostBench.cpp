@@ -15,8 +15,11 @@
 #include "platform/db/TUnitOfWork.h"
 
 #include <QDate>
+#include <QDateTime>
 
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 namespace {
 
@@ -57,9 +60,12 @@ void bindRepostValues(SqliteStatement &s, const QVariantList &values)
         s.bind(i + 1, values.at(i));
 }
 
-// Raw, in one transaction: per invoice its items read and their VAT and rate letter written, the header's
-// sums per rate written, its journal lines deleted, the items' grouped sums read and a base and a VAT line
-// written per group, and the receivable's amounts and state updated.
+// Raw, in one transaction, what the save writes: per invoice its items read and their VAT and rate
+// letter written, the header's sums per rate written, its journal lines deleted and one line written for
+// each group of the items' accounts and kind (the company pays no VAT: the bases, no VAT lines), the
+// receivable's amounts and state; the running totals of the accounts and kinds moved by the difference of
+// the old lines, read by one grouped query, and the new ones once at the end; the journal's change time
+// once.
 void BM_InvoiceRepostRaw(benchmark::State &state)
 {
     inRepostCompany([&](TdmS &dm) {
@@ -74,22 +80,42 @@ void BM_InvoiceRepostRaw(benchmark::State &state)
             SqliteStatement item(e, QStringLiteral("UPDATE SVFP SET TypSazby = ?, ZakladDPH = ?, CelkemDPH = ? WHERE "
                                                    "DoklSRada = 'QR' AND DoklSCislo = ? AND Klic = ?"));
             SqliteStatement header(e, QStringLiteral("UPDATE SVFH SET ZaklDPHz = ?, DPHz = ?, ZaklDPHs = ?, DPHs = ?, "
-                                                     "Celkem = ?, CelkemVlastni = ?, PocetPolozek = ?, Uctovano = 'A' "
-                                                     "WHERE DoklSRada = 'QR' AND DoklSCislo = ?"));
+                                                     "Celkem = ?, CelkemVlastni = ?, PocetPolozek = ?, Uctovano = 'A', "
+                                                     "Zmeneno = ? WHERE DoklSRada = 'QR' AND DoklSCislo = ?"));
+            SqliteStatement oldLines(e, QStringLiteral("SELECT UcetMD, UcetD, Druh, SUM(Celkem) FROM CDENIK WHERE "
+                                                       "DoklRada = 'QR' GROUP BY UcetMD, UcetD, Druh"));
             SqliteStatement unpost(e, QStringLiteral("DELETE FROM CDENIK WHERE DoklRada = 'QR' AND DoklCislo = ?"));
-            SqliteStatement groups(e, QStringLiteral("SELECT UcetMD, UcetDal, Druh, TypPolozky, TypDPH, TypSazby, "
-                                                     "SUM(ZakladDPH), SUM(CelkemDPH) FROM SVFP WHERE DoklSRada = 'QR' AND "
-                                                     "DoklSCislo = ? AND ZakladDPH NOT BETWEEN -0.001 AND 0.001 "
-                                                     "GROUP BY UcetMD, UcetDal, Druh, TypPolozky, TypDPH, TypSazby"));
+            SqliteStatement groups(e, QStringLiteral("SELECT UcetMD, UcetDal, Druh, SUM(ZakladDPH) FROM SVFP WHERE "
+                                                     "DoklSRada = 'QR' AND DoklSCislo = ? AND ZakladDPH NOT BETWEEN "
+                                                     "-0.001 AND 0.001 GROUP BY UcetMD, UcetDal, Druh, TypPolozky, TypDPH"));
             SqliteStatement line(e, QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Doklad, "
-                                                   "KdyUcPripad, Agenda, Text, Druh, UcetMD, UcetD, Celkem) VALUES "
-                                                   "('QR', ?, 0, ?, 'QR', ?, 'VF', 'Pečivo', ?, ?, ?, ?)"));
-            SqliteStatement receivable(e, QStringLiteral("UPDATE CPZ SET Celkem = ?, CelkemVlastni = ?, StavUhrad = 'N' "
-                                                         "WHERE DoklSRada = 'QR' AND DoklSCislo = ?"));
+                                                   "KdyUcPripad, Agenda, TypDokladuS, VarSym, Text, Druh, UcetMD, UcetD, "
+                                                   "SmerPlatby, Celkem, Uhrada, Mesic, Rok, Zmeneno, UID) VALUES ('QR', "
+                                                   "?, 0, ?, ?, ?, 'VF', 'F', ?, 'Pečivo', ?, ?, ?, 'P', ?, 0, 3, 2026, "
+                                                   "?, 1)"));
+            SqliteStatement receivable(e, QStringLiteral("UPDATE CPZ SET Celkem = ?, CelkemVlastni = ?, ZaklDPHz = ?, "
+                                                         "DPHz = ?, ZaklDPHs = ?, DPHs = ?, StavUhrad = 'N', Zmeneno = ?, "
+                                                         "UID = 1 WHERE DoklSRada = 'QR' AND DoklSCislo = ?"));
+            SqliteStatement debit(e, QStringLiteral("UPDATE LROZVRH SET ObratMD = COALESCE(ObratMD, 0) + ? WHERE Ucet = ?"));
+            SqliteStatement credit(e, QStringLiteral("UPDATE LROZVRH SET ObratD = COALESCE(ObratD, 0) + ? WHERE Ucet = ?"));
+            SqliteStatement kind(e, QStringLiteral("UPDATE LDRUHY SET Obrat = COALESCE(Obrat, 0) + ? WHERE Druh = ?"));
+            SqliteStatement stamp(e, QStringLiteral("UPDATE LFIRMA SET DatumCasZmenyDeniku = ?"));
+            const QString zmeneno = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
             QStringList numbers;
             while (headers.step())
                 numbers << headers.column(0).toString();
             begin.exec();
+            // the turnovers by debit account, credit account and kind
+            std::map<QString, double> debits, credits, kinds;
+            const auto move = [&](const QString &md, const QString &d, const QString &druh, double amount) {
+                debits[md] += amount;
+                credits[d] += amount;
+                kinds[druh] += amount;
+            };
+            while (oldLines.step())
+                move(oldLines.column(0).toString(), oldLines.column(1).toString(), oldLines.column(2).toString(),
+                     -oldLines.column(3).toDouble());
+            oldLines.reset();
             for (const QString &cislo : numbers) {
                 bindRepostValues(items, {cislo});
                 double zaklad[2] = {0, 0}, dph[2] = {0, 0};
@@ -109,25 +135,35 @@ void BM_InvoiceRepostRaw(benchmark::State &state)
                     item.exec();
                 }
                 const double celkem = zaklad[0] + zaklad[1] + dph[0] + dph[1];
-                bindRepostValues(header, {zaklad[0], dph[0], zaklad[1], dph[1], celkem, celkem, int(writes.size()), cislo});
+                bindRepostValues(header, {zaklad[0], dph[0], zaklad[1], dph[1], celkem, celkem, int(writes.size()),
+                                          zmeneno, cislo});
                 header.exec();
                 bindRepostValues(unpost, {cislo});
                 unpost.exec();
                 bindRepostValues(groups, {cislo});
                 int poradi = 0;
                 while (groups.step()) {
-                    bindRepostValues(line, {cislo, poradi, QDate(2026, 3, 2), groups.column(2), groups.column(0),
-                                            groups.column(1), groups.column(6)});
+                    const QString md = groups.column(0).toString(), d = groups.column(1).toString();
+                    const QString druh = groups.column(2).toString();
+                    const double base = groups.column(3).toDouble();
+                    bindRepostValues(line, {cislo, poradi, QString(QStringLiteral("QR") + cislo), QDate(2026, 3, 2),
+                                            cislo, druh, md, d, base, zmeneno});
                     line.exec();
-                    bindRepostValues(line, {cislo, poradi + 1, QDate(2026, 3, 2), groups.column(2), groups.column(0),
-                                            QStringLiteral("343110"), groups.column(7)});
-                    line.exec();
+                    move(md, d, druh, base);
                     poradi += 3;
                 }
                 groups.reset();
-                bindRepostValues(receivable, {celkem, celkem, cislo});
+                bindRepostValues(receivable, {celkem, celkem, zaklad[0], dph[0], zaklad[1], dph[1], zmeneno, cislo});
                 receivable.exec();
             }
+            for (const auto &[sums, statement] : {std::pair{&debits, &debit}, std::pair{&credits, &credit},
+                                                  std::pair{&kinds, &kind}})
+                for (const auto &[key, amount] : *sums) {
+                    bindRepostValues(*statement, {amount, key});
+                    statement->exec();
+                }
+            bindRepostValues(stamp, {zmeneno});
+            stamp.exec();
             commit.exec();
         }
         state.counters["invoices"] = count;

@@ -55,7 +55,8 @@ inline void InNewStockCompany(const std::function<void(TdmS &)> &body)
 }
 
 // Count issued invoices <rada>/<n> of two items (100 at 21 %, 50 at 12 %), posted automatically, each
-// with two stale journal lines and its receivable; the header's totals and the items' VAT stale.
+// with two stale journal lines and its receivable; the header's totals, the receivable's amounts and the
+// items' VAT stale, the rest as the invoice's save wrote it.
 inline void AddStaleIssuedInvoices(TdmS &dm, const QString &rada, int count)
 {
     TDatabase &db = *dm.dbS();
@@ -64,12 +65,18 @@ inline void AddStaleIssuedInvoices(TdmS &dm, const QString &rada, int count)
     for (int n = 1; n <= count; ++n) {
         const QString cislo = QString::number(n).rightJustified(5, u'0');
         const QString doklad = rada + cislo;
+        // the header's flags and the amounts that are nothing as its save leaves them; its totals stale
         db.ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, SmerPlatby, "
                                   "KdyVyhotUD, KdyUskutUP, DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, ZaokCelkem, Mena, "
                                   "ZpusobUhrady, PocetPolozek, TypDPH, ZpusobUctovani, Uctovano, Text, UcetMD, UcetDal, "
                                   "Druh, Zalohy, ZalohyVlastni, UhrazenoVse, TypPlneni, ZpracovatDPH, CenySDPH, VarSym, "
-                                  "Celkem, CelkemVlastni) VALUES (?, ?, ?, 'VF', 'F', 'P', ?, ?, ?, 21, 12, -2, -2, 'Kč', "
-                                  "'B', 2, 'U', 'A', 'A', 'Pečivo', '311', '604', 'TZ', 0, 0, ?, 'T', ?, ?, ?, 1, 1)"),
+                                  "Celkem, CelkemVlastni, Ukonceno, ZaokrDPHUp, DovozVyvoz, Stornovano, Rezervovat, "
+                                  "SouhrnyDoklad, CelkemOdepsat, BezDane, CelkemBezOzn, Zaokrouhleni, ZakladDPHzJ, DPHzJ, "
+                                  "ZakladDPHsJ, DPHsJ, BezDaneJ, ZaklDPHzC, ZaklDPHsC, DPHzC, DPHsC, BezDPHC, ZaklDPHzCJ, "
+                                  "ZaklDPHsCJ, DPHzCJ, DPHsCJ, CelkemBezOznC) VALUES (?, ?, ?, 'VF', 'F', 'P', ?, ?, ?, "
+                                  "21, 12, -2, -2, 'Kč', 'B', 2, 'U', 'A', 'A', 'Pečivo', '311', '604', 'TZ', 0, 0, ?, "
+                                  "'T', ?, ?, ?, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                                  "0, 0, 0)"),
                    {rada, cislo, doklad, QDate(2026, 3, 2), QDate(2026, 3, 2), QDate(2026, 3, 2), false, true, false,
                     cislo});
         for (int klic = 1; klic <= 2; ++klic)
@@ -85,9 +92,18 @@ inline void AddStaleIssuedInvoices(TdmS &dm, const QString &rada, int count)
                                       "Agenda, Text, Druh, UcetMD, UcetD, Celkem) VALUES (?, ?, 0, ?, ?, ?, 'VF', "
                                       "'Pečivo', 'TZ', '311', '604', 1)"),
                        {rada, cislo, poradi, doklad, QDate(2026, 3, 2)});
+        // the receivable and its work row as the invoice's save wrote them; only its amounts stale
         db.ExecSQL(QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, DokladS, Celkem, CelkemVlastni, SmerPlatby, "
-                                  "StavUhrad) VALUES (?, ?, ?, 1, 1, 'P', 'N')"),
-                   {rada, cislo, doklad});
+                                  "StavUhrad, Agenda, VarSym, TypDokladu, KdyVystaveno, KdyUcPripad, DatumDPH, Text, "
+                                  "Druh, UcetMD, UcetD, Mena, TypDPH, ZpracovatDPH, ZpusobUctovani, Uctovano, Zalohy, "
+                                  "ZalohyVlastni, UhrazenoVse, BezDane, DovozVyvoz, Zaokrouhleni, Stornovano, "
+                                  "ESazbaDPHz, ESazbaDPHs, Uhrazeno, UhrazVlastni) VALUES (?, ?, ?, 1, 1, 'P', 'N', "
+                                  "'VF', ?, 'F', ?, ?, ?, 'Pečivo', 'TZ', '311', '604', 'Kč', 'U', ?, 'A', 'A', 0, 0, "
+                                  "?, 0, ?, 0, ?, 21, 12, 0, 0)"),
+                   {rada, cislo, doklad, cislo, QDate(2026, 3, 2), QDate(2026, 3, 2), QDate(2026, 3, 2), true, false,
+                    false, false});
+        db.ExecSQL(QStringLiteral("INSERT INTO CPZZ (DoklSRada, DoklSCislo, SmerPlatby, Mena) VALUES (?, ?, 'P', 'Kč')"),
+                   {rada, cislo});
     }
     unit.Commit();
     dm.taVydaneFaktH->Refresh();

@@ -32,17 +32,30 @@ QString str(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString();
 }
+
+QDate date(const QVariant &v)
+{
+    return v.isNull() ? QDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
 } // namespace
 
 QString ChangeStamp()
 {
-    // Lines written within one millisecond share the text: formatting the local time is dear.
+    // Lines written within one millisecond share the text: formatting the local time is dear. So is
+    // asking the system for the local time's offset (it reads the zone's file again each time): it is
+    // asked once a minute, offsets change only between minutes.
     thread_local qint64 last = -1;
+    thread_local qint64 minute = -1;
+    thread_local qint64 offsetMs = 0;
     thread_local QString text;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now != last) {
         last = now;
-        text = QDateTime::fromMSecsSinceEpoch(now).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        if (now / 60000 != minute) {
+            minute = now / 60000;
+            offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(now).offsetFromUtc()) * 1000;
+        }
+        text = QDateTime::fromMSecsSinceEpoch(now + offsetMs, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     }
     return text;
 }
@@ -110,8 +123,7 @@ TDenikLine ReadDenikLine(const TSqlStatement &st)
     l.Doklad = str(st.column(i++));
     l.DoklSRada = str(st.column(i++));
     l.DoklSCislo = str(st.column(i++));
-    const QVariant date = st.column(i++);
-    l.KdyUcPripad = date.isNull() ? QDate() : QDate::fromString(date.toString().left(10), Qt::ISODate);
+    l.KdyUcPripad = date(st.column(i++));
     l.Agenda = str(st.column(i++));
     l.DokladS = str(st.column(i++));
     l.TypDokladuS = str(st.column(i++));
@@ -136,5 +148,32 @@ TDenikLine ReadDenikLine(const TSqlStatement &st)
     l.Uhrada = st.column(i++).toInt() != 0;
     i += 3; // Mesic, Rok, Zmeneno follow the date
     l.UID = st.column(i++).toInt();
+    return l;
+}
+
+const QString &DenikTotalsColumnList()
+{
+    static const QString list = QStringLiteral("DoklSRada,DoklSCislo,KdyUcPripad,TypDokladuS,Druh,Sloupec,UcetMD,UcetD,"
+                                               "SmerPlatby,Celkem,DPH,Uhrada");
+    return list;
+}
+
+TDenikLine ReadDenikTotalsLine(const TSqlStatement &st)
+{
+    TDenikLine l;
+    int i = 0;
+    l.DoklSRada = str(st.column(i++));
+    l.DoklSCislo = str(st.column(i++));
+    l.KdyUcPripad = date(st.column(i++));
+    l.TypDokladuS = str(st.column(i++));
+    l.Druh = str(st.column(i++));
+    l.Sloupec = str(st.column(i++));
+    l.UcetMD = str(st.column(i++));
+    l.UcetD = str(st.column(i++));
+    l.SmerPlatby = str(st.column(i++));
+    l.Celkem = st.column(i++).toDouble();
+    if (const QVariant dph = st.column(i++); !dph.isNull())
+        l.DPH = dph.toDouble();
+    l.Uhrada = st.column(i++).toInt() != 0;
     return l;
 }

@@ -55,6 +55,10 @@ int DenikColumnCount();
 void BindDenikLine(TSqlStatement &st, const TDenikLine &line, int first = 1);
 // Reads a line from a statement whose columns start with DenikColumnList().
 TDenikLine ReadDenikLine(const TSqlStatement &st);
+// The columns a line's running totals are computed from, and the line read from them (the rest left
+// blank): what a removal needs of the lines it takes out.
+const QString &DenikTotalsColumnList();
+TDenikLine ReadDenikTotalsLine(const TSqlStatement &st);
 // The time of a change as the tables keep it.
 QString ChangeStamp();
 // The text of a field truncated to the field's width, as the table keeps it.

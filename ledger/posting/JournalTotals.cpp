@@ -48,16 +48,43 @@ TDenikSnapshot TJournalTotals::Snapshot(const TDenikLine &line, bool skipUhrady)
                       skipUhrady)};
 }
 
-void TJournalTotals::addRozvrh(const QString &ucet, const char *psField, const char *obratField, double ps,
-                               double obrat, QString &context)
+void TJournalTotals::addRozvrh(const QString &ucet, bool debit, double ps, double obrat, QString &context)
+{
+    if (!m_gathered) {
+        writeRozvrh(ucet, debit, ps, obrat, context);
+        return;
+    }
+    auto &sums = m_gathered->Rozvrh[{ucet, debit}];
+    sums.first += ps;
+    sums.second += obrat;
+}
+
+void TJournalTotals::addSloupec(const QString &sloupec, double obrat, QString &context)
+{
+    if (!m_gathered) {
+        writeSloupec(sloupec, obrat, context);
+        return;
+    }
+    m_gathered->Sloupce[sloupec] += obrat;
+}
+
+void TJournalTotals::addDruh(const QString &druh, double obrat)
+{
+    if (!m_gathered) {
+        writeDruh(druh, obrat);
+        return;
+    }
+    m_gathered->Druhy[druh] += obrat;
+}
+
+void TJournalTotals::writeRozvrh(const QString &ucet, bool debit, double ps, double obrat, QString &context)
 {
     context = QStringLiteral("Účtový rozvrh");
-    static const QString debit = QStringLiteral("UPDATE LROZVRH SET PSMD = COALESCE(PSMD, 0) + ?, "
-                                                "ObratMD = COALESCE(ObratMD, 0) + ? WHERE Ucet = ?");
-    static const QString credit = QStringLiteral("UPDATE LROZVRH SET PSD = COALESCE(PSD, 0) + ?, "
-                                                 "ObratD = COALESCE(ObratD, 0) + ? WHERE Ucet = ?");
-    TSqlStatement &st = statement(qstrcmp(psField, "PSMD") == 0 ? debit : credit);
-    Q_UNUSED(obratField);
+    static const QString debitSql = QStringLiteral("UPDATE LROZVRH SET PSMD = COALESCE(PSMD, 0) + ?, "
+                                                   "ObratMD = COALESCE(ObratMD, 0) + ? WHERE Ucet = ?");
+    static const QString creditSql = QStringLiteral("UPDATE LROZVRH SET PSD = COALESCE(PSD, 0) + ?, "
+                                                    "ObratD = COALESCE(ObratD, 0) + ? WHERE Ucet = ?");
+    TSqlStatement &st = statement(debit ? debitSql : creditSql);
     st.bind(1, ps);
     st.bind(2, obrat);
     st.bind(3, ucet);
@@ -75,7 +102,7 @@ void TJournalTotals::addRozvrh(const QString &ucet, const char *psField, const c
     }
 }
 
-void TJournalTotals::addSloupec(const QString &sloupec, double obrat, QString &context)
+void TJournalTotals::writeSloupec(const QString &sloupec, double obrat, QString &context)
 {
     context = m_settings.NazevSloupcu;
     TSqlStatement &st =
@@ -87,12 +114,43 @@ void TJournalTotals::addSloupec(const QString &sloupec, double obrat, QString &c
         missingMaster(QStringLiteral("taSloupce"));
 }
 
-void TJournalTotals::addDruh(const QString &druh, double obrat)
+void TJournalTotals::writeDruh(const QString &druh, double obrat)
 {
     TSqlStatement &st = statement(QStringLiteral("UPDATE LDRUHY SET Obrat = COALESCE(Obrat, 0) + ? WHERE Druh = ?"));
     st.bind(1, obrat);
     st.bind(2, druh);
     st.step();
+}
+
+TJournalTotals::TGathering::TGathering(TJournalTotals &totals)
+    : m_totals(totals)
+    , m_owner(!totals.m_gathered)
+{
+    if (m_owner)
+        m_totals.m_gathered.emplace();
+}
+
+TJournalTotals::TGathering::~TGathering()
+{
+    if (m_owner)
+        m_totals.m_gathered.reset();
+}
+
+// Every row a move touched is written, also by a sum of zero: a missing account or column still fails.
+void TJournalTotals::TGathering::Flush(QString &context)
+{
+    if (!m_owner || !m_totals.m_gathered)
+        return;
+    const TGathered sums = std::move(*m_totals.m_gathered);
+    m_totals.m_gathered.reset();
+    for (const auto &[key, amounts] : sums.Rozvrh)
+        m_totals.writeRozvrh(key.first, key.second, amounts.first, amounts.second, context);
+    for (const auto &[sloupec, obrat] : sums.Sloupce)
+        m_totals.writeSloupec(sloupec, obrat, context);
+    context = m_totals.m_settings.NazevDruhu;
+    for (const auto &[druh, obrat] : sums.Druhy)
+        m_totals.writeDruh(druh, obrat);
+    context.clear();
 }
 
 void TJournalTotals::addPZ(const QString &rada, const QString &cislo, double zn, double vlastniZn)
@@ -173,19 +231,19 @@ void TJournalTotals::Update(const TDenikSnapshot *before, const TDenikSnapshot *
 
     if (m_settings.IsPU) {
         // Each side: one update when the account stays, else out of the old and into the new.
-        const auto side = [&](const QString TDenikLine::*ucet, const char *ps, const char *obrat) {
+        const auto side = [&](const QString TDenikLine::*ucet, bool debit) {
             if (ob && nw && ob->*ucet == nw->*ucet) {
-                addRozvrh(nw->*ucet, ps, obrat, na->CastkaPS - oa->CastkaPS, na->CastkaObrat - oa->CastkaObrat,
+                addRozvrh(nw->*ucet, debit, na->CastkaPS - oa->CastkaPS, na->CastkaObrat - oa->CastkaObrat,
                           context);
                 return;
             }
             if (ob)
-                addRozvrh(ob->*ucet, ps, obrat, -oa->CastkaPS, -oa->CastkaObrat, context);
+                addRozvrh(ob->*ucet, debit, -oa->CastkaPS, -oa->CastkaObrat, context);
             if (nw)
-                addRozvrh(nw->*ucet, ps, obrat, na->CastkaPS, na->CastkaObrat, context);
+                addRozvrh(nw->*ucet, debit, na->CastkaPS, na->CastkaObrat, context);
         };
-        side(&TDenikLine::UcetMD, "PSMD", "ObratMD");
-        side(&TDenikLine::UcetD, "PSD", "ObratD");
+        side(&TDenikLine::UcetMD, true);
+        side(&TDenikLine::UcetD, false);
     } else {
         if (ob && nw && ob->Sloupec == nw->Sloupec) {
             addSloupec(nw->Sloupec, na->CastkaMinusDPH - oa->CastkaMinusDPH, context);

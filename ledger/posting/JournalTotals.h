@@ -5,7 +5,9 @@
 
 #include <QHash>
 
+#include <map>
 #include <memory>
+#include <optional>
 
 class TDatabase;
 class TSqlStatement;
@@ -37,16 +39,45 @@ public:
     TDatabase &Database() { return m_db; }
     const TPostingSettings &Settings() const { return m_settings; }
 
+    // While a gathering lasts, the moves of accounts, single-entry columns and kinds are summed and
+    // written once for each of them when it is flushed: a save that takes back its old lines and posts
+    // new ones on the same accounts writes each account once, not once a line. Payments move at once.
+    // The outermost gathering flushes; one left unflushed (the unit is undone) forgets its sums.
+    class TGathering
+    {
+    public:
+        explicit TGathering(TJournalTotals &totals);
+        ~TGathering();
+        TGathering(const TGathering &) = delete;
+        TGathering &operator=(const TGathering &) = delete;
+        void Flush(QString &context);
+
+    private:
+        TJournalTotals &m_totals;
+        bool m_owner;
+    };
+
 private:
     TSqlStatement &statement(const QString &sql);
-    void addRozvrh(const QString &ucet, const char *psField, const char *obratField, double ps, double obrat,
-                   QString &context);
+    void addRozvrh(const QString &ucet, bool debit, double ps, double obrat, QString &context);
     void addSloupec(const QString &sloupec, double obrat, QString &context);
     void addDruh(const QString &druh, double obrat);
+    void writeRozvrh(const QString &ucet, bool debit, double ps, double obrat, QString &context);
+    void writeSloupec(const QString &sloupec, double obrat, QString &context);
+    void writeDruh(const QString &druh, double obrat);
     void addPZ(const QString &rada, const QString &cislo, double zn, double vlastniZn);
     void setPZDate(const QString &rada, const QString &cislo, const QDate &date);
+
+    // The sums of a gathering, in the order of their keys: stations writing the same accounts take
+    // their rows in one order.
+    struct TGathered
+    {
+        std::map<std::pair<QString, bool>, std::pair<double, double>> Rozvrh; // account and side: PS, turnover
+        std::map<QString, double> Sloupce, Druhy;
+    };
 
     TDatabase &m_db;
     const TPostingSettings &m_settings;
     QHash<QString, std::shared_ptr<TSqlStatement>> m_statements;
+    std::optional<TGathered> m_gathered;
 };

@@ -11,6 +11,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 const QString &keyCondition()
 {
@@ -104,7 +106,9 @@ TPostResult TPostingEngine::run(bool batch, const std::function<void(QString &)>
         TUnitOfWork unit(m_db);
         // a failure reaches the caller, whose unit is undone
         TBatchedWrites writes(m_db, TBatchFailure::EndsTheUnit);
+        TJournalTotals::TGathering totals(*m_totals);
         work(context);
+        totals.Flush(context);
         StampJournalChange();
         writes.Finish();
         unit.Commit();
@@ -226,11 +230,12 @@ void TPostingEngine::RewriteLine(const TDenikSnapshot &before, const TDenikLine 
 }
 
 namespace {
-// The statements that read and then remove the lines of one condition, built once.
+// The statements that read (what the totals need of them) and then remove the lines of one condition,
+// built once.
 struct TDeleteSql
 {
     explicit TDeleteSql(const QString &condition)
-        : Select(QStringLiteral("SELECT %1 FROM CDENIK WHERE %2").arg(DenikColumnList(), condition))
+        : Select(QStringLiteral("SELECT %1 FROM CDENIK WHERE %2").arg(DenikTotalsColumnList(), condition))
         , Delete(QStringLiteral("DELETE FROM CDENIK WHERE %1").arg(condition))
     {}
     QString Select, Delete;
@@ -265,14 +270,17 @@ void TPostingEngine::deleteWhere(const QString &selectSql, const QString &delete
                                  QString &context)
 {
     context = m_settings.NazevDeniku;
-    TSqlStatement &read = statement(selectSql);
-    read.bindAll(params);
+    // the totals of a company not open move by nothing: the lines go unread
     std::vector<TDenikSnapshot> removed;
-    while (read.step())
-        removed.push_back(m_totals->Snapshot(ReadDenikLine(read), SkipUhrady));
-    read.reset();
-    if (removed.empty())
-        return;
+    if (m_settings.FirmaOpen) {
+        TSqlStatement &read = statement(selectSql);
+        read.bindAll(params);
+        while (read.step())
+            removed.push_back(m_totals->Snapshot(ReadDenikTotalsLine(read), SkipUhrady));
+        read.reset();
+        if (removed.empty())
+            return;
+    }
     TSqlStatement &del = statement(deleteSql);
     del.bindAll(params);
     del.step();
@@ -297,9 +305,9 @@ void TPostingEngine::DeleteDenikLine(const TPostingKey &k, int poradi, QString &
     deleteWhere(byLine().Select, byLine().Delete, keyParams(k) << poradi, context);
 }
 
-void TPostingEngine::writeDenikLines(const TPostToDenikArgs &a, QString &context)
+void TPostingEngine::writeDenikLines(const TPostToDenikArgs &a, QString &context, bool removeOld)
 {
-    if (!a.Batch) {
+    if (!a.Batch && removeOld) {
         if (a.ReplaceAll)
             DeleteDenikByKey(a.OldKey, context);
         else
@@ -372,6 +380,24 @@ TPostResult TPostingEngine::PostToDenik(const TPostToDenikArgs &args)
 {
     return run(args.Batch, [&](QString &context) {
         writeDenikLines(args, context);
+        context.clear();
+    });
+}
+
+TPostResult TPostingEngine::RepostToDenik(const std::vector<TPostingKey> &removed,
+                                          const std::vector<TPostToDenikArgs> &calls)
+{
+    const auto isRemoved = [&removed](const TPostingKey &k) {
+        return std::any_of(removed.begin(), removed.end(), [&k](const TPostingKey &r) {
+            return r.Rada == k.Rada && r.Cislo == k.Cislo && r.Klic == k.Klic;
+        });
+    };
+    return run(false, [&](QString &context) {
+        for (const TPostingKey &k : removed)
+            DeleteDenikByKey(k, context);
+        // the lines of a removed key are gone already
+        for (const TPostToDenikArgs &a : calls)
+            writeDenikLines(a, context, !isRemoved(a.OldKey));
         context.clear();
     });
 }

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 #include <functional>
 #include <memory>
 
@@ -106,6 +108,9 @@ public:
     TPostResult PostToDenik(const TPostToDenikArgs &args);
     TPostResult PostToPenezniDenik(const TPostToPenezniDenikArgs &args);
     TPostResult UnpostFromDenik(const TPostingKey &key, bool wholeKey, int poradi, bool inTransaction = false);
+    // A document posted again in one call: every line of the removed keys goes, then the calls' lines
+    // are written; the totals move once for each account, column and kind, the change time is stamped once.
+    TPostResult RepostToDenik(const std::vector<TPostingKey> &removed, const std::vector<TPostToDenikArgs> &calls);
 
     // The removals, inside the caller's unit of work: every line of the key, the allocation lines
     // (order above 0), or the one line.
@@ -135,7 +140,7 @@ public:
 
 private:
     TPostResult run(bool batch, const std::function<void(QString &)> &work);
-    void writeDenikLines(const TPostToDenikArgs &args, QString &context);
+    void writeDenikLines(const TPostToDenikArgs &args, QString &context, bool removeOld = true);
     void writePenezniLine(const TPostToPenezniDenikArgs &args, QString &context);
     void deleteWhere(const QString &selectSql, const QString &deleteSql, const QVariantList &params, QString &context);
     TSqlStatement &statement(const QString &sql);

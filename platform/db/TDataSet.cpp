@@ -718,6 +718,14 @@ void TDataSet::Append()
     beginInsertAppend(true);
 }
 
+namespace {
+// Two reads of a record that give every column the same value.
+bool sameRow(const TStoredRow &a, const TStoredRow &b)
+{
+    return !a.isEmpty() && a.complete() && b.complete() && a.values() == b.values();
+}
+} // namespace
+
 void TDataSet::Insert()
 {
     beginInsertAppend(false);
@@ -737,7 +745,19 @@ void TDataSet::Edit()
         throw EDatabaseError(QStringLiteral("Datovou sadu nelze měnit"));
     DoBeforeEdit();
     CheckOperation([this] { InternalEdit(); }, OnEditError);
+    // The record is read again under its lock; the calculated fields computed for it before (a rule
+    // keeping the record as it was, say) stay while it reads the same, so that an edit computes them once.
+    const bool calculated = HasCalcFields() && !m_currentCalcPending;
+    const TStoredRow shown = m_currentRow;
+    const QVariantList values = calculated ? m_current : QVariantList();
     LoadCurrentRecord();
+    if (calculated && values.size() == FieldCount() && sameRow(shown, m_currentRow)) {
+        for (const auto &f : m_fields)
+            if (f->Calculated())
+                m_current[f->Index()] = values[f->Index()];
+        m_currentUnboundSet = true;
+        m_currentCalcPending = false;
+    }
     ensureCalcFields();
     makeCurrent();
     m_old = m_current;

@@ -45,7 +45,7 @@ TFTable &itemsOf(TdmS &dm, TInvoiceSide side)
     return side == TInvoiceSide::Received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP;
 }
 
-void writeInvoiceTotalsFromItems(TdmS &dm, TInvoiceSide side);
+void writeTotals(TFTable &h, TInvoiceSide side, const TInvoiceTotals &t);
 
 } // namespace
 
@@ -89,13 +89,13 @@ TInvoiceTotalsInput InvoiceTotalsInputOf(TdmS &dm, TInvoiceSide side, TFTable &h
     return in;
 }
 
-std::vector<TInvoiceTotalsItem> StoredInvoiceItems(TdmS &dm, TInvoiceSide side, const TInvoiceTotalsInput &header,
+std::vector<TStoredInvoiceItem> StoredInvoiceItems(TdmS &dm, TInvoiceSide side, const TInvoiceTotalsInput &header,
                                                    const QString &rada, const QString &cislo)
 {
     const bool received = side == TInvoiceSide::Received;
     const QString sql =
         QStringLiteral("SELECT SazbaDPH, Zaloha, ZpracovatDPH, Mnozstvi, JednCena, JednCenaC, ProcSlevy, %1, "
-                       "ZakladDPH, CelkemDPH, CelkemDPHC, %2, Odepsat FROM %3 "
+                       "ZakladDPH, CelkemDPH, CelkemDPHC, %2, Odepsat, Klic, TypSazby, TypPolozky FROM %3 "
                        "WHERE DoklSRada = ? AND DoklSCislo = ? ORDER BY Klic")
             .arg(received ? QStringLiteral("NULL") : QStringLiteral("RecyklPopl"),
                  received ? QStringLiteral("Rozpustit") : QStringLiteral("NULL"),
@@ -103,10 +103,19 @@ std::vector<TInvoiceTotalsItem> StoredInvoiceItems(TdmS &dm, TInvoiceSide side, 
     TSqlStatement st(*dm.dbS(), sql);
     st.bindAll({rada, cislo});
     const TItemVatSettings vat{header.cenySDPH, header.zaokrDPHUp, header.dphZaokMist, header.slovensko};
-    std::vector<TInvoiceTotalsItem> items;
+    std::vector<TStoredInvoiceItem> items;
     while (st.step()) {
         const auto col = [&st](int i) { return optionalNumber(st.column(i)); };
-        TInvoiceTotalsItem item;
+        TStoredInvoiceItem stored;
+        stored.jednCena = col(4);
+        stored.jednCenaC = col(5);
+        stored.zakladDPH = st.column(8);
+        stored.celkemDPH = st.column(9);
+        stored.celkemDPHC = st.column(10);
+        stored.klic = st.column(13);
+        stored.typSazby = st.column(14);
+        stored.typPolozky = st.column(15);
+        TInvoiceTotalsItem &item = stored.totals;
         item.sazbaDPH = col(0);
         item.zaloha = st.column(1).toBool();
         item.zpracovatDPH = st.column(2).toBool();
@@ -123,26 +132,37 @@ std::vector<TInvoiceTotalsItem> StoredInvoiceItems(TdmS &dm, TInvoiceSide side, 
         item.celkemDPHC = col(10).value_or(0);
         item.rozpustit = st.column(11).toBool();
         item.odepsat = st.column(12).toBool();
-        items.push_back(item);
+        items.push_back(std::move(stored));
     }
     return items;
 }
 
 void RetotalInvoiceHeader(TdmS &dm, TInvoiceSide side)
 {
+    TFTable &h = headerOf(dm, side);
+    const TInvoiceTotalsInput in = InvoiceTotalsInputOf(dm, side, h);
+    WriteInvoiceTotals(dm, side, in,
+                       StoredInvoiceItems(dm, side, in, h.FieldByName(QStringLiteral("DoklSRada"))->AsString(),
+                                          h.FieldByName(QStringLiteral("DoklSCislo"))->AsString()));
+}
+
+void WriteInvoiceTotals(TdmS &dm, TInvoiceSide side, const TInvoiceTotalsInput &in,
+                        const std::vector<TStoredInvoiceItem> &items)
+{
+    TFTable &h = headerOf(dm, side);
+    std::vector<TInvoiceTotalsItem> totalsItems;
+    totalsItems.reserve(items.size());
+    for (const TStoredInvoiceItem &item : items)
+        totalsItems.push_back(item.totals);
+    const TInvoiceTotals t = ComputeInvoiceTotals(in, totalsItems);
     // The totals are written as a whole; the reactions to a typed amount stay out of it.
-    WithoutFieldChanges(headerOf(dm, side), [&] { writeInvoiceTotalsFromItems(dm, side); });
+    WithoutFieldChanges(h, [&] { writeTotals(h, side, t); });
 }
 
 namespace {
 
-void writeInvoiceTotalsFromItems(TdmS &dm, TInvoiceSide side)
+void writeTotals(TFTable &h, TInvoiceSide side, const TInvoiceTotals &t)
 {
-    TFTable &h = headerOf(dm, side);
-    const TInvoiceTotalsInput in = InvoiceTotalsInputOf(dm, side, h);
-    const TInvoiceTotals t = ComputeInvoiceTotals(
-        in, StoredInvoiceItems(dm, side, in, h.FieldByName(QStringLiteral("DoklSRada"))->AsString(),
-                               h.FieldByName(QStringLiteral("DoklSCislo"))->AsString()));
     const bool received = side == TInvoiceSide::Received;
     for (const auto &[name, value] : std::initializer_list<std::pair<const char *, std::optional<double>>>{
              {"ZaklDPHz", t.zaklDPHz},       {"DPHz", t.dphz},         {"ZaklDPHs", t.zaklDPHs},

@@ -54,61 +54,43 @@ QVariant rateLetter(const TInvoiceTotalsInput &h, std::optional<double> rate, co
     return stored;
 }
 
-// Writes the stored items of the header in edit again from their prices: rate letter, line VAT and base
-// (not on a summary document, not on advances; a received item without a rate keeps them), the VAT in
-// the invoice's currency, the item type of a priced line and, on received items, empty flags as false.
-void rewriteInvoiceItems(TdmS &dm, TInvoiceSide side, TFTable &h)
+// Writes the stored items again from their prices: rate letter, line VAT and base (not on a summary
+// document, not on advances; a received item without a rate keeps them), the VAT in the invoice's
+// currency, the item type of a priced line and, on received items, empty flags as false. The items then
+// hold what was written.
+void rewriteInvoiceItems(TdmS &dm, TInvoiceSide side, const TInvoiceTotalsInput &in, const QVariant &rada,
+                         const QVariant &cislo, std::vector<TStoredInvoiceItem> &items)
 {
     const bool received = side == TInvoiceSide::Received;
-    const TInvoiceTotalsInput in = InvoiceTotalsInputOf(dm, side, h);
     const TItemVatSettings vat{in.cenySDPH, in.zaokrDPHUp, in.dphZaokMist, in.slovensko};
-    const QString items = GetSqlTableName(batchItems(dm, side));
-    TDatabase &db = *dm.dbS();
-    TSqlStatement st(db, QStringLiteral("SELECT Klic, SazbaDPH, Zaloha, Mnozstvi, JednCena, JednCenaC, ProcSlevy, %1, "
-                                        "TypSazby, ZakladDPH, CelkemDPH, CelkemDPHC, TypPolozky FROM %2 "
-                                        "WHERE DoklSRada = ? AND DoklSCislo = ? ORDER BY Klic")
-                             .arg(received ? QStringLiteral("NULL") : QStringLiteral("RecyklPopl"), items));
-    struct TRow
-    {
-        QVariant klic, typSazby, zakladDPH, celkemDPH, celkemDPHC, typPolozky;
-    };
-    std::vector<TRow> rows;
-    const QVariant rada = h.FieldByName(QStringLiteral("DoklSRada"))->AsString();
-    const QVariant cislo = h.FieldByName(QStringLiteral("DoklSCislo"))->AsString();
-    st.bindAll({rada, cislo});
-    while (st.step()) {
-        const auto col = [&st](int i) { return batchNumber(st.column(i)); };
-        const std::optional<double> rate = col(1);
-        const bool zaloha = st.column(2).toBool();
-        const std::optional<double> mnozstvi = col(3), jednCena = col(4), jednCenaC = col(5);
-        const double caCelkem = received ? ReceivedItemAmount(mnozstvi, jednCena)
-                                         : IssuedItemAmount(mnozstvi, jednCena, col(6), col(7)).value_or(0);
-        const double caCelkemC = received ? ReceivedItemAmount(mnozstvi, jednCenaC)
-                                          : IssuedItemAmount(mnozstvi, jednCenaC, col(6), col(7)).value_or(0);
-        TRow row{st.column(0), rateLetter(in, rate, st.column(8)), st.column(9), st.column(10), st.column(11),
-                 st.column(12)};
-        if (in.foreign && jednCenaC)
-            row.celkemDPHC = ItemVat(vat, rate, caCelkemC);
-        if (!in.souhrnyDoklad && !zaloha && (!received || rate)) {
-            const double dph = ItemVat(vat, rate, caCelkem);
-            row.celkemDPH = dph;
-            row.zakladDPH = in.cenySDPH ? caCelkem - dph : caCelkem;
-        }
-        if (row.typPolozky.toString().isEmpty() && jednCena)
-            row.typPolozky = QStringLiteral("L");
-        rows.push_back(row);
-    }
     // the items' whole key, so that each write finds its row through the key's index
     const QString set = QStringLiteral("UPDATE %1 SET TypSazby = ?, ZakladDPH = ?, CelkemDPH = ?, CelkemDPHC = ?, "
                                        "TypPolozky = ?%2 WHERE DoklSRada = ? AND DoklSCislo = ? AND Klic = ?")
-                            .arg(items, received ? QStringLiteral(
-                                                       ", Zaloha = COALESCE(Zaloha, 0), Rozpustit = COALESCE(Rozpustit, 0), "
-                                                       "ZpracovatDPH = COALESCE(ZpracovatDPH, 0), Odepsat = "
-                                                       "COALESCE(Odepsat, 0), Stornovano = COALESCE(Stornovano, 0), "
-                                                       "ZalohaProforma = COALESCE(ZalohaProforma, 0)")
-                                                 : QString());
-    for (const TRow &row : rows)
-        db.ExecSQL(set, {row.typSazby, row.zakladDPH, row.celkemDPH, row.celkemDPHC, row.typPolozky, rada, cislo, row.klic});
+                            .arg(GetSqlTableName(batchItems(dm, side)),
+                                 received ? QStringLiteral(
+                                                ", Zaloha = COALESCE(Zaloha, 0), Rozpustit = COALESCE(Rozpustit, 0), "
+                                                "ZpracovatDPH = COALESCE(ZpracovatDPH, 0), Odepsat = "
+                                                "COALESCE(Odepsat, 0), Stornovano = COALESCE(Stornovano, 0), "
+                                                "ZalohaProforma = COALESCE(ZalohaProforma, 0)")
+                                          : QString());
+    for (TStoredInvoiceItem &item : items) {
+        TInvoiceTotalsItem &t = item.totals;
+        item.typSazby = rateLetter(in, t.sazbaDPH, item.typSazby);
+        if (in.foreign && item.jednCenaC) {
+            t.celkemDPHC = ItemVat(vat, t.sazbaDPH, t.caCelkemC);
+            item.celkemDPHC = t.celkemDPHC;
+        }
+        if (!in.souhrnyDoklad && !t.zaloha && (!received || t.sazbaDPH)) {
+            t.celkemDPH = t.caDPH;
+            t.zakladDPH = in.cenySDPH ? t.caCelkem - t.caDPH : t.caCelkem;
+            item.zakladDPH = t.zakladDPH;
+            item.celkemDPH = t.celkemDPH;
+        }
+        if (item.typPolozky.toString().isEmpty() && item.jednCena)
+            item.typPolozky = QStringLiteral("L");
+        dm.dbS()->ExecSQL(set, {item.typSazby, item.zakladDPH, item.celkemDPH, item.celkemDPHC, item.typPolozky, rada,
+                                cislo, item.klic});
+    }
 }
 
 struct TInvoiceKey
@@ -147,9 +129,7 @@ void recountInvoice(TdmS &dm, TInvoiceSide side, const TInvoiceKey &key, bool re
             };
             nullToFalse("SouhrnyDoklad");
             // counted from the table, so that a stale item count is mended too
-            if (RowExists(batchItems(dm, side), {QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo")},
-                          {key.rada, key.cislo}))
-                RebuildInvoiceHeader(dm, side);
+            RebuildInvoiceHeader(dm, side, TWithoutItems::Kept);
             if (side == TInvoiceSide::Issued) {
                 const QString mena = h.FieldByName(QStringLiteral("Mena"))->AsString();
                 if (!mena.isEmpty() && mena != GetFirmaMena(dm)) {
@@ -209,11 +189,18 @@ bool recountPass(TdmS &dm, TUdrzbaItem &item, TInvoiceSide side, bool repost)
 
 } // namespace
 
-void RebuildInvoiceHeader(TdmS &dm, TInvoiceSide side)
+void RebuildInvoiceHeader(TdmS &dm, TInvoiceSide side, TWithoutItems withoutItems)
 {
     TFTable &h = batchHeaders(dm, side);
-    rewriteInvoiceItems(dm, side, h);
-    RetotalInvoiceHeader(dm, side);
+    const TInvoiceTotalsInput in = InvoiceTotalsInputOf(dm, side, h);
+    const QString rada = h.FieldByName(QStringLiteral("DoklSRada"))->AsString();
+    const QString cislo = h.FieldByName(QStringLiteral("DoklSCislo"))->AsString();
+    // the items read once: written again, then summed into the header
+    std::vector<TStoredInvoiceItem> items = StoredInvoiceItems(dm, side, in, rada, cislo);
+    if (items.empty() && withoutItems == TWithoutItems::Kept)
+        return;
+    rewriteInvoiceItems(dm, side, in, rada, cislo, items);
+    WriteInvoiceTotals(dm, side, in, items);
 }
 
 void RecalcAndRepostInvoices(TdmS &dm, TUdrzbaItem &item, bool repost)

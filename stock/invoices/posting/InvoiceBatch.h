@@ -5,10 +5,17 @@
 class TdmS;
 class TUdrzbaItem;
 
+// What a rebuild does with a header that has no stored items: its totals zeroed, or kept as they are.
+enum class TWithoutItems
+{
+    Zeroed,
+    Kept
+};
+
 // The header in edit is rebuilt from its stored items: each item's VAT, base, rate letter and empty
 // flags are written again from its prices under the header's settings, then the header takes the totals
 // of the items so written. The items are written here, the header is not saved.
-void RebuildInvoiceHeader(TdmS &dm, TInvoiceSide side);
+void RebuildInvoiceHeader(TdmS &dm, TInvoiceSide side, TWithoutItems withoutItems = TWithoutItems::Zeroed);
 
 // The maintenance step of the invoices: every issued, then every received invoice is rebuilt from its
 // items and saved through its own save, the whole run one unit of work. With repost (and books kept in

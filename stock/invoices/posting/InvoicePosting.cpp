@@ -211,14 +211,17 @@ void RunInvoicePosting(TdmS &dm, TInvoiceSide side, TDataSet &header, TInvoicePo
     const TInvoicePostingInput in =
         InvoicePostingInputOf(dm, side, header, params ? *params : InvoicePostingParamsOf(dm, side));
     const TPostingKey &key = in.Line.Key;
+    std::vector<TPostingKey> removed;
     if (!oldKey.Rada.isEmpty() && (oldKey.Rada != key.Rada || oldKey.Cislo != key.Cislo))
-        RemoveInvoicePosting(dm, oldKey);
-    RemoveInvoicePosting(dm, key);
-    if (plan == TInvoicePostingPlan::Unpost)
-        return;
-    const std::vector<TInvoiceItemGroup> groups =
-        in.PocetPolozek > 0 ? InvoiceItemGroups(dm, side, key.Rada, key.Cislo) : std::vector<TInvoiceItemGroup>{};
-    for (const TPostToDenikArgs &call : InvoiceJournalCalls(in, groups))
-        if (posting(dm).PostToDenik(call) != TPostResult::Posted)
-            refused(dm);
+        removed.push_back(oldKey);
+    removed.push_back(key);
+    std::vector<TPostToDenikArgs> calls;
+    if (plan == TInvoicePostingPlan::Post) {
+        const std::vector<TInvoiceItemGroup> groups =
+            in.PocetPolozek > 0 ? InvoiceItemGroups(dm, side, key.Rada, key.Cislo) : std::vector<TInvoiceItemGroup>{};
+        calls = InvoiceJournalCalls(in, groups);
+    }
+    // the old lines and the new in one posting: each account's totals move once
+    if (posting(dm).RepostToDenik(removed, calls) != TPostResult::Posted)
+        refused(dm);
 }

@@ -256,6 +256,105 @@ INSTANTIATE_TEST_SUITE_P(
                      nullptr}),
     [](const testing::TestParamInfo<TFailureCase> &info) { return std::string(info.param.name); });
 
+// A document posted again in one call (its old lines taken back, its new ones written, the totals moved
+// once for each account and kind): the totals agree with a rebuild from the journal whatever the lines,
+// and a line on an account outside the chart leaves the old lines and totals as they were.
+struct TRepostLine
+{
+    const char *cislo;
+    int poradi;
+    double castka;
+    const char *md, *d, *druh;
+};
+
+struct TRepostCase
+{
+    const char *name;
+    std::vector<TRepostLine> before, after; // after: the new lines, each taking back its line of 0001
+    std::vector<const char *> removed;      // the numbers whose lines go
+    const char *failure;                    // the context of the failure; null: posted
+};
+
+class Reposting : public PostingFixture, public testing::WithParamInterface<TRepostCase>
+{
+protected:
+    TPostToDenikArgs call(const TRepostLine &l) const
+    {
+        TPostToDenikArgs a = document(QString::fromLatin1(l.cislo), l.castka, QString::fromLatin1(l.md),
+                                      QString::fromLatin1(l.d));
+        a.OldKey.Cislo = QStringLiteral("0001");
+        a.Druh = QString::fromLatin1(l.druh);
+        a.Poradi = l.poradi;
+        a.ReplaceAll = false;
+        return a;
+    }
+};
+
+TEST_P(Reposting, MovesTheTotalsAsARebuildGivesThem)
+{
+    const TRepostCase &c = GetParam();
+    for (const TRepostLine &l : c.before) {
+        TPostToDenikArgs a = call(l);
+        a.OldKey = a.Key;
+        ASSERT_EQ(engine->PostToDenik(a), TPostResult::Posted);
+    }
+    const TTotals before = StoredTotals(*db);
+    const qlonglong linesBefore = value(QStringLiteral("SELECT COUNT(*) FROM CDENIK"));
+    std::vector<TPostingKey> removed;
+    for (const char *cislo : c.removed)
+        removed.push_back({QStringLiteral("PP"), QString::fromLatin1(cislo), 0});
+    std::vector<TPostToDenikArgs> calls;
+    for (const TRepostLine &l : c.after)
+        calls.push_back(call(l));
+    if (c.failure) {
+        try {
+            engine->RepostToDenik(removed, calls);
+            FAIL() << "the failure must reach the caller";
+        } catch (const EPostingFailed &e) {
+            EXPECT_EQ(e.Context(), QString::fromUtf8(c.failure));
+        }
+        EXPECT_FALSE(db->InTransaction());
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), linesBefore) << "the old lines stay";
+        EXPECT_TRUE(CompareTotals(before, StoredTotals(*db)).isEmpty())
+            << CompareTotals(before, StoredTotals(*db)).join('\n').toStdString();
+        return;
+    }
+    ASSERT_EQ(engine->RepostToDenik(removed, calls), TPostResult::Posted);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), qlonglong(c.after.size()));
+    const QStringList diff = CompareTotals(RebuiltTotals(*db, engine->Settings(), false), StoredTotals(*db));
+    EXPECT_TRUE(diff.isEmpty()) << diff.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Reposting,
+    testing::Values(
+        TRepostCase{"TheSameAccounts",
+                    {{"0001", 0, 500, "501", "211001", "VYD"}, {"0001", 3, 20, "501", "211001", "VYD"}},
+                    {{"0001", 0, 300, "501", "211001", "VYD"}},
+                    {"0001"},
+                    nullptr},
+        TRepostCase{"OtherAccountsAndKinds",
+                    {{"0001", 0, 500, "501", "211001", "VYD"}, {"0001", 3, 20, "518", "343110", "PRI"}},
+                    {{"0001", 0, 300, "518", "211002", "PRI"}, {"0001", 3, 40.5, "221", "343110", "PS"}},
+                    {"0001"},
+                    nullptr},
+        TRepostCase{"UnderANewNumber",
+                    {{"0001", 0, 500, "501", "211001", "VYD"}, {"0002", 0, 70, "501", "211001", "VYD"}},
+                    {{"0002", 0, 300, "501", "211001", "VYD"}},
+                    {"0001", "0002"},
+                    nullptr},
+        TRepostCase{"NothingPostedAgain",
+                    {{"0001", 0, 500, "501", "211001", "VYD"}, {"0001", 3, 20, "501", "343110", "VYD"}},
+                    {},
+                    {"0001"},
+                    nullptr},
+        TRepostCase{"ALineOutsideTheChart",
+                    {{"0001", 0, 500, "501", "211001", "VYD"}},
+                    {{"0001", 0, 500, "501", "211001", "VYD"}, {"0001", 3, 20, "501", "999", "VYD"}},
+                    {"0001"},
+                    "Účtový rozvrh"}),
+    [](const testing::TestParamInfo<TRepostCase> &info) { return std::string(info.param.name); });
+
 TEST_F(PostingFixture, AFailureKeepsTheOldLinesAndTotals)
 {
     TPostToDenikArgs a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));

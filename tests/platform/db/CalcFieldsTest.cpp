@@ -134,6 +134,27 @@ TEST_F(CalcFields, RunOnceForTheWritesBeforeTheirRead)
     EXPECT_EQ(popis->AsString(), u"Albert!");
 }
 
+// An edit reads its record again under the lock: the calculated fields computed for the record just
+// before stay when it reads the same, and are computed anew when another program changed it meanwhile.
+TEST_F(CalcFields, RunOnceInAnEditOfARecordJustRead)
+{
+    t->First();
+    EXPECT_EQ(popis->AsString(), u"Adam!");
+    runs = 0;
+    t->Edit();
+    EXPECT_EQ(popis->AsString(), u"Adam!");
+    EXPECT_EQ(popis->OldValue().toString(), u"Adam!");
+    EXPECT_EQ(runs, 0) << "the same record read again";
+    t->Cancel();
+    db->ExecSQL("UPDATE OSOBY SET Jmeno = ? WHERE Kod = 1", {QStringLiteral("Alois")});
+    runs = 0;
+    t->Edit();
+    EXPECT_EQ(popis->AsString(), u"Alois!") << "changed by another program before the lock";
+    EXPECT_EQ(popis->OldValue().toString(), u"Alois!");
+    EXPECT_EQ(runs, 1);
+    t->Cancel();
+}
+
 namespace {
 struct KeptCase
 {
