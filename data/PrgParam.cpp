@@ -9,6 +9,7 @@
 #include "lib/util/FileNames.h"
 #include "lib/util/VersionInfo.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TLockManager.h"
 #include "platform/sys/Exception.h"
 
 #include <QCoreApplication>

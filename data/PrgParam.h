@@ -10,7 +10,7 @@
 #include <memory>
 
 class TBoSeznamSession;
-class TDatabase;
+class TLockManager;
 class TDataRootCopy;
 class TBoSession;
 class TDbSession;
@@ -252,7 +252,7 @@ private:
     TSlot<void()> m_onTerminate{"TBoPrgParam::Terminate"};
     bool m_sessionOpen = false;
     // Holds this run's session in the lock table of its private folder: other runs see it live.
-    std::unique_ptr<TDatabase> m_runHold;
+    std::unique_ptr<TLockManager> m_runHold;
     std::unique_ptr<TDbSession> m_dbSession;
     std::unique_ptr<TdbSeznamSession> m_dbSessions;
     std::unique_ptr<TBoSeznamSession> m_sessions;

@@ -19,6 +19,7 @@
 #include "platform/db/DataRootCopy.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TLockManager.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
@@ -109,8 +110,13 @@ void TBoPrgParam::claimRunFolders()
             throw Exception(QStringLiteral("Nelze vytvořit složku %1").arg(QDir::toNativeSeparators(GetPrivateDir())));
         ++m_runNumber;
     }
-    m_runHold = std::make_unique<TDatabase>(GetPrivateDir());
-    m_runHold->LockManager(GetPrivateDir());
+    // The session alone, without a connection to the folder's tables: nothing is stored there. The
+    // sessions of a folder count beside its data file (IsFolderLocked), so an empty one is made first.
+    QFile dataFile(TDatabase::DataFileOf(GetPrivateDir()));
+    if (!dataFile.exists() && !dataFile.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("Nelze vytvořit soubor %1").arg(QDir::toNativeSeparators(dataFile.fileName())));
+    dataFile.close();
+    m_runHold = std::make_unique<TLockManager>(GetPrivateDir(), GetWinUserName());
     makePath(GetWorkDir());
 }
 

@@ -13,13 +13,26 @@
 TDbConnection::TDbConnection() = default;
 TDbConnection::~TDbConnection() = default;
 
+namespace {
+// The data-access objects' connection on a folder, while one of them holds it.
+std::shared_ptr<TDatabase> objectsConnection(const QString &folder)
+{
+    static std::map<QString, std::weak_ptr<TDatabase>> connections;
+    if (std::shared_ptr<TDatabase> open = connections[folder].lock())
+        return open;
+    auto made = std::make_shared<TDatabase>(folder);
+    connections[folder] = made;
+    return made;
+}
+} // namespace
+
 TDatabase &TDbConnection::For(const QString &folder)
 {
     if (m_shared)
         return *m_shared;
     const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
     if (!m_own || m_own->Folder() != clean)
-        m_own = std::make_unique<TDatabase>(clean);
+        m_own = objectsConnection(clean);
     return *m_own;
 }
 

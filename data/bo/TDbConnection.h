@@ -9,7 +9,11 @@
 #include <memory>
 
 // The connection a data-access object works through: one handed over by the data connection, or else
-// its own on the object's current folder, opened when first needed and again when the folder changes.
+// the data-access objects' connection on the object's current folder, opened when first needed and again
+// when the folder changes. The data-access objects of one folder share it (each connection on a server is
+// one more server process): their units are scoped calls on this thread, so two of them on it run one
+// after the other or one inside the other, never interleaved; one inside another stores as a savepoint
+// of it, where on connections of their own it would wait for the other's write to end and fail.
 class TDbConnection
 {
 public:
@@ -24,7 +28,7 @@ public:
 
 private:
     TDatabase *m_shared = nullptr;
-    std::unique_ptr<TDatabase> m_own;
+    std::shared_ptr<TDatabase> m_own;
 };
 
 // The one connection of the data under a root (a company's folder, the program's data folder): every
