@@ -95,6 +95,9 @@ bool SwitchFirma(std::unique_ptr<TBoFirma> firma, QString *errorText, bool stamp
         main->CloseTskpForms();
     }
     TdmG &dm = dmG();
+    // The opening labels every table of every module, the windows' and menus' too: from one read of the
+    // catalogues.
+    const TdmG::CataloguePass pass(dm);
     if (IsFirmaOpen()) {
         QString reason;
         if (!connectOpenFirma(dm, reason)) {

@@ -87,10 +87,12 @@ set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_assets_data te
 # change of the kind of books killed halfway. Of the assets' plans: their rows rewritten in one unit, also failing or killed halfway;
 # of their windows: an instalment's copies and the maintenance's recounts, each with its totals in one unit.
 # Of the vehicle log: a trip saved or deleted with its vehicles' figures in one unit, also failing before its
-# commit, and the repeated trips stored through the same save.
+# commit, and the repeated trips stored through the same save. Of the program: the statements a company's
+# opening sends to the station's program data.
 set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:AccountingDataChecks.*:RozdilyPlatebStations.*:PZZAgend.AFailureHalfWayLeavesNothing:IntDoklZAgend.AFailureHalfWayLeavesNothing:PZOpakovani.ACopyThatFailsHalfWayLeavesNothing:RozdilyPlateb.AFailureHalfWayLeavesTheRecordOpenAndNothingWritten:PrevPrikZPZRun.AFailureHalfWayLeavesNothing:UzavOp.ASaveFailingHalfWayLeavesNothing"
   "test_reports_framework=ReportSqlEngines.*:ReportPreparation.*:ReportLookups.*:Cases/ReportScalar.*:Cases/ReportInt64.*:Cases/NumberingGaps.*:Cases/ReportWorkTablesEnd.*"
   "test_payroll=PayrollData.*"
+  "test_app=CatalogueReads.*"
   "test_assets_plans=PlanGeneration.*:PlanGenerationKill.*"
   "test_assets_forms=AssetWindows.ARepeatedInstalmentMakesNumberedCopiesWithTheirTotals:AssetWindows.TheMaintenanceRebuildsTheTotalsAndAStopLeavesThemWhole"
   "test_exchange_eshop=EShopReceive.*:EShopCatalogueKill.*"

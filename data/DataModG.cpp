@@ -3,6 +3,7 @@
 #include "data/AgendaForms.h"
 #include "data/CheckLists.h"
 #include "data/DataModLsys.h"
+#include "data/FieldCatalogue.h"
 #include "data/ProgramFolders.h"
 #include "data/RecordErrors.h"
 #include "data/SharedCalc.h"
@@ -322,8 +323,8 @@ bool TdmG::ConnectProgramData(QString &msg)
 void TdmG::OpenTables()
 {
     // A data root made by an older program holds the catalogues it brought: they follow the program's.
-    MergeInstallData(*dbL(), QStringLiteral("GDATA/L"),
-                     {QStringLiteral("GZTABLES"), QStringLiteral("GZFIELDS")});
+    MergeInstallData(*dbL(), QStringLiteral("GDATA/L"), {QStringLiteral("GZTABLES"), QStringLiteral("GZFIELDS")});
+    m_passCatalogue.reset(); // a pass around this reads the catalogues as merged
     for (TFTable *t : {taObce,         taBanky,   taPravFrm,  taSvatky,      taKalendar, taDph,     taSouvz,
                        taOdpSazby,     taFinUrad, taParRok,   taParSD,       taZalDan,   taZalDanR, taPoplatnici,
                        taPoplatniciDK, taPohledy, taPohlData, taPohlSloupce, taTables,   taFields})
@@ -393,6 +394,7 @@ std::vector<TdmAbs *> TdmG::AllModules()
 bool TdmG::ConnectFirmaData(const QString &localRoot, const QString &sharedRoot, QString &msg, bool noOpen)
 {
     using M = TCompanyModule;
+    const CataloguePass pass(*this); // every table opened takes its labels
     BeginWaitCursor();
     bool ok = true;
     try {
@@ -427,15 +429,39 @@ void TdmG::DisconnectFirmaData()
         module->Disconnect();
 }
 
+TdmG::CataloguePass::CataloguePass(TdmG &dm)
+    : m_dm(dm)
+{
+    ++m_dm.m_cataloguePasses;
+}
+
+TdmG::CataloguePass::~CataloguePass()
+{
+    if (--m_dm.m_cataloguePasses == 0)
+        m_dm.m_passCatalogue.reset();
+}
+
+const TCatalogueSnapshot *TdmG::catalogueOfPass()
+{
+    if (m_cataloguePasses == 0 || !taFields->Active() || !taTables->Active())
+        return nullptr;
+    if (!m_passCatalogue)
+        m_passCatalogue = std::make_unique<TCatalogueSnapshot>(
+            *taFields->Database(), taTables->FieldByName(QStringLiteral("TableName"))->Size());
+    return m_passCatalogue.get();
+}
+
 void TdmG::ApplyFieldCatalogToAll()
 {
     using M = TCompanyModule;
+    const CataloguePass pass(*this);
     for (TdmAbs *module : existingModules({M::L, M::Lsys, M::C, M::J, M::K, M::M, M::S}))
         ApplyFieldCatalog(*module);
 }
 
 void TdmG::ApplyFieldCatalog(TdmAbs &module)
 {
+    const CataloguePass pass(*this);
     for (TFTable *t : module.Tables())
         ApplyFieldCatalog(*t);
 }
@@ -448,33 +474,45 @@ void TdmG::ApplyFieldCatalog(TFTable &table)
     table.DisplayLabel = GetTableDisplayLabel(table);
     if (table.FieldCount() == 0)
         return;
-    // One read of the table's rows; a field takes the row common to every kind of books, else the
-    // row of the company's kind, else of its base kind, as FindFieldInfo positions.
+    if (const TCatalogueSnapshot *pass = catalogueOfPass()) {
+        applyFieldRows(table, pass->fieldsOf(table.TableName()));
+        return;
+    }
+    std::vector<TCatalogueFieldRow> rows;
+    TQuery query(taFields->Database());
+    query.SetSQL(QStringLiteral("SELECT FieldName, ProUcto, DisplayLabel, LKForm FROM GZFIELDS WHERE TableName = "
+                                ":TableName ORDER BY FieldName, ProUcto"));
+    query.ParamByName(QStringLiteral("TableName")) = table.TableName();
+    query.Open();
+    for (; !query.Eof(); query.Next())
+        rows.push_back({query.Fields(0)->AsString(), query.Fields(1)->AsString(), query.Fields(2)->AsString(),
+                        query.Fields(3)->AsString()});
+    applyFieldRows(table, rows);
+}
+
+// A field takes the row common to every kind of books, else the row of the company's kind, else of its
+// base kind, as FindFieldInfo positions; of two rows of one rank the first in the rows' order.
+void TdmG::applyFieldRows(TFTable &table, const std::vector<TCatalogueFieldRow> &rows)
+{
     const QString kind = FirmaKind();
     const QString base = baseKind(kind);
-    struct Row
+    struct Ranked
     {
         QString label;
         bool lookup = false;
         int rank = 3;
     };
-    QHash<QString, Row> rows;
-    TQuery query(taFields->Database());
-    query.SetSQL(QStringLiteral("SELECT FieldName, ProUcto, DisplayLabel, LKForm FROM GZFIELDS WHERE TableName = "
-                                ":TableName"));
-    query.ParamByName(QStringLiteral("TableName")) = table.TableName();
-    query.Open();
-    for (; !query.Eof(); query.Next()) {
-        const QString proUcto = query.Fields(1)->AsString();
-        const int rank = proUcto.isEmpty() ? 0 : proUcto == kind ? 1 : proUcto == base ? 2 : 3;
-        Row &row = rows[query.Fields(0)->AsString().toUpper()];
-        if (rank < row.rank)
-            row = {query.Fields(2)->AsString(), !query.Fields(3)->AsString().isEmpty(), rank};
+    QHash<QString, Ranked> ranked;
+    for (const TCatalogueFieldRow &row : rows) {
+        const int rank = row.proUcto.isEmpty() ? 0 : row.proUcto == kind ? 1 : row.proUcto == base ? 2 : 3;
+        Ranked &field = ranked[row.fieldName.toUpper()];
+        if (rank < field.rank)
+            field = {row.label, !row.lkForm.isEmpty(), rank};
     }
     for (int i = 0; i < table.FieldCount(); ++i) {
         TField *field = table.Fields(i);
-        const auto found = rows.constFind(field->FieldName().toUpper());
-        if (found != rows.cend() && found->rank < 3) {
+        const auto found = ranked.constFind(field->FieldName().toUpper());
+        if (found != ranked.cend() && found->rank < 3) {
             field->SetDisplayLabel(found->label);
             field->SetTag(found->lookup ? 1 : 0);
         } else {
@@ -638,15 +676,15 @@ QString TdmG::catalogueKey(const TTable &table) const
 
 QString TdmG::GetTableDisplayLabel(const TTable &table)
 {
+    if (const TCatalogueSnapshot *pass = catalogueOfPass()) {
+        const TCatalogueTableRow *row = pass->table(catalogueKey(table));
+        return row ? CatalogueTableLabel(*row, FirmaKind()) : QString();
+    }
     if (!taTables->Active() || !taTables->FindKey({catalogueKey(table)}))
         return QString();
-    const QString kind = FirmaKind();
-    QString column = QStringLiteral("DisplayLabelPU");
-    if (kind == u"H")
-        column = QStringLiteral("DisplayLabelDU");
-    else if (kind == u"J" || kind == u"C")
-        column = QStringLiteral("DisplayLabelJU");
-    return taTables->FieldByName(column)->AsString();
+    const auto label = [this](const char *column) { return taTables->FieldByName(QLatin1String(column))->AsString(); };
+    return CatalogueTableLabel({label("DisplayLabelDU"), label("DisplayLabelJU"), label("DisplayLabelPU")},
+                               FirmaKind());
 }
 
 // --- other services

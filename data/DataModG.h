@@ -10,6 +10,8 @@
 #include <vector>
 
 class TBoFirma;
+class TCatalogueSnapshot;
+struct TCatalogueFieldRow;
 class TDataSource;
 class TExIniFile;
 class TField;
@@ -90,6 +92,20 @@ public:
     void DisconnectFirmaData();
     // This module and the company modules in the order the program creates them.
     std::vector<TdmAbs *> AllModules();
+    // While a pass lives, the tables labelled take their labels from one read of the catalogues instead of
+    // a read for each table; the read is dropped when the outermost pass ends. A pass spans one labelling
+    // of whole modules or one opening of a company, in which this station writes no catalogue row.
+    class CataloguePass
+    {
+    public:
+        explicit CataloguePass(TdmG &dm);
+        ~CataloguePass();
+        CataloguePass(const CataloguePass &) = delete;
+        CataloguePass &operator=(const CataloguePass &) = delete;
+
+    private:
+        TdmG &m_dm;
+    };
     void ApplyFieldCatalogToAll();
     void ApplyFieldCatalog(TdmAbs &module);
     // The table's label and its fields' labels and lookup marks from the catalogues; every table of every
@@ -129,6 +145,10 @@ private:
     void deleteDetails(TFTable &detail, const QString &fieldNames, const QVariantList &values);
     void deleteClientPersons();
     QString catalogueKey(const TTable &table) const;
+    // The pass's read of the catalogues, made at its first use; null outside a pass or before the
+    // catalogues are open.
+    const TCatalogueSnapshot *catalogueOfPass();
+    void applyFieldRows(TFTable &table, const std::vector<TCatalogueFieldRow> &rows);
     std::vector<TdmAbs *> existingModules(std::initializer_list<TCompanyModule> order) const;
 
     std::array<TdmAbs *, CompanyModuleCount> m_modules{};
@@ -138,6 +158,8 @@ private:
     std::unique_ptr<TDataSource> m_dsPohledy;
     std::unique_ptr<TDataSource> m_dsPohlData;
     std::unique_ptr<TDataSource> m_dsIeTables;
+    int m_cataloguePasses = 0;
+    std::unique_ptr<TCatalogueSnapshot> m_passCatalogue;
 };
 
 // The program-wide module of this run; throws when none exists.

@@ -11,7 +11,6 @@
 #include <QWidget>
 
 namespace {
-const QString kDalsiHodnota = QStringLiteral("DalsiHodnota");
 const QString kKlic = QStringLiteral("Klic");
 const QString kPoznamka = QStringLiteral("Poznamka");
 
@@ -113,51 +112,32 @@ int TdmLsys::KeyGenReserve(const QString &tableName, int count)
     });
 }
 
-int TdmLsys::maxKey(TFTable &table)
-{
-    TTable probe(table.Database());
-    probe.SetDatabaseName(table.DatabaseName());
-    probe.SetTableName(table.TableName());
-    probe.SetIndexFieldNames(kKlic);
-    probe.Open();
-    probe.Last();
-    const int result = probe.IsEmpty() ? 0 : probe.FieldByName(kKlic)->AsInteger();
-    probe.Close();
-    return result;
-}
-
+// Read and moved on by statements under the database's write lock, as the keys are taken: no other process
+// changes the row meanwhile, and a company's opening checks each of its generators in a few statements.
 bool TdmLsys::CheckKeyGen(TFTable *table, int &before, int &after)
 {
-    if (!table || !dbS()) {
+    TDatabase *database = dbS();
+    if (!table || !database) {
         before = -1;
         after = -1;
         return false;
     }
-    return inTransaction(*dbS(), [&] {
-        if (!taKlice->Active())
-            OpenTable(*taKlice);
-        taKlice->Refresh();
-        const QString name = table->TableName();
-        try {
-            if (taKlice->FindKey({name})) {
-                before = taKlice->FieldByName(kDalsiHodnota)->AsInteger();
-            } else {
-                before = -1;
-                taKlice->Append();
-                taKlice->FieldByName(QStringLiteral("Nazev"))->SetAsString(name);
-                taKlice->FieldByName(kDalsiHodnota)->SetAsInteger(-1);
-                taKlice->Post();
-            }
-            const int highest = maxKey(*table);
-            taKlice->FindKey({name});
-            taKlice->Edit();
-            after = std::max(1, std::max(taKlice->FieldByName(kDalsiHodnota)->AsInteger(), highest + 1));
-            taKlice->FieldByName(kDalsiHodnota)->SetAsInteger(after);
-            taKlice->Post();
-        } catch (...) {
-            cancelEdits(*taKlice);
-            throw;
-        }
+    const QString klice = GetSqlTableName(*taKlice);
+    const QString name = table->TableName();
+    return inTransaction(*database, [&] {
+        const QVariant stored = database->SelectValue(
+            QStringLiteral("SELECT COALESCE(DalsiHodnota, 0) FROM %1 WHERE Nazev = ?").arg(klice), {name});
+        before = stored.isNull() ? -1 : stored.toInt();
+        // A table without keys gives no maximum: its first key is 1.
+        const int highest =
+            table->Database()->SelectValue(QStringLiteral("SELECT MAX(Klic) FROM ") + GetSqlTableName(*table)).toInt();
+        after = std::max(1, std::max(before, highest + 1));
+        if (stored.isNull())
+            database->ExecSQL(QStringLiteral("INSERT INTO %1 (Nazev, DalsiHodnota, UID) VALUES (?, ?, ?)").arg(klice),
+                              {name, after, Context().UserId()});
+        else if (after != before)
+            database->ExecSQL(QStringLiteral("UPDATE %1 SET DalsiHodnota = ? WHERE Nazev = ?").arg(klice),
+                              {after, name});
         return before == after || before == -1;
     });
 }

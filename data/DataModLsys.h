@@ -60,7 +60,6 @@ public:
 private:
     class FilterPause;
     bool insertMemo(TField &keyField, const QString &text);
-    int maxKey(TFTable &table);
     int addMessageList(const QString &formClass, const QWidget *form, TFTable *table, TCheckMessages &list, int type);
 
     std::unique_ptr<TDataSource> m_dsMemo;

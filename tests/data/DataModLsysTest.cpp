@@ -151,6 +151,22 @@ TEST_F(SystemModule, CheckKeyGenBringsTheGeneratorUpToTheHighestKey)
     EXPECT_EQ(after, -1);
 }
 
+// A table without a generator gets one past its highest key, as a new record of the module: stamped with
+// its user.
+TEST_F(SystemModule, CheckKeyGenMakesAMissingGeneratorPastTheHighestKey)
+{
+    dm->dbS()->ExecSQL(QStringLiteral("DELETE FROM LKLICE WHERE Nazev = 'LMEMO.DB'"));
+    dm->dbS()->ExecSQL(QStringLiteral("INSERT INTO LMEMO (Klic) VALUES (7)"));
+    int before = 0;
+    int after = 0;
+    EXPECT_TRUE(dm->CheckKeyGen(dm->taMemo, before, after));
+    EXPECT_EQ(before, -1);
+    EXPECT_EQ(after, 8);
+    EXPECT_EQ(dm->dbS()->SelectValue(QStringLiteral("SELECT DalsiHodnota || '/' || UID FROM LKLICE WHERE Nazev = 'LMEMO.DB'")),
+              QStringLiteral("8/3"));
+    EXPECT_EQ(generator(QStringLiteral("LMEMO.DB")), 8);
+}
+
 TEST_F(SystemModule, OpeningTheTablesStartsTheMemoGenerator)
 {
     EXPECT_EQ(generator(QStringLiteral("LMEMO.DB")), 1);

@@ -194,6 +194,66 @@ TEST_F(FieldCatalog, UsersReadTheLabelsWhereTheyMetFieldNames)
     }
 }
 
+// What the catalogues gave a table: its label, and each field's label and lookup mark.
+QStringList labelsOf(const TFTable &table)
+{
+    QStringList labels{table.TableName() + QLatin1Char('_') + QString::number(table.Tag) + QStringLiteral(": ") +
+                       table.DisplayLabel};
+    for (int i = 0; i < table.FieldCount(); ++i) {
+        const TField &field = *table.Fields(i);
+        labels << field.FieldName() + QLatin1Char('=') + field.DisplayLabel() + QLatin1Char('/') +
+                      QString::number(field.Tag());
+    }
+    return labels;
+}
+
+// Labels no catalogue gives, so that a table or field the pass leaves out shows.
+void scramble(TFTable &table)
+{
+    table.DisplayLabel = QStringLiteral("?");
+    for (int i = 0; i < table.FieldCount(); ++i) {
+        table.Fields(i)->SetDisplayLabel(QStringLiteral("?"));
+        table.Fields(i)->SetTag(7);
+    }
+}
+
+// Labelling whole modules reads the catalogues once; each table must still get what its own look-up
+// gives: the table's row by its name and tag, the kind's label column, and of a field's rows the one of
+// every kind, else the kind's, else the base kind's.
+TEST_F(FieldCatalog, APassOverTheModulesLabelsEachTableAsItsOwnLookUp)
+{
+    // A tagged table (a view of another) has a row of its own under its name and tag.
+    g->dbL()->ExecSQL(QStringLiteral("INSERT INTO GZTABLES (TableName, DisplayLabelDU, DisplayLabelJU, DisplayLabelPU) "
+                                     "VALUES ('CPOKL.DB_1', 'Místa', 'Pokladna JU', 'Pokladna PU')"));
+    g->taTables->Close();
+    g->taTables->Open();
+    const std::pair<const char *, const char *> kinds[] = {
+        {"P", "Pokladna PU"}, {"N", "Pokladna PU"}, {"J", "Pokladna JU"}, {"C", "Pokladna JU"}, {"H", "Místa"}};
+    for (const auto &[kind, taggedLabel] : kinds) {
+        SCOPED_TRACE(kind);
+        openModules(QString::fromLatin1(kind));
+        table("CPOKL.DB").Tag = 1;
+        std::vector<TFTable *> tables;
+        for (TdmAbs *module : {static_cast<TdmAbs *>(ledger.get()), static_cast<TdmAbs *>(accounting.get())})
+            for (TFTable *t : module->Tables()) {
+                if (!t->Active())
+                    t->Open();
+                tables.push_back(t);
+            }
+        std::vector<QStringList> ownLookUp;
+        for (TFTable *t : tables) {
+            g->ApplyFieldCatalog(*t);
+            ownLookUp.push_back(labelsOf(*t));
+            scramble(*t);
+        }
+        g->ApplyFieldCatalogToAll();
+        for (size_t i = 0; i < tables.size(); ++i)
+            EXPECT_EQ(labelsOf(*tables[i]), ownLookUp[i]);
+        EXPECT_EQ(table("CPOKL.DB").DisplayLabel, QString::fromUtf8(taggedLabel));
+        table("CPOKL.DB").Tag = 0;
+    }
+}
+
 TEST_F(FieldCatalog, CodedFieldsOfferTheirValuesAndListFieldsTheirForm)
 {
     openModules(QStringLiteral("P"));

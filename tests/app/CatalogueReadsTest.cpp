@@ -1,0 +1,28 @@
+#include "app/FirmaSwitch.h"
+#include "data/DataModG.h"
+#include "lib/datasets/FDBTable.h"
+#include "tests/support/StatementCount.h"
+#include "tests/support/StockProgram.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CatalogueReads : public StockProgram
+{};
+
+// Opening a company labels each table of every module from the field and table catalogues of the
+// station's program data. Read for each table, that was some seven hundred statements, each a round trip
+// to a server; the opening reads each catalogue once.
+TEST_F(CatalogueReads, OpeningACompanyReadsTheCataloguesOnceNotForEachTable)
+{
+    inCompany("P", [&] {
+        CloseFirma();
+        StatementCount programData(*dmG().taFields->Database());
+        openCompany(firmaId);
+        // A read of each catalogue, with room for another read or two of the station's program data.
+        EXPECT_LE(programData(), 4u) << programData.texts().join(QLatin1Char('\n')).toStdString();
+    });
+}
+
+} // namespace
