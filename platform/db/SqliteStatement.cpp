@@ -83,7 +83,8 @@ int collectWrittenTables(void *data, int action, const char *table, const char *
     return SQLITE_OK;
 }
 
-// Whether the text starts as a query does (SELECT, WITH, VALUES): only then can it be one that writes
+// Whether the text starts as a query does (SELECT, WITH, VALUES, or a pragma asked without setting
+// anything, as the tables' and indexes' descriptions are read): only then can it be one that writes
 // nothing; a WITH may still lead to a write, which the engine tells after preparing.
 bool mayBeQuery(const QByteArray &sql)
 {
@@ -96,7 +97,8 @@ bool mayBeQuery(const QByteArray &sql)
             return false;
         return i + n == sql.size() || !(QChar::isLetterOrNumber(uchar(sql[i + n])) || sql[i + n] == '_');
     };
-    return startsWith("SELECT") || startsWith("WITH") || startsWith("VALUES");
+    return startsWith("SELECT") || startsWith("WITH") || startsWith("VALUES") ||
+           (startsWith("PRAGMA") && !sql.contains('='));
 }
 } // namespace
 
