@@ -523,9 +523,9 @@ TEST_F(FilterInSql, AManyValuesFilterSetInsideAUnitOfWorkOutlivesItsRollback)
     EXPECT_EQ(t->RecordCount(), 2);
 }
 
-// A stop asked while a filter of many values is written as SQL, or while its values are written into their
-// keyed table, ends the work there as it ends a statement; the table is left unwritten.
-TEST_F(FilterInSql, AStopWhileAListOfManyValuesIsWrittenEndsTheWork)
+// A stop asked while a filter of many values is read, written as SQL, or while its values are written into
+// their keyed table, ends the work there as it ends a statement; the table is left unwritten.
+TEST_F(FilterInSql, AStopWhileAFilterOfManyValuesIsReadOrWrittenEndsTheWork)
 {
     QStringList values;
     QStringList terms;
@@ -533,7 +533,8 @@ TEST_F(FilterInSql, AStopWhileAListOfManyValuesIsWrittenEndsTheWork)
         values << QStringLiteral("Nikdo %1").arg(i);
         terms << QStringLiteral("Jmeno = '%1'").arg(values.back());
     }
-    const TFilterExpression expression = TFilterExpression::parse(terms.join(QStringLiteral(" or ")), false, false);
+    const QString text = terms.join(QStringLiteral(" or "));
+    const TFilterExpression expression = TFilterExpression::parse(text, false, false);
     struct TCase
     {
         const char *name;
@@ -541,6 +542,7 @@ TEST_F(FilterInSql, AStopWhileAListOfManyValuesIsWrittenEndsTheWork)
         std::function<void()> work;
     };
     const TCase cases[] = {
+        {"its text", false, [&] { TFilterExpression::parse(text, false, false); }},
         {"its SQL", false,
          [&] {
              QString sql;
