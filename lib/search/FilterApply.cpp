@@ -29,8 +29,11 @@ bool ApplyExprFilter(TDataSet &dataSet, const QString &expression, TFilterOption
     const TFilterOptions oldOptions = dataSet.FilterOptions();
     const QString oldFilter = dataSet.Filter();
     try {
-        dataSet.SetFilterOptions(options);
-        if (RunFilterWork(dataSet, [&] { dataSet.SetFilter(expression); }))
+        // The options read a filtered data set again too: watched like the new filter's reading.
+        if (RunFilterWork(dataSet, [&] {
+                dataSet.SetFilterOptions(options);
+                dataSet.SetFilter(expression);
+            }))
             return true;
         dataSet.SetFilterOptions(oldOptions);
         dataSet.SetFilter(oldFilter);

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbErrors.h"
 #include "platform/db/EngineAccess.h"
+#include "platform/db/StatementWatch.h"
 #include "platform/db/TDatabase.h"
 
 #include <QCryptographicHash>
@@ -39,8 +40,14 @@ std::optional<QString> TemporaryKeySet(TDatabase &db, const QStringList &values)
             fill.bind(1, values.at(i));
             fill.step();
             fill.reset();
+            TStatementWatch::Tick(); // a million values take seconds to write
         }
     } catch (const EDatabaseError &) {
+        // The user's stop ends the selection; any other failure leaves the values to the statement's list.
+        if (TStatementWatch::StopAsked()) {
+            exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
         written = false;
     }
     if (!written || !exec(QStringLiteral("COMMIT"))) {

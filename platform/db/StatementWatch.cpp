@@ -62,6 +62,11 @@ void TStatementWatch::Tick()
         throw EDatabaseError(QStringLiteral("Práce byla přerušena"));
 }
 
+bool TStatementWatch::StopAsked()
+{
+    return currentWatch && currentWatch->m_interrupted;
+}
+
 bool TStatementWatch::tick()
 {
     m_lastTick = m_clock.elapsed();

@@ -26,6 +26,9 @@ public:
     // now and then: the watch of this thread ticks as during a statement, and a Tick that asks to stop
     // throws EDatabaseError as the interrupted statement would fail. Nothing without a watch.
     static void Tick();
+    // Whether the watch of this thread was asked to stop: work that gives up a step of its own when the
+    // step fails passes such a failure on instead, so that the stop ends the whole work.
+    static bool StopAsked();
 
 private:
     static int onProgress(void *self);

@@ -898,6 +898,7 @@ private:
                 return false;
             column = sqlColumn->name;
             values << (m_options.caseInsensitive && !m_server ? CzechCollation::fold(literal.text) : literal.text);
+            TStatementWatch::Tick(); // a list of a million values takes a while to write
         }
         if (++m_conditions > MaxSqlConditions)
             return false;

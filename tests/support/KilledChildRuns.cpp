@@ -27,6 +27,8 @@ TKilledChildRuns KillChildRepeatedly(const QString &childTest, const QMap<QStrin
                     {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + childTest});
         EXPECT_TRUE(child.waitForStarted());
         const bool running = ChildProcess::awaitLine(child, "running");
+        // a child that never runs its passes leaves its kill nothing to test
+        EXPECT_TRUE(running) << "the child did not begin its passes";
         if (running) {
             ++runs.Started;
             QThread::msleep(std::uniform_int_distribution<int>(0, 300)(random));

@@ -128,6 +128,8 @@ void RunPayrollPassesUntilKilled(const QString &root, int firma,
                                  const std::function<std::function<void()>(TdmM &)> &prepare)
 {
     ScriptedMessages scripted;
+    // the station killed before this one left its crash mark: start without the data check
+    scripted.Answer(IDNO);
     registerPayrollModules();
     TStartUpHooks hooks;
     hooks.BeforeMessageLoop = [&] {

@@ -3,6 +3,7 @@
 #include "data/company/TBoFirma.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/UsersFixture.h"
+#include "tests/support/WhenShown.h"
 
 #include <QCheckBox>
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <vector>
 
@@ -64,14 +64,25 @@ TEST_F(KalkulackaTest, EscClearsTheLineFirst)
     EXPECT_TRUE(form->isVisible());
 }
 
-// The keys as the user presses them in the opened calculator, each at the control that has the focus.
+// The keys as the user presses them in the opened calculator on the line "1000+800/2", each at the control
+// that has the focus once the key before has had its effect, until one closes it. A calculator the keys
+// leave open is closed, so that the test fails on its answer instead of waiting.
 void pressKeys(const std::vector<Qt::Key> &keys)
 {
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        QTimer::singleShot(int(50 * (i + 1)), qApp, [key = keys[i]] {
+    WhenShown<TfmKalkulacka>([keys](TfmKalkulacka &open) {
+        open.cbExpr->setEditText(QStringLiteral("1000+800/2"));
+        open.cbExpr->setFocus();
+        for (const Qt::Key key : keys) {
+            QApplication::processEvents();
+            if (open.ModalResult() != mrNone)
+                return;
             if (QWidget *focus = QApplication::focusWidget())
                 QTest::keyClick(focus, key);
-        });
+        }
+        QApplication::processEvents();
+        if (open.ModalResult() == mrNone)
+            open.SetModalResult(mrAbort);
+    });
 }
 
 // Enter evaluates the line and moves to OK; Enter there takes the value. Esc leaves OK for the line,
@@ -91,17 +102,6 @@ TEST_F(KalkulackaTest, EnterAndEscInTheOpenedCalculator)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
-        // a key the calculator leaves alone would keep it open: the test then closes it and fails
-        QTimer::singleShot(2000, qApp, [] {
-            if (auto *open = qobject_cast<TfmKalkulacka *>(QApplication::activeModalWidget()))
-                open->SetModalResult(mrAbort);
-        });
-        QTimer::singleShot(20, qApp, [] {
-            auto *open = qobject_cast<TfmKalkulacka *>(QApplication::activeModalWidget());
-            ASSERT_NE(open, nullptr);
-            open->cbExpr->setEditText(QStringLiteral("1000+800/2"));
-            open->cbExpr->setFocus();
-        });
         pressKeys(c.keys);
         double result = -1;
         EXPECT_EQ(ShowKalkulacka(result, 0), c.answer);

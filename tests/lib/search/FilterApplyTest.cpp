@@ -108,13 +108,18 @@ TEST_F(FilterApplyTest, AnExpressionTheTableCannotTakeShowsAnErrorAndKeepsTheFil
 
 // A selection whose reading takes more than a second shows its progress window, "Výběr záznamů", with how
 // long it runs; the window's stop button ends the reading, the previous filter stays in force and the
-// user is told.
+// user is told. Here the records' own test reads without end, so that the stop alone ends the selection,
+// however fast the machine.
 TEST_F(FilterApplyTest, ALongSelectionShowsItsWindowWhoseStopKeepsThePreviousFilter)
 {
     ASSERT_TRUE(ApplyExprFilter(*table, QStringLiteral("[Kod] = '1'"), {}));
-    QStringList terms;
-    for (int i = 0; i < 1000000; ++i) // seconds of reading on any machine
-        terms << QStringLiteral("Nazev = 'Nikdo %1'").arg(i);
+    table->SetFiltered(true);
+    bool endless = false;
+    table->SetOnFilterRecord([&](TDataSet &, bool &) {
+        if (endless)
+            db->SelectValue(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                                           "WHERE x < 100000000000) SELECT COUNT(*) FROM c"));
+    });
     QString caption;
     QString shown;
     QTimer press;
@@ -127,11 +132,13 @@ TEST_F(FilterApplyTest, ALongSelectionShowsItsWindowWhoseStopKeepsThePreviousFil
                 if (shown.isEmpty())
                     continue; // told at its next step
                 caption = window->windowTitle();
+                endless = false; // the previous filter is read again after the stop
                 window->StopButton()->click();
             }
     });
     press.start();
-    EXPECT_FALSE(ApplyExprFilter(*table, terms.join(QStringLiteral(" or ")), foCaseInsensitive));
+    endless = true;
+    EXPECT_FALSE(ApplyExprFilter(*table, QStringLiteral("[Nazev] = 'Obal'"), foCaseInsensitive));
     press.stop();
     EXPECT_EQ(caption, QStringLiteral("Výběr záznamů"));
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Probíhá výběr záznamů ("))) << shown.toStdString();

@@ -257,7 +257,8 @@ TEST_F(PZTransfer, ADocumentRefusedHalfWayLeavesNothing)
     });
 }
 
-// Writes March's batch and removes its documents again, over and over, until it is killed.
+// Writes March's batch and removes its documents again, in one unit (so that a kill leaves every document
+// with its rows), over and over, until it is killed.
 TEST(PZTransferChild, DISABLED_TransfersMarchUntilKilled)
 {
     RunPayrollPassesUntilKilled(qEnvironmentVariable(kPZRoot), qEnvironmentVariableIntValue(kPZFirma), [](TdmM &dm) {
@@ -266,8 +267,11 @@ TEST(PZTransferChild, DISABLED_TransfersMarchUntilKilled)
             const TPZZapis zapis = WritePZDavka(dm, 2006, 3, davka.Rows);
             if (!zapis.Ok)
                 std::printf("refused %s\n", qPrintable(zapis.Zprava));
-            dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM CPZZ"));
-            dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM CPZ"));
+            TDatabase &db = *dm.dbS();
+            db.StartTransaction();
+            db.ExecSQL(QStringLiteral("DELETE FROM CPZZ"));
+            db.ExecSQL(QStringLiteral("DELETE FROM CPZ"));
+            db.Commit();
         };
     });
 }

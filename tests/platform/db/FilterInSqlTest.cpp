@@ -1,9 +1,14 @@
 #include "DbTestSupport.h"
 
+#include "platform/db/DbErrors.h"
 #include "platform/db/EngineAccess.h"
+#include "platform/db/KeySets.h"
+#include "platform/db/StatementWatch.h"
 #include "tests/support/TestServer.h"
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/TFilterExpression.h"
+
+#include <QThread>
 
 
 #include <string>
@@ -65,19 +70,21 @@ struct FilterCase
     InSql inSql;
 };
 
-// Whether the filter goes to SQL on the engine, with the table's columns as the cursor names them (or only
-// a part of it: part).
+// The table's columns as the cursor names them.
+std::optional<TFilterExpression::SqlColumn> columnOf(const QString &name)
+{
+    using Kind = TFilterExpression::SqlColumn::Kind;
+    const Kind kind = name == "Jmeno" || name == "Mesto"  ? Kind::Text
+                      : name == "Kod" || name == "Castka" ? Kind::Number
+                                                          : Kind::Other;
+    return TFilterExpression::SqlColumn{name, kind};
+}
+
+// Whether the filter goes to SQL on the engine (or only a part of it: part).
 bool hasSqlForm(const QString &filter, TFilterOptions options, TFilterExpression::SqlEngine engine, bool part = false)
 {
     const TFilterExpression expression =
         TFilterExpression::parse(filter, options.testFlag(foCaseInsensitive), options.testFlag(foNoPartialCompare));
-    const auto columnOf = [](const QString &name) -> std::optional<TFilterExpression::SqlColumn> {
-        using Kind = TFilterExpression::SqlColumn::Kind;
-        const Kind kind = name == "Jmeno" || name == "Mesto"  ? Kind::Text
-                          : name == "Kod" || name == "Castka" ? Kind::Number
-                                                              : Kind::Other;
-        return TFilterExpression::SqlColumn{name, kind};
-    };
     QString sql;
     QVariantList params;
     return part ? expression.toSqlPart(columnOf, 1, sql, params, engine)
@@ -514,4 +521,49 @@ TEST_F(FilterInSql, AManyValuesFilterSetInsideAUnitOfWorkOutlivesItsRollback)
     t->Refresh();
     EXPECT_EQ(column(*t, "Kod"), (QStringList{QStringLiteral("1"), QStringLiteral("6")}));
     EXPECT_EQ(t->RecordCount(), 2);
+}
+
+// A stop asked while a filter of many values is read, written as SQL, or while its values are written into
+// their keyed table, ends the work there as it ends a statement; the table is left unwritten.
+TEST_F(FilterInSql, AStopWhileAFilterOfManyValuesIsReadOrWrittenEndsTheWork)
+{
+    QStringList values;
+    QStringList terms;
+    for (int i = 0; i < 5000; ++i) {
+        values << QStringLiteral("Nikdo %1").arg(i);
+        terms << QStringLiteral("Jmeno = '%1'").arg(values.back());
+    }
+    const QString text = terms.join(QStringLiteral(" or "));
+    const TFilterExpression expression = TFilterExpression::parse(text, false, false);
+    struct TCase
+    {
+        const char *name;
+        bool local; // of the local engine only
+        std::function<void()> work;
+    };
+    const TCase cases[] = {
+        {"its text", false, [&] { TFilterExpression::parse(text, false, false); }},
+        {"its SQL", false,
+         [&] {
+             QString sql;
+             QVariantList params;
+             expression.toSql(columnOf, 1, sql, params, engineOf(*db));
+         }},
+        {"its keyed table", true, [&] { TemporaryKeySet(*db, values); }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.local && db->OnServer())
+            continue;
+        TStatementWatch watch(*db, [] { return true; }, -1);
+        QThread::msleep(150); // past the tenth of a second the watch lets pass before it first asks
+        EXPECT_THROW(c.work(), EDatabaseError);
+        EXPECT_TRUE(watch.Interrupted());
+    }
+    if (db->OnServer())
+        return;
+    EXPECT_TRUE(sqlite3_get_autocommit(EngineHandle(*db)));
+    const std::optional<QString> keys = TemporaryKeySet(*db, values);
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(*keys)).toInt(), 5000);
 }

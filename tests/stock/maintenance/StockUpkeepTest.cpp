@@ -683,6 +683,8 @@ TEST(StockUpkeepChild, DISABLED_RunsUntilKilled)
     const QString root = qEnvironmentVariable(kSuRoot);
     const int firma = qEnvironmentVariableIntValue(kSuFirma);
     ScriptedMessages scripted;
+    // the station killed before this one left its crash mark: start without the data check
+    scripted.Answer(IDNO);
     RegisterLedger();
     RegisterStock();
     TStartUpHooks hooks;
@@ -753,6 +755,8 @@ TEST_F(StockUpkeep, AKilledRunLeavesTheStockWhole)
                           QStringLiteral("--gtest_filter=StockUpkeepChild.DISABLED_RunsUntilKilled")});
         ASSERT_TRUE(child.waitForStarted());
         const bool running = ChildProcess::awaitLine(child, "running");
+        // a child that never runs leaves its kill nothing to test
+        EXPECT_TRUE(running) << "the child did not begin its runs";
         if (running) {
             ++started;
             QThread::msleep(std::uniform_int_distribution<int>(0, 400)(random));
