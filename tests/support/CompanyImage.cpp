@@ -1,5 +1,6 @@
 #include "tests/support/CompanyImage.h"
 
+#include "app/FirmaSwitch.h"
 #include "platform/db/TDatabase.h"
 #include "tests/support/MadeOnce.h"
 #include "tests/support/TestProgramRoot.h"
@@ -9,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QDebug>
 
 #include <map>
 #include <stdexcept>
@@ -84,6 +86,20 @@ const CompanyImage &CompanyImage::Of(const QString &key, const Make &make)
         throw std::runtime_error("a company image without its id: " + made.folder.toStdString());
     const QString database = TestServer::MakesDatabases() ? made.name : QString();
     return images.emplace(key, CompanyImage(made.folder, database, id)).first->second;
+}
+
+int CompanyImage::OpenedOnce(int id)
+{
+    if (id <= 0)
+        return id;
+    QString error;
+    if (!TryOpenFirmaById(id, error, true)) {
+        // Thrown out of the running program it would skip the program's own ending: told, and no image.
+        qCritical("the company of an image does not open: %s", qPrintable(error));
+        return 0;
+    }
+    CloseFirma();
+    return id;
 }
 
 void CompanyImage::CopyInto(TestProgramRoot &programRoot, const QString &root) const

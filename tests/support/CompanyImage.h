@@ -19,6 +19,10 @@ public:
     // The image named Key, made by Make at the first call of the run with that key: a key names the same
     // company in every test executable.
     static const CompanyImage &Of(const QString &key, const Make &make);
+    // Opens the company Id, made by the running program, and closes it again, as the new-company wizard
+    // ends by opening it: the first opening makes what a company has from then on (its key generators),
+    // which an image taken before it would leave to every copy. Answers Id; 0, told why, when it does not open.
+    static int OpenedOnce(int id);
 
     // Puts the image's folders and data in place of those of a root that TestProgramRoot has prepared and
     // no program has run on yet.

@@ -69,7 +69,7 @@ void FirmaSettingsFixture::inProgram(const char *typ, const std::function<void(T
                 int id = 0;
                 TStartUpHooks hooks;
                 hooks.BeforeMessageLoop = [&] {
-                    id = createPekarna(typ);
+                    id = CompanyImage::OpenedOnce(createPekarna(typ));
                     return false;
                 };
                 EXPECT_EQ(RunProgram(imageRoot, {QStringLiteral("tovrel"), imageRoot}, true, hooks), 0);

@@ -85,7 +85,7 @@ void PayrollProgram::inCompany(const char *typ, const std::function<void()> &bod
             int id = 0;
             TStartUpHooks hooks;
             hooks.BeforeMessageLoop = [&] {
-                id = makePayrollCompany(typ);
+                id = CompanyImage::OpenedOnce(makePayrollCompany(typ));
                 return false;
             };
             EXPECT_EQ(RunProgram(imageRoot, {QStringLiteral("tovrel"), imageRoot}, true, hooks), 0);

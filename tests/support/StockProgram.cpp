@@ -74,15 +74,18 @@ void StockProgram::inCompany(const char *typ, const std::function<void()> &body)
         const CompanyImage &image =
             CompanyImage::Of(QStringLiteral("stock ") + QLatin1String(typ), [this, typ](const QString &imageRoot) {
                 ScriptedMessages quiet;
+                // the modules of the cases' program, whose first opening makes their generators
                 RegisterLedger();
                 RegisterStock();
+                RegisterPayroll();
                 int id = 0;
                 TStartUpHooks hooks;
                 hooks.BeforeMessageLoop = [&] {
-                    id = newCompany(QStringLiteral("Pekárna"), typ);
+                    id = CompanyImage::OpenedOnce(newCompany(QStringLiteral("Pekárna"), typ));
                     return false;
                 };
                 EXPECT_EQ(RunProgram(imageRoot, {QStringLiteral("tovrel"), imageRoot}, true, hooks), 0);
+                UnregisterPayroll();
                 UnregisterStock();
                 UnregisterLedger();
                 return id;
