@@ -86,12 +86,12 @@ ServerLocks::ServerLocks(const QString &connectionInfo, const QString &folderKey
 
 ServerLocks::~ServerLocks()
 {
+    // A decision of its own in one round trip, as the registration.
     try {
-        decide([&] {
-            m_conn->exec(QStringLiteral("DELETE FROM public.tovrel_locks WHERE session = $1"), {m_self.id});
-            m_conn->exec(QStringLiteral("DELETE FROM public.tovrel_sessions WHERE id = $1"), {m_self.id});
-            m_conn->exec(QStringLiteral("SELECT pg_advisory_unlock($1::int, $2::int)"), {SessionLockClass, m_self.id});
-        });
+        m_conn->queries({{QStringLiteral("DELETE FROM public.tovrel_locks WHERE session = $1"), {m_self.id}},
+                         {QStringLiteral("DELETE FROM public.tovrel_sessions WHERE id = $1"), {m_self.id}},
+                         {QStringLiteral("SELECT pg_advisory_unlock($1::int, $2::int)"), {SessionLockClass, m_self.id}}},
+                        DecisionLock);
     } catch (const EDatabaseError &) {
         // Left-over rows of this session are purged as dead by the next station.
     }
