@@ -235,4 +235,22 @@ TEST_F(LockManager, DestroyingTheManagerReleasesItsLocks)
     locks.lockRecord(QStringLiteral("CDENIK"), QStringLiteral("5"));
 }
 
+// A session ended while the program works on (on the server its connection serves the program's other
+// sessions, so only the session's own ending lets its locks go): another station gets what it held.
+TEST_F(LockManager, ASessionEndedWhileTheProgramWorksOnLeavesNothingHeld)
+{
+    const TLockManager staying(dir.path(), parentUser);
+    ChildProcess child(QStringLiteral("LockChild.DISABLED_Serve"), childEnvironment());
+    ASSERT_TRUE(child.ready());
+    {
+        TLockManager ending(dir.path(), parentUser);
+        ending.acquireTable(QStringLiteral("CDENIK"), true);
+        ending.lockRecord(QStringLiteral("CDENIK"), QStringLiteral("5"));
+        EXPECT_TRUE(child.send("open CDENIK shared").startsWith(refusedWith(DbErrorCode::FileLocked)));
+    }
+    EXPECT_EQ(child.send("open CDENIK exclusive"), "OK");
+    EXPECT_EQ(child.send("lock CDENIK 5"), "OK");
+    EXPECT_EQ(staying.userNames(), (QStringList{parentUser, childUser}));
+}
+
 } // namespace
