@@ -6,6 +6,7 @@
 #include "lib/util/FSysUtils.h"
 #include "lib/util/FileNames.h"
 #include "lib/util/SqlTables.h"
+#include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Cp1250Codec.h"
@@ -90,13 +91,20 @@ void saveColumns(TFTable &columns, int id, const TDataPohled &part)
     }
 }
 
+// The text as a column of the field's size keeps it.
+QString asStored(const TField &field, const QString &text)
+{
+    return field.Size() > 0 ? text.left(field.Size()) : text;
+}
+
 // The columns as their rows store them, in the order of the table's key.
-auto storedColumns(const QList<TSloupec> &columns)
+auto storedColumns(const QList<TSloupec> &columns, const TField &fieldName)
 {
     std::vector<std::tuple<int, QString, bool, int, bool, bool, int, int>> rows;
     rows.reserve(size_t(columns.size()));
     for (const TSloupec &s : columns)
-        rows.emplace_back(s.ColumnIndex, s.Field, s.Shown(), s.Width, s.Duplicate, s.Tabelator, s.SortDir, s.SortIndex);
+        rows.emplace_back(s.ColumnIndex, asStored(fieldName, s.Field), s.Shown(), s.Width, s.Duplicate, s.Tabelator,
+                          s.SortDir, s.SortIndex);
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -187,18 +195,22 @@ bool TPohledStore::Locate(const TFormPohled &view) const
 bool TPohledStore::holds(const TFormPohled &view) const
 {
     TFTable &t = *m_dm.taPohledy;
-    if (field(t, fUID) != m_userId || t.FieldByName(fForm)->AsString() != view.Section ||
-        t.FieldByName(fPohled)->AsString() != view.Name || t.FieldByName(fSystem)->AsBoolean())
+    const TField &form = *t.FieldByName(fForm);
+    const TField &name = *t.FieldByName(fPohled);
+    if (field(t, fUID) != m_userId || form.AsString() != asStored(form, view.Section) ||
+        name.AsString() != asStored(name, view.Name) || t.FieldByName(fSystem)->AsBoolean())
         return false;
     TFTable &data = *m_dm.taPohlData;
+    const TField &dataName = *data.FieldByName(QStringLiteral("Data"));
+    const TField &fieldName = *m_dm.taPohlSloupce->FieldByName(QStringLiteral("Field"));
     data.First();
     for (const TDataPohled &part : view.Parts) {
         if (data.Eof() || field(data, fDataID) != part.DataID ||
-            data.FieldByName(QStringLiteral("Data"))->AsString() != part.DataName)
+            dataName.AsString() != asStored(dataName, part.DataName))
             return false;
         TDataPohled stored;
         loadColumns(*m_dm.taPohlSloupce, stored);
-        if (storedColumns(stored.Sloupce) != storedColumns(part.Sloupce))
+        if (storedColumns(stored.Sloupce, fieldName) != storedColumns(part.Sloupce, fieldName))
             return false;
         data.Next();
     }

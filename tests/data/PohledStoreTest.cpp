@@ -228,6 +228,19 @@ TEST_F(PohledStoreTest, ResavedViewKeepsWhatItHoldsAndWritesRowsOnlyWhenTheyChan
     EXPECT_TRUE(messages->Asked().empty());
 }
 
+TEST_F(PohledStoreTest, NamesLongerThanTheirColumnsCountAsStoredWhenResaved)
+{
+    TPohledStore eva = store(7);
+    TFormPohled v = view(QStringLiteral("Dlouhý"), 7, 40);
+    v.Parts[1].DataName = QStringLiteral("dsPolozkyFakturyVydane");
+    v.Parts[1].Sloupce[0].Field = QStringLiteral("caDanovaVstupniCenaZvysena");
+    ASSERT_GT(eva.Save(v), 0);
+    int posts = 0;
+    dm->taPohlSloupce->AfterPost = [&posts](TDataSet &) { ++posts; };
+    ASSERT_GT(eva.Save(v), 0);
+    EXPECT_EQ(posts, 0);
+}
+
 TEST_F(PohledStoreTest, ViewThatCannotBeWrittenWholeLeavesTheSavedOneAsItWas)
 {
     TPohledStore eva = store(7);
