@@ -611,12 +611,56 @@ bool TdmG::FindFieldInfo(const QString &tableName, const QString &fieldName)
     return !base.isEmpty() && taFields->FindKey({tableName, fieldName, base});
 }
 
+QHash<QString, TFieldCatalogRow> TdmG::FieldCatalogRows(const QString &tableName)
+{
+    QHash<QString, TFieldCatalogRow> rows;
+    if (!taFields->Active())
+        return rows;
+    // As FindFieldInfo's key searches: names compared exactly, the row common to every kind of books
+    // before the company's kind before its base kind.
+    const QString kind = FirmaKind();
+    const QString base = baseKind(kind);
+    auto rank = [&](const QString &proUcto) {
+        if (proUcto.isEmpty())
+            return 0;
+        if (!kind.isEmpty() && proUcto == kind)
+            return 1;
+        if (!base.isEmpty() && proUcto == base)
+            return 2;
+        return 3;
+    };
+    QHash<QString, int> ranks;
+    TQuery query(taFields->Database());
+    query.SetSQL(QStringLiteral("SELECT TableName, FieldName, ProUcto, Visible, ReadOnly FROM %1 "
+                                "WHERE TableName = :TableName")
+                     .arg(GetSqlTableName(*taFields)));
+    query.ParamByName(QStringLiteral("TableName")) = tableName;
+    query.Open();
+    for (; !query.Eof(); query.Next()) {
+        if (query.Fields(0)->AsString() != tableName)
+            continue;
+        const QString proUcto = query.Fields(2)->AsString();
+        const int r = rank(proUcto);
+        const QString name = query.Fields(1)->AsString();
+        const auto known = ranks.constFind(name);
+        if (r == 3 || (known != ranks.cend() && *known <= r))
+            continue;
+        ranks.insert(name, r);
+        rows.insert(name, {proUcto, query.Fields(3)->AsBoolean(), query.Fields(4)->AsBoolean()});
+    }
+    return rows;
+}
+
 bool TdmG::IsFieldForFirma()
+{
+    return IsFieldForFirma(taFields->FieldByName(QStringLiteral("ProUcto"))->AsString());
+}
+
+bool TdmG::IsFieldForFirma(const QString &proUcto)
 {
     const QString kind = FirmaKind();
     if (kind.isEmpty())
         return false;
-    const QString proUcto = taFields->FieldByName(QStringLiteral("ProUcto"))->AsString();
     if (proUcto.isEmpty())
         return true;
     QString accepted = kind;

@@ -2,6 +2,7 @@
 
 #include "data/dmAbsSL.h"
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -29,6 +30,14 @@ enum class TCompanyModule
     K
 };
 constexpr int CompanyModuleCount = 7;
+
+// A field's row of the field catalogue: the one FindFieldInfo positions on.
+struct TFieldCatalogRow
+{
+    QString ProUcto;
+    bool Visible = false;
+    bool ReadOnly = false;
+};
 
 // The program-wide data module: the code lists shared by every company, the yearly legal parameters,
 // the field and table catalogue that labels every table of the system, the users' grid views and the
@@ -124,7 +133,12 @@ public:
     // The kind letter of the open company ("" when none); the company objects unless set otherwise.
     TSlot<QString()> FirmaKind{"TdmG::FirmaKind"};
     bool FindFieldInfo(const QString &tableName, const QString &fieldName);
+    // The rows FindFieldInfo finds for the table's fields, by field name, in one read.
+    QHash<QString, TFieldCatalogRow> FieldCatalogRows(const QString &tableName);
+    // Whether the positioned row of the field catalogue (or a row of these kinds of books) applies to the
+    // open company's books.
     bool IsFieldForFirma();
+    bool IsFieldForFirma(const QString &proUcto);
     QString GetFieldDisplayLabel(const TField &field);
     QString GetFieldShortHint(const TField &field);
     bool IsFieldReadOnly(const TField &field);

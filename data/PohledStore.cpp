@@ -5,12 +5,18 @@
 #include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/FileNames.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TField.h"
+#include "platform/db/TQuery.h"
+#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Cp1250Codec.h"
 #include "platform/ui/MessageService.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -85,6 +91,24 @@ void saveColumns(TFTable &columns, int id, const TDataPohled &part)
     }
 }
 
+// The text as a column of the field's size keeps it.
+QString asStored(const TField &field, const QString &text)
+{
+    return field.Size() > 0 ? text.left(field.Size()) : text;
+}
+
+// The columns as their rows store them, in the order of the table's key.
+auto storedColumns(const QList<TSloupec> &columns, const TField &fieldName)
+{
+    std::vector<std::tuple<int, QString, bool, int, bool, bool, int, int>> rows;
+    rows.reserve(size_t(columns.size()));
+    for (const TSloupec &s : columns)
+        rows.emplace_back(s.ColumnIndex, asStored(fieldName, s.Field), s.Shown(), s.Width, s.Duplicate, s.Tabelator,
+                          s.SortDir, s.SortIndex);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 } // namespace
 
 TPohledStore::TPohledStore(TdmG &dm, int userId, QString filterDir)
@@ -99,13 +123,20 @@ QList<TFormPohledInfo> TPohledStore::LoadList(const QString &section) const
     QList<TFormPohledInfo> list;
     TFTable &t = *m_dm.taPohledy;
     try {
-        for (t.First(); !t.Eof(); t.Next()) {
-            const int uid = field(t, fUID);
-            const QString name = t.FieldByName(fPohled)->AsString();
-            if (t.FieldByName(fForm)->AsString() != section || (uid != m_userId && uid != AdminUid) ||
-                name.trimmed().isEmpty())
+        // Only the two users' rows are read; the form's name is compared here as the rows hold it.
+        TQuery rows(t.Database());
+        rows.SetSQL(
+            QStringLiteral("SELECT PohledID, UID, Form, Pohled, System FROM %1 WHERE UID = :UID OR UID = :Admin "
+                           "ORDER BY PohledID")
+                .arg(GetSqlTableName(t)));
+        rows.ParamByName(fUID) = m_userId;
+        rows.ParamByName(QStringLiteral("Admin")) = AdminUid;
+        rows.Open();
+        for (; !rows.Eof(); rows.Next()) {
+            const QString name = rows.Fields(3)->AsString();
+            if (rows.Fields(2)->AsString() != section || name.trimmed().isEmpty())
                 continue;
-            list.append({name, field(t, fPohledID), uid, t.FieldByName(fSystem)->AsBoolean()});
+            list.append({name, rows.Fields(0)->AsInteger(), rows.Fields(1)->AsInteger(), rows.Fields(4)->AsBoolean()});
         }
     } catch (const std::exception &) {
         // An unreadable list leaves the form with the views read so far.
@@ -146,16 +177,44 @@ bool TPohledStore::IsShared(const QList<TFormPohledInfo> &list, const QString &n
 bool TPohledStore::Locate(const TFormPohled &view) const
 {
     TFTable &t = *m_dm.taPohledy;
-    for (t.First(); !t.Eof(); t.Next()) {
-        if (!view.Name.isEmpty()) {
-            if (field(t, fPohledID) == view.PohledID)
-                return true;
-        } else if (field(t, fUID) == m_userId && t.FieldByName(fForm)->AsString() == view.Section &&
-                   t.FieldByName(fPohled)->AsString().isEmpty()) {
-            return true;
-        }
-    }
+    if (!view.Name.isEmpty())
+        return t.FindKey({view.PohledID});
+    // The unnamed view is the first of the user's rows of the form without a name; the form's name is
+    // compared here as the rows hold it, whatever the column's collation.
+    TQuery rows(t.Database());
+    rows.SetSQL(QStringLiteral("SELECT PohledID, Form, Pohled FROM %1 WHERE UID = :UID ORDER BY PohledID")
+                    .arg(GetSqlTableName(t)));
+    rows.ParamByName(fUID) = m_userId;
+    rows.Open();
+    for (; !rows.Eof(); rows.Next())
+        if (rows.Fields(1)->AsString() == view.Section && rows.Fields(2)->AsString().isEmpty())
+            return t.FindKey({rows.Fields(0)->AsInteger()});
     return false;
+}
+
+bool TPohledStore::holds(const TFormPohled &view) const
+{
+    TFTable &t = *m_dm.taPohledy;
+    const TField &form = *t.FieldByName(fForm);
+    const TField &name = *t.FieldByName(fPohled);
+    if (field(t, fUID) != m_userId || form.AsString() != asStored(form, view.Section) ||
+        name.AsString() != asStored(name, view.Name) || t.FieldByName(fSystem)->AsBoolean())
+        return false;
+    TFTable &data = *m_dm.taPohlData;
+    const TField &dataName = *data.FieldByName(QStringLiteral("Data"));
+    const TField &fieldName = *m_dm.taPohlSloupce->FieldByName(QStringLiteral("Field"));
+    data.First();
+    for (const TDataPohled &part : view.Parts) {
+        if (data.Eof() || field(data, fDataID) != part.DataID ||
+            dataName.AsString() != asStored(dataName, part.DataName))
+            return false;
+        TDataPohled stored;
+        loadColumns(*m_dm.taPohlSloupce, stored);
+        if (storedColumns(stored.Sloupce, fieldName) != storedColumns(part.Sloupce, fieldName))
+            return false;
+        data.Next();
+    }
+    return data.Eof();
 }
 
 bool TPohledStore::Load(TFormPohled &view) const
@@ -212,44 +271,62 @@ int TPohledStore::postHeader(const TFormPohled &view, int id)
 int TPohledStore::Save(TFormPohled &view)
 {
     try {
-        int id = 0;
-        if (Locate(view)) {
-            id = field(*m_dm.taPohledy, fPohledID);
-            m_dm.taPohledy->Delete();
+        // A window closed as it was opened writes no rows.
+        if (Locate(view) && holds(view)) {
+            view.PohledID = field(*m_dm.taPohledy, fPohledID);
         } else {
-            id = NewId();
+            // The old rows go and the new ones come together, so that a failure or a killed process
+            // leaves the view as it was.
+            TUnitOfWork unit(*m_dm.taPohledy->Database());
+            const int id = writeRows(view);
+            if (id == 0)
+                return 0;
+            unit.Commit();
+            view.PohledID = id;
         }
-        id = postHeader(view, id);
-        if (id == 0)
-            return 0;
-        view.PohledID = id;
-        TFTable &data = *m_dm.taPohlData;
-        data.First();
-        while (!data.IsEmpty())
-            data.Delete();
-        for (const TDataPohled &part : view.Parts) {
-            try {
-                data.Append();
-                data.FieldByName(fPohledID)->SetAsInteger(id);
-                data.FieldByName(fDataID)->SetAsInteger(part.DataID);
-                data.FieldByName(QStringLiteral("Data"))->SetAsString(part.DataName);
-                data.Post();
-                WriteFilterFile(view, part);
-                saveColumns(*m_dm.taPohlSloupce, id, part);
-            } catch (const std::exception &e) {
-                cancelQuietly(data);
-                ShowErrorMsg(caption(view),
-                             QStringLiteral("90003b\nNastala chyba při ukládání dat pohledu.\nTFormPohled.Save: ") +
-                                 detail(view, id, e));
-                break;
-            }
-        }
-        return id;
+        for (const TDataPohled &part : view.Parts)
+            WriteFilterFile(view, part);
+        return view.PohledID;
     } catch (const std::exception &e) {
         ShowErrorMsg(caption(view), QStringLiteral("90003\nNastala chyba při ukládání pohledu.\nTFormPohled.Save: ") +
                                         detail(view, view.PohledID, e));
         return 0;
     }
+}
+
+int TPohledStore::writeRows(const TFormPohled &view)
+{
+    int id = 0;
+    if (Locate(view)) {
+        id = field(*m_dm.taPohledy, fPohledID);
+        m_dm.taPohledy->Delete();
+    } else {
+        id = NewId();
+    }
+    id = postHeader(view, id);
+    if (id == 0)
+        return 0;
+    TFTable &data = *m_dm.taPohlData;
+    data.First();
+    while (!data.IsEmpty())
+        data.Delete();
+    for (const TDataPohled &part : view.Parts) {
+        try {
+            data.Append();
+            data.FieldByName(fPohledID)->SetAsInteger(id);
+            data.FieldByName(fDataID)->SetAsInteger(part.DataID);
+            data.FieldByName(QStringLiteral("Data"))->SetAsString(part.DataName);
+            data.Post();
+            saveColumns(*m_dm.taPohlSloupce, id, part);
+        } catch (const std::exception &e) {
+            cancelQuietly(data);
+            ShowErrorMsg(caption(view),
+                         QStringLiteral("90003b\nNastala chyba při ukládání dat pohledu.\nTFormPohled.Save: ") +
+                             detail(view, id, e));
+            return 0;
+        }
+    }
+    return id;
 }
 
 void TPohledStore::Delete(const TFormPohled &view)
@@ -278,13 +355,16 @@ bool TPohledStore::WriteFilterFile(const TFormPohled &view, const TDataPohled &p
 
 bool WriteFilterFileContent(const QString &fileName, const TFilterFileContent &content)
 {
-    const QString text = QStringLiteral("CS=%1\r\nFC=%2\r\nToggleOn=%3\r\n%4\r\n")
-                             .arg(content.CaseSensitive ? 1 : 0)
-                             .arg(content.NoPartialCompare ? 1 : 0)
-                             .arg(content.ToggleOn ? 1 : 0)
-                             .arg(content.Text);
+    const QByteArray bytes = ToCp1250(QStringLiteral("CS=%1\r\nFC=%2\r\nToggleOn=%3\r\n%4\r\n")
+                                          .arg(content.CaseSensitive ? 1 : 0)
+                                          .arg(content.NoPartialCompare ? 1 : 0)
+                                          .arg(content.ToggleOn ? 1 : 0)
+                                          .arg(content.Text));
     QFile file(fileName);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(ToCp1250(text)) >= 0;
+    if (file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
+        return true;
+    file.close();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 void TPohledStore::ReadFilterFile(const TFormPohled &view, TDataPohled &part) const

@@ -35,7 +35,8 @@ public:
     bool Locate(const TFormPohled &view) const;
     // Fills the view's parts from the tables and the filter files; false when the row is not there.
     bool Load(TFormPohled &view) const;
-    // Replaces the view's rows (keeping its id) or stores it under a new id; the id, or 0 on failure.
+    // Replaces the view's rows (keeping its id) or stores it under a new id, in one unit of work and only
+    // when the rows differ; the id, or 0 on failure.
     int Save(TFormPohled &view);
     void Delete(const TFormPohled &view);
 
@@ -48,6 +49,9 @@ public:
     std::function<int()> NewId;
 
 private:
+    // Whether the located row and its details hold what Save would write for the view.
+    bool holds(const TFormPohled &view) const;
+    int writeRows(const TFormPohled &view);
     int postHeader(const TFormPohled &view, int id);
 
     TdmG &m_dm;
@@ -64,4 +68,5 @@ struct TFilterFileContent
     QString Text;
 };
 bool ReadFilterFileContent(const QString &fileName, TFilterFileContent &content);
+// A file that holds these bytes already is left as it is.
 bool WriteFilterFileContent(const QString &fileName, const TFilterFileContent &content);

@@ -212,12 +212,13 @@ void TFormPohledy::LoadMetaData(TDataPohled &part) const
     bool described = false;
     if (DmGExists()) {
         TdmG &dm = dmG();
+        const QHash<QString, TFieldCatalogRow> catalog = dm.FieldCatalogRows(table->TableName());
+        const bool firmaOpen = IsFirmaOpen();
         for (TSloupec &column : part.Sloupce) {
-            if (dm.FindFieldInfo(table->TableName(), column.Field)) {
+            if (const auto row = catalog.constFind(column.Field); row != catalog.cend()) {
                 described = true;
-                column.Allowed = dm.taFields->FieldByName(QStringLiteral("Visible"))->AsBoolean() &&
-                                 (!IsFirmaOpen() || dm.IsFieldForFirma());
-                column.ReadOnly = dm.taFields->FieldByName(QStringLiteral("ReadOnly"))->AsBoolean();
+                column.Allowed = row->Visible && (!firmaOpen || dm.IsFieldForFirma(row->ProUcto));
+                column.ReadOnly = row->ReadOnly;
             } else {
                 column.Allowed = false;
                 column.ReadOnly = false;

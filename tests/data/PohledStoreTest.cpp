@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 namespace {
 
 class PohledStoreTest : public DmgFixture
@@ -142,6 +144,119 @@ TEST_F(PohledStoreTest, UnnamedViewPerUserAndResavedViewKeepsItsId)
     TFormPohled other = empty(evaNow);
     other.Section = QStringLiteral("fmJiny");
     EXPECT_FALSE(eva.Load(other));
+}
+
+// The columns as a loaded view reads them, in the order the rows keep them.
+QStringList stored(const QList<TSloupec> &columns)
+{
+    QStringList rows;
+    for (const TSloupec &s : columns)
+        rows << QStringLiteral("%1 %2 shown=%3 w=%4 dup=%5 tab=%6 sort=%7/%8")
+                    .arg(s.ColumnIndex)
+                    .arg(s.Field)
+                    .arg(s.Shown())
+                    .arg(s.Width)
+                    .arg(s.Duplicate)
+                    .arg(s.Tabelator)
+                    .arg(s.SortDir)
+                    .arg(s.SortIndex);
+    rows.sort();
+    return rows;
+}
+
+TEST_F(PohledStoreTest, ResavedViewKeepsWhatItHoldsAndWritesRowsOnlyWhenTheyChange)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<void(TFormPohled &)> change;
+        bool writesRows;
+    } rows[] = {
+        {"Unchanged", [](TFormPohled &) {}, false},
+        {"ListedInAnotherOrder", [](TFormPohled &v) { v.Parts[0].Sloupce.swapItemsAt(0, 1); }, false},
+        {"FilterOnly", [](TFormPohled &v) { v.Parts[0].FilterText = QStringLiteral("jiný"); }, false},
+        {"FilterToggledOff", [](TFormPohled &v) { v.Parts[0].ToggleOn = false; }, false},
+        {"Width", [](TFormPohled &v) { v.Parts[0].Sloupce[0].Width = 99; }, true},
+        {"Hidden", [](TFormPohled &v) { v.Parts[0].Sloupce[0].Visible = false; }, true},
+        {"NoLongerAllowed", [](TFormPohled &v) { v.Parts[1].Sloupce[0].Allowed = false; }, true},
+        {"Shown", [](TFormPohled &v) { v.Parts[0].Sloupce[1].Visible = true; }, true},
+        {"Moved", [](TFormPohled &v) { v.Parts[0].Sloupce[1].ColumnIndex = 5; }, true},
+        {"SortDirection", [](TFormPohled &v) { v.Parts[1].Sloupce[0].SortDir = 1; }, true},
+        {"SortPlace", [](TFormPohled &v) { v.Parts[0].Sloupce[0].SortIndex = 1; }, true},
+        {"Duplicate", [](TFormPohled &v) { v.Parts[0].Sloupce[0].Duplicate = false; }, true},
+        {"TabStop", [](TFormPohled &v) { v.Parts[0].Sloupce[0].Tabelator = true; }, true},
+        {"ColumnGone", [](TFormPohled &v) { v.Parts[0].Sloupce.removeLast(); }, true},
+        {"ColumnAdded",
+         [](TFormPohled &v) {
+             v.Parts[1].Sloupce.append(TSloupec{QStringLiteral("Kod"), true, true, false, 30, 1});
+         },
+         true},
+        {"DataSourceRenamed", [](TFormPohled &v) { v.Parts[1].DataName = QStringLiteral("dsJine"); }, true},
+        {"DataSourceAdded",
+         [](TFormPohled &v) {
+             TDataPohled third;
+             third.DataID = 2;
+             third.DataName = QStringLiteral("dsTreti");
+             v.Parts.append(third);
+         },
+         true},
+    };
+    int posts = 0;
+    dm->taPohlSloupce->AfterPost = [&posts](TDataSet &) { ++posts; };
+    int saved = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TPohledStore eva = store(7);
+        TFormPohled v = view(QStringLiteral("V%1").arg(++saved), 7, 40);
+        const int id = eva.Save(v);
+        ASSERT_GT(id, 0);
+        row.change(v);
+        posts = 0;
+        EXPECT_EQ(eva.Save(v), id);
+        EXPECT_EQ(posts > 0, row.writesRows);
+
+        TFormPohled loaded = empty(v);
+        ASSERT_TRUE(eva.Load(loaded));
+        ASSERT_EQ(loaded.Parts.size(), v.Parts.size());
+        for (int i = 0; i < v.Parts.size(); ++i) {
+            const TDataPohled &part = loaded.Parts.at(i);
+            EXPECT_EQ(stored(part.Sloupce), stored(v.Parts.at(i).Sloupce));
+            EXPECT_EQ(part.FilterText, v.Parts.at(i).FilterText);
+            EXPECT_EQ(part.ToggleOn, v.Parts.at(i).ToggleOn);
+        }
+    }
+    EXPECT_TRUE(messages->Asked().empty());
+}
+
+TEST_F(PohledStoreTest, NamesLongerThanTheirColumnsCountAsStoredWhenResaved)
+{
+    TPohledStore eva = store(7);
+    TFormPohled v = view(QStringLiteral("Dlouhý"), 7, 40);
+    v.Parts[1].DataName = QStringLiteral("dsPolozkyFakturyVydane");
+    v.Parts[1].Sloupce[0].Field = QStringLiteral("caDanovaVstupniCenaZvysena");
+    ASSERT_GT(eva.Save(v), 0);
+    int posts = 0;
+    dm->taPohlSloupce->AfterPost = [&posts](TDataSet &) { ++posts; };
+    ASSERT_GT(eva.Save(v), 0);
+    EXPECT_EQ(posts, 0);
+}
+
+TEST_F(PohledStoreTest, ViewThatCannotBeWrittenWholeLeavesTheSavedOneAsItWas)
+{
+    TPohledStore eva = store(7);
+    TFormPohled v = view(QString(), 7, 40);
+    const int id = eva.Save(v);
+    ASSERT_GT(id, 0);
+    TFormPohled changed = v;
+    changed.Parts[0].Sloupce[0].Width = 99;
+    changed.Parts[1].Sloupce.append(changed.Parts[1].Sloupce.at(0)); // the same key twice
+    EXPECT_EQ(eva.Save(changed), 0);
+    EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("90003b\n")));
+
+    TFormPohled loaded = empty(v);
+    ASSERT_TRUE(eva.Load(loaded));
+    for (int i = 0; i < v.Parts.size(); ++i)
+        EXPECT_EQ(stored(loaded.Parts.at(i).Sloupce), stored(v.Parts.at(i).Sloupce));
 }
 
 TEST_F(PohledStoreTest, KeyViolationOnHeaderIsRetriedWithTheNextId)

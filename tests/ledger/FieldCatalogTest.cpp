@@ -9,6 +9,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 
+#include <QMap>
 #include <QRegularExpression>
 
 namespace {
@@ -118,6 +119,41 @@ TEST_F(FieldCatalog, EveryFieldOfTheProgramsListsShownInWindowsHasACzechLabel)
         }
     }
     EXPECT_EQ(g->GetFieldShortHint(*g->taSouvz->FieldByName(QStringLiteral("Ucet"))), QStringLiteral("Účet"));
+}
+
+TEST_F(FieldCatalog, OneReadOfATablesRowsFindsWhatEachFieldsSearchFinds)
+{
+    // Every table and field the installed catalogue names, a table named in other letters and a field
+    // it lacks.
+    QMap<QString, QStringList> fields;
+    TFTable &rows = *g->taFields;
+    for (rows.First(); !rows.Eof(); rows.Next())
+        fields[rows.FieldByName(QStringLiteral("TableName"))->AsString()]
+            << rows.FieldByName(QStringLiteral("FieldName"))->AsString();
+    ASSERT_FALSE(fields.isEmpty());
+    fields[fields.firstKey().toLower()] = fields.first();
+    for (QStringList &names : fields)
+        names << QStringLiteral("NeniVKatalogu");
+
+    for (const char *kind : {"", "P", "J", "C", "H", "N"}) {
+        SCOPED_TRACE(kind);
+        g->FirmaKind = [kind] { return QString::fromLatin1(kind); };
+        for (auto table = fields.cbegin(); table != fields.cend(); ++table) {
+            const QHash<QString, TFieldCatalogRow> read = g->FieldCatalogRows(table.key());
+            for (const QString &name : table.value()) {
+                SCOPED_TRACE(QString(table.key() + QLatin1Char('.') + name).toStdString());
+                const bool found = g->FindFieldInfo(table.key(), name);
+                ASSERT_EQ(read.contains(name), found);
+                if (!found)
+                    continue;
+                const TFieldCatalogRow &row = read[name];
+                EXPECT_EQ(row.ProUcto, rows.FieldByName(QStringLiteral("ProUcto"))->AsString());
+                EXPECT_EQ(row.Visible, rows.FieldByName(QStringLiteral("Visible"))->AsBoolean());
+                EXPECT_EQ(row.ReadOnly, rows.FieldByName(QStringLiteral("ReadOnly"))->AsBoolean());
+                EXPECT_EQ(g->IsFieldForFirma(row.ProUcto), g->IsFieldForFirma());
+            }
+        }
+    }
 }
 
 TEST_F(FieldCatalog, UsersReadTheLabelsWhereTheyMetFieldNames)
