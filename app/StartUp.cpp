@@ -310,6 +310,9 @@ void createDataModules(DataModules &modules, TfmUvodni &splash)
     BindProgramWideModule(modules.context, *modules.dmG);
     TdmG *dmG = modules.dmG.get();
     PrgParam().SetOnConnectProgramData([dmG](QString &message) { return dmG->ConnectProgramData(message); });
+    // The program data's tables and then every module's take their labels from one read of the
+    // catalogues: nothing between writes them once the program data have brought them up to date.
+    const TdmG::CataloguePass pass(*dmG);
     QString message;
     if (!dmG->ConnectProgramData(message))
         throw Exception(message);
