@@ -16,6 +16,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString kRoot = QStringLiteral(":/install");
@@ -140,8 +141,13 @@ QString comparable(const QVariant &value)
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::LongLong:
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::Double: {
+        // A whole number as 'g' writes it up to 15 digits, without its much slower way there.
+        const double number = value.toDouble();
+        if (std::abs(number) < 1e15 && number == std::trunc(number))
+            return QString::number(qlonglong(number));
+        return QString::number(number, 'g', 15);
+    }
     default:
         return value.toString();
     }
@@ -150,6 +156,7 @@ QString comparable(const QVariant &value)
 QStringList comparableRow(const QVariantList &row)
 {
     QStringList values;
+    values.reserve(row.size());
     for (const QVariant &value : row)
         values << comparable(value);
     return values;
@@ -310,6 +317,7 @@ int MergeInstallData(TDatabase &database, const QString &imageFolder, const QStr
         QHash<QString, QStringList> stored;
         for (; !query.Eof(); query.Next()) {
             QVariantList row;
+            row.reserve(query.FieldCount());
             for (int i = 0; i < query.FieldCount(); ++i)
                 row << query.Fields(i)->Value();
             const QStringList values = comparableRow(row);
