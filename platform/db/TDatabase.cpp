@@ -1121,7 +1121,8 @@ const QString ServerIndexesSql =
 // transaction, and so does a restore; a database copied from a template holds rows identical to its
 // source's, so equal identities mean equal definitions on any database of the server. The server's start,
 // port and search path (which decides how a type is named) keep servers and sessions apart. Null when there
-// is no such table.
+// is no such table. The collations are looked up by their keys as a list: as a join the server read its
+// whole collation catalogue (hundreds of rows) at every open, half the statement's time.
 const QString ServerTableIdentitySql =
     QStringLiteral(
         "SELECT concat_ws(' ', pg_postmaster_start_time(), current_setting('port'), current_setting('search_path'), "
@@ -1136,8 +1137,8 @@ const QString ServerTableIdentitySql =
         "FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace "
         "WHERE t.oid IN (SELECT atttypid FROM pg_attribute WHERE attrelid = c.oid AND attnum > 0)), "
         "(SELECT string_agg(concat(co.oid, ':', co.xmin, ':', co.ctid), ',' ORDER BY co.oid) FROM pg_collation co "
-        "WHERE co.oid IN (SELECT attcollation FROM pg_attribute WHERE attrelid = c.oid AND attnum > 0 "
-        "UNION SELECT unnest(indcollation::oid[]) FROM pg_index WHERE indrelid = c.oid))) "
+        "WHERE co.oid = ANY (ARRAY(SELECT attcollation FROM pg_attribute WHERE attrelid = c.oid AND attnum > 0 "
+        "UNION SELECT unnest(indcollation::oid[]) FROM pg_index WHERE indrelid = c.oid)))) "
         "FROM pg_class c WHERE c.oid = %1")
         .arg(ServerTableOid);
 
