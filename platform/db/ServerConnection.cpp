@@ -961,6 +961,7 @@ void ServerConnection::rollback()
     if (inTransaction())
         Result(execPlain("ROLLBACK"));
     forgetPrepared();
+    m_declaredTypes.clear(); // some may have been read from the catalogue of what was undone
 }
 
 void ServerConnection::setLockTimeout(int milliseconds)
@@ -970,18 +971,25 @@ void ServerConnection::setLockTimeout(int milliseconds)
 
 QString ServerConnection::declaredType(unsigned tableOid, int column)
 {
-    const auto keyOf = [tableOid](int c) { return (quint64(tableOid) << 16) | quint64(c); };
-    if (const auto it = m_declaredTypes.constFind(keyOf(column)); it != m_declaredTypes.cend())
-        return *it;
+    if (const auto table = m_declaredTypes.constFind(tableOid); table != m_declaredTypes.cend())
+        if (const auto it = table->constFind(column); it != table->cend())
+            return *it;
     // Every column of the table at once: a statement reads several of them.
     const auto rows = query(QStringLiteral("SELECT attnum, format_type(atttypid, atttypmod) FROM pg_attribute "
                                            "WHERE attrelid = $1 AND attnum > 0"),
                             {qlonglong(tableOid)});
+    QHash<int, QString> &types = m_declaredTypes[tableOid];
+    types.clear();
     for (const QVariantList &row : rows)
-        m_declaredTypes.insert(keyOf(row[0].toInt()), DeclaredColumnType(row[1].toString()));
-    if (!m_declaredTypes.contains(keyOf(column)))
-        m_declaredTypes.insert(keyOf(column), QString());
-    return m_declaredTypes.value(keyOf(column));
+        types.insert(row[0].toInt(), DeclaredColumnType(row[1].toString()));
+    if (!types.contains(column))
+        types.insert(column, QString());
+    return types.value(column);
+}
+
+void ServerConnection::knowDeclaredTypes(unsigned tableOid, const QHash<int, QString> &types)
+{
+    m_declaredTypes.insert(tableOid, types);
 }
 
 // Statements no longer used are dropped on the server in batches, one round trip for many.

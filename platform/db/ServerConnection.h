@@ -122,6 +122,9 @@ public:
 
     // Declared type of a table's column by the table's id and the column's number; empty when none.
     QString declaredType(unsigned tableOid, int column);
+    // A table's declared types by column number as its definition was just read, in place of what was
+    // known of the table before: each opening of a table brings them up to date.
+    void knowDeclaredTypes(unsigned tableOid, const QHash<int, QString> &types);
     unsigned baseType(unsigned type) const;
     // A prepared statement no longer needed.
     void release(const QString &statement);
@@ -199,7 +202,7 @@ private:
     QSet<QString> m_absentNames;             // unknown names looked up in vain since the last change
     QHash<unsigned, unsigned> m_domains;     // domain type → base type
     QSet<QString> m_domainNames;             // the declared types known to be domains on the server
-    QHash<quint64, QString> m_declaredTypes; // table oid << 16 | column → declared type
+    QHash<unsigned, QHash<int, QString>> m_declaredTypes; // table oid → column → declared type
     quint64 m_statements = 0;
     quint64 m_transactionSerial = 0;
     int m_batchDepth = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/db/TDatabase.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -11,6 +12,7 @@ struct TTableDefinition
 {
     QList<TColumnInfo> columns;
     QList<TIndexInfo> indexes;
+    QHash<int, QString> declaredTypes; // by the column's number, the row id's too
 };
 
 // Definitions read from servers, kept for the program's length under the identity of the catalogue rows

@@ -1098,12 +1098,13 @@ QString declaredCollation(const QString &name)
 } // namespace
 
 namespace {
+// With the row id and each column's number, by which a statement's result names its columns' source.
 const QString ServerColumnsSql =
     QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
-                   "pg_get_expr(d.adbin, d.adrelid), co.collname FROM pg_attribute a "
+                   "pg_get_expr(d.adbin, d.adrelid), co.collname, a.attnum FROM pg_attribute a "
                    "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
                    "LEFT JOIN pg_collation co ON co.oid = a.attcollation "
-                   "WHERE a.attrelid = %1 AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'rowid' "
+                   "WHERE a.attrelid = %1 AND a.attnum > 0 AND NOT a.attisdropped "
                    "ORDER BY a.attnum")
         .arg(ServerTableOid);
 
@@ -1121,8 +1122,8 @@ const QString ServerIndexesSql =
 // transaction, and so does a restore; a database copied from a template holds rows identical to its
 // source's, so equal identities mean equal definitions on any database of the server. The server's start,
 // port and search path (which decides how a type is named) keep servers and sessions apart. Null when there
-// is no such table. The collations are looked up by their keys as a list: as a join the server read its
-// whole collation catalogue (hundreds of rows) at every open, half the statement's time.
+// is no such table; beside it the table's id. The collations are looked up by their keys as a list: as a join
+// the server read its whole collation catalogue (hundreds of rows) at every open, half the statement's time.
 const QString ServerTableIdentitySql =
     QStringLiteral(
         "SELECT concat_ws(' ', pg_postmaster_start_time(), current_setting('port'), current_setting('search_path'), "
@@ -1138,18 +1139,34 @@ const QString ServerTableIdentitySql =
         "WHERE t.oid IN (SELECT atttypid FROM pg_attribute WHERE attrelid = c.oid AND attnum > 0)), "
         "(SELECT string_agg(concat(co.oid, ':', co.xmin, ':', co.ctid), ',' ORDER BY co.oid) FROM pg_collation co "
         "WHERE co.oid = ANY (ARRAY(SELECT attcollation FROM pg_attribute WHERE attrelid = c.oid AND attnum > 0 "
-        "UNION SELECT unnest(indcollation::oid[]) FROM pg_index WHERE indrelid = c.oid)))) "
+        "UNION SELECT unnest(indcollation::oid[]) FROM pg_index WHERE indrelid = c.oid)))), c.oid "
         "FROM pg_class c WHERE c.oid = %1")
         .arg(ServerTableOid);
+
+bool isRowId(const QVariantList &columnRow)
+{
+    return columnRow[0].toString() == QLatin1String("rowid");
+}
 
 QList<TColumnInfo> serverColumnsOf(const std::vector<QVariantList> &rows)
 {
     QList<TColumnInfo> columns;
     for (const QVariantList &row : rows)
-        columns << TColumnInfo{row[0].toString(), DeclaredColumnType(row[1].toString()), row[2].toLongLong() != 0,
-                               row[3].isNull() ? QString() : plainDefault(row[3].toString()),
-                               declaredCollation(row[4].toString())};
+        if (!isRowId(row))
+            columns << TColumnInfo{row[0].toString(), DeclaredColumnType(row[1].toString()),
+                                   row[2].toLongLong() != 0,
+                                   row[3].isNull() ? QString() : plainDefault(row[3].toString()),
+                                   declaredCollation(row[4].toString())};
     return columns;
+}
+
+// Every stored column's declared type by its number, the row id's too.
+QHash<int, QString> declaredTypesOf(const std::vector<QVariantList> &rows)
+{
+    QHash<int, QString> types;
+    for (const QVariantList &row : rows)
+        types.insert(row[5].toInt(), DeclaredColumnType(row[1].toString()));
+    return types;
 }
 
 QList<TIndexInfo> serverIndexesOf(const std::vector<QVariantList> &rows)
@@ -1196,18 +1213,23 @@ void TDatabase::ReadTable(const QString &schema, const QString &table, QList<TCo
         return;
     }
     const QString key = identity[0][0].toString();
+    // The statements on the table learn its columns' declared types from what was read now.
+    const unsigned oid = identity[0][1].toUInt();
     if (const std::optional<TTableDefinition> known = KeptServerDefinition(key)) {
         columns = known->columns;
         indexes = known->indexes;
+        m_engine->server->knowDeclaredTypes(oid, known->declaredTypes);
         return;
     }
     const auto rows = m_engine->server->queries({{ServerColumnsSql, params}, {ServerIndexesSql, params}});
-    columns = serverColumnsOf(rows[0]);
-    indexes = serverIndexesOf(rows[1]);
+    const TTableDefinition read{serverColumnsOf(rows[0]), serverIndexesOf(rows[1]), declaredTypesOf(rows[0])};
+    columns = read.columns;
+    indexes = read.indexes;
+    m_engine->server->knowDeclaredTypes(oid, read.declaredTypes);
     // Inside a unit of work the catalogue may show the unit's own changes, of which a later one of the
     // same unit could reuse a row's place; what a committed catalogue shows is final for its rows.
     if (!InTransaction())
-        KeepServerDefinition(key, {columns, indexes});
+        KeepServerDefinition(key, read);
 }
 
 int TDatabase::copyTablesOnServer(const QString &sourceSchema, const QStringList &idents, bool overwrite)

@@ -1,4 +1,5 @@
 #include "platform/db/DatabaseSnapshot.h"
+#include "platform/db/DbStatement.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/ServerConnection.h"
 #include "platform/db/SqlQuoting.h"
@@ -186,7 +187,8 @@ TEST_F(ServerDefinitions, TablesPutBackFromASavedFileAreReadAsSaved)
     EXPECT_EQ(opened(*db), restored);
 }
 
-// The other program: changes the table ADRESY of the folder it is given ("change"), answering "OK".
+// The other program: changes the table ADRESY of the folder it is given, answering "OK": "change" adds a
+// column, "retype" widens the column Nazev.
 TEST(ServerDefinitionsChild, DISABLED_ChangesTheTable)
 {
     if (qEnvironmentVariableIsEmpty(folderVariable))
@@ -195,6 +197,9 @@ TEST(ServerDefinitionsChild, DISABLED_ChangesTheTable)
     ChildProcess::serve([&](const QStringList &words) {
         if (words.value(0) == u"change") {
             onServer(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN \"CENA\" numeric(15,2)"));
+            ChildProcess::reply("OK");
+        } else if (words.value(0) == u"retype") {
+            onServer(db, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE varchar(60)"));
             ChildProcess::reply("OK");
         }
     });
@@ -210,6 +215,40 @@ TEST_F(ServerDefinitions, AChangeByAnotherProgramIsReadAsItsCatalogueShowsIt)
     const QStringList after = catalogue(*db);
     EXPECT_NE(after, before);
     EXPECT_EQ(opened(*db), after);
+    other.send("quit");
+}
+
+// The declared type of the column Nazev: as a statement's result names it, and as the catalogue has it.
+QString resultType(const TDatabase &db, const QString &sql)
+{
+    const std::unique_ptr<DbStatement> statement = PrepareStatement(db, sql);
+    statement->step();
+    return statement->columnDeclType(0);
+}
+
+QString catalogueType(const TDatabase &db)
+{
+    for (const TColumnInfo &column : db.Columns(QStringLiteral("main"), QStringLiteral("ADRESY")))
+        if (column.name.compare(QLatin1String("Nazev"), Qt::CaseInsensitive) == 0)
+            return column.declaredType;
+    return QString();
+}
+
+// The statements on a table opened again name its columns' types as they are since another program changed
+// them, not as a statement prepared before the change learnt them.
+TEST_F(ServerDefinitions, AStatementOnATableOpenedAgainNamesTheTypesAnotherProgramChanged)
+{
+    opened(*db);
+    const QString before = catalogueType(*db);
+    ASSERT_EQ(resultType(*db, QStringLiteral("SELECT Nazev, Kod FROM ADRESY")), before);
+    ChildProcess other(QStringLiteral("ServerDefinitionsChild.DISABLED_ChangesTheTable"),
+                       {{QString::fromLatin1(folderVariable), db->Folder()}});
+    ASSERT_TRUE(other.ready());
+    ASSERT_EQ(other.send("retype"), "OK");
+    const QString after = catalogueType(*db);
+    ASSERT_NE(after, before);
+    opened(*db);
+    EXPECT_EQ(resultType(*db, QStringLiteral("SELECT Nazev FROM ADRESY WHERE Kod > 0")), after);
     other.send("quit");
 }
 
