@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <map>
 #include <memory>
 
@@ -288,20 +289,44 @@ void BM_TrialBalance(benchmark::State &state)
     }
 }
 
-// Raw: the sums per account of each side, grouped by their covering indexes, nothing written.
+// Raw: the rebuild's figures (each account's opening balance and turnover on each side, each kind's
+// turnover) from the same groupings of each side's covering index by account and kind (and date where the
+// period has a bound), the opening-balance kind and the period's bounds applied to the groups; nothing
+// written.
 void BM_TrialBalanceRaw(benchmark::State &state)
 {
     TDatabase &db = company(int(state.range(0)));
+    const TPostingSettings settings = PostingCompany::Settings(db);
+    const QString od = settings.SledovaneOd.isValid() ? settings.SledovaneOd.toString(Qt::ISODate) : QString();
+    const QString to = settings.SledovaneDo.isValid() ? settings.SledovaneDo.toString(Qt::ISODate) : QString();
+    // the date matters only where the period has a bound
+    const QLatin1String byDate(od.isEmpty() && to.isEmpty() ? "" : ", KdyUcPripad");
     for (auto _ : state) {
-        double total = 0;
-        for (const char *side : {"UcetMD", "UcetD"}) {
-            SqliteStatement st(
-                EngineHandle(db),
-                QStringLiteral("SELECT %1, SUM(Celkem) FROM CDENIK GROUP BY %1").arg(QLatin1String(side)));
-            while (st.step())
-                total += st.column(1).toDouble();
+        std::map<QString, std::array<double, 4>> accounts; // opening and turnover, debit then credit
+        std::map<QString, double> kinds;
+        for (int side : {0, 1}) {
+            SqliteStatement st(EngineHandle(db), QStringLiteral("SELECT %1, Druh, SUM(Celkem)%2 FROM CDENIK "
+                                                                "GROUP BY %1, Druh%2")
+                                                     .arg(QLatin1String(side ? "UcetD" : "UcetMD"), byDate));
+            while (st.step()) {
+                const QString druh = st.column(1).toString();
+                const double sum = st.column(2).toDouble();
+                const QVariant date = byDate.isEmpty() ? QVariant() : st.column(3);
+                const QString day = date.toString();
+                const bool ps = !druh.isEmpty() && druh == settings.DruhPS;
+                const bool before = !od.isEmpty() && (date.isNull() || day < od);
+                const bool in = (od.isEmpty() || (!date.isNull() && day >= od)) &&
+                                (to.isEmpty() || date.isNull() || day <= to);
+                const double turnover = !ps && in ? sum : 0;
+                std::array<double, 4> &a = accounts[st.column(0).toString()];
+                a[size_t(2 * side)] += ps || before ? sum : 0;
+                a[size_t(2 * side + 1)] += turnover;
+                if (side == 0)
+                    kinds[druh] += turnover;
+            }
         }
-        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(accounts);
+        benchmark::DoNotOptimize(kinds);
     }
 }
 

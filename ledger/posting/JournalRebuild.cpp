@@ -165,26 +165,34 @@ void TUdrzbaTotals::PrepocetObratu()
     std::map<QString, double> druhy;
     if (m_settings.FirmaOpen && m_settings.IsPU) {
         ResetRozvrhObraty();
-        // One pass over each side's covering index, grouped by account and kind; whether a kind is the
-        // opening-balance kind is decided per group. The debit pass, which meets every line once, also
-        // gives the kinds' turnovers.
+        // One pass over each side's covering index, grouped in its order by account and kind, and by date
+        // only where the period has a bound (without one every line is turnover): the bounds and the
+        // opening-balance kind are decided for each group, not for each line, and the engine sums one
+        // column a line. The debit pass, which meets every line once, also gives the kinds' turnovers.
+        const bool bounded = m_settings.SledovaneOd.isValid() || m_settings.SledovaneDo.isValid();
+        const QString periodRules =
+            bounded ? QStringLiteral(", %1, %2").arg(QLatin1String(BeforePeriod), QLatin1String(InPeriod)) : QString();
+        const QLatin1String byDate(bounded ? ", KdyUcPripad" : "");
         for (const auto &[ucet, psField, obratField] :
              {std::tuple{"UcetMD", "PSMD", "ObratMD"}, std::tuple{"UcetD", "PSD", "ObratD"}}) {
             const bool debit = QLatin1String(ucet) == QLatin1String("UcetMD");
-            TSqlStatement st(m_db, QStringLiteral("SELECT %1, Druh, SUM(CASE WHEN %2 THEN Celkem ELSE 0 END), "
-                                                  "SUM(CASE WHEN %3 THEN Celkem ELSE 0 END), SUM(Celkem) "
-                                                  "FROM CDENIK GROUP BY %1, Druh")
-                                       .arg(QLatin1String(ucet), QLatin1String(BeforePeriod), QLatin1String(InPeriod)));
-            st.bindAll({od, od, od, od, to, to});
+            TSqlStatement st(m_db, QStringLiteral("SELECT %1, Druh, SUM(Celkem)%2 FROM CDENIK GROUP BY %1, Druh%3")
+                                       .arg(QLatin1String(ucet), periodRules, byDate));
+            if (bounded)
+                st.bindAll({od, od, od, od, to, to});
             std::map<QString, std::pair<double, double>> sums;
             while (st.step()) {
                 const QString account = st.column(0).toString();
                 const QString druh = st.column(1).toString();
+                const double celkem = st.column(2).toDouble();
                 const bool ps = m_settings.IsDruhPS(druh);
-                const double obrat = ps ? 0 : st.column(3).toDouble();
+                const bool before = bounded && st.column(3).toBool();
+                const bool in = !bounded || st.column(4).toBool();
+                const double obrat = !ps && in ? celkem : 0;
                 if (!account.isEmpty()) {
                     std::pair<double, double> &s = sums[account];
-                    s.first += ps ? st.column(4).toDouble() : st.column(2).toDouble();
+                    if (ps || before)
+                        s.first += celkem;
                     s.second += obrat;
                 }
                 if (debit && !druh.isEmpty())

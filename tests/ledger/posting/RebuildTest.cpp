@@ -76,6 +76,52 @@ TEST_F(Rebuild, EveryLineCarriesMonthAndYearOfItsDate)
     EXPECT_EQ(value(QStringLiteral("SELECT Rok FROM CDENIK")), 2005);
 }
 
+struct TRebuildPeriodCase
+{
+    const char *name;
+    QDate od, to;
+    double ps, obrat; // of the debit and the credit account alike
+};
+
+class RebuildPeriod : public Rebuild, public testing::WithParamInterface<TRebuildPeriodCase>
+{};
+
+// Lines on the period's edges, undated and of the opening-balance kind, several under one account, kind
+// and date, each amount a power of two so the sums name the lines taken.
+TEST_P(RebuildPeriod, EdgesOfThePeriodAndTheOpeningKind)
+{
+    const TRebuildPeriodCase &c = GetParam();
+    int n = 0;
+    for (const auto &[date, druh, celkem] :
+         {std::tuple{QDate(), "VYD", 1}, std::tuple{QDate(2005, 3, 31), "VYD", 2},
+          std::tuple{QDate(2005, 4, 1), "VYD", 4}, std::tuple{QDate(2005, 6, 30), "VYD", 8},
+          std::tuple{QDate(2005, 7, 1), "VYD", 16}, std::tuple{QDate(2005, 5, 1), "PS", 32},
+          std::tuple{QDate(2005, 7, 1), "PS", 64}, std::tuple{QDate(2005, 4, 1), "VYD", 128}}) {
+        const QString cislo = QString::number(++n);
+        line(cislo, QStringLiteral("501"), QStringLiteral("211001"), QString::fromLatin1(druh), celkem);
+        db->ExecSQL(QStringLiteral("UPDATE CDENIK SET KdyUcPripad = ? WHERE DoklCislo = ?"),
+                    {date.isValid() ? QVariant(date) : QVariant(), cislo});
+    }
+    TPostingSettings settings = engine->Settings();
+    settings.SledovaneOd = c.od;
+    settings.SledovaneDo = c.to;
+    const TTotals t = rebuild(settings);
+    EXPECT_DOUBLE_EQ(t.Rozvrh.at(QStringLiteral("501"))[0], c.ps);
+    EXPECT_DOUBLE_EQ(t.Rozvrh.at(QStringLiteral("501"))[2], c.obrat);
+    EXPECT_DOUBLE_EQ(t.Rozvrh.at(QStringLiteral("211001"))[1], c.ps);
+    EXPECT_DOUBLE_EQ(t.Rozvrh.at(QStringLiteral("211001"))[3], c.obrat);
+    EXPECT_DOUBLE_EQ(t.Druhy.at(QStringLiteral("VYD")), c.obrat);
+    EXPECT_DOUBLE_EQ(t.Druhy.at(QStringLiteral("PS")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, RebuildPeriod,
+    testing::Values(TRebuildPeriodCase{"NoBounds", {}, {}, 32 + 64, 1 + 2 + 4 + 8 + 16 + 128},
+                    TRebuildPeriodCase{"AprilToJune", QDate(2005, 4, 1), QDate(2005, 6, 30), 1 + 2 + 32 + 64, 4 + 8 + 128},
+                    TRebuildPeriodCase{"FromApril", QDate(2005, 4, 1), {}, 1 + 2 + 32 + 64, 4 + 8 + 16 + 128},
+                    TRebuildPeriodCase{"UpToJune", {}, QDate(2005, 6, 30), 32 + 64, 1 + 2 + 4 + 8 + 128}),
+    [](const testing::TestParamInfo<TRebuildPeriodCase> &info) { return std::string(info.param.name); });
+
 struct TColumnCase
 {
     const char *name;
