@@ -1,6 +1,7 @@
 #include "DbTestSupport.h"
 
 #include "platform/db/SqlQuoting.h"
+#include "platform/db/TUnitOfWork.h"
 #include "tests/support/ChildProcess.h"
 
 #include <QEventLoop>
@@ -73,7 +74,7 @@ void DbFixture::storePeople(const QString &table, int count, const std::function
     const auto text = [](const QString &value) { return value.isEmpty() ? QVariant() : QVariant(value); };
     const QString insert = QStringLiteral("INSERT INTO %1 (Kod, Jmeno, Mesto, Castka) VALUES ")
                                .arg(QuoteIdentifier(TDatabase::TableIdentifier(table)));
-    db->StartTransaction();
+    TUnitOfWork unit(*db);
     for (int first = 0; first < count; first += rowsAStatement) {
         QStringList marks;
         QVariantList values;
@@ -84,7 +85,7 @@ void DbFixture::storePeople(const QString &table, int count, const std::function
         }
         db->ExecSQL(insert + marks.join(u','), values);
     }
-    db->Commit();
+    unit.Commit();
 }
 
 void InTurns(const std::vector<std::function<void()>> &steps)

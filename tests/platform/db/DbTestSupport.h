@@ -42,8 +42,8 @@ protected:
         double castka = 0;
     };
     // Stores the rows Row(0) .. Row(Count - 1) in the table, in that order and as addPerson stores them
-    // (a blank text as no value), in one unit and a few statements: a table of thousands of rows saved
-    // row by row costs seconds a thousand on the server, and the tests of long tables read it, not save it.
+    // (a blank text as no value), in one unit of a few statements: saved one by one through a cursor,
+    // thousands of rows take seconds on the server, and the tests of long tables read them, not save them.
     void storePeople(const QString &table, int count, const std::function<PersonRow(int)> &row);
 
     QTemporaryDir dir;
