@@ -1,9 +1,13 @@
 #include "DbTestSupport.h"
 
+#include "platform/db/SqlQuoting.h"
+#include "platform/db/TUnitOfWork.h"
 #include "tests/support/ChildProcess.h"
 
 #include <QEventLoop>
 #include <QTimer>
+
+#include <algorithm>
 
 void DbFixture::SetUp()
 {
@@ -61,6 +65,27 @@ void DbFixture::createPeopleWith(std::initializer_list<Person> people)
     t->Open();
     for (const Person &p : people)
         addPerson(*t, p.kod, QString::fromUtf8(p.jmeno), QString::fromUtf8(p.mesto), p.castka);
+}
+
+void DbFixture::storePeople(const QString &table, int count, const std::function<PersonRow(int)> &row)
+{
+    // rows a statement: four values each, well below what either engine binds at most
+    constexpr int rowsAStatement = 200;
+    const auto text = [](const QString &value) { return value.isEmpty() ? QVariant() : QVariant(value); };
+    const QString insert = QStringLiteral("INSERT INTO %1 (Kod, Jmeno, Mesto, Castka) VALUES ")
+                               .arg(QuoteIdentifier(TDatabase::TableIdentifier(table)));
+    TUnitOfWork unit(*db);
+    for (int first = 0; first < count; first += rowsAStatement) {
+        QStringList marks;
+        QVariantList values;
+        for (int i = first; i < std::min(count, first + rowsAStatement); ++i) {
+            const PersonRow person = row(i);
+            marks << QStringLiteral("(?, ?, ?, ?)");
+            values << person.kod << text(person.jmeno) << text(person.mesto) << person.castka;
+        }
+        db->ExecSQL(insert + marks.join(u','), values);
+    }
+    unit.Commit();
 }
 
 void InTurns(const std::vector<std::function<void()>> &steps)

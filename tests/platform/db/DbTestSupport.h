@@ -35,6 +35,16 @@ protected:
     };
     // Creates the table of people and appends these.
     void createPeopleWith(std::initializer_list<Person> people);
+    struct PersonRow
+    {
+        int kod = 0;
+        QString jmeno, mesto;
+        double castka = 0;
+    };
+    // Stores the rows Row(0) .. Row(Count - 1) in the table, in that order and as addPerson stores them
+    // (a blank text as no value), in one unit of a few statements: saved one by one through a cursor,
+    // thousands of rows take seconds on the server, and the tests of long tables read them, not save them.
+    void storePeople(const QString &table, int count, const std::function<PersonRow(int)> &row);
 
     QTemporaryDir dir;
     std::unique_ptr<TDatabase> db;

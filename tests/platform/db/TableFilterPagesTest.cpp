@@ -11,15 +11,11 @@ protected:
     void fill(int rows, int reject)
     {
         createPeople(m_table);
-        auto t = makeTable(m_table);
-        t->Open();
         const QStringList names = {"Čáp", "cap", "Chrudoš", "", "Šimon", "žena", "CAP", "Hana"};
-        db->StartTransaction();
-        for (int i = 0; i < rows; ++i) {
+        storePeople(m_table, rows, [&](int i) {
             const int kod = (i * 7919) % rows;
-            addPerson(*t, kod, names[(i / 3) % names.size()], QString(), kod % reject == 0 ? kod - 1 : kod + 1);
-        }
-        db->Commit();
+            return PersonRow{kod, names[(i / 3) % names.size()], QString(), double(kod % reject == 0 ? kod - 1 : kod + 1)};
+        });
     }
     static QStringList kody(TTable &t)
     {

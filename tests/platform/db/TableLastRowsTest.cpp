@@ -19,16 +19,12 @@ protected:
     void fill(const QString &table)
     {
         createPeople(table);
-        auto t = makeTable(table);
-        t->Open();
         const QStringList names = {"Čáp", "cap", "Chrudoš", "", "Šimon", "žena"};
         const QStringList towns = {"Brno", "", "Čelákovice"};
-        db->StartTransaction();
-        for (int i = 0; i < People; ++i)
-            addPerson(*t, (i * 7919) % People, names[(i / 7) % names.size()], towns[(i / 257) % towns.size()]);
-        db->Commit();
-        t->Close();
-        t->AddIndex("ixMestoJmeno", "Mesto;Jmeno", ixCaseInsensitive);
+        storePeople(table, People, [&](int i) {
+            return PersonRow{(i * 7919) % People, names[(i / 7) % names.size()], towns[(i / 257) % towns.size()]};
+        });
+        makeTable(table)->AddIndex("ixMestoJmeno", "Mesto;Jmeno", ixCaseInsensitive);
     }
     static QString rowText(TTable &t)
     {
@@ -359,15 +355,10 @@ TEST_F(TableLastRows, ALongWalkBackMeetsTheWholeOrder)
 {
     constexpr int rows = 9000;
     createPeople(QStringLiteral("Dlouha.DB"));
-    {
-        auto t = makeTable(QStringLiteral("Dlouha.DB"));
-        t->Open();
-        const QStringList names = {"Čáp", "cap", "", "Šimon"};
-        db->StartTransaction();
-        for (int i = 0; i < rows; ++i)
-            addPerson(*t, (i * 7919) % rows, names[(i / 1500) % names.size()], QStringLiteral("Brno"));
-        db->Commit();
-    }
+    const QStringList names = {"Čáp", "cap", "", "Šimon"};
+    storePeople(QStringLiteral("Dlouha.DB"), rows, [&](int i) {
+        return PersonRow{(i * 7919) % rows, names[(i / 1500) % names.size()], QStringLiteral("Brno")};
+    });
     for (const QString &index : {QString(), QStringLiteral("ixJmeno")}) {
         SCOPED_TRACE(index.toStdString());
         const QStringList order = wholeOrder(index, QStringLiteral("Dlouha.DB"));

@@ -21,15 +21,12 @@ protected:
     void fill(const QString &table)
     {
         createPeople(table);
-        auto t = makeTable(table);
-        t->Open();
         const QStringList names = {"Čáp", "cap", "Chrudoš", "Hana", "", "adam", "CAP", "Šimon", "žena", "Ida"};
         const QStringList towns = {"Brno", "", "Čelákovice", "Cheb", "brno"};
-        db->StartTransaction();
-        for (int i = 0; i < People; ++i)
-            addPerson(*t, (i * 7919) % People, names[(i / 7) % names.size()], towns[(i / 301) % towns.size()]);
-        db->Commit();
-        t->Close();
+        storePeople(table, People, [&](int i) {
+            return PersonRow{(i * 7919) % People, names[(i / 7) % names.size()], towns[(i / 301) % towns.size()]};
+        });
+        auto t = makeTable(table);
         t->AddIndex("ixMestoJmeno", "Mesto;Jmeno", ixCaseInsensitive);
         t->AddIndex("ixMestoJmenoD", "Mesto;Jmeno", TIndexOptions(ixDescending) | ixCaseInsensitive);
         t->AddIndex("ixJmenoD", "Jmeno", TIndexOptions(ixDescending) | ixCaseInsensitive);

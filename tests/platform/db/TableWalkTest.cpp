@@ -13,16 +13,12 @@ protected:
     {
         DbFixture::SetUp();
         createPeople();
-        auto t = makeTable();
-        t->Open();
         const QStringList names = {"Čáp", "cap", "Chrudoš", "Hana", "", "adam", "CAP", "Šimon", "žena"};
-        db->StartTransaction();
-        for (int i = 0; i < People; ++i)
-            addPerson(*t, (i * 7919) % People, names[(i / 3) % names.size()], QString(), i % 5);
-        db->Commit();
+        storePeople(QStringLiteral("Osoby.DB"), People, [&](int i) {
+            return PersonRow{(i * 7919) % People, names[(i / 3) % names.size()], QString(), double(i % 5)};
+        });
         // Descending, with blank names (stored as null) and runs of equal names.
-        t->Close();
-        t->AddIndex("ixJmenoD", "Jmeno", TIndexOptions(ixDescending) | ixCaseInsensitive);
+        makeTable()->AddIndex("ixJmenoD", "Jmeno", TIndexOptions(ixDescending) | ixCaseInsensitive);
     }
     static QStringList walk(TTable &t)
     {

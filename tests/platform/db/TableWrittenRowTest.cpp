@@ -21,12 +21,8 @@ protected:
     {
         DbFixture::SetUp();
         createPeople();
-        auto t = makeTable();
-        t->Open();
-        db->StartTransaction();
-        for (int i = 0; i < People; ++i)
-            addPerson(*t, i, name(i / 2), QString(), i % 7);
-        db->Commit();
+        storePeople(QStringLiteral("Osoby.DB"), People,
+                    [](int i) { return PersonRow{i, name(i / 2), QString(), double(i % 7)}; });
     }
     static QString name(int n) { return QStringLiteral("Osoba %1").arg(n, 4, 10, QLatin1Char('0')); }
     QStringList wholeOrder(const QString &index)
