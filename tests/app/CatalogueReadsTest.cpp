@@ -25,4 +25,16 @@ TEST_F(CatalogueReads, OpeningACompanyReadsTheCataloguesOnceNotForEachTable)
     });
 }
 
+// A close with no company open changes nothing: it reads neither catalogue, which every case of a program
+// run did twice (at the start without a company to open, and at the end after the case closed its own).
+TEST_F(CatalogueReads, ClosingWithNoCompanyOpenReadsNothing)
+{
+    inCompany("P", [&] {
+        CloseFirma();
+        StatementCount programData(*dmG().taFields->Database());
+        CloseFirma();
+        EXPECT_EQ(programData(), 0u) << programData.texts().join(QLatin1Char('\n')).toStdString();
+    });
+}
+
 } // namespace
