@@ -37,4 +37,16 @@ TEST_F(CatalogueReads, ClosingWithNoCompanyOpenReadsNothing)
     });
 }
 
+// A company's close labels the tables for no company: the table catalogue alone, not the field catalogue
+// of some three thousand rows that only the labels of fields read.
+TEST_F(CatalogueReads, ClosingACompanyReadsTheTableCatalogueAlone)
+{
+    inCompany("P", [&] {
+        StatementCount programData(*dmG().taFields->Database());
+        CloseFirma();
+        const QString texts = programData.texts().join(QLatin1Char('\n'));
+        EXPECT_FALSE(texts.contains(QLatin1String("GZFIELDS"), Qt::CaseInsensitive)) << texts.toStdString();
+    });
+}
+
 } // namespace
