@@ -89,11 +89,16 @@ bool SwitchFirma(std::unique_ptr<TBoFirma> firma, QString *errorText, bool stamp
     if (main && IsFirmaOpen())
         if (TForm *vat = main->FindForm("TfmDPHPruv"))
             vat->Free();
+    const bool wasOpen = IsFirmaOpen();
     SetCurrentFirma(std::move(firma));
     if (main) {
         main->ClosePreviews();
         main->CloseTskpForms();
     }
+    // Without a company before and after nothing changes: no module is connected, the labels are the
+    // ones without a company already, and nobody is told of a change that did not happen.
+    if (!opening && !wasOpen)
+        return true;
     TdmG &dm = dmG();
     // The opening labels every table of every module, the windows' and menus' too: from one read of the
     // catalogues.

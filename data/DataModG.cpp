@@ -323,7 +323,7 @@ bool TdmG::ConnectProgramData(QString &msg)
 void TdmG::OpenTables()
 {
     // A data root made by an older program holds the catalogues it brought: they follow the program's.
-    MergeInstallData(*dbL(), QStringLiteral("GDATA/L"), {QStringLiteral("GZTABLES"), QStringLiteral("GZFIELDS")});
+    MergeProgramCatalogues(*dbL());
     m_passCatalogue.reset(); // a pass around this reads the catalogues as merged
     for (TFTable *t : {taObce,         taBanky,   taPravFrm,  taSvatky,      taKalendar, taDph,     taSouvz,
                        taOdpSazby,     taFinUrad, taParRok,   taParSD,       taZalDan,   taZalDanR, taPoplatnici,

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class TDatabase;
@@ -28,7 +29,8 @@ struct TCatalogueTableRow
 const QString &CatalogueTableLabel(const TCatalogueTableRow &row, const QString &kind);
 
 // Both catalogues as one read of each gives them, for a pass that labels the tables of whole modules:
-// two statements instead of two for each table. A pass keeps it only while it runs.
+// two statements instead of two for each table. Each is read when first asked: a pass that labels tables
+// alone (a company's close) does not read the field catalogue. A pass keeps it only while it runs.
 class TCatalogueSnapshot
 {
 public:
@@ -41,7 +43,8 @@ public:
     const std::vector<TCatalogueFieldRow> &fieldsOf(const QString &tableName) const;
 
 private:
+    TDatabase &m_database;
     int m_keySize;
-    QHash<QString, TCatalogueTableRow> m_tables;
-    QHash<QString, std::vector<TCatalogueFieldRow>> m_fields;
+    mutable std::optional<QHash<QString, TCatalogueTableRow>> m_tables;
+    mutable std::optional<QHash<QString, std::vector<TCatalogueFieldRow>>> m_fields;
 };

@@ -47,6 +47,10 @@ void buildDataFolder(const QString &relative, const std::function<void(TDatabase
     TDatabase database(path);
     build(database);
     LoadInstallData(database, relative);
+    // The copies of the image start with the catalogues' fingerprint: a station's first start is spared
+    // their comparison with the program's.
+    if (relative == u"GDATA/L")
+        MergeProgramCatalogues(database);
 }
 } // namespace
 

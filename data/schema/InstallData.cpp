@@ -7,13 +7,17 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/db/TUnitOfWork.h"
 
+#include <QCryptographicHash>
 #include <QDate>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -377,4 +381,90 @@ int MergeInstallData(TDatabase &database, const QString &imageFolder, const QStr
         database.TableChanged(QStringLiteral("main"), TDatabase::TableIdentifier(table.table->name));
     unit.Commit();
     return int(changes.size());
+}
+
+namespace {
+// The data files of the named tables of a folder, in the folder's order.
+QStringList mergedFiles(const QString &imageFolder, const QStringList &tableNames)
+{
+    QStringList files;
+    for (const QString &file : InstallDataFiles(imageFolder))
+        if (tableNames.contains(tableOfFile(file).baseName(), Qt::CaseInsensitive))
+            files << file;
+    return files;
+}
+
+// The files' content and the tables' rows as stored, by their keys' order, as one fingerprint; empty when
+// a table is not there yet.
+QByteArray mergeFingerprint(TDatabase &database, const QStringList &files)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &file : files) {
+        QFile data(kRoot + QLatin1Char('/') + file);
+        if (!data.open(QIODevice::ReadOnly))
+            throw EDatabaseError(QStringLiteral("Nelze číst datový soubor %1.").arg(file));
+        hash.addData(data.readAll());
+    }
+    for (const QString &file : files) {
+        const TTableDef &table = tableOfFile(file);
+        if (!database.TableExists(QStringLiteral("main"), table.name))
+            return {};
+        QStringList key;
+        for (const QString &field : table.primaryKey)
+            key << QLatin1Char('"') + field + QLatin1Char('"');
+        TSqlStatement rows(database, QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2")
+                                         .arg(TDatabase::TableIdentifier(table.name), key.join(QLatin1Char(','))));
+        const int columns = rows.columnCount();
+        while (rows.step()) {
+            for (int i = 0; i < columns; ++i) {
+                // The kind of value with its bytes: a number and its text differ, as a null and a blank.
+                const QVariant value = rows.column(i);
+                const int type = value.isNull() ? 0 : value.typeId();
+                hash.addData(QByteArrayView(reinterpret_cast<const char *>(&type), sizeof type));
+                if (type == QMetaType::QString) {
+                    const QString text = value.toString();
+                    hash.addData(QByteArrayView(reinterpret_cast<const char *>(text.constData()),
+                                                text.size() * qsizetype(sizeof(QChar))));
+                } else if (type == QMetaType::QByteArray) {
+                    hash.addData(value.toByteArray());
+                } else if (type != 0) {
+                    hash.addData(value.toString().toUtf8());
+                }
+                hash.addData(QByteArrayView("\x1f", 1));
+            }
+            hash.addData(QByteArrayView("\x1e", 1));
+        }
+    }
+    return hash.result().toHex();
+}
+
+QByteArray readStamp(const QString &stampFile)
+{
+    QFile file(stampFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+} // namespace
+
+int MergeProgramCatalogues(TDatabase &database)
+{
+    const QString folder = QStringLiteral("GDATA/L");
+    const QStringList tableNames{QStringLiteral("GZTABLES"), QStringLiteral("GZFIELDS")};
+    const QStringList files = mergedFiles(folder, tableNames);
+    const QByteArray before = mergeFingerprint(database, files);
+    if (before.isEmpty()) // a table made by the merge: the next start keeps the fingerprint
+        return MergeInstallData(database, folder, tableNames);
+    const QString stampFile = QDir(database.Folder()).filePath(QStringLiteral("catalogues.merged"));
+    if (before == readStamp(stampFile))
+        return 0;
+    // The rows fingerprinted are those the merge left, not another station's written meanwhile.
+    TUnitOfWork unit(database);
+    const int changed = MergeInstallData(database, folder, tableNames);
+    const QByteArray after = changed == 0 ? before : mergeFingerprint(database, files);
+    unit.Commit();
+    // Kept beside the tables only to spare the next start the comparison: one not written costs that
+    // start the comparison again, nothing else.
+    QSaveFile stamp(stampFile);
+    if (!stamp.open(QIODevice::WriteOnly) || stamp.write(after + '\n') < 0 || !stamp.commit())
+        qWarning("the fingerprint of the merged catalogues was not kept: %s", qPrintable(stampFile));
+    return changed;
 }

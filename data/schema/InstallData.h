@@ -47,3 +47,10 @@ void LoadInstallData(TDatabase &database, const QString &imageFolder);
 // Nothing is written when the tables hold the files' rows already; the changes go in one unit of work.
 // Answers how many rows were added or written anew.
 int MergeInstallData(TDatabase &database, const QString &imageFolder, const QStringList &tableNames);
+
+// The program's field and table catalogues (GZFIELDS, GZTABLES) of a program data folder (GDATA/L) brought
+// to the program's, as MergeInstallData does at every start; skipped when the tables hold the rows the
+// last merge with the same files left there. The fingerprint of the files and of the rows as stored is
+// kept in a file of the folder after each merge: a change of any row (by hand too) or of the files makes
+// the next merge run. Answers how many rows were added or written anew.
+int MergeProgramCatalogues(TDatabase &database);

@@ -25,4 +25,28 @@ TEST_F(CatalogueReads, OpeningACompanyReadsTheCataloguesOnceNotForEachTable)
     });
 }
 
+// A close with no company open changes nothing: it reads neither catalogue, which every case of a program
+// run did twice (at the start without a company to open, and at the end after the case closed its own).
+TEST_F(CatalogueReads, ClosingWithNoCompanyOpenReadsNothing)
+{
+    inCompany("P", [&] {
+        CloseFirma();
+        StatementCount programData(*dmG().taFields->Database());
+        CloseFirma();
+        EXPECT_EQ(programData(), 0u) << programData.texts().join(QLatin1Char('\n')).toStdString();
+    });
+}
+
+// A company's close labels the tables for no company: the table catalogue alone, not the field catalogue
+// of some three thousand rows that only the labels of fields read.
+TEST_F(CatalogueReads, ClosingACompanyReadsTheTableCatalogueAlone)
+{
+    inCompany("P", [&] {
+        StatementCount programData(*dmG().taFields->Database());
+        CloseFirma();
+        const QString texts = programData.texts().join(QLatin1Char('\n'));
+        EXPECT_FALSE(texts.contains(QLatin1String("GZFIELDS"), Qt::CaseInsensitive)) << texts.toStdString();
+    });
+}
+
 } // namespace

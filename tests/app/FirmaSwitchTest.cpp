@@ -185,11 +185,15 @@ TEST_F(FirmaSwitchTest, ClosingClosesDatabaseWindowsAndPreviewsButKeepsTheClient
                                       QStringLiteral("TfmGPoplatnici: žádná")}));
         EXPECT_EQ(MainForm()->Caption(), QStringLiteral("Tovrel 2006"));
 
-        // With no company open, closing still disconnects and tells everybody.
+        // With no company open, closing changes nothing: nothing to disconnect, nobody to tell; a preview
+        // still goes, as the data it shows may be about to change.
+        preview = openChild<TfmPreview>();
         g_log.clear();
         CloseFirma();
-        EXPECT_EQ(g_log, (QStringList{QStringLiteral("odpojit"), QStringLiteral("modul: žádná"),
-                                      QStringLiteral("TfmGPoplatnici: žádná")}));
+        ProcessMessages();
+        EXPECT_EQ(g_log, QStringList{});
+        EXPECT_TRUE(preview.isNull());
+        EXPECT_FALSE(clients.isNull());
     });
 }
 

@@ -337,4 +337,16 @@ TEST_F(OlderCatalogue, TheProgramsLabelsReachProgramDataMadeBeforeThem)
               0);
 }
 
+// A start skips the comparison with the program's catalogues only while they hold what the last start left
+// there: an edit that keeps the rows' count and their values' lengths is brought back as any other.
+TEST_F(OlderCatalogue, ALabelEditedByHandAfterAStartIsBroughtBackByTheNext)
+{
+    reopen();
+    reopen();
+    dm->dbL()->ExecSQL(QStringLiteral("UPDATE GZFIELDS SET DisplayLabel = 'Var.sym,' WHERE TableName = "
+                                      "'CBANKAP.DB' AND FieldName = 'VarSym'"));
+    reopen();
+    EXPECT_EQ(label("CBANKAP.DB", "VarSym"), QStringLiteral("Var.sym."));
+}
+
 } // namespace
