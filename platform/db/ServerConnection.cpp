@@ -291,16 +291,74 @@ void ServerConnection::forgetPrepared()
     m_prepared.clear();
 }
 
+namespace {
+const QString searchPathSql = QStringLiteral("SELECT set_config('search_path', $1, false)");
+const QString lockTimeoutSql = QStringLiteral("SELECT set_config('lock_timeout', $1, false)");
+
+QString searchPathValue(const QStringList &schemas)
+{
+    QStringList path;
+    for (const QString &s : schemas)
+        path << QuoteIdentifier(s);
+    path << QStringLiteral("public");
+    return path.join(QLatin1Char(','));
+}
+} // namespace
+
 void ServerConnection::setSchemas(const QStringList &searchPath)
 {
     m_schemas = searchPath;
     forgetPrepared(); // the same text may name other tables now
-    QStringList path;
-    for (const QString &s : searchPath)
-        path << QuoteIdentifier(s);
-    path << QStringLiteral("public");
-    exec(QStringLiteral("SELECT set_config('search_path', $1, false)"), {path.join(QLatin1Char(','))});
+    exec(searchPathSql, {searchPathValue(searchPath)});
     m_namesRead = false;
+}
+
+void ServerConnection::openSchema(const QString &schema, int lockTimeout)
+{
+    queries({{QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(QuoteIdentifier(schema)), {}},
+             {searchPathSql, {searchPathValue({schema})}},
+             {lockTimeoutSql, {QString::number(lockTimeout)}}});
+    m_schemas = QStringList{schema};
+    forgetPrepared();
+    m_namesRead = false;
+}
+
+bool ServerConnection::connected() const
+{
+    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+}
+
+bool ServerConnection::readyForAnother()
+{
+    if (!connected() || m_batchDepth > 0 || !m_pending.empty())
+        return false;
+    if (const PGTransactionStatusType status = PQtransactionStatus(m_conn); status != PQTRANS_IDLE) {
+        if (status != PQTRANS_INTRANS && status != PQTRANS_INERROR)
+            return false; // a command still runs
+        Result(execPlain("ROLLBACK"));
+        ++m_transactionSerial;
+        if (!connected() || PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+            return false;
+    }
+    schemaOf = nullptr;
+    readSnapshot = nullptr;
+    watch = nullptr;
+    resultBound = {};
+    m_guarded = true;
+    m_place.clear();
+    m_schemas.clear();
+    // The holders' statements are dropped on the server all at once, not in batches of their names.
+    m_closing = true;
+    forgetPrepared();
+    m_closing = false;
+    m_released.clear();
+    if (Result dropped(execPlain("DEALLOCATE ALL")); !succeeded(dropped.get()))
+        return false;
+    m_declaredTypes.clear(); // learnt while the holders' tables were open, never checked again since
+    m_namesRead = false;
+    m_namesStale = false;
+    m_absentNames.clear();
+    return true;
 }
 
 std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<int()>> &commands, bool reads)
@@ -966,7 +1024,7 @@ void ServerConnection::rollback()
 
 void ServerConnection::setLockTimeout(int milliseconds)
 {
-    exec(QStringLiteral("SELECT set_config('lock_timeout', $1, false)"), {QString::number(milliseconds)});
+    exec(lockTimeoutSql, {QString::number(milliseconds)});
 }
 
 QString ServerConnection::declaredType(unsigned tableOid, int column)

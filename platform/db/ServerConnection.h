@@ -79,6 +79,14 @@ public:
     } resultBound;
     // The schemas whose names the translation needs to know.
     void setSchemas(const QStringList &searchPath);
+    // Made ready for a database in one round trip: its own schema made where missing and searched alone,
+    // and a statement waiting at most lockTimeout milliseconds for a lock.
+    void openSchema(const QString &schema, int lockTimeout);
+    // Made ready to serve another database once this one's holders let go: a transaction still open is
+    // undone, as the server undoes one whose connection closes, and what the holders set or learnt is
+    // forgotten. False when the connection cannot serve again (broken, or in the middle of a batch).
+    bool readyForAnother();
+    bool connected() const;
     const QStringList &schemas() const { return m_schemas; }
 
     ServerSql translate(const QString &sql);

@@ -8,6 +8,7 @@
 #include "platform/db/FolderPath.h"
 #include "platform/db/KeptStatement.h"
 #include "platform/db/ServerConnection.h"
+#include "platform/db/ServerConnectionPool.h"
 #include "platform/db/ServerDefinitions.h"
 #include "platform/db/ServerTableCheck.h"
 #include "platform/db/SqlQuoting.h"
@@ -207,6 +208,17 @@ void markServerFolder(const QString &file)
     if (!marker.exists())
         marker.open(QIODevice::WriteOnly);
 }
+
+// The folders whose tables a server connection holds (the file's, then the attached files'), as its errors
+// name them.
+QString serverPlace(const QString &file, const QMap<QString, QString> &attached)
+{
+    QStringList folders{QDir::toNativeSeparators(QFileInfo(file).absolutePath())};
+    for (const QString &other : attached)
+        if (const QString folder = QDir::toNativeSeparators(QFileInfo(other).absolutePath()); !folders.contains(folder))
+            folders << folder;
+    return folders.join(QStringLiteral(", "));
+}
 } // namespace
 
 namespace {
@@ -326,16 +338,16 @@ void TDatabase::openFile()
 
 void TDatabase::openServer(const QString &connectionInfo, const QString &schema)
 {
-    m_engine->server = std::make_shared<ServerConnection>(connectionInfo);
+    // The schema is made where missing at every opening: another program may have dropped it since.
+    const int lockTimeout = m_engine->busy.limitMs;
+    m_engine->server = ServerConnectionPool::Take(
+        connectionInfo, [&](ServerConnection &server) { server.openSchema(schema, lockTimeout); });
     m_engine->serverInfo = connectionInfo;
     m_engine->serverSchema = schema;
     m_engine->writerKey = 0x746f7672656c; // one writer on the server's database at a time
     m_engine->server->schemaOf = [this](const QString &lower) { return serverSchema(lower); };
-    m_engine->server->exec(
-        QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(QuoteIdentifier(m_engine->serverSchema)));
     markServerFolder(m_file);
-    updateSearchPath();
-    m_engine->server->setLockTimeout(m_engine->busy.limitMs);
+    m_engine->server->setPlace(serverPlace(m_file, m_schemaFiles));
     m_engine->snapshot = std::make_unique<TReadSnapshot>(ServerReadSnapshot(*m_engine->server));
     m_engine->server->readSnapshot = m_engine->snapshot.get();
 }
@@ -353,15 +365,11 @@ QString TDatabase::serverSchema(const QString &schema) const
 void TDatabase::updateSearchPath()
 {
     QStringList path{m_engine->serverSchema};
-    QStringList folders{QDir::toNativeSeparators(QFileInfo(m_file).absolutePath())};
-    for (const QString &file : std::as_const(m_schemaFiles)) {
+    for (const QString &file : std::as_const(m_schemaFiles))
         if (const QString schema = serverSchemaOfFile(file); !path.contains(schema))
             path << schema;
-        if (const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath()); !folders.contains(folder))
-            folders << folder;
-    }
     m_engine->server->setSchemas(path);
-    m_engine->server->setPlace(folders.join(QStringLiteral(", ")));
+    m_engine->server->setPlace(serverPlace(m_file, m_schemaFiles));
 }
 
 void TDatabase::SetProgramUserName(const QString &name)

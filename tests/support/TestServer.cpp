@@ -1,6 +1,7 @@
 #include "tests/support/TestServer.h"
 
 #include "platform/db/ServerConnection.h"
+#include "platform/db/ServerConnectionPool.h"
 #include "platform/db/TDatabase.h"
 #include "tests/support/TestRun.h"
 
@@ -318,7 +319,9 @@ void TestServer::WatchRun(const QString &runFolder, qint64 run, const QString &a
 void TestServer::CreateDatabase(const QString &name, const QString &templateName)
 {
     // Copied file by file: a company's database is thousands of small tables, which the default copy
-    // writes again page by page through the log, at several times the server's work per test.
+    // writes again page by page through the log, at several times the server's work per test. The server
+    // copies only a database nobody is connected to: the connections this program keeps idle are closed.
+    ServerConnectionPool::CloseIdle();
     runClient(QStringLiteral("createdb"),
               {QStringLiteral("--strategy=file_copy"), QStringLiteral("-T"), templateName, name});
 }

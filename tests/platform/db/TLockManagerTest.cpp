@@ -20,7 +20,7 @@
 
 namespace {
 
-const char *const folderVariable = "TOVREL_LOCK_CHILD_FOLDER";
+const char *const lockFolderVariable = "TOVREL_LOCK_CHILD_FOLDER";
 const char *const userVariable = "TOVREL_LOCK_CHILD_USER";
 
 QByteArray refusedWith(int code)
@@ -32,9 +32,9 @@ QByteArray refusedWith(int code)
 // and answers each command line from its parent with "OK" or "REFUSED <code> <message>".
 TEST(LockChild, DISABLED_Serve)
 {
-    if (qEnvironmentVariableIsEmpty(folderVariable))
+    if (qEnvironmentVariableIsEmpty(lockFolderVariable))
         GTEST_SKIP() << "runs only as the child of the lock tests";
-    TLockManager locks(qEnvironmentVariable(folderVariable), qEnvironmentVariable(userVariable));
+    TLockManager locks(qEnvironmentVariable(lockFolderVariable), qEnvironmentVariable(userVariable));
     ChildProcess::reply("READY");
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -64,7 +64,7 @@ protected:
 
     QMap<QString, QString> childEnvironment() const
     {
-        return {{QString::fromLatin1(folderVariable), dir.path()}, {QString::fromLatin1(userVariable), childUser}};
+        return {{QString::fromLatin1(lockFolderVariable), dir.path()}, {QString::fromLatin1(userVariable), childUser}};
     }
 
     template <typename F>
