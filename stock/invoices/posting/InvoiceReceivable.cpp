@@ -98,8 +98,8 @@ QVariant valueOf(const TDataSet &header, const TReceivableColumn &c)
 
 void writeStavUhrad(TDatabase &db, const QString &rada, const QString &cislo)
 {
-    TSqlStatement select(db, QStringLiteral("SELECT UhrazenoVse, TypDokladu, Celkem, Zalohy, Uhrazeno, UhrazenoDrive "
-                                            "FROM CPZ WHERE DoklSRada = ? AND DoklSCislo = ?"));
+    TSqlStatement select(db, QStringLiteral("SELECT UhrazenoVse, TypDokladu, Celkem, Zalohy, Uhrazeno, UhrazenoDrive, "
+                                            "StavUhrad FROM CPZ WHERE DoklSRada = ? AND DoklSCislo = ?"));
     select.bindAll({rada, cislo});
     if (!select.step())
         throw Exception(QStringLiteral("Chyba zápisu stavu úhrad"));
@@ -110,12 +110,42 @@ void writeStavUhrad(TDatabase &db, const QString &rada, const QString &cislo)
     u.Zalohy = select.column(3).toDouble();
     u.Uhrazeno = select.column(4).toDouble();
     u.UhrazenoDrive = select.column(5).toDouble();
+    const QVariant stored = select.column(6);
     select.reset();
     // an invoice of which nothing is paid yet reads "nothing paid", also while its total is still 0 or it
     // is marked paid; otherwise the receivables' own rule
     const bool nothingPaid = std::round(u.Vyrovnano() * 100) == 0;
-    db.ExecSQL(QStringLiteral("UPDATE CPZ SET StavUhrad = ? WHERE DoklSRada = ? AND DoklSCislo = ?"),
-               {nothingPaid ? QStringLiteral("N") : GetStavUhrad(u), rada, cislo});
+    const QString stav = nothingPaid ? QStringLiteral("N") : GetStavUhrad(u);
+    // most saves leave the state as it was: no second write of the row then
+    if (!stored.isNull() && stored.toString() == stav)
+        return;
+    db.ExecSQL(QStringLiteral("UPDATE CPZ SET StavUhrad = ? WHERE DoklSRada = ? AND DoklSCislo = ?"), {stav, rada, cislo});
+}
+
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+bool sameText(const QVariant &stored, const QVariant &value)
+{
+    return stored.isNull() ? value.isNull() : !value.isNull() && stored.toString() == value.toString();
+}
+
+// The receivable's work row holds the invoice's direction and currency and no user; written again only
+// when it does not hold them already.
+void writePaymentLink(TDatabase &db, const QString &rada, const QString &cislo, const QVariant &smer, const QVariant &mena)
+{
+    TSqlStatement select(db, QStringLiteral("SELECT SmerPlatby, Mena, UID FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"));
+    select.bindAll({rada, cislo});
+    const bool current =
+        select.step() && sameText(select.column(0), smer) && sameText(select.column(1), mena) && select.column(2).isNull();
+    select.reset();
+    if (current)
+        return;
+    db.ExecSQL(QStringLiteral("DELETE FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"), {rada, cislo});
+    db.ExecSQL(QStringLiteral("INSERT INTO CPZZ (DoklSRada, DoklSCislo, SmerPlatby, Mena) VALUES (?, ?, ?, ?)"),
+               {rada, cislo, smer, mena});
 }
 
 } // namespace
@@ -152,14 +182,10 @@ void WriteInvoiceReceivable(TDatabase &db, TInvoiceSide side, const TDataSet &he
     }
     writeStavUhrad(db, rada, cislo);
 
-    const QString smer = header.FieldByName(QStringLiteral("SmerPlatby"))->AsString();
-    const QString mena = header.FieldByName(QStringLiteral("Mena"))->AsString();
-    const QString dropLink = QStringLiteral("DELETE FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?");
     if (fromRada != rada || fromCislo != cislo)
-        db.ExecSQL(dropLink, {fromRada, fromCislo});
-    db.ExecSQL(dropLink, {rada, cislo});
-    db.ExecSQL(QStringLiteral("INSERT INTO CPZZ (DoklSRada, DoklSCislo, SmerPlatby, Mena) VALUES (?, ?, ?, ?)"),
-               {rada, cislo, smer.isEmpty() ? QVariant() : QVariant(smer), mena.isEmpty() ? QVariant() : QVariant(mena)});
+        db.ExecSQL(QStringLiteral("DELETE FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"), {fromRada, fromCislo});
+    writePaymentLink(db, rada, cislo, textOrNull(header.FieldByName(QStringLiteral("SmerPlatby"))->AsString()),
+                     textOrNull(header.FieldByName(QStringLiteral("Mena"))->AsString()));
 }
 
 void DeleteInvoiceReceivable(TDatabase &db, const QString &rada, const QString &cislo)

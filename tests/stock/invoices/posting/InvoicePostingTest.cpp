@@ -528,6 +528,60 @@ TEST_F(InvoicePaymentState, FollowsTheAmountsOfTheReceivable)
 
 namespace {
 
+// What the receivable's work row may hold before a save: the save leaves it holding the invoice's direction
+// and currency and no user.
+struct TLinkRow
+{
+    const char *name;
+    bool present;
+    const char *smer;
+    const char *mena; // nullptr: the invoice's own
+    int uid;          // 0: none
+};
+
+const TLinkRow linkRows[] = {
+    {"Missing", false, "P", nullptr, 0},
+    {"AsTheInvoice", true, "P", nullptr, 0},
+    {"OtherDirection", true, "V", nullptr, 0},
+    {"OtherCurrency", true, "P", "EUR", 0},
+    {"NoCurrency", true, "P", "", 0},
+    {"MarkedByAUser", true, "P", nullptr, 7},
+};
+
+} // namespace
+
+TEST_F(InvoicePaymentState, TheWorkRowHoldsTheInvoicesDirectionAndCurrency)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        addInvoice(dm, sides[0], QStringLiteral("1"), "N");
+        TFTable &h = headersOf(dm, sides[0]);
+        const QString mena = h.FieldByName(QStringLiteral("Mena"))->AsString();
+        ASSERT_FALSE(mena.isEmpty());
+        for (const TLinkRow &row : linkRows) {
+            SCOPED_TRACE(row.name);
+            dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM CPZZ"));
+            const QString before = row.mena ? QString::fromLatin1(row.mena) : mena;
+            if (row.present)
+                dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO CPZZ (DoklSRada, DoklSCislo, SmerPlatby, Mena, UID) "
+                                                 "VALUES ('FA', '1', ?, ?, ?)"),
+                                  {QString::fromLatin1(row.smer), before.isEmpty() ? QVariant() : QVariant(before),
+                                   row.uid ? QVariant(row.uid) : QVariant()});
+            WriteInvoiceReceivable(*dm.dbS(), TInvoiceSide::Issued, h, QString(), QString(), 0);
+            EXPECT_EQ(storedValue(dm, QStringLiteral("SELECT COUNT(*) FROM CPZZ")).toInt(), 1);
+            TSqlStatement link(*dm.dbS(), QStringLiteral("SELECT SmerPlatby, Mena, UID FROM CPZZ WHERE "
+                                                         "DoklSRada = 'FA' AND DoklSCislo = '1'"));
+            ASSERT_TRUE(link.step());
+            EXPECT_EQ(link.column(0).toString(), QStringLiteral("P"));
+            EXPECT_EQ(link.column(1).toString(), mena);
+            EXPECT_TRUE(link.column(2).isNull());
+        }
+    });
+}
+
+namespace {
+
 struct TInvariantRun
 {
     const char *name;
