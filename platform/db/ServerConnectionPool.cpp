@@ -45,8 +45,14 @@ std::unique_ptr<ServerConnection> takeIdle(const QString &connectionInfo)
 void giveBack(const QString &connectionInfo, ServerConnection *connection)
 {
     std::unique_ptr<ServerConnection> owned(connection);
-    if (!owned->readyForAnother())
+    // Called as a holder lets go, where nothing may throw: a connection that cannot be made ready is
+    // closed, and the server undoes what it still held, as for any connection that ends.
+    try {
+        if (!owned->readyForAnother())
+            return;
+    } catch (...) {
         return;
+    }
     Idle &pool = idle();
     const std::lock_guard guard(pool.lock);
     auto &waiting = pool.byInfo[connectionInfo];
