@@ -328,6 +328,9 @@ void TestServer::CreateDatabase(const QString &name, const QString &templateName
 
 void TestServer::DropDatabase(const QString &name)
 {
+    // A forced drop that still finds a connection ends it and then waits a tenth of a second for it to go:
+    // the idle connections this program keeps are closed first, as before a copy.
+    ServerConnectionPool::CloseIdle();
     runClient(QStringLiteral("dropdb"), {QStringLiteral("--force"), QStringLiteral("--if-exists"), name});
 }
 
