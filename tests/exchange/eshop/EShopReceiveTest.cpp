@@ -247,8 +247,9 @@ TEST_F(EShopReceive, TheConnectorRunsAndItsFileMustBeNew)
         const QString message = refusal([&] { ReceiveEShopFile(dm, TEShopKind::Store, connector.path(), again); });
         EXPECT_TRUE(message.contains(QStringLiteral("je starší než spuštění programu DataExchange.exe")))
             << message.toStdString();
-        // one stopped by the user
-        writeConnector(connector.path(), QStringLiteral("sleep 30"));
+        // one stopped by the user (the shell becomes the sleep: a child of the script outlived the stop and
+        // held the test's output open for its whole length)
+        writeConnector(connector.path(), QStringLiteral("exec sleep 30"));
         int asked = 0;
         EXPECT_TRUE(refusal([&] {
                         RunEShopConnector(connector.path(), TEShopKind::Store, QStringLiteral("0001"),
