@@ -452,12 +452,14 @@ void TLockManager::releaseTable(const QString &table, bool exclusive)
 
 void TLockManager::lockRecord(const QString &table, const QString &recordKey)
 {
-    if (m_server)
-        return m_server->lockRecord(table, recordKey);
     const QString key = LockTableKey(table);
     if (const auto held = std::find(m_held.begin(), m_held.end(), std::pair(key, recordKey)); held != m_held.end()) {
         m_held.erase(held); // its row is still there
         return;
+    }
+    if (m_server) {
+        releaseHeldRecords();
+        return m_server->lockRecord(table, recordKey);
     }
     WriteTransaction tx(m_db, *m_kept);
     deleteHeldRecords();
@@ -493,9 +495,12 @@ void TLockManager::lockRecord(const QString &table, const QString &recordKey)
 
 void TLockManager::unlockRecord(const QString &table, const QString &recordKey)
 {
-    if (m_server)
-        return m_server->unlockRecord(table, recordKey);
     const QString key = LockTableKey(table);
+    if (m_server) {
+        m_server->unlockRecord(table, recordKey);
+        std::erase(m_held, std::pair(key, recordKey));
+        return;
+    }
     Statement(m_db, *m_kept, "DELETE FROM tovrel_locks WHERE session = ? AND table_name = ? AND record_key = ? AND kind = ?")
         .bind(1, m_self.id)
         .bind(2, key)
@@ -509,8 +514,6 @@ void TLockManager::unlockRecord(const QString &table, const QString &recordKey)
 // the release of one record rides on the lock of the next.
 void TLockManager::unlockRecordLater(const QString &table, const QString &recordKey)
 {
-    if (m_server)
-        return m_server->unlockRecord(table, recordKey);
     std::pair held(LockTableKey(table), recordKey);
     if (std::find(m_held.begin(), m_held.end(), held) == m_held.end())
         m_held.push_back(std::move(held));
@@ -520,6 +523,14 @@ void TLockManager::releaseHeldRecords()
 {
     if (m_held.empty())
         return;
+    if (m_server) {
+        // the held list keeps what is not yet given back, should one of them fail
+        while (!m_held.empty()) {
+            m_server->unlockRecord(m_held.back().first, m_held.back().second);
+            m_held.pop_back();
+        }
+        return;
+    }
     WriteTransaction tx(m_db, *m_kept);
     deleteHeldRecords();
     tx.commit();

@@ -33,9 +33,9 @@ public:
     void lockRecord(const QString &table, const QString &recordKey);
     void unlockRecord(const QString &table, const QString &recordKey);
     // Inside a unit of work on the folder's tables, whose writes no other program can make before it
-    // ends: the lock is given back with this session's next record lock, in its write of the lock
-    // file, or by releaseHeldRecords at the unit's end, whichever comes first. Locked again before,
-    // it stays this session's.
+    // ends: the lock is given back with this session's next record lock (on local files in the same
+    // write of the lock file) or by releaseHeldRecords at the unit's end, whichever comes first.
+    // Locked again before, it stays this session's.
     void unlockRecordLater(const QString &table, const QString &recordKey);
     void releaseHeldRecords();
     void setUserName(const QString &userName);
