@@ -112,13 +112,18 @@ std::vector<TInvoiceKey> invoiceKeys(TdmS &dm, TInvoiceSide side)
     return keys;
 }
 
-// The engine that posts the pass's invoices again, none when the pass posts nothing.
+// The engine that posts the pass's invoices again, none when the pass posts nothing or cannot post
+// (each invoice's save then fails with its reason and its name).
 TPostingEngine *passEngine(TdmS &dm, bool repost)
 {
     if (!repost || !dm.Company().IsPU() || !dm.AccountingPosting)
         return nullptr;
-    TPostingService *service = dm.AccountingPosting();
-    return service ? &service->Engine() : nullptr;
+    try {
+        TPostingService *service = dm.AccountingPosting();
+        return service ? &service->Engine() : nullptr;
+    } catch (const Exception &) {
+        return nullptr;
+    }
 }
 
 // One invoice in its unit inside the run's: its items and header rebuilt, the header saved through its

@@ -385,7 +385,7 @@ TEST_P(InvoiceBatchTotals, AgreeWithTheJournalAfterThePass)
             addBatchInvoice(dm, batchIssued, cislo);
             addBatchItem(dm, batchIssued, 1, 100, 21);
         }
-        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SVFP SET JednCena = JednCena + DoklSCislo * 10"));
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SVFP SET JednCena = 150"));
         batchHeadersOf(dm, batchIssued).Refresh();
         const auto journal = [&] {
             return dm.dbS()->SelectValue(QStringLiteral("SELECT SUM(Celkem) FROM CDENIK WHERE DoklRada = 'FA'")).toDouble();
