@@ -50,31 +50,31 @@ TDenikSnapshot TJournalTotals::Snapshot(const TDenikLine &line, bool skipUhrady)
 
 void TJournalTotals::addRozvrh(const QString &ucet, bool debit, double ps, double obrat, QString &context)
 {
-    if (!m_gathered) {
+    if (m_gathered.empty()) {
         writeRozvrh(ucet, debit, ps, obrat, context);
         return;
     }
-    auto &sums = m_gathered->Rozvrh[{ucet, debit}];
+    auto &sums = m_gathered.back().Rozvrh[{ucet, debit}];
     sums.first += ps;
     sums.second += obrat;
 }
 
 void TJournalTotals::addSloupec(const QString &sloupec, double obrat, QString &context)
 {
-    if (!m_gathered) {
+    if (m_gathered.empty()) {
         writeSloupec(sloupec, obrat, context);
         return;
     }
-    m_gathered->Sloupce[sloupec] += obrat;
+    m_gathered.back().Sloupce[sloupec] += obrat;
 }
 
 void TJournalTotals::addDruh(const QString &druh, double obrat)
 {
-    if (!m_gathered) {
+    if (m_gathered.empty()) {
         writeDruh(druh, obrat);
         return;
     }
-    m_gathered->Druhy[druh] += obrat;
+    m_gathered.back().Druhy[druh] += obrat;
 }
 
 void TJournalTotals::writeRozvrh(const QString &ucet, bool debit, double ps, double obrat, QString &context)
@@ -124,25 +124,38 @@ void TJournalTotals::writeDruh(const QString &druh, double obrat)
 
 TJournalTotals::TGathering::TGathering(TJournalTotals &totals)
     : m_totals(totals)
-    , m_owner(!totals.m_gathered)
+    , m_level(totals.m_gathered.size())
 {
-    if (m_owner)
-        m_totals.m_gathered.emplace();
+    m_totals.m_gathered.emplace_back();
 }
 
 TJournalTotals::TGathering::~TGathering()
 {
-    if (m_owner)
-        m_totals.m_gathered.reset();
+    if (!m_flushed)
+        m_totals.m_gathered.resize(m_level);
 }
 
 // Every row a move touched is written, also by a sum of zero: a missing account or column still fails.
-void TJournalTotals::TGathering::Flush(QString &context)
+bool TJournalTotals::TGathering::Flush(QString &context)
 {
-    if (!m_owner || !m_totals.m_gathered)
-        return;
-    const TGathered sums = std::move(*m_totals.m_gathered);
-    m_totals.m_gathered.reset();
+    if (m_flushed)
+        return false;
+    m_flushed = true;
+    const TGathered sums = std::move(m_totals.m_gathered[m_level]);
+    m_totals.m_gathered.resize(m_level);
+    if (m_level > 0) {
+        TGathered &outer = m_totals.m_gathered.back();
+        for (const auto &[key, amounts] : sums.Rozvrh) {
+            auto &to = outer.Rozvrh[key];
+            to.first += amounts.first;
+            to.second += amounts.second;
+        }
+        for (const auto &[sloupec, obrat] : sums.Sloupce)
+            outer.Sloupce[sloupec] += obrat;
+        for (const auto &[druh, obrat] : sums.Druhy)
+            outer.Druhy[druh] += obrat;
+        return false;
+    }
     for (const auto &[key, amounts] : sums.Rozvrh)
         m_totals.writeRozvrh(key.first, key.second, amounts.first, amounts.second, context);
     for (const auto &[sloupec, obrat] : sums.Sloupce)
@@ -151,6 +164,7 @@ void TJournalTotals::TGathering::Flush(QString &context)
     for (const auto &[druh, obrat] : sums.Druhy)
         m_totals.writeDruh(druh, obrat);
     context.clear();
+    return true;
 }
 
 void TJournalTotals::addPZ(const QString &rada, const QString &cislo, double zn, double vlastniZn)

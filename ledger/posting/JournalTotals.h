@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TDatabase;
 class TSqlStatement;
@@ -42,7 +43,10 @@ public:
     // While a gathering lasts, the moves of accounts, single-entry columns and kinds are summed and
     // written once for each of them when it is flushed: a save that takes back its old lines and posts
     // new ones on the same accounts writes each account once, not once a line. Payments move at once.
-    // The outermost gathering flushes; one left unflushed (the unit is undone) forgets its sums.
+    // Gatherings nest, each ending before the one around it: a flushed inner one hands its sums to the
+    // one around it, the outermost writes them (Flush then answers true). One left unflushed (its unit
+    // is undone) forgets its sums, and those of the gatherings it holds. Nothing may read the totals
+    // while a gathering holds sums: a run over many documents reads none of them.
     class TGathering
     {
     public:
@@ -50,11 +54,13 @@ public:
         ~TGathering();
         TGathering(const TGathering &) = delete;
         TGathering &operator=(const TGathering &) = delete;
-        void Flush(QString &context);
+        // True when the sums were written here, false when handed on.
+        bool Flush(QString &context);
 
     private:
         TJournalTotals &m_totals;
-        bool m_owner;
+        size_t m_level;
+        bool m_flushed = false;
     };
 
 private:
@@ -79,5 +85,5 @@ private:
     TDatabase &m_db;
     const TPostingSettings &m_settings;
     QHash<QString, std::shared_ptr<TSqlStatement>> m_statements;
-    std::optional<TGathered> m_gathered;
+    std::vector<TGathered> m_gathered; // one for each gathering open, the innermost last
 };

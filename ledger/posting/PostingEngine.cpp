@@ -108,8 +108,9 @@ TPostResult TPostingEngine::run(bool batch, const std::function<void(QString &)>
         TBatchedWrites writes(m_db, TBatchFailure::EndsTheUnit);
         TJournalTotals::TGathering totals(*m_totals);
         work(context);
-        totals.Flush(context);
-        StampJournalChange();
+        // within a run's gathering, its end writes the totals and the stamp
+        if (totals.Flush(context))
+            StampJournalChange();
         writes.Finish();
         unit.Commit();
         return TPostResult::Posted;

@@ -414,7 +414,13 @@ void TDatabase::installLockManagers()
             locks->lockRecord(table, recordKey);
     };
     m_lockHooks.UnlockRecord = [this](const QString &folder, const QString &table, const QString &recordKey) {
-        if (TLockManager *locks = LockManager(folder))
+        TLockManager *locks = LockManager(folder);
+        if (!locks)
+            return;
+        // Inside a unit no other program can write the record before the unit ends, when it is given back.
+        if (m_depth > 0)
+            locks->unlockRecordLater(table, recordKey);
+        else
             locks->unlockRecord(table, recordKey);
     };
 }
@@ -685,6 +691,16 @@ void TDatabase::Commit()
         return;
     }
     m_depth = 0;
+    // The records the unit gave back are free before its writes are, as when each was given back at once.
+    try {
+        for (auto &[folder, locks] : m_lockManagers)
+            locks->releaseHeldRecords();
+    } catch (...) {
+        rollbackOpen(*m_engine);
+        m_unitRolledBack = false;
+        AnyTableChanged();
+        throw;
+    }
     // The engine ends a transaction by itself after some failures; what was written since is not kept.
     const QString notSaved = QStringLiteral("Změny nebyly uloženy, protože se nepodařilo uložit jejich část.");
     if (m_unitRolledBack || !engineInTransaction(*m_engine)) {
@@ -731,6 +747,13 @@ void TDatabase::Rollback()
     if (--m_depth == 0) {
         rollbackOpen(*m_engine);
         m_unitRolledBack = false;
+        // A rollback may run where nothing may throw: a release that fails now is retried with the
+        // session's next record lock, and the session's rows go when it ends.
+        for (auto &[folder, locks] : m_lockManagers)
+            try {
+                locks->releaseHeldRecords();
+            } catch (const EDBEngineError &) {
+            }
     }
 }
 

@@ -452,10 +452,17 @@ void TLockManager::releaseTable(const QString &table, bool exclusive)
 
 void TLockManager::lockRecord(const QString &table, const QString &recordKey)
 {
-    if (m_server)
-        return m_server->lockRecord(table, recordKey);
     const QString key = LockTableKey(table);
+    if (const auto held = std::find(m_held.begin(), m_held.end(), std::pair(key, recordKey)); held != m_held.end()) {
+        m_held.erase(held); // its row is still there
+        return;
+    }
+    if (m_server) {
+        releaseHeldRecords();
+        return m_server->lockRecord(table, recordKey);
+    }
     WriteTransaction tx(m_db, *m_kept);
+    deleteHeldRecords();
     struct Holder
     {
         qint64 session;
@@ -473,30 +480,74 @@ void TLockManager::lockRecord(const QString &table, const QString &recordKey)
         purgeDeadSessions();
         holder = recordHolder();
     }
-    if (holder) {
-        if (holder->session != m_self.id)
-            throw EDBEngineError::recordLocked(table, holder->userName);
-        return; // already ours
+    if (holder && holder->session != m_self.id)
+        throw EDBEngineError::recordLocked(table, holder->userName);
+    if (!holder) // else already ours
+        Statement(m_db, *m_kept, "INSERT INTO tovrel_locks (session, table_name, record_key, kind) VALUES (?, ?, ?, ?)")
+            .bind(1, m_self.id)
+            .bind(2, key)
+            .bind(3, recordKey)
+            .bind(4, qint64(LockKind::Record))
+            .step();
+    tx.commit();
+    m_held.clear();
+}
+
+void TLockManager::unlockRecord(const QString &table, const QString &recordKey)
+{
+    const QString key = LockTableKey(table);
+    if (m_server) {
+        m_server->unlockRecord(table, recordKey);
+        std::erase(m_held, std::pair(key, recordKey));
+        return;
     }
-    Statement(m_db, *m_kept, "INSERT INTO tovrel_locks (session, table_name, record_key, kind) VALUES (?, ?, ?, ?)")
+    Statement(m_db, *m_kept, "DELETE FROM tovrel_locks WHERE session = ? AND table_name = ? AND record_key = ? AND kind = ?")
         .bind(1, m_self.id)
         .bind(2, key)
         .bind(3, recordKey)
         .bind(4, qint64(LockKind::Record))
         .step();
-    tx.commit();
+    std::erase(m_held, std::pair(key, recordKey));
 }
 
-void TLockManager::unlockRecord(const QString &table, const QString &recordKey)
+// A pass over many records inside one unit of work writes the lock file once a record, not twice:
+// the release of one record rides on the lock of the next.
+void TLockManager::unlockRecordLater(const QString &table, const QString &recordKey)
 {
-    if (m_server)
-        return m_server->unlockRecord(table, recordKey);
-    Statement(m_db, *m_kept, "DELETE FROM tovrel_locks WHERE session = ? AND table_name = ? AND record_key = ? AND kind = ?")
-        .bind(1, m_self.id)
-        .bind(2, LockTableKey(table))
-        .bind(3, recordKey)
-        .bind(4, qint64(LockKind::Record))
-        .step();
+    std::pair held(LockTableKey(table), recordKey);
+    if (std::find(m_held.begin(), m_held.end(), held) == m_held.end())
+        m_held.push_back(std::move(held));
+}
+
+void TLockManager::releaseHeldRecords()
+{
+    if (m_held.empty())
+        return;
+    if (m_server) {
+        // the held list keeps what is not yet given back, should one of them fail
+        while (!m_held.empty()) {
+            m_server->unlockRecord(m_held.back().first, m_held.back().second);
+            m_held.pop_back();
+        }
+        return;
+    }
+    WriteTransaction tx(m_db, *m_kept);
+    deleteHeldRecords();
+    tx.commit();
+    m_held.clear();
+}
+
+// Inside the caller's write transaction of the lock file; the list is cleared once it commits.
+void TLockManager::deleteHeldRecords()
+{
+    for (const auto &[key, recordKey] : m_held)
+        Statement(m_db, *m_kept,
+                  "DELETE FROM tovrel_locks WHERE session = ? AND table_name = ? AND record_key = ? AND kind = ?")
+            .bind(1, m_self.id)
+            .bind(2, key)
+            .bind(3, recordKey)
+            .bind(4, qint64(LockKind::Record))
+            .step();
 }
 
 void TLockManager::setUserName(const QString &userName)

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 class ServerLocks;
@@ -30,6 +32,12 @@ public:
     void releaseTable(const QString &table, bool exclusive);
     void lockRecord(const QString &table, const QString &recordKey);
     void unlockRecord(const QString &table, const QString &recordKey);
+    // Inside a unit of work on the folder's tables, whose writes no other program can make before it
+    // ends: the lock is given back with this session's next record lock (on local files in the same
+    // write of the lock file) or by releaseHeldRecords at the unit's end, whichever comes first.
+    // Locked again before, it stays this session's.
+    void unlockRecordLater(const QString &table, const QString &recordKey);
+    void releaseHeldRecords();
     void setUserName(const QString &userName);
 
     static QString fileName() { return QStringLiteral("tables.locks"); }
@@ -60,6 +68,7 @@ private:
     void rebuildLockFile();
     void registerSession();
     void purgeDeadSessions();
+    void deleteHeldRecords();
     bool isAlive(const Session &s) const;
     QList<Session> otherSessions() const;
     [[noreturn]] void fail(const QString &what) const;
@@ -71,4 +80,6 @@ private:
     sqlite3 *m_db = nullptr;
     TBusyWait m_busy;
     int m_sessionFile = -1;
+    // record locks given back but not yet deleted from the lock file: table key and record key
+    std::vector<std::pair<QString, QString>> m_held;
 };

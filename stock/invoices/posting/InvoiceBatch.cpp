@@ -10,6 +10,8 @@
 #include "data/CompanyContext.h"
 #include "data/PostingRoutines.h"
 #include "data/maintenance/TUdrzbaItem.h"
+#include "ledger/PostingService.h"
+#include "ledger/posting/JournalTotals.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/SqlTables.h"
@@ -19,6 +21,8 @@
 #include "platform/sys/Exception.h"
 
 #include <QScopedValueRollback>
+
+#include <optional>
 
 namespace {
 
@@ -108,10 +112,25 @@ std::vector<TInvoiceKey> invoiceKeys(TdmS &dm, TInvoiceSide side)
     return keys;
 }
 
+// The engine that posts the pass's invoices again, none when the pass posts nothing or cannot post
+// (each invoice's save then fails with its reason and its name).
+TPostingEngine *passEngine(TdmS &dm, bool repost)
+{
+    if (!repost || !dm.Company().IsPU() || !dm.AccountingPosting)
+        return nullptr;
+    try {
+        TPostingService *service = dm.AccountingPosting();
+        return service ? &service->Engine() : nullptr;
+    } catch (const Exception &) {
+        return nullptr;
+    }
+}
+
 // One invoice in its unit inside the run's: its items and header rebuilt, the header saved through its
-// save (the journal lines, the receivable or payable and the module's steps with it).
+// save (the journal lines, the receivable or payable and the module's steps with it). Its moves of the
+// journal's totals join the pass's when it is saved, and are forgotten when it is not.
 void recountInvoice(TdmS &dm, TInvoiceSide side, const TInvoiceKey &key, bool repost,
-                    const TInvoicePostingParams &params)
+                    const TInvoicePostingParams &params, TPostingEngine *engine)
 {
     TFTable &h = batchHeaders(dm, side);
     if (!h.Locate(QStringLiteral("DoklSRada;DoklSCislo"), QVariantList{key.rada, key.cislo}))
@@ -120,6 +139,9 @@ void recountInvoice(TdmS &dm, TInvoiceSide side, const TInvoiceKey &key, bool re
     // "M" marks lines the program does not own: they are never posted again.
     const bool post = repost && dm.Company().IsPU() && h.FieldByName(QStringLiteral("Uctovano"))->AsString() != u"M";
     TUnitOfWork unit(*dm.dbS());
+    std::optional<TJournalTotals::TGathering> totals;
+    if (engine)
+        totals.emplace(engine->Totals());
     try {
         h.Edit();
         WithoutFieldChanges(h, [&] {
@@ -143,6 +165,10 @@ void recountInvoice(TdmS &dm, TInvoiceSide side, const TInvoiceKey &key, bool re
             }
         });
         rules.SaveInOpenUnit(post, &params);
+        if (totals) {
+            QString context;
+            totals->Flush(context);
+        }
         unit.Commit();
     } catch (...) {
         if (h.State() == dsEdit)
@@ -162,6 +188,12 @@ bool recountPass(TdmS &dm, TUdrzbaItem &item, TInvoiceSide side, bool repost)
         batchHeaders(dm, side).Refresh();
         // the company's and the stock parameters' part of every posting, read once for the pass
         const TInvoicePostingParams params = InvoicePostingParamsOf(dm, side);
+        // the journal's totals and change time written once at the pass's end, not once an invoice;
+        // nothing in the pass reads them
+        TPostingEngine *engine = passEngine(dm, repost);
+        std::optional<TJournalTotals::TGathering> totals;
+        if (engine)
+            totals.emplace(engine->Totals());
         const QString unchanged = QStringLiteral("Faktury zůstaly beze změny.");
         if (item.SetCheckTotal(caption, QString(), int(keys.size()))) {
             lists.Warnings << unchanged;
@@ -173,12 +205,23 @@ bool recountPass(TdmS &dm, TUdrzbaItem &item, TInvoiceSide side, bool repost)
                 return;
             }
             try {
-                recountInvoice(dm, side, key, repost, params);
+                recountInvoice(dm, side, key, repost, params, engine);
             } catch (const EAbort &) {
                 lists.Errors << QStringLiteral("Doklad: %1").arg(key.doklad) << unchanged;
                 return;
             } catch (const Exception &e) {
                 lists.Errors << QStringLiteral("Doklad: %1 %2").arg(key.doklad, e.Message()) << unchanged;
+                return;
+            }
+        }
+        if (totals) {
+            QString context;
+            try {
+                if (totals->Flush(context))
+                    engine->StampJournalChange();
+            } catch (const Exception &e) {
+                lists.Errors << (context.isEmpty() ? e.Message() : context + QStringLiteral(": ") + e.Message())
+                             << unchanged;
                 return;
             }
         }

@@ -1,6 +1,8 @@
 #include "DbTestSupport.h"
 #include "tests/support/ChildProcess.h"
 
+#include "platform/db/TUnitOfWork.h"
+
 #include <iostream>
 #include <string>
 
@@ -148,6 +150,37 @@ TEST_F(TableLocks, EditOfARecordLockedElsewhereIsRefusedNamingTheUser)
     t->Close();
     ASSERT_EQ(other.send("open shared"), "OK");
     EXPECT_EQ(other.send("edit 3"), "OK");
+}
+
+// A record written inside a unit of work stays locked after its post until this program locks another
+// record or the unit ends, committed or undone: no record stays locked after the unit.
+TEST_F(TableLocks, ARecordPostedInAUnitIsFreeAtTheNextLockOrTheUnitsEnd)
+{
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "undone");
+        ChildProcess other = child();
+        ASSERT_TRUE(other.ready());
+        ASSERT_EQ(other.send("open shared"), "OK");
+        auto t = makeTable();
+        t->Open();
+        {
+            TUnitOfWork unit(*db);
+            ASSERT_TRUE(t->FindKey({1}));
+            t->Edit();
+            t->Post();
+            EXPECT_TRUE(other.send("edit 1").startsWith(refusedWith(DbErrorCode::RecordLocked)));
+            ASSERT_TRUE(t->FindKey({2}));
+            t->Edit();
+            t->Post();
+            EXPECT_EQ(other.send("edit 1"), "OK");
+            ASSERT_EQ(other.send("cancel"), "OK");
+            EXPECT_TRUE(other.send("edit 2").startsWith(refusedWith(DbErrorCode::RecordLocked)));
+            if (commit)
+                unit.Commit();
+        }
+        EXPECT_EQ(other.send("edit 2"), "OK");
+        ASSERT_EQ(other.send("cancel"), "OK");
+    }
 }
 
 TEST_F(TableLocks, LocksOfAProcessThatDiedAreReleased)

@@ -1,3 +1,4 @@
+#include "tests/support/JournalTotalsCheck.h"
 #include "tests/support/ShownDiscrepancies.h"
 #include "tests/support/StockProgram.h"
 
@@ -6,6 +7,7 @@
 #include "stock/invoices/posting/InvoiceBatch.h"
 
 #include "data/maintenance/TUdrzbaItem.h"
+#include "ledger/PostingService.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
@@ -343,6 +345,74 @@ TEST_F(InvoiceBatch, AFailingInvoiceStaysAsItWasAndIsNamed)
         EXPECT_EQ(dm.taVydaneFaktH->State(), dsBrowse);
     });
 }
+
+namespace {
+
+// A pass over three invoices whose items were repriced after their posting, and the invoice whose save
+// fails (none: the run is saved).
+struct TTotalsRow
+{
+    const char *name;
+    const char *failing;
+};
+
+void PrintTo(const TTotalsRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+const TTotalsRow totalsRows[] = {
+    {"EveryInvoiceSaved", nullptr},
+    {"TheFirstFails", "1"},
+    {"TheLastFails", "3"},
+};
+
+class InvoiceBatchTotals : public StockProgram, public testing::WithParamInterface<TTotalsRow>
+{
+};
+
+} // namespace
+
+// The journal's running totals moved by the pass (gathered over it, an invoice's share dropped with
+// its save) agree with a rebuild from the journal, whether the run is saved or undone.
+TEST_P(InvoiceBatchTotals, AgreeWithTheJournalAfterThePass)
+{
+    const TTotalsRow &row = GetParam();
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        for (const QString &cislo : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
+            addBatchInvoice(dm, batchIssued, cislo);
+            addBatchItem(dm, batchIssued, 1, 100, 21);
+        }
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SVFP SET JednCena = 150"));
+        batchHeadersOf(dm, batchIssued).Refresh();
+        const auto journal = [&] {
+            return dm.dbS()->SelectValue(QStringLiteral("SELECT SUM(Celkem) FROM CDENIK WHERE DoklRada = 'FA'")).toDouble();
+        };
+        const double before = journal();
+        if (row.failing)
+            dm.InvoiceSaveSteps.push_back({QStringLiteral("Rezervace"), [&row](TInvoiceSide, TDataSet &h, bool) {
+                                               if (h.FieldByName(QStringLiteral("DoklSCislo"))->AsString() ==
+                                                   QLatin1String(row.failing))
+                                                   throw Exception(QStringLiteral("rezervace nejde zapsat"));
+                                           }});
+        TBatchRun run;
+        RecalcAndRepostInvoices(dm, run.item, true);
+        if (row.failing)
+            dm.InvoiceSaveSteps.pop_back();
+        EXPECT_EQ(run.errors.isEmpty(), !row.failing) << run.errors.join(u'\n').toStdString();
+        if (row.failing)
+            EXPECT_NEAR(journal(), before, 1e-9);
+        else
+            EXPECT_GT(journal(), before + 1);
+        const TPostingSettings &settings = dm.AccountingPosting()->Engine().Settings();
+        EXPECT_EQ(CompareTotals(RebuiltTotals(*dm.dbS(), settings, false), StoredTotals(*dm.dbS())), QStringList());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, InvoiceBatchTotals, testing::ValuesIn(totalsRows),
+                         [](const testing::TestParamInfo<TTotalsRow> &info) { return std::string(info.param.name); });
 
 namespace {
 
