@@ -53,12 +53,9 @@ void TdmAbsS::SetDatabasePath(TModuleDatabase &database, const QString &path, bo
         table->SetDatabase(database.database.get());
         table->SetDatabaseName(path);
     }
-    if (mustExist)
-        completeIndexes(database);
 }
 
-// Tables made by an earlier version get what they lack of their indexes when their company opens.
-void TdmAbsS::completeIndexes(TModuleDatabase &database)
+void TdmAbsS::CompleteIndexes(TModuleDatabase &database)
 {
     if (database.database->IsReadOnly())
         return;
@@ -92,8 +89,10 @@ bool TdmAbsS::ConnectData(const QString &, const QString &sharedRoot, QString &m
     try {
         ClearMarks();
         SetDatabasePath(m_shared, DataPath(sharedRoot, QStringLiteral("S")), !noOpen);
-        if (!noOpen)
+        if (!noOpen) {
             OpenTables();
+            CompleteIndexes(m_shared);
+        }
         RegisterAliases();
         return true;
     } catch (const EDataDamaged &) {

@@ -59,9 +59,9 @@ protected:
     static bool ReopenDataSets(TModuleDatabase &database);
     static void ClearMarksOf(TModuleDatabase &database);
     void RegisterAlias(const TModuleDatabase &database);
+    // Tables made by an earlier version get what they lack of their indexes. Run once the module's tables
+    // are open: an open table goes by the definition its opening read, a closed one reads it.
+    static void CompleteIndexes(TModuleDatabase &database);
 
     TModuleDatabase m_shared;
-
-private:
-    static void completeIndexes(TModuleDatabase &database);
 };

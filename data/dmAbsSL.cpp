@@ -35,8 +35,11 @@ bool TdmAbsSL::ConnectData(const QString &localRoot, const QString &sharedRoot, 
         SetDatabasePath(m_local, localPath, !noOpen);
         SetDatabasePath(m_shared, sharedPath, !noOpen);
         RegisterAliases();
-        if (!noOpen)
+        if (!noOpen) {
             OpenTables();
+            CompleteIndexes(m_local);
+            CompleteIndexes(m_shared);
+        }
         return true;
     } catch (const EDataDamaged &) {
         throw; // not a refusal to connect: the caller may have the damaged file checked

@@ -682,29 +682,7 @@ std::vector<QVariantList> ServerConnection::query(const QString &sql, const QVar
 
 std::vector<QVariantList> ServerConnection::queryKept(const QString &sql, const QVariantList &params)
 {
-    if (readSnapshot)
-        readSnapshot->beforeLookup();
-    const QString key = QStringLiteral("kept|") + sql;
-    std::shared_ptr<ServerPrepared> kept = findPrepared(key, nullptr);
-    const QByteArray text = sql.toUtf8();
-    const QByteArray name = (kept ? kept->name() : nextStatementName()).toUtf8();
-    const Values values(std::vector<QVariant>(params.cbegin(), params.cend()));
-    std::vector<std::function<int()>> commands;
-    if (!kept) // prepared in the same round trip as its first run
-        commands.push_back([&] { return PQsendPrepare(m_conn, name.constData(), text.constData(), 0, nullptr); });
-    commands.push_back([&] {
-        return PQsendQueryPrepared(m_conn, name.constData(), int(params.size()), values.pointers.data(),
-                                   values.lengths.data(), values.formats.data(), 0);
-    });
-    std::vector<Result> results;
-    for (pg_result *r : run(commands))
-        results.emplace_back(r);
-    for (const Result &r : results)
-        if (!succeeded(r.get()))
-            throwServerError(r.get(), m_conn, m_place, sql);
-    if (!kept)
-        keepPrepared(key, std::make_shared<ServerPrepared>(*this, QString::fromUtf8(name)));
-    return rowsOf(results.back().get());
+    return queriesKept({{sql, params}}).front();
 }
 
 std::vector<QVariantList> ServerConnection::rowsOf(const pg_result *r) const
@@ -723,6 +701,19 @@ std::vector<QVariantList> ServerConnection::rowsOf(const pg_result *r) const
 std::vector<std::vector<QVariantList>>
 ServerConnection::queries(const std::vector<std::pair<QString, QVariantList>> &statements, qint64 lockKey)
 {
+    return runQueries(statements, lockKey, false);
+}
+
+std::vector<std::vector<QVariantList>>
+ServerConnection::queriesKept(const std::vector<std::pair<QString, QVariantList>> &statements, qint64 lockKey)
+{
+    return runQueries(statements, lockKey, true);
+}
+
+std::vector<std::vector<QVariantList>>
+ServerConnection::runQueries(const std::vector<std::pair<QString, QVariantList>> &statements, qint64 lockKey,
+                             bool kept)
+{
     const bool reads = lockKey == 0 && std::all_of(statements.cbegin(), statements.cend(), [](const auto &s) {
                            return firstWord(s.first) == QLatin1String("select");
                        });
@@ -731,9 +722,13 @@ ServerConnection::queries(const std::vector<std::pair<QString, QVariantList>> &s
     const bool ownTransaction = lockKey != 0 && !inTransaction();
     const QByteArray key = QByteArray::number(lockKey);
     std::vector<QByteArray> texts;
+    std::vector<QByteArray> names; // of the statements kept, empty for the others
     std::vector<std::unique_ptr<Values>> values;
     texts.reserve(statements.size());
+    names.reserve(statements.size());
+    std::vector<std::pair<QString, QByteArray>> madeNow; // kept statements prepared in this round trip
     std::vector<std::function<int()>> commands;
+    std::vector<size_t> answerOf; // by statement, its command's place among the commands
     const auto plain = [this](const char *text) {
         return [this, text] { return PQsendQueryParams(m_conn, text, 0, nullptr, nullptr, nullptr, nullptr, 0); };
     };
@@ -751,9 +746,33 @@ ServerConnection::queries(const std::vector<std::pair<QString, QVariantList>> &s
         const char *text = texts.back().constData();
         const Values *v = values.back().get();
         const int count = int(params.size());
-        commands.push_back([this, text, v, count] {
-            return PQsendQueryParams(m_conn, text, count, nullptr, v->pointers.data(), v->lengths.data(),
-                                     v->formats.data(), 0);
+        if (!kept) {
+            names.emplace_back();
+            answerOf.push_back(commands.size());
+            commands.push_back([this, text, v, count] {
+                return PQsendQueryParams(m_conn, text, count, nullptr, v->pointers.data(), v->lengths.data(),
+                                         v->formats.data(), 0);
+            });
+            continue;
+        }
+        const QString keptKey = QStringLiteral("kept|") + sql;
+        const auto earlier =
+            std::find_if(madeNow.cbegin(), madeNow.cend(), [&](const auto &m) { return m.first == keptKey; });
+        if (earlier != madeNow.cend()) {
+            names.push_back(earlier->second);
+        } else if (const std::shared_ptr<ServerPrepared> prepared = findPrepared(keptKey, nullptr)) {
+            names.push_back(prepared->name().toUtf8());
+        } else {
+            names.push_back(nextStatementName().toUtf8());
+            madeNow.emplace_back(keptKey, names.back());
+            const char *name = names.back().constData();
+            commands.push_back([this, name, text] { return PQsendPrepare(m_conn, name, text, 0, nullptr); });
+        }
+        const char *name = names.back().constData();
+        answerOf.push_back(commands.size());
+        commands.push_back([this, name, v, count] {
+            return PQsendQueryPrepared(m_conn, name, count, v->pointers.data(), v->lengths.data(), v->formats.data(),
+                                       0);
         });
     }
     if (ownTransaction)
@@ -766,13 +785,21 @@ ServerConnection::queries(const std::vector<std::pair<QString, QVariantList>> &s
     if (failed != results.cend()) {
         if (ownTransaction && inTransaction())
             Result(execPlain("ROLLBACK"));
-        const size_t index = size_t(failed - results.cbegin()) - (ownTransaction ? 2 : 0);
+        // The statement whose command failed, or whose preparing did.
+        const size_t place = size_t(failed - results.cbegin());
+        const size_t lead = ownTransaction ? 2 : 0; // the commands before the statements'
+        const size_t index = place < lead ? statements.size()
+                                          : size_t(std::lower_bound(answerOf.cbegin(), answerOf.cend(), place) -
+                                                   answerOf.cbegin());
         throwServerError(failed->get(), m_conn, m_place,
                          index < statements.size() ? statements[index].first : QString());
     }
+    // Kept once every one of them ran: a statement whose preparing was skipped is not on the server.
+    for (const auto &[keptKey, name] : madeNow)
+        keepPrepared(keptKey, std::make_shared<ServerPrepared>(*this, QString::fromUtf8(name)));
     std::vector<std::vector<QVariantList>> rows;
     for (size_t i = 0; i < statements.size(); ++i)
-        rows.push_back(rowsOf(results[i + (ownTransaction ? 2 : 0)].get()));
+        rows.push_back(rowsOf(results[answerOf[i]].get()));
     return rows;
 }
 

@@ -101,6 +101,11 @@ public:
     // failure throws; inside a transaction it ends the transaction, as a failed read does.
     std::vector<std::vector<QVariantList>> queries(const std::vector<std::pair<QString, QVariantList>> &statements,
                                                    qint64 lockKey = 0);
+    // The same for statements of fixed texts run often on this connection (a table's definition, its lock):
+    // each prepared once, in the round trip of its first run, and kept, so that the server plans it once
+    // instead of at every run.
+    std::vector<std::vector<QVariantList>>
+    queriesKept(const std::vector<std::pair<QString, QVariantList>> &statements, qint64 lockKey = 0);
     // Statements of the program's SQL without parameters, sent together in one round trip: all of them
     // or, when one fails, none. Inside a transaction they are part of it; outside one, given the writer's
     // lock, they are a transaction of their own, begun under that lock and committed in the same round trip.
@@ -194,6 +199,8 @@ public:
 
 private:
     std::vector<QVariantList> rowsOf(const pg_result *r) const;
+    std::vector<std::vector<QVariantList>>
+    runQueries(const std::vector<std::pair<QString, QVariantList>> &statements, qint64 lockKey, bool kept);
     void readNames();
     // Reads the tables of these names with their columns, and the columns of these names.
     void readNamesOf(const QStringList &lowerNames);

@@ -118,7 +118,7 @@ void ServerLocks::acquireTable(const QString &table, bool exclusive)
     const QString key = LockTableKey(table);
     const int kind = int(exclusive ? LockKind::ExclusiveTable : LockKind::SharedTable);
     // Mostly nobody stands in the way: the lock is taken unless someone holds the table, in one round trip.
-    const auto taken = m_conn->queries(
+    const auto taken = m_conn->queriesKept(
         {{QStringLiteral("WITH holder AS (SELECT 1 FROM public.tovrel_locks l WHERE l.folder = $1 AND "
                          "l.table_name = $2 AND l.session <> $3 AND (l.kind = $4 OR $5::boolean) LIMIT 1), "
                          "made AS (INSERT INTO public.tovrel_locks (session, folder, table_name, kind) "
@@ -162,10 +162,11 @@ void ServerLocks::acquireTable(const QString &table, bool exclusive)
 // Each open holds one row, so a table opened twice stays open until both are released.
 void ServerLocks::releaseTable(const QString &table, bool exclusive)
 {
-    m_conn->exec(
-        QStringLiteral("DELETE FROM public.tovrel_locks WHERE ctid = (SELECT ctid FROM public.tovrel_locks "
-                       "WHERE session = $1 AND folder = $2 AND table_name = $3 AND kind = $4 LIMIT 1)"),
-        {m_self.id, m_folder, LockTableKey(table), int(exclusive ? LockKind::ExclusiveTable : LockKind::SharedTable)});
+    m_conn->queriesKept(
+        {{QStringLiteral("DELETE FROM public.tovrel_locks WHERE ctid = (SELECT ctid FROM public.tovrel_locks "
+                         "WHERE session = $1 AND folder = $2 AND table_name = $3 AND kind = $4 LIMIT 1)"),
+          {m_self.id, m_folder, LockTableKey(table),
+           int(exclusive ? LockKind::ExclusiveTable : LockKind::SharedTable)}}});
 }
 
 void ServerLocks::lockRecord(const QString &table, const QString &recordKey)

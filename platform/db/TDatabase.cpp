@@ -1252,7 +1252,7 @@ void TDatabase::ReadTable(const QString &schema, const QString &table, QList<TCo
         m_engine->server->knowDeclaredTypes(oid, known->declaredTypes);
         return;
     }
-    const auto rows = m_engine->server->queries({{ServerColumnsSql, params}, {ServerIndexesSql, params}});
+    const auto rows = m_engine->server->queriesKept({{ServerColumnsSql, params}, {ServerIndexesSql, params}});
     const TTableDefinition read{serverColumnsOf(rows[0]), serverIndexesOf(rows[1]), declaredTypesOf(rows[0])};
     columns = read.columns;
     indexes = read.indexes;

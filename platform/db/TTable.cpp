@@ -252,6 +252,7 @@ void TTable::InternalOpen()
         throw EDatabaseError(QStringLiteral("Tabulka '%1' neexistuje").arg(m_tableName));
     applyColumns(columns);
     applyIndexes(indexes);
+    m_storedIndexes = indexes;
     prepareStatements();
     makeKeyParts();
     buildIndexList();
@@ -287,6 +288,7 @@ void TTable::InternalClose()
     m_insertStmt.reset();
     m_plainInsertStmt.reset();
     m_updateStmts.clear();
+    m_storedIndexes.clear();
     m_index.clear();
     m_index.shrink_to_fit();
     m_visible.clear();
@@ -2629,29 +2631,37 @@ QStringList TTable::indexStatements(const TIndexDefs &indexes) const
 
 bool TTable::CompleteIndexes()
 {
-    TDatabase *db = database();
-    m_schema = db->SchemaFor(m_databaseName);
-    m_ident = TDatabase::TableIdentifier(m_tableName);
-    QList<TColumnInfo> columns;
     QList<TIndexInfo> indexes;
-    db->ReadTable(m_schema, m_ident, columns, indexes);
-    if (columns.isEmpty())
-        return false;
-    if (!Active())
+    if (Active()) {
+        indexes = m_storedIndexes; // read under the table's lock, held since
+    } else {
+        TDatabase *db = database();
+        m_schema = db->SchemaFor(m_databaseName);
+        m_ident = TDatabase::TableIdentifier(m_tableName);
+        QList<TColumnInfo> columns;
+        db->ReadTable(m_schema, m_ident, columns, indexes);
+        if (columns.isEmpty())
+            return false;
         applyColumns(columns);
+    }
     const TIndexDefs stored = readIndexes(indexes);
     QStringList statements;
+    QList<TIndexInfo> twins;
     for (const TIndexDef &def : stored.list()) {
         const QString twin = indexName(def.Name + QLatin1String(exactSuffix));
         const bool present = std::any_of(indexes.begin(), indexes.end(), [&](const TIndexInfo &index) {
             return index.name.compare(twin, Qt::CaseInsensitive) == 0;
         });
-        if (!present && needsExactTwin(def, stored))
+        if (!present && needsExactTwin(def, stored)) {
             statements << indexStatement(def, true);
+            twins << TIndexInfo{twin, false, {}};
+        }
     }
     if (statements.isEmpty())
         return false;
-    db->ExecScript(statements);
+    database()->ExecScript(statements);
+    if (Active())
+        m_storedIndexes << twins;
     return true;
 }
 

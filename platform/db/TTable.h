@@ -88,7 +88,7 @@ public:
     void UpdateStructure(const TFieldDefs &fields, const TIndexDefs &indexes);
     // Adds what a stored table made by an earlier version lacks of its indexes: the exact twins of its
     // case-blind indexes, which the statements comparing codes exactly search. Answers whether it added
-    // any.
+    // any. An open table goes by the indexes its opening read; a closed one reads them.
     bool CompleteIndexes();
     // Rebuilds the stored table with FieldDefs and IndexDefs, keeping the records of the fields that
     // both have; other indexes and column checks are gone.
@@ -372,6 +372,9 @@ private:
     // gives its row back.
     std::unique_ptr<DbStatement> m_plainInsertStmt;
     QList<TColumnInfo> m_storedColumns; // as the table was read at its opening
+    // The stored indexes, exact twins among them, as read at the opening; the table's lock keeps them so
+    // while it is open, except for what CompleteIndexes adds.
+    QList<TIndexInfo> m_storedIndexes;
     std::vector<std::pair<int, TColumnAffinity>> m_plainInsertColumns;
     std::vector<bool> m_plainInsertRequired; // by column: NOT NULL
     // A rewrite of the columns an edit changed, by those columns.

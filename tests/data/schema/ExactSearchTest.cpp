@@ -84,8 +84,18 @@ TEST_F(ExactSearch, EveryIndexOfANewFolderServesExactComparisons)
     }
 }
 
-// A folder made before the twins existed: its tables get them when completed, and only once.
-TEST_F(ExactSearch, TablesOfAnEarlierVersionGetTheirTwinsWhenCompleted)
+// A folder made before the twins existed: its tables get them when completed, and only once, whether the
+// table is closed (its indexes read then) or open (going by the indexes its opening read).
+struct CompletionRow
+{
+    const char *name;
+    bool open;
+};
+
+class ExactSearchCompletion : public ExactSearch, public testing::WithParamInterface<CompletionRow>
+{};
+
+TEST_P(ExactSearchCompletion, TablesOfAnEarlierVersionGetTheirTwinsWhenCompleted)
 {
     for (const TDataFolderDef &folder : DataFolderDefs()) {
         SCOPED_TRACE(folder.folder.toStdString());
@@ -110,6 +120,8 @@ TEST_F(ExactSearch, TablesOfAnEarlierVersionGetTheirTwinsWhenCompleted)
         for (const TTableDef &table : *folder.tables) {
             TTable stored(&database);
             stored.SetTableName(table.name);
+            if (GetParam().open)
+                stored.Open();
             completed += stored.CompleteIndexes() ? 1 : 0;
             EXPECT_FALSE(stored.CompleteIndexes()) << table.name.toStdString();
             expectTableMatches(database, table);
@@ -118,5 +130,9 @@ TEST_F(ExactSearch, TablesOfAnEarlierVersionGetTheirTwinsWhenCompleted)
         EXPECT_EQ(completed > 0, dropped > 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, ExactSearchCompletion,
+                         testing::Values(CompletionRow{"closed", false}, CompletionRow{"open", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -46,7 +46,7 @@ public:
     }
 };
 
-struct Context
+struct WrittenRowContext
 {
     TTable &table;
     TableWrittenRow &fixture;
@@ -59,7 +59,7 @@ struct WrittenCase
     const char *index;
     int startAt; // the place the cursor stands on before the write
     // Writes; answers the row (Kod|Jmeno) the cursor is to stand on afterwards.
-    std::function<QString(Context &)> write;
+    std::function<QString(WrittenRowContext &)> write;
     bool noCount; // the write places its row without counting the rows before it
 };
 
@@ -74,15 +74,15 @@ QString append(TTable &t, int kod, const QString &jmeno)
 
 const WrittenCase writtenCases[] = {
     {"an append into the middle, the cursor pages later", "ixJmeno", 2500,
-     [](Context &c) -> QString { return append(c.table, 10000, QStringLiteral("Osoba 0700 x")); }, true},
+     [](WrittenRowContext &c) -> QString { return append(c.table, 10000, QStringLiteral("Osoba 0700 x")); }, true},
     {"an append into the middle after another statement's write", "ixJmeno", 2500,
-     [](Context &c) -> QString {
+     [](WrittenRowContext &c) -> QString {
          c.fixture.touchRow(5);
          return append(c.table, 10001, QStringLiteral("Osoba 0700"));
      },
      true},
     {"appends into the middle, each after another statement's write", "ixJmeno", 2900,
-     [](Context &c) -> QString {
+     [](WrittenRowContext &c) -> QString {
          QString last;
          for (int k = 0; k < 5; ++k) {
              c.fixture.touchRow(k);
@@ -92,19 +92,19 @@ const WrittenCase writtenCases[] = {
      },
      true},
     {"an append near the start", "ixJmeno", 2500,
-     [](Context &c) -> QString { return append(c.table, 10002, QStringLiteral("Osoba 0100 x")); }, true},
+     [](WrittenRowContext &c) -> QString { return append(c.table, 10002, QStringLiteral("Osoba 0100 x")); }, true},
     {"an append before the first row", "ixJmeno", 1200,
-     [](Context &c) -> QString { return append(c.table, 10003, QStringLiteral("A")); }, true},
+     [](WrittenRowContext &c) -> QString { return append(c.table, 10003, QStringLiteral("A")); }, true},
     {"an append after the last row", "ixJmeno", 700,
-     [](Context &c) -> QString { return append(c.table, 10004, QStringLiteral("Zuzana")); }, true},
+     [](WrittenRowContext &c) -> QString { return append(c.table, 10004, QStringLiteral("Zuzana")); }, true},
     {"an append into the middle of a descending index", "ixKodD", 2800,
-     [](Context &c) -> QString {
+     [](WrittenRowContext &c) -> QString {
          c.fixture.touchRow(5);
          return append(c.table, -1, QStringLiteral("Záporný"));
      },
      true},
     {"an edit moving the row into the middle", "ixJmeno", 2600,
-     [](Context &c) -> QString {
+     [](WrittenRowContext &c) -> QString {
          const QString kod = c.table.FieldByName("Kod")->AsString();
          c.table.Edit();
          c.table.FieldByName("Jmeno")->SetAsString(QStringLiteral("Osoba 0900 y"));
@@ -113,14 +113,14 @@ const WrittenCase writtenCases[] = {
      },
      false},
     {"another cursor's append before the row stood on", "ixJmeno", 2500,
-     [](Context &c) -> QString {
+     [](WrittenRowContext &c) -> QString {
          const QString here = rowText(c.table);
          append(*c.other(), 10005, QStringLiteral("Osoba 0300 x"));
          return here;
      },
      true},
     {"another cursor deletes the row stood on", "ixJmeno", 2500,
-     [](Context &c) -> QString {
+     [](WrittenRowContext &c) -> QString {
          const int kod = c.table.FieldByName("Kod")->AsInteger();
          c.table.Next();
          const QString next = rowText(c.table);
@@ -144,7 +144,7 @@ TEST_F(TableWrittenRow, AWrittenRowFarFromThePagesReadIsFoundWithItsNeighbours)
         t->Open();
         t->First();
         t->MoveBy(wc.startAt);
-        Context c{*t, *this, [this] {
+        WrittenRowContext c{*t, *this, [this] {
                       auto o = makeTable();
                       o->Open();
                       return o;
