@@ -168,6 +168,9 @@ private:
     void choosePageColumns();
     void readAllColumns();
     void prepareKeyset();
+    DbStatement &lastPageStmt();
+    DbStatement &countStmt();
+    Keyset &countBefore();
     QString pagingWhere() const;
     QString firstPageSql();
     void stashPaging();
