@@ -264,6 +264,7 @@ void TTable::InternalClose()
         InternalCancel(); // a record closed while edited gives its lock back
     m_readStmt.reset();
     m_readManyStmt.reset();
+    m_defined = false;
     m_firstPageStmt.reset();
     m_lastPageStmt.reset();
     m_stretchStmts.clear();
@@ -447,9 +448,10 @@ void TTable::readAllColumns()
 
 void TTable::prepareStatements()
 {
-    m_readStmt = PrepareStatement(
-        *database(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(selectColumns(), qualifiedName()));
-    m_readManyStmt.reset(); // prepared when a search first reads several rows
+    // Both prepared when first needed: many tables opened are read only by their pages.
+    m_readStmt.reset();
+    m_readManyStmt.reset();
+    m_defined = true;
 }
 
 QStringList TTable::IndexFieldList() const
@@ -1650,6 +1652,9 @@ bool TTable::readRow(qint64 rowid, QVariantList &columns)
         columns = m_cachedColumns;
         return true;
     }
+    if (!m_readStmt)
+        m_readStmt = PrepareStatement(
+            *database(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(selectColumns(), qualifiedName()));
     m_readStmt->bind(1, rowid);
     const bool found = m_readStmt->step();
     if (found) {
@@ -2904,7 +2909,7 @@ void TTable::SetMasterFields(const QString &fields)
 
 void TTable::masterChanged()
 {
-    if (!Active() || !m_readStmt)
+    if (!Active() || !m_defined)
         return;
     CheckBrowseMode();
     // A master record of the same key (the master's own write, a scroll to a record of the same key)
