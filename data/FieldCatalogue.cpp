@@ -1,7 +1,16 @@
 #include "data/FieldCatalogue.h"
 
 #include "platform/db/TDatabase.h"
-#include "platform/db/TQuery.h"
+#include "platform/db/TSqlStatement.h"
+
+namespace {
+// Read once per pass, row by row as the engine gives them: the catalogues are thousands of rows whose
+// text alone is kept.
+QString text(const TSqlStatement &rows, int column)
+{
+    return rows.column(column).toString();
+}
+} // namespace
 
 const QString &CatalogueTableLabel(const TCatalogueTableRow &row, const QString &kind)
 {
@@ -25,16 +34,12 @@ const TCatalogueTableRow *TCatalogueSnapshot::table(const QString &key) const
         return nullptr;
     if (!m_tables) {
         m_tables.emplace();
-        TQuery tables(&m_database);
-        tables.SetSQL(
-            QStringLiteral("SELECT TableName, DisplayLabelDU, DisplayLabelJU, DisplayLabelPU FROM GZTABLES"));
-        tables.Open();
+        TSqlStatement tables(
+            m_database, QStringLiteral("SELECT TableName, DisplayLabelDU, DisplayLabelJU, DisplayLabelPU FROM GZTABLES"));
         // A row without a name is found by no search; neither is it here.
-        for (; !tables.Eof(); tables.Next())
-            if (!tables.Fields(0)->IsNull())
-                m_tables->insert(tables.Fields(0)->AsString(), {tables.Fields(1)->AsString(),
-                                                                tables.Fields(2)->AsString(),
-                                                                tables.Fields(3)->AsString()});
+        while (tables.step())
+            if (const QString name = text(tables, 0); !name.isEmpty())
+                m_tables->insert(name, {text(tables, 1), text(tables, 2), text(tables, 3)});
     }
     const auto found = m_tables->constFind(cut);
     return found == m_tables->cend() ? nullptr : &*found;
@@ -44,15 +49,11 @@ const std::vector<TCatalogueFieldRow> &TCatalogueSnapshot::fieldsOf(const QStrin
 {
     if (!m_fields) {
         m_fields.emplace();
-        TQuery fields(&m_database);
-        fields.SetSQL(QStringLiteral("SELECT TableName, FieldName, ProUcto, DisplayLabel, LKForm FROM GZFIELDS "
-                                     "ORDER BY TableName, FieldName, ProUcto"));
-        fields.Open();
-        for (; !fields.Eof(); fields.Next())
-            if (!fields.Fields(0)->IsNull())
-                (*m_fields)[fields.Fields(0)->AsString()].push_back(
-                    {fields.Fields(1)->AsString(), fields.Fields(2)->AsString(), fields.Fields(3)->AsString(),
-                     fields.Fields(4)->AsString()});
+        TSqlStatement fields(m_database, QStringLiteral("SELECT TableName, FieldName, ProUcto, DisplayLabel, LKForm "
+                                                        "FROM GZFIELDS ORDER BY TableName, FieldName, ProUcto"));
+        while (fields.step())
+            if (const QString name = text(fields, 0); !name.isEmpty())
+                (*m_fields)[name].push_back({text(fields, 1), text(fields, 2), text(fields, 3), text(fields, 4)});
     }
     static const std::vector<TCatalogueFieldRow> none;
     const auto found = m_fields->constFind(tableName);

@@ -265,6 +265,7 @@ void TTable::InternalClose()
         InternalCancel(); // a record closed while edited gives its lock back
     m_readStmt.reset();
     m_readManyStmt.reset();
+    m_defined = false;
     m_firstPageStmt.reset();
     m_lastPageStmt.reset();
     m_stretchStmts.clear();
@@ -449,9 +450,10 @@ void TTable::readAllColumns()
 
 void TTable::prepareStatements()
 {
-    m_readStmt = PrepareStatement(
-        *database(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(selectColumns(), qualifiedName()));
-    m_readManyStmt.reset(); // prepared when a search first reads several rows
+    // Both prepared when first needed: many tables opened are read only by their pages.
+    m_readStmt.reset();
+    m_readManyStmt.reset();
+    m_defined = true;
 }
 
 QStringList TTable::IndexFieldList() const
@@ -703,6 +705,8 @@ QString TTable::firstPageSql()
     return sql;
 }
 
+// The first page's statement, which an open reads with; the others of the same form when first needed
+// (most tables opened are never counted or read from their end).
 void TTable::prepareKeyset()
 {
     const QString firstPage = firstPageSql();
@@ -717,38 +721,64 @@ void TTable::prepareKeyset()
         return;
     }
     m_firstPageStmt = PrepareStatement(*database(), firstPage);
-    const int n = int(m_keyParts.size());
-    const QString columns = QStringLiteral("rowid,") + pageColumns();
-    const QString where = pagingWhere();
-    const QString filter = where.isEmpty() ? QStringLiteral("1=1") : where;
-    // Without terms the engine counts the entries of its smallest index instead of testing every row.
-    m_countStmt = PrepareStatement(*database(), where.isEmpty() ? QStringLiteral("SELECT count(*) FROM %1").arg(qualifiedName())
-                                                                : QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
-                                                                      .arg(qualifiedName(), filter));
-    const auto keyset = [&](const QString &what, bool backward) {
-        auto k = std::make_unique<Keyset>();
-        k->counts = what.startsWith(QLatin1String("count("));
-        const bool nullsApart = !m_keyParts.isEmpty() && m_keyParts[0].descending != backward;
-        if (k->counts && nullsApart) {
-            // Both parts counted by one statement: one round trip on a server.
-            k->seek = PrepareStatement(*database(), QStringLiteral("SELECT (%1)+(%2)")
-                                                        .arg(keysetSelect(what, backward, true, false),
-                                                             keysetSelect(what, backward, false, true)));
-        } else {
-            k->seek = PrepareStatement(*database(), keysetSelect(what, backward, true, false));
-            if (nullsApart)
-                k->nulls = PrepareStatement(*database(), keysetSelect(what, backward, false, true));
-        }
-        k->null = PrepareStatement(*database(), keysetSelect(what, backward, false, false));
-        return k;
-    };
-    m_lastPageStmt = PrepareStatement(*database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
-                                                       .arg(columns, qualifiedName(), filter, orderBy(true))
-                                                       .arg(n + 2));
+    m_lastPageStmt.reset();
+    m_countStmt.reset();
+    m_countBefore.reset();
     // Keyed by their SQL, the stretches of every form stay valid; only their number is bounded.
     if (m_stretchStmts.size() > 64)
         m_stretchStmts.clear();
-    m_countBefore = keyset(QStringLiteral("count(*)"), true);
+}
+
+DbStatement &TTable::lastPageStmt()
+{
+    if (!m_firstPageStmt)
+        prepareKeyset();
+    if (!m_lastPageStmt) {
+        const QString where = pagingWhere();
+        m_lastPageStmt = PrepareStatement(*database(), QStringLiteral("SELECT rowid,%1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
+                                                           .arg(pageColumns(), qualifiedName(),
+                                                                where.isEmpty() ? QStringLiteral("1=1") : where,
+                                                                orderBy(true))
+                                                           .arg(m_keyParts.size() + 2));
+    }
+    return *m_lastPageStmt;
+}
+
+DbStatement &TTable::countStmt()
+{
+    if (!m_firstPageStmt)
+        prepareKeyset();
+    if (!m_countStmt) {
+        const QString where = pagingWhere();
+        // Without terms the engine counts the entries of its smallest index instead of testing every row.
+        m_countStmt = PrepareStatement(*database(), where.isEmpty()
+                                                        ? QStringLiteral("SELECT count(*) FROM %1").arg(qualifiedName())
+                                                        : QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                                                              .arg(qualifiedName(), where));
+    }
+    return *m_countStmt;
+}
+
+TTable::Keyset &TTable::countBefore()
+{
+    if (!m_firstPageStmt)
+        prepareKeyset();
+    if (!m_countBefore) {
+        const QString what = QStringLiteral("count(*)");
+        auto k = std::make_unique<Keyset>();
+        k->counts = true;
+        if (!m_keyParts.isEmpty() && !m_keyParts[0].descending) {
+            // Both parts counted by one statement: one round trip on a server.
+            k->seek = PrepareStatement(*database(), QStringLiteral("SELECT (%1)+(%2)")
+                                                        .arg(keysetSelect(what, true, true, false),
+                                                             keysetSelect(what, true, false, true)));
+        } else {
+            k->seek = PrepareStatement(*database(), keysetSelect(what, true, true, false));
+        }
+        k->null = PrepareStatement(*database(), keysetSelect(what, true, false, false));
+        m_countBefore = std::move(k);
+    }
+    return *m_countBefore;
 }
 
 // Puts the statements of the pages aside when the form of the range, the filter or the order changes:
@@ -999,9 +1029,10 @@ void TTable::fetchLastPage(qint64 limit)
         prepareKeyset();
     std::vector<qint64> ids;
     std::vector<TStoredRow> page;
-    bindFilter(*m_lastPageStmt);
-    m_lastPageStmt->bind(int(m_keyParts.size()) + 2, limit);
-    readRows(*m_lastPageStmt, ids, &page);
+    DbStatement &last = lastPageStmt();
+    bindFilter(last);
+    last.bind(int(m_keyParts.size()) + 2, limit);
+    readRows(last, ids, &page);
     std::reverse(ids.begin(), ids.end());
     std::reverse(page.begin(), page.end());
     const qint64 got = qint64(ids.size());
@@ -1271,14 +1302,15 @@ void TTable::placeFromStart()
         qint64 before = 0; // the rows before those known
         if (m_atEnd) {
             // Those known end the order: all rows counted, the cheapest count.
-            bindFilter(*m_countStmt);
-            m_countStmt->step();
-            const qint64 counted = m_countStmt->columnInt64(0);
-            m_countStmt->reset();
+            DbStatement &count = countStmt();
+            bindFilter(count);
+            count.step();
+            const qint64 counted = count.columnInt64(0);
+            count.reset();
             before = std::max<qint64>(0, counted - qint64(m_index.size()));
         } else {
             std::vector<qint64> none;
-            before = readKeyset(*m_countBefore, listKey(0), m_index.front(), -1, none, nullptr);
+            before = readKeyset(countBefore(), listKey(0), m_index.front(), -1, none, nullptr);
         }
         shift = m_base - int(before);
     }
@@ -1503,10 +1535,11 @@ int TTable::visibleCount()
     if (m_count < 0) {
         if (!m_firstPageStmt)
             prepareKeyset();
-        bindFilter(*m_countStmt);
-        m_countStmt->step();
-        m_count = m_countStmt->columnInt64(0);
-        m_countStmt->reset();
+        DbStatement &count = countStmt();
+        bindFilter(count);
+        count.step();
+        m_count = count.columnInt64(0);
+        count.reset();
     }
     return int(m_count);
 }
@@ -1621,6 +1654,9 @@ bool TTable::readRow(qint64 rowid, QVariantList &columns)
         columns = m_cachedColumns;
         return true;
     }
+    if (!m_readStmt)
+        m_readStmt = PrepareStatement(
+            *database(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(selectColumns(), qualifiedName()));
     m_readStmt->bind(1, rowid);
     const bool found = m_readStmt->step();
     if (found) {
@@ -2883,7 +2919,7 @@ void TTable::SetMasterFields(const QString &fields)
 
 void TTable::masterChanged()
 {
-    if (!Active() || !m_readStmt)
+    if (!Active() || !m_defined)
         return;
     CheckBrowseMode();
     // A master record of the same key (the master's own write, a scroll to a record of the same key)

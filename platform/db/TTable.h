@@ -168,6 +168,9 @@ private:
     void choosePageColumns();
     void readAllColumns();
     void prepareKeyset();
+    DbStatement &lastPageStmt();
+    DbStatement &countStmt();
+    Keyset &countBefore();
     QString pagingWhere() const;
     QString firstPageSql();
     void stashPaging();
@@ -316,8 +319,9 @@ private:
 
     // Prepared once per open: reading a row by id, appending and rewriting a record (both give the
     // written row back).
-    std::unique_ptr<DbStatement> m_readStmt;
+    std::unique_ptr<DbStatement> m_readStmt; // prepared when a row is first read by its id
     std::unique_ptr<DbStatement> m_readManyStmt; // several rows by id, for a search on a server
+    bool m_defined = false; // the open has taken the table's definition: its rows can be read
     // The pages of a walk: the first and the last; those after a key and before it, by the stretches of
     // the order that each statement reads as one range of the index (by their SQL); the count of the rows
     // before a key and of all rows.
