@@ -169,6 +169,7 @@ protected:
     void SetUp() override
     {
         StockProgram::SetUp();
+        programRoot.KeepTemplates(); // closings make new periods and change the kind of books
         RegisterOffice();
     }
     void TearDown() override { UnregisterOffice(); }

@@ -65,7 +65,8 @@ TEST(NewCompanyWizard, CompanyHasItsRecordAndListsAndOpens)
         {"example, double entry", "P", true, "431", "FAD", true, true},
     };
     QTemporaryDir root;
-    TestProgramRoot programRoot(root.path());
+    // the wizard makes companies from the templates
+    TestProgramRoot programRoot(root.path(), TestProgramRoot::Database::FromImage, TestProgramRoot::Templates::Kept);
     ASSERT_TRUE(root.isValid());
     ScriptedMessages messages;
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));

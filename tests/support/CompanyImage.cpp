@@ -2,6 +2,7 @@
 
 #include "app/FirmaSwitch.h"
 #include "platform/db/TDatabase.h"
+#include "tests/support/CompanyTemplates.h"
 #include "tests/support/MadeOnce.h"
 #include "tests/support/TestProgramRoot.h"
 #include "tests/support/TestServer.h"
@@ -20,6 +21,12 @@ std::map<QString, CompanyImage> &madeImages()
 {
     static std::map<QString, CompanyImage> images;
     return images;
+}
+
+// The image's database without the company templates (CompanyTemplates.h).
+QString leanName(const QString &database)
+{
+    return database + QStringLiteral("_lean");
 }
 
 // The company's id, beside the root's settings, which a copy leaves out.
@@ -61,7 +68,9 @@ const CompanyImage &CompanyImage::Of(const QString &key, const Make &make)
     if (const auto found = images.find(key); found != images.end())
         return found->second;
     const MadeOnce made = MadeOnce::Of(QStringLiteral("company ") + key, [&make](const MadeOnce &place) {
-        TestProgramRoot programRoot(place.folder);
+        // Making a company reads the templates.
+        TestProgramRoot programRoot(place.folder, TestProgramRoot::Database::FromImage,
+                                    TestProgramRoot::Templates::Kept);
         const int id = make(place.folder);
         if (id <= 0)
             throw std::runtime_error("the company of an image was not made");
@@ -74,8 +83,12 @@ const CompanyImage &CompanyImage::Of(const QString &key, const Make &make)
         }
         // Kept under a name of its own: the root's database goes with the root. Its connections are
         // closed by now, so the server can copy it.
-        if (TestServer::MakesDatabases())
+        if (TestServer::MakesDatabases()) {
             TestServer::CreateDatabase(place.name, programRoot.DatabaseName());
+            TestServer::DropDatabase(leanName(place.name)); // what a process killed while making it left
+            TestServer::CreateDatabase(leanName(place.name), place.name);
+            LeaveOutCompanyTemplates(place.folder, leanName(place.name));
+        }
         QFile file(idFile(place.folder));
         if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(id)) < 0 || !file.flush())
             throw std::runtime_error("the id of a company image could not be written down");
@@ -106,5 +119,5 @@ void CompanyImage::CopyInto(TestProgramRoot &programRoot, const QString &root) c
 {
     copyImageFiles(m_folder, root);
     if (!m_database.isEmpty())
-        programRoot.UseDatabaseFrom(m_database);
+        programRoot.UseDatabaseFrom(programRoot.KeepsTemplates() ? m_database : leanName(m_database));
 }

@@ -4,6 +4,7 @@
 #include "data/schema/DataImage.h"
 #include "lib/util/FileTree.h"
 #include "platform/db/TDatabase.h"
+#include "tests/support/CompanyTemplates.h"
 #include "tests/support/MadeOnce.h"
 
 #include <QDir>
@@ -30,15 +31,31 @@ const MadeOnce &imageRoot()
     });
     return root;
 }
+
+// The image's database without the company templates, for the tests that make no company.
+QString leanImageDatabase()
+{
+    static const QString name = MadeOnce::Of(QStringLiteral("data image without company templates"),
+                                             [](const MadeOnce &place) {
+                                                 if (!TestServer::MakesDatabases())
+                                                     return;
+                                                 TestServer::CreateDatabase(place.name, imageRoot().name);
+                                                 LeaveOutCompanyTemplates(imageRoot().folder, place.name);
+                                             })
+                                    .name;
+    return name;
+}
 } // namespace
 
-TestProgramRoot::TestProgramRoot(const QString &root, Database database)
+TestProgramRoot::TestProgramRoot(const QString &root, Database database, Templates templates)
     : m_root(root)
     , m_onServer(TestServer::Active())
+    , m_templates(templates)
 {
     const QString image = imageOf(imageRoot().folder);
     if (m_onServer && database == Database::FromImage)
-        m_database = std::make_unique<TestServerDatabase>(root, imageRoot().name);
+        m_database = std::make_unique<TestServerDatabase>(
+            root, templates == Templates::Kept ? imageRoot().name : leanImageDatabase());
     else if (m_onServer)
         // until the database is given, the program finds none on the server rather than another test's
         TDatabase::SetServer(root, TestServer::ConnectionTo(QStringLiteral("tovrel_root_not_made")));

@@ -22,7 +22,15 @@ public:
         FromImage,
         Later
     };
-    explicit TestProgramRoot(const QString &root, Database database = Database::FromImage);
+    // Whether the root's database on the server holds the company templates (CompanyTemplates.h): only a
+    // test that makes a company (a new one, an example, a new period) needs them.
+    enum class Templates
+    {
+        LeftOut,
+        Kept
+    };
+    explicit TestProgramRoot(const QString &root, Database database = Database::FromImage,
+                             Templates templates = Templates::LeftOut);
     ~TestProgramRoot();
     TestProgramRoot(const TestProgramRoot &) = delete;
     TestProgramRoot &operator=(const TestProgramRoot &) = delete;
@@ -31,9 +39,14 @@ public:
     QString DatabaseName() const;
     // On the server: the root's database made again, from a template database instead of the image's.
     void UseDatabaseFrom(const QString &templateName);
+    bool KeepsTemplates() const { return m_templates == Templates::Kept; }
+    // Before the database of a root made Later is given: it will hold the templates, for a test that makes
+    // a company in it (a second one, an imported one, a new period).
+    void KeepTemplates() { m_templates = Templates::Kept; }
 
 private:
     QString m_root;
     bool m_onServer = false;
+    Templates m_templates;
     std::unique_ptr<TestServerDatabase> m_database;
 };

@@ -494,6 +494,7 @@ TEST_F(AssetRules, DeletingAnAssetTakesItsNineDetailRowsWithItOrNothing)
 
 TEST_F(AssetRules, PostingKindsFillTheAccountsAndTheAccountsMustBeInTheChartOfDoubleEntryBooks)
 {
+    programRoot.KeepTemplates(); // the second kind makes its company anew
     const struct
     {
         const char *Typ;

@@ -56,6 +56,7 @@ TEST(AssetWizardPeriod, ThePeriodDefaultsToThePreviousMonth)
 // switch starts it anew.
 TEST_F(AssetWizard, TheWizardPostsAPeriodOnceAndTransfersItsInstalments)
 {
+    programRoot.KeepTemplates(); // makes a second company
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     inCompany("P", [&] {

@@ -415,6 +415,7 @@ TEST_F(StockImport, OldPriceListsOfEveryWarehouse)
 // over, and a stop that ends the run before the next file.
 TEST_F(StockImport, TheVexoRunInItsOrder)
 {
+    programRoot.KeepTemplates(); // the second run makes its company anew
     for (const bool stop : {false, true}) {
         SCOPED_TRACE(stop ? "stopped in the goods" : "to the end");
         inCompany("P", [&] {

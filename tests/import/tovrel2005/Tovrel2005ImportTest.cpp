@@ -129,6 +129,7 @@ protected:
     void SetUp() override
     {
         StockProgram::SetUp();
+        programRoot.KeepTemplates(); // the import makes companies
         RegisterAssets();
         RegisterOffice();
     }

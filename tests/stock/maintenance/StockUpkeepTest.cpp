@@ -195,6 +195,7 @@ void suRandomDocuments(TdmS &dm, unsigned seed)
 // damaged movements, cards and headers come back as they were.
 TEST_F(StockUpkeep, RebuildsWhatTheDocumentsWrote)
 {
+    programRoot.KeepTemplates(); // the seeds after the first make their companies anew
     for (const unsigned seed : {7u, 19u, 84u}) {
         SCOPED_TRACE(seed);
         inCompany("P", [&] {
@@ -403,6 +404,7 @@ TEST_F(StockUpkeep, ItemsWithoutTheirMovementAreNamed)
 // rebuilds before it stay done, none after it runs, and the run still finishes.
 TEST_F(StockUpkeep, AStoppedRebuildLeavesTheStockAsBefore)
 {
+    programRoot.KeepTemplates(); // the rows after the first make their companies anew
     const struct
     {
         const char *Stop;

@@ -219,6 +219,7 @@ TEST_F(SklOperInStock, EachKindWritesItsMovements)
 // A transfer is both of its sides or neither: one side refused leaves no movement and no card changed.
 TEST_F(SklOperInStock, ATransferIsBothSidesOrNeither)
 {
+    programRoot.KeepTemplates(); // the rows after the first make their companies anew
     struct Row
     {
         const char *name;
