@@ -211,14 +211,14 @@ function(tovrel_tests)
     if(name IN_LIST TOVREL_SERVER_TESTS AND shards EQUAL 1)
       add_test(NAME ${name}_postgresql COMMAND ${name})
       set_tests_properties(${name}_postgresql PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql;TOVREL_TEST_LEAN_TEMPLATES=1"
         TIMEOUT 1800 COST 200)
     elseif(name IN_LIST TOVREL_SERVER_TESTS)
       foreach(shard RANGE ${last})
         math(EXPR number "${shard} + 1")
         add_test(NAME ${name}_postgresql_${number}of${shards} COMMAND ${name})
         set_tests_properties(${name}_postgresql_${number}of${shards} PROPERTIES
-          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql;TOVREL_TEST_LEAN_TEMPLATES=1;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
           TIMEOUT 2700 COST 200)
       endforeach()
     endif()
@@ -232,7 +232,7 @@ function(tovrel_tests)
       if(entry MATCHES "^${name}=(.+)$" AND server_shards EQUAL 1)
         add_test(NAME ${name}_cases_postgresql COMMAND ${name} --gtest_filter=${CMAKE_MATCH_1})
         set_tests_properties(${name}_cases_postgresql PROPERTIES
-          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql"
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql;TOVREL_TEST_LEAN_TEMPLATES=1"
           TIMEOUT 1800 COST 200)
       elseif(entry MATCHES "^${name}=(.+)$")
         set(filter ${CMAKE_MATCH_1})
@@ -241,7 +241,7 @@ function(tovrel_tests)
           math(EXPR number "${shard} + 1")
           add_test(NAME ${name}_cases_postgresql_${number}of${server_shards} COMMAND ${name} --gtest_filter=${filter})
           set_tests_properties(${name}_cases_postgresql_${number}of${server_shards} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql;GTEST_TOTAL_SHARDS=${server_shards};GTEST_SHARD_INDEX=${shard}"
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql;TOVREL_TEST_LEAN_TEMPLATES=1;GTEST_TOTAL_SHARDS=${server_shards};GTEST_SHARD_INDEX=${shard}"
             TIMEOUT 1800 COST 200)
         endforeach()
       endif()

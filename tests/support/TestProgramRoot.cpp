@@ -32,6 +32,13 @@ const MadeOnce &imageRoot()
     return root;
 }
 
+// Asked by the CTest entries on the server, whose cases that make a company say so: a whole test program run
+// on the server by hand keeps the templates for every case.
+bool templatesLeftOutAsked()
+{
+    return qEnvironmentVariableIsSet("TOVREL_TEST_LEAN_TEMPLATES");
+}
+
 // The image's database without the company templates, for the tests that make no company.
 QString leanImageDatabase()
 {
@@ -50,7 +57,7 @@ QString leanImageDatabase()
 TestProgramRoot::TestProgramRoot(const QString &root, Database database, Templates templates)
     : m_root(root)
     , m_onServer(TestServer::Active())
-    , m_templates(templates)
+    , m_templates(templatesLeftOutAsked() ? templates : Templates::Kept)
 {
     const QString image = imageOf(imageRoot().folder);
     if (m_onServer && database == Database::FromImage)
