@@ -104,26 +104,36 @@ const TTableDef &tableOfFile(const QString &file)
     throw EDatabaseError(QStringLiteral("Datový soubor %1 nepatří k žádné tabulce složky %2.").arg(file, imageFolder));
 }
 // Many rows per statement: the postcode list has fifteen thousand of them.
-void insertRows(TDatabase &database, const QString &name, const TInstallTable &table)
+void insertRows(TDatabase &database, const QString &name, const QStringList &columnNames,
+                const std::vector<const QVariantList *> &rows)
 {
     QStringList columns, marks;
-    for (const QString &column : table.columns) {
+    for (const QString &column : columnNames) {
         columns << QLatin1Char('"') + column + QLatin1Char('"');
         marks << QStringLiteral("?");
     }
     const QString head = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES ").arg(name, columns.join(QLatin1Char(',')));
     const QString tuple = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    const size_t perStatement = std::max<size_t>(1, 900 / std::max<qsizetype>(1, table.columns.size()));
-    for (size_t first = 0; first < table.rows.size(); first += perStatement) {
-        const size_t count = std::min(perStatement, table.rows.size() - first);
+    const size_t perStatement = std::max<size_t>(1, 900 / std::max<qsizetype>(1, columnNames.size()));
+    for (size_t first = 0; first < rows.size(); first += perStatement) {
+        const size_t count = std::min(perStatement, rows.size() - first);
         QStringList tuples;
         QVariantList params;
         for (size_t i = first; i < first + count; ++i) {
             tuples << tuple;
-            params << table.rows[i];
+            params << *rows[i];
         }
         database.ExecSQL(head + tuples.join(QLatin1Char(',')), params);
     }
+}
+
+void insertRows(TDatabase &database, const QString &name, const TInstallTable &table)
+{
+    std::vector<const QVariantList *> rows;
+    rows.reserve(table.rows.size());
+    for (const QVariantList &row : table.rows)
+        rows.push_back(&row);
+    insertRows(database, name, table.columns, rows);
 }
 
 TInstallTable readInstallFile(const QString &file)
@@ -281,13 +291,40 @@ void LoadInstallData(TDatabase &database, const QString &imageFolder)
     unit.Commit();
 }
 
+namespace {
+// Deletes the stored row of a file row's key.
+void deleteStoredRow(TDatabase &database, const QString &name, const TTableDef &table, const QVariantList &keyValues)
+{
+    QStringList keyTerms;
+    QVariantList keyParams;
+    for (int i = 0; i < table.primaryKey.size(); ++i) {
+        const TTableFieldDef &field = *table.field(table.primaryKey[i]);
+        const QVariant &value = keyValues[i];
+        if (field.type == TFieldCode::Alpha) {
+            // Blank text is stored one way only, but compared as blank whichever way; the layer binds
+            // a blank value as NULL.
+            keyTerms << QStringLiteral("COALESCE(\"%1\", '') = COALESCE(?, '')").arg(field.name);
+            keyParams << (value.isNull() ? QVariant(QString()) : value);
+        } else if (value.isNull()) {
+            keyTerms << QStringLiteral("\"%1\" IS NULL").arg(field.name);
+        } else {
+            keyTerms << QStringLiteral("\"%1\" = ?").arg(field.name);
+            keyParams << value;
+        }
+    }
+    database.ExecSQL(QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(name, keyTerms.join(QStringLiteral(" AND "))),
+                     keyParams);
+}
+} // namespace
+
 int MergeInstallData(TDatabase &database, const QString &imageFolder, const QStringList &tableNames)
 {
+    // What a table's file changes: the stored rows it replaces, by their keys, and the rows it writes.
     struct Change
     {
         const TInstallTable *table;
-        const QVariantList *row;
-        QVariantList key;
+        std::vector<QVariantList> replacedKeys;
+        std::vector<const QVariantList *> rows;
     };
     std::vector<TInstallTable> tables;
     for (const QString &file : InstallDataFiles(imageFolder)) {
@@ -331,6 +368,7 @@ int MergeInstallData(TDatabase &database, const QString &imageFolder, const QStr
             stored.insert(keyValues.join(QChar(0x1f)), values);
         }
         query.Close();
+        Change change{&table, {}, {}};
         for (const QVariantList &row : table.rows) {
             const QStringList values = comparableRow(row);
             QStringList keyValues;
@@ -340,47 +378,33 @@ int MergeInstallData(TDatabase &database, const QString &imageFolder, const QStr
                 keyParams << row[column];
             }
             const auto found = stored.constFind(keyValues.join(QChar(0x1f)));
-            if (found == stored.cend() || *found != values)
-                changes.push_back({&table, &row, keyParams});
+            if (found != stored.cend() && *found == values)
+                continue;
+            // A key found nowhere among the stored rows needs no delete: the look-up compares keys as
+            // the delete does, and a delete per row of a large file, searching without an index, would
+            // cost the square of its rows.
+            if (found != stored.cend())
+                change.replacedKeys.push_back(keyParams);
+            change.rows.push_back(&row);
         }
+        if (!change.rows.empty())
+            changes.push_back(std::move(change));
     }
     if (changes.empty())
         return 0;
     TUnitOfWork unit(database);
+    int changed = 0;
     for (const Change &change : changes) {
         const QString name = TDatabase::TableIdentifier(change.table->table->name);
-        QStringList keyTerms, columns, marks;
-        QVariantList keyParams;
-        const QStringList &key = change.table->table->primaryKey;
-        for (int i = 0; i < key.size(); ++i) {
-            const TTableFieldDef &field = *change.table->table->field(key[i]);
-            const QVariant &value = change.key[i];
-            if (field.type == TFieldCode::Alpha) {
-                // Blank text is stored one way only, but compared as blank whichever way; the layer binds
-                // a blank value as NULL.
-                keyTerms << QStringLiteral("COALESCE(\"%1\", '') = COALESCE(?, '')").arg(field.name);
-                keyParams << (value.isNull() ? QVariant(QString()) : value);
-            } else if (value.isNull()) {
-                keyTerms << QStringLiteral("\"%1\" IS NULL").arg(field.name);
-            } else {
-                keyTerms << QStringLiteral("\"%1\" = ?").arg(field.name);
-                keyParams << value;
-            }
-        }
-        for (const QString &column : change.table->columns) {
-            columns << QLatin1Char('"') + column + QLatin1Char('"');
-            marks << QStringLiteral("?");
-        }
-        database.ExecSQL(
-            QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(name, keyTerms.join(QStringLiteral(" AND "))), keyParams);
-        database.ExecSQL(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                             .arg(name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                         *change.row);
+        for (const QVariantList &key : change.replacedKeys)
+            deleteStoredRow(database, name, *change.table->table, key);
+        insertRows(database, name, change.table->columns, change.rows);
+        changed += int(change.rows.size());
     }
     for (const TInstallTable &table : tables)
         database.TableChanged(QStringLiteral("main"), TDatabase::TableIdentifier(table.table->name));
     unit.Commit();
-    return int(changes.size());
+    return changed;
 }
 
 namespace {

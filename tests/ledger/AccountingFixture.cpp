@@ -8,15 +8,19 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
+#include "tests/support/FolderImage.h"
 
 #include <QDir>
 
 std::unique_ptr<TdmC> ConnectAccounting(const TDataModuleContext &context, TdmL &dmL, const QString &root)
 {
-    {
-        TDatabase folder(QDir(root).filePath(QStringLiteral("CDATA/S")));
-        CreateCDataSTables(folder);
-    }
+    // Made once and copied where the engine allows.
+    const auto makeTables = [](const QString &folder) {
+        TDatabase tables(QDir(folder).filePath(QStringLiteral("CDATA/S")));
+        CreateCDataSTables(tables);
+    };
+    if (!CopyFolderImage(QStringLiteral("accounting's empty tables"), root, makeTables))
+        makeTables(root);
     auto dmC = std::make_unique<TdmC>(context, dmL);
     QString msg;
     if (!dmC->ConnectData(root, root, msg, false))

@@ -1,6 +1,7 @@
 #include "LedgerFixture.h"
 
 #include "data/Nesrovnalosti.h"
+#include "data/ProgramFolders.h"
 #include "data/RecordErrors.h"
 #include "data/company/TBoFirma.h"
 #include "data/rights/AccessControl.h"
@@ -12,25 +13,42 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
+#include "tests/support/FolderImage.h"
+
+namespace {
+// The ledger's empty tables with one company record.
+void makeLedgerTables(TDatabase &shared, TDatabase &local)
+{
+    CreateLDataSTables(shared);
+    CreateLDataLTables(local);
+    TFTable firma(&shared);
+    firma.SetTableName(QStringLiteral("LFIRMA.DB"));
+    firma.ConfirmUsrPost = false;
+    firma.Open();
+    firma.Append();
+    firma.FieldByName(QStringLiteral("Mena"))->SetAsString(QStringLiteral("CZK"));
+    firma.Post();
+    firma.Close();
+}
+} // namespace
 
 std::unique_ptr<TdmL> ConnectLedger(const TDataModuleContext &context, const QString &root, bool create)
 {
+    // Made once and copied where the engine allows: building the tables costs more than most cases.
+    const bool copied = create && CopyFolderImage(QStringLiteral("ledger's empty tables"), root,
+                                                  [](const QString &folder) {
+                                                      TDatabase shared(JoinPath(folder, QStringLiteral("LDATA/S")),
+                                                                       TDatabase::OpenMode::CreateFolder);
+                                                      TDatabase local(JoinPath(folder, QStringLiteral("LDATA/L")),
+                                                                      TDatabase::OpenMode::CreateFolder);
+                                                      makeLedgerTables(shared, local);
+                                                  });
     auto module = std::make_unique<TdmL>(context);
     QString msg;
     if (!module->ConnectData(root, root, msg, true))
         throw Exception(msg);
-    if (create) {
-        CreateLDataSTables(*module->dbS());
-        CreateLDataLTables(*module->dbL());
-        TFTable firma(module->dbS());
-        firma.SetTableName(QStringLiteral("LFIRMA.DB"));
-        firma.ConfirmUsrPost = false;
-        firma.Open();
-        firma.Append();
-        firma.FieldByName(QStringLiteral("Mena"))->SetAsString(QStringLiteral("CZK"));
-        firma.Post();
-        firma.Close();
-    }
+    if (create && !copied)
+        makeLedgerTables(*module->dbS(), *module->dbL());
     module->OpenTables();
     return module;
 }

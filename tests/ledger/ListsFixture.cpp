@@ -1,23 +1,41 @@
 #include "ListsFixture.h"
 
+#include "data/ProgramFolders.h"
 #include "data/schema/FolderBuilders.h"
+#include "data/schema/InstallData.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
+#include "tests/support/FolderImage.h"
 
 namespace {
 
-void insertTableRow(TTable &table, const QStringList &fields, const QVariantList &values)
+void insertRow(TDatabase &database, const QString &table, const QStringList &fields, const QVariantList &values)
 {
     QStringList marks;
     for (int i = 0; i < fields.size(); ++i)
         marks << QStringLiteral("?");
-    TSqlStatement insert(*table.Database(),
-                         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(GetSqlTableName(table), fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    insert.bindAll(values);
-    insert.exec();
+    database.ExecSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(table, fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                     values);
+}
+
+// The program-wide tables with the banks and municipalities of the cases.
+void makeProgramWideData(TDatabase &local, TDatabase &shared)
+{
+    CreateGDataLTables(local);
+    CreateGDataSTables(shared);
+    const QStringList bank{QStringLiteral("Kod"), QStringLiteral("Nazev"), QStringLiteral("FormatHB")};
+    insertRow(local, QStringLiteral("GBANKY"), bank,
+              {QStringLiteral("0100"), QStringLiteral("Komerční banka"), QStringLiteral("MBEST")});
+    insertRow(local, QStringLiteral("GBANKY"), bank,
+              {QStringLiteral("0800"), QStringLiteral("Česká spořitelna"), QStringLiteral("ABOOL")});
+    insertRow(local, QStringLiteral("GBANKY"), bank,
+              {QStringLiteral("2400"), QStringLiteral("eBanka"), QStringLiteral("ABO")});
+    const QStringList obec{QStringLiteral("PSC"), QStringLiteral("Obec"), QStringLiteral("HlavniPosta")};
+    insertRow(local, QStringLiteral("GOBCE"), obec, {QStringLiteral("11000"), QStringLiteral("Praha 1"), true});
+    insertRow(local, QStringLiteral("GOBCE"), obec, {QStringLiteral("60200"), QStringLiteral("Brno 2"), true});
 }
 
 } // namespace
@@ -32,18 +50,20 @@ void ListsFixture::SetUp()
     BindProgramWideLists(context.Company, *g);
     g->FirmaKind = [] { return QStringLiteral("P"); };
     QString msg;
+    // Made once and copied where the engine allows: making them, the catalogues merged in, costs more
+    // than most cases.
+    const bool copied = CopyFolderImage(QStringLiteral("ledger lists' program-wide data"), gdir.path(),
+                                        [](const QString &folder) {
+                                            TDatabase local(JoinPath(folder, QStringLiteral("GDATA/L")),
+                                                            TDatabase::OpenMode::CreateFolder);
+                                            TDatabase shared(JoinPath(folder, QStringLiteral("GDATA/S")),
+                                                             TDatabase::OpenMode::CreateFolder);
+                                            makeProgramWideData(local, shared);
+                                            MergeProgramCatalogues(local);
+                                        });
     ASSERT_TRUE(g->ConnectData(gdir.path(), gdir.path(), msg, true)) << msg.toStdString();
-    CreateGDataLTables(*g->dbL());
-    CreateGDataSTables(*g->dbS());
-    const QStringList bank{QStringLiteral("Kod"), QStringLiteral("Nazev"), QStringLiteral("FormatHB")};
-    insertTableRow(*g->taBanky, bank,
-                   {QStringLiteral("0100"), QStringLiteral("Komerční banka"), QStringLiteral("MBEST")});
-    insertTableRow(*g->taBanky, bank,
-                   {QStringLiteral("0800"), QStringLiteral("Česká spořitelna"), QStringLiteral("ABOOL")});
-    insertTableRow(*g->taBanky, bank, {QStringLiteral("2400"), QStringLiteral("eBanka"), QStringLiteral("ABO")});
-    const QStringList obec{QStringLiteral("PSC"), QStringLiteral("Obec"), QStringLiteral("HlavniPosta")};
-    insertTableRow(*g->taObce, obec, {QStringLiteral("11000"), QStringLiteral("Praha 1"), true});
-    insertTableRow(*g->taObce, obec, {QStringLiteral("60200"), QStringLiteral("Brno 2"), true});
+    if (!copied)
+        makeProgramWideData(*g->dbL(), *g->dbS());
     g->OpenTables();
     TNesrovnalostiServices::Window = [this](TNesrovnalostiModel &model) {
         ++windows;

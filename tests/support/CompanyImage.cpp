@@ -3,14 +3,13 @@
 #include "app/FirmaSwitch.h"
 #include "platform/db/TDatabase.h"
 #include "tests/support/CompanyTemplates.h"
+#include "tests/support/ImageFiles.h"
 #include "tests/support/MadeOnce.h"
 #include "tests/support/TestProgramRoot.h"
 #include "tests/support/TestServer.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QDebug>
 
 #include <map>
@@ -35,31 +34,6 @@ QString idFile(const QString &folder)
     return QDir(folder).filePath(QStringLiteral("company.id"));
 }
 
-// The image's data into a root: its data folders only. Not the program's settings of the root (they name
-// the image's own folder), nor the lock tables and session lists of the program that made it (a copy
-// starts with nobody in its data), nor the index files SQLite builds again from the log.
-void copyImageFiles(const QString &from, const QString &to)
-{
-    const QDir source(from);
-    QDirIterator files(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = files.next();
-        const QString name = files.fileName();
-        const QString place = source.relativeFilePath(file);
-        const bool setting = !place.contains(u'/') || (place.count(u'/') == 1 && place.startsWith(u"DATAPRG/"));
-        if (setting || name.contains(QLatin1String(".locks")) || name.contains(QLatin1String(".sessions")) ||
-            name.endsWith(QLatin1String("-shm")))
-            continue;
-        const QString target = QDir(to).filePath(place);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::remove(target);
-        if (!QFile::copy(file, target))
-            throw std::runtime_error("a company image could not be copied: " + file.toStdString());
-    }
-    QDirIterator folders(from, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (folders.hasNext())
-        QDir().mkpath(QDir(to).filePath(source.relativeFilePath(folders.next())));
-}
 } // namespace
 
 const CompanyImage &CompanyImage::Of(const QString &key, const Make &make)
@@ -117,7 +91,7 @@ int CompanyImage::OpenedOnce(int id)
 
 void CompanyImage::CopyInto(TestProgramRoot &programRoot, const QString &root) const
 {
-    copyImageFiles(m_folder, root);
+    CopyImageFiles(m_folder, root);
     if (!m_database.isEmpty())
         programRoot.UseDatabaseFrom(programRoot.KeepsTemplates() ? m_database : leanName(m_database));
 }
