@@ -11,8 +11,8 @@ void DmgFixture::SetUp()
     BindProgramWideModule(context, *dm);
     dm->FirmaKind = [] { return QString(); };
     QString msg;
-    const bool copied = CopyProgramWideTables(dir.path(), tablesKey(),
-                                              [this](TDatabase &local, TDatabase &shared) { makeTables(local, shared); });
+    const bool copied = CopyProgramWideTables(
+        dir.path(), tablesKey(), [this](TDatabase &local, TDatabase &shared) { makeTables(local, shared); });
     ASSERT_TRUE(dm->ConnectData(dir.path(), dir.path(), msg, true)) << msg.toStdString();
     if (!copied)
         makeTables(*dm->dbL(), *dm->dbS());
