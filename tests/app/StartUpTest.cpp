@@ -30,6 +30,7 @@
 #include "platform/ui/MessageService.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestProgramRoot.h"
 #include "tests/support/TestServer.h"
 
 #include <QAbstractEventDispatcher>
@@ -59,6 +60,8 @@ protected:
     {
         ASSERT_TRUE(root.isValid());
         messages.emplace();
+        // The image a first start builds, in place: building it is not what these cases test.
+        CopyDataImage(root.path());
     }
 
     // On the fixture's root unless another one is given.
@@ -106,6 +109,7 @@ protected:
 
 TEST_F(StartUpTest, FirstStartOnEmptyRootLogsAdministratorOnAndCleansUp)
 {
+    ASSERT_TRUE(QDir(dataPrg()).removeRecursively()); // the root as a fresh installation has it
     QString privateDir;
     QString workDir;
     EXPECT_EQ(run([&] {
@@ -206,6 +210,7 @@ TEST_F(StartUpTest, ARootWhoseConfigurationPointsOutsideItselfSaysSo)
         SCOPED_TRACE(c.name);
         QTemporaryDir copy;
         QDir().mkpath(copy.filePath(QStringLiteral("DATAPRG")));
+        CopyDataImage(copy.path());
         ASSERT_TRUE(QFile::copy(cfgFile(), copy.filePath(QStringLiteral("DATAPRG/Tovrel.cfg"))));
         {
             // as an older program wrote it: the original's folder as it stands
@@ -251,6 +256,7 @@ TEST_F(StartUpTest, DamagedProgramDataStopTheStartWithTheDataCheckOffered)
         SCOPED_TRACE(c.name);
         QTemporaryDir caseRoot;
         ASSERT_TRUE(caseRoot.isValid());
+        CopyDataImage(caseRoot.path());
         ASSERT_EQ(run(
                       [] {
                           CurrentUser().SetPassword(QStringLiteral("tajne"));
@@ -329,6 +335,7 @@ TEST_F(StartUpTest, DamagedProgramDataAreCheckedAndTheStartGoesOn)
         SCOPED_TRACE(c.name);
         QTemporaryDir caseRoot;
         ASSERT_TRUE(caseRoot.isValid());
+        CopyDataImage(caseRoot.path());
         ASSERT_EQ(run({}, caseRoot.path()), 0);
         const QString gdata = QDir(caseRoot.path()).filePath(QStringLiteral("DATAPRG/GDATA/S"));
         destroyTable(gdata, QString::fromLatin1(c.table));
@@ -759,6 +766,7 @@ TEST_F(StartUpTest, AStartAfterAnAbnormalEndOpensTheCompanyThatWasOpen)
         SCOPED_TRACE(c.name);
         QTemporaryDir caseRoot;
         ASSERT_TRUE(caseRoot.isValid());
+        CopyDataImage(caseRoot.path());
         {
             ChildProcess program(QStringLiteral("StartUpChild.DISABLED_OpenACompanyAndWait"),
                                  {{QStringLiteral("TOVREL_CHILD_ROOT"), caseRoot.path()}});
@@ -792,6 +800,7 @@ TEST_F(StartUpTest, TerminationSignalEndsTheProgramAsKonecDoes)
         SCOPED_TRACE(c.name);
         QTemporaryDir caseRoot;
         ASSERT_TRUE(caseRoot.isValid());
+        CopyDataImage(caseRoot.path());
         {
             ChildProcess program(QStringLiteral("StartUpChild.DISABLED_RunUntilEnded"),
                                  {{QStringLiteral("TOVREL_CHILD_ROOT"), caseRoot.path()}});

@@ -22,6 +22,7 @@
 #include "platform/ui/MessageService.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestProgramRoot.h"
 #include "tests/support/TestServer.h"
 
 #include <QCoreApplication>
@@ -53,10 +54,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
+        // Put in place as the program would build it (before the program's objects: the image is made
+        // with objects of its own): building it is not what these cases test.
+        const bool imageCopied = CopyDataImage(root.path());
         CreateAccessControl(SubjectKind::Firm);
         objects = CreateGlobalObjects(root.path(), {QStringLiteral("tovrel"), root.path()});
         PrgParam().SetIdStanice(QStringLiteral("S1"));
-        BuildDataImage(nullptr);
+        if (!imageCopied)
+            BuildDataImage(nullptr);
         ASSERT_GE(CopyDirTree(GetObrazyGDataDir(), JoinPath(GetDataPrgDir(), QStringLiteral("GDATA"))), 0);
         CopyTreeTables(GetObrazyGDataDir(), JoinPath(GetDataPrgDir(), QStringLiteral("GDATA")));
         PrgParam().SetNetFileDir(net());

@@ -15,13 +15,12 @@ namespace {
 class InstallLists : public DmgFixture
 {
 protected:
-    void SetUp() override
+    QString tablesKey() const override { return QStringLiteral("program-wide module's installation data"); }
+    void makeTables(TDatabase &local, TDatabase &shared) const override
     {
-        DmgFixture::SetUp();
-        dm->CloseAllDataSets();
-        LoadInstallData(*dm->dbL(), QStringLiteral("GDATA/L"));
-        LoadInstallData(*dm->dbS(), QStringLiteral("GDATA/S"));
-        dm->OpenTables();
+        DmgFixture::makeTables(local, shared);
+        LoadInstallData(local, QStringLiteral("GDATA/L"));
+        LoadInstallData(shared, QStringLiteral("GDATA/S"));
     }
 };
 

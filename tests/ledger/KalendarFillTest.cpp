@@ -2,12 +2,12 @@
 
 #include "data/DataModG.h"
 #include "data/PrgParam.h"
-#include "data/schema/FolderBuilders.h"
 #include "data/schema/InstallData.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
+#include "tests/support/ProgramWideTables.h"
 
 #include <QTemporaryDir>
 
@@ -27,9 +27,10 @@ protected:
         BindProgramWideModule(context, *g);
         g->FirmaKind = [] { return QString(); };
         QString msg;
+        const bool copied = CopyProgramWideTables(dir.path());
         ASSERT_TRUE(g->ConnectData(dir.path(), dir.path(), msg, true)) << msg.toStdString();
-        CreateGDataLTables(*g->dbL());
-        CreateGDataSTables(*g->dbS());
+        if (!copied)
+            MakeProgramWideTables(*g->dbL(), *g->dbS());
         g->OpenTables();
         g->taKalendar->ConfirmUsrPost = false;
     }

@@ -86,3 +86,12 @@ void TestProgramRoot::UseDatabaseFrom(const QString &templateName)
     m_database.reset();
     m_database = std::make_unique<TestServerDatabase>(m_root, templateName);
 }
+
+bool CopyDataImage(const QString &root)
+{
+    if (TestServer::Active())
+        return false;
+    if (CopyDirTree(imageOf(imageRoot().folder), imageOf(root)) < 0)
+        throw std::runtime_error("the data image could not be copied");
+    return true;
+}

@@ -50,3 +50,9 @@ private:
     Templates m_templates;
     std::unique_ptr<TestServerDatabase> m_database;
 };
+
+// The data image put in place in Root's program data, for a test that only needs it there (one that
+// builds it or has the program build it at its first start, not testing the building): on local files
+// only, where it is a copy of the files. On the server the image's tables live in the root's database,
+// so nothing is copied: answers false, and the test builds it there as before.
+bool CopyDataImage(const QString &root);

@@ -2,7 +2,6 @@
 
 #include "data/PohledStore.h"
 #include "data/ProgramFolders.h"
-#include "data/schema/FolderBuilders.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
@@ -11,6 +10,7 @@
 #include "lib/search/FilterBox.h"
 #include "platform/ui/EventPump.h"
 #include "platform/ui/TGridColumns.h"
+#include "tests/support/ProgramWideTables.h"
 
 #include <QDir>
 
@@ -22,9 +22,10 @@ void ViewsFixture::SetUp()
     BindProgramWideModule(context, *dm);
     dm->FirmaKind = [] { return QString(); };
     QString msg;
+    const bool copied = CopyProgramWideTables(shared.path());
     ASSERT_TRUE(dm->ConnectData(shared.path(), shared.path(), msg, true)) << msg.toStdString();
-    CreateGDataLTables(*dm->dbL());
-    CreateGDataSTables(*dm->dbS());
+    if (!copied)
+        MakeProgramWideTables(*dm->dbL(), *dm->dbS());
     dm->OpenTables();
     ASSERT_TRUE(QDir().mkpath(GetFiltryDir()));
     TBoUser admin(&DbUser());

@@ -1,5 +1,6 @@
 #include "CompanyFixture.h"
 
+#include "tests/support/TestProgramRoot.h"
 #include "tests/support/TestServer.h"
 
 #include "data/company/TDbFirma.h"
@@ -19,10 +20,12 @@ class CompanyCopy : public CompanyFixture
 protected:
     void SetUp() override
     {
+        const bool imageCopied = CopyDataImage(root.path()); // before the program's objects, as NewCompanyData
         CompanyFixture::SetUp();
         if (TestServer::Active())
             GTEST_SKIP() << "a company on a server is copied table by table only";
-        BuildDataImage(nullptr);
+        if (!imageCopied)
+            BuildDataImage(nullptr);
         ASSERT_TRUE(DbFirma().CreateNewData(QStringLiteral("P"), 2024, local("Zdroj"), shared("Zdroj"), false));
         // Rows of the company's own beyond the template's, in two folders.
         TDatabase db(QDir(shared("Zdroj")).filePath(QStringLiteral("CDATA/S")));

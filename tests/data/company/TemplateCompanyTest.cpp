@@ -8,6 +8,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TTable.h"
 #include "platform/db/TUnitOfWork.h"
+#include "tests/support/TestProgramRoot.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,8 +25,12 @@ class NewCompanyData : public CompanyFixture
 protected:
     void SetUp() override
     {
+        // Put in place as the program would build it (before the program's objects: the image is made with
+        // objects of its own): building it is not what these cases test.
+        const bool imageCopied = CopyDataImage(root.path());
         CompanyFixture::SetUp();
-        BuildDataImage(nullptr);
+        if (!imageCopied)
+            BuildDataImage(nullptr);
     }
 
     // The values of one column of a table of the new company's ledger folder, opened as a form opens it.

@@ -213,9 +213,7 @@ TEST_F(AccountingUpkeep, ReceivableLinesStayUnlessPostedAgain)
         SCOPED_TRACE(c.name);
         QTemporaryDir caseDir;
         engine.reset();
-        db = std::make_unique<TDatabase>(caseDir.path() + QStringLiteral("/CDATA/S"));
-        CreatePostingTables(*db);
-        SeedPostingData(*db);
+        db = OpenSeededPostingData(caseDir.path());
         engine = std::make_unique<TPostingEngine>(*db, DoubleEntrySettings(*db));
         if (!c.doubleEntry)
             useSingleEntry();

@@ -3,6 +3,7 @@
 #include "data/schema/FolderBuilders.h"
 #include "ledger/posting/JournalRebuild.h"
 #include "platform/db/TSqlStatement.h"
+#include "tests/support/FolderImage.h"
 
 #include <cmath>
 
@@ -90,12 +91,26 @@ TPostingSettings SingleEntrySettings(TDatabase &db)
     return s;
 }
 
+std::unique_ptr<TDatabase> OpenSeededPostingData(const QString &root)
+{
+    const QString folder = QStringLiteral("/CDATA/S");
+    const bool copied = CopyFolderImage(QStringLiteral("posting tables seeded"), root, [&folder](const QString &image) {
+        TDatabase db(image + folder);
+        CreatePostingTables(db);
+        SeedPostingData(db);
+    });
+    auto db = std::make_unique<TDatabase>(root + folder);
+    if (!copied) {
+        CreatePostingTables(*db);
+        SeedPostingData(*db);
+    }
+    return db;
+}
+
 void PostingFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
-    db = std::make_unique<TDatabase>(dir.path() + QStringLiteral("/CDATA/S"));
-    CreatePostingTables(*db);
-    SeedPostingData(*db);
+    db = OpenSeededPostingData(dir.path());
     engine = std::make_unique<TPostingEngine>(*db, DoubleEntrySettings(*db));
     messages.emplace();
 }

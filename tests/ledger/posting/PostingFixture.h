@@ -17,6 +17,9 @@
 // types, posting kinds, cash-book columns and receivables.
 void CreatePostingTables(TDatabase &db);
 void SeedPostingData(TDatabase &db);
+// The database of Root's "CDATA/S" with the posting tables created and seeded: made once per run and
+// copied where the engine allows (FolderImage.h), created and seeded in place on the server.
+std::unique_ptr<TDatabase> OpenSeededPostingData(const QString &root);
 TPostingSettings DoubleEntrySettings(TDatabase &db);
 TPostingSettings SingleEntrySettings(TDatabase &db);
 

@@ -327,6 +327,7 @@ TEST_F(FirmaSettingsTest, ClosingAChangedPageAsksWhatToDo)
         SCOPED_TRACE(row.Name);
         QTemporaryDir fresh;
         ASSERT_TRUE(fresh.isValid());
+        CopyDataImage(fresh.path()); // as the fixture's root has it
         std::swap(root, fresh);
         inProgram("P", [&](TfmFirmaNastaveni &dialog) {
             TfmLFirmaZakladni &page = basicPage(dialog);
@@ -593,6 +594,7 @@ TEST_F(FirmaSettingsTest, ALockedVatPeriodIsUnlockedOnlyWithTheRightAndAfterYes)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.Name);
         QTemporaryDir fresh;
+        CopyDataImage(fresh.path()); // as the fixture's root has it
         std::swap(root, fresh);
         beforeDialog = [&] {
             CurrentUser().SetRightState(CommonRights, 7010, row.Right ? rsGranted : rsNotGranted, frChange);
