@@ -3,6 +3,7 @@
 #include "data/schema/FolderBuilders.h"
 #include "ledger/posting/JournalRebuild.h"
 #include "platform/db/TSqlStatement.h"
+#include "tests/support/FolderImage.h"
 
 #include <cmath>
 
@@ -93,9 +94,14 @@ TPostingSettings SingleEntrySettings(TDatabase &db)
 void PostingFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
+    // Made once and copied: building the tables costs more than most cases, most of all on the server.
+    serverDatabase = StartFromFolderImage({{QStringLiteral("posting tables with their data"), dir.path(),
+                                            [](const QString &folder) {
+                                                TDatabase made(folder + QStringLiteral("/CDATA/S"));
+                                                CreatePostingTables(made);
+                                                SeedPostingData(made);
+                                            }}});
     db = std::make_unique<TDatabase>(dir.path() + QStringLiteral("/CDATA/S"));
-    CreatePostingTables(*db);
-    SeedPostingData(*db);
     engine = std::make_unique<TPostingEngine>(*db, DoubleEntrySettings(*db));
     messages.emplace();
 }
