@@ -12,15 +12,15 @@
 
 #include <QDir>
 
-std::unique_ptr<TdmC> ConnectAccounting(const TDataModuleContext &context, TdmL &dmL, const QString &root)
+namespace {
+void makeAccountingTables(const QString &folder)
 {
-    // Made once and copied where the engine allows.
-    const auto makeTables = [](const QString &folder) {
-        TDatabase tables(QDir(folder).filePath(QStringLiteral("CDATA/S")));
-        CreateCDataSTables(tables);
-    };
-    if (!CopyFolderImage(QStringLiteral("accounting's empty tables"), root, makeTables))
-        makeTables(root);
+    TDatabase tables(QDir(folder).filePath(QStringLiteral("CDATA/S")));
+    CreateCDataSTables(tables);
+}
+
+std::unique_ptr<TdmC> connect(const TDataModuleContext &context, TdmL &dmL, const QString &root)
+{
     auto dmC = std::make_unique<TdmC>(context, dmL);
     QString msg;
     if (!dmC->ConnectData(root, root, msg, false))
@@ -28,13 +28,29 @@ std::unique_ptr<TdmC> ConnectAccounting(const TDataModuleContext &context, TdmL 
     dmC->SetConfirmUsr(false, false);
     return dmC;
 }
+} // namespace
+
+std::unique_ptr<TdmC> ConnectAccounting(const TDataModuleContext &context, TdmL &dmL, const QString &root)
+{
+    // Made once and copied where the engine allows.
+    if (!CopyFolderImage(QStringLiteral("accounting's empty tables"), root, makeAccountingTables))
+        makeAccountingTables(root);
+    return connect(context, dmL, root);
+}
+
+std::vector<FolderImagePart> AccountingFixture::startingImage()
+{
+    auto parts = ListsFixture::startingImage();
+    parts.push_back({QStringLiteral("accounting's empty tables"), dir.path(), makeAccountingTables});
+    return parts;
+}
 
 void AccountingFixture::SetUp()
 {
     ListsFixture::SetUp();
     if (HasFatalFailure())
         return;
-    dmC = ConnectAccounting(context, *dm, dir.path());
+    dmC = connect(context, *dm, dir.path());
 }
 
 void AccountingFixture::TearDown()

@@ -17,6 +17,7 @@ class AccountingFixture : public ListsFixture
 protected:
     void SetUp() override;
     void TearDown() override;
+    std::vector<FolderImagePart> startingImage() override;
 
     // Appends a row with the given text fields to a table of the company, its events left out.
     void addRow(TFTable &table, std::initializer_list<std::pair<const char *, QVariant>> values);

@@ -321,7 +321,7 @@ TEST(DoklRadyChild, DISABLED_SaveProposal)
     BindRunObjects(context.Company);
     context.Company.Banky = [] { return nullptr; };
     context.Company.Lsys = [] { return nullptr; };
-    auto dm = ConnectLedger(context, root, false);
+    auto dm = ConnectLedger(context, root);
     const QString proposal = GetNextDoklad(*dm, QStringLiteral("P"));
     std::cout << "PROPOSED " << proposal.toStdString() << std::endl;
     std::string go;

@@ -40,7 +40,7 @@ protected:
     {
         closeModules();
         g->FirmaKind = [kind] { return kind; };
-        ledger = ConnectLedger(gContext, dir.path(), false);
+        ledger = ConnectLedger(gContext, dir.path());
         accounting = ConnectAccounting(gContext, *ledger, dir.path());
         ledger->FirmaChanged();
         g->SetCompanyModule(TCompanyModule::L, ledger.get());

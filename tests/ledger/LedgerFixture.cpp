@@ -32,30 +32,29 @@ void makeLedgerTables(TDatabase &shared, TDatabase &local)
 }
 } // namespace
 
-std::unique_ptr<TdmL> ConnectLedger(const TDataModuleContext &context, const QString &root, bool create)
+std::unique_ptr<TdmL> ConnectLedger(const TDataModuleContext &context, const QString &root)
 {
-    // Made once and copied where the engine allows: building the tables costs more than most cases.
-    const bool copied = create && CopyFolderImage(QStringLiteral("ledger's empty tables"), root,
-                                                  [](const QString &folder) {
-                                                      TDatabase shared(JoinPath(folder, QStringLiteral("LDATA/S")),
-                                                                       TDatabase::OpenMode::CreateFolder);
-                                                      TDatabase local(JoinPath(folder, QStringLiteral("LDATA/L")),
-                                                                      TDatabase::OpenMode::CreateFolder);
-                                                      makeLedgerTables(shared, local);
-                                                  });
     auto module = std::make_unique<TdmL>(context);
     QString msg;
     if (!module->ConnectData(root, root, msg, true))
         throw Exception(msg);
-    if (create && !copied)
-        makeLedgerTables(*module->dbS(), *module->dbL());
     module->OpenTables();
     return module;
+}
+
+std::vector<FolderImagePart> LedgerFixture::startingImage()
+{
+    return {{QStringLiteral("ledger's empty tables"), dir.path(), [](const QString &folder) {
+                 TDatabase shared(JoinPath(folder, QStringLiteral("LDATA/S")), TDatabase::OpenMode::CreateFolder);
+                 TDatabase local(JoinPath(folder, QStringLiteral("LDATA/L")), TDatabase::OpenMode::CreateFolder);
+                 makeLedgerTables(shared, local);
+             }}};
 }
 
 void LedgerFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
+    serverDatabase = StartFromFolderImage(startingImage());
     messages.emplace();
     param = std::make_unique<TBoPrgParam>(dir.path(), QStringList{QStringLiteral("tovrel"), dir.path()});
     param->SetNetFileDir(dir.path());
@@ -84,7 +83,7 @@ void LedgerFixture::SetUp()
     context.TableDisplayLabel = [](const TFTable &table) { return table.TableName(); };
     // A failed write of a table without its own handler meets the program's: a used key is named.
     context.HandleKeyViolation = HandleKeyViolation;
-    dm = ConnectLedger(context, dir.path(), true);
+    dm = ConnectLedger(context, dir.path());
     dm->SetConfirmUsr(false, false);
     openFirma(QStringLiteral("P"), true);
 }

@@ -4,6 +4,7 @@
 #include "data/PrgParam.h"
 #include "data/company/CompanyObjects.h"
 #include "ledger/DataModL.h"
+#include "tests/support/FolderImage.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestServer.h"
 
@@ -19,9 +20,8 @@
 
 class TFTable;
 
-// A ledger module of this process connected to the company folders under Root; Create makes the empty
-// ledger tables and the company record first.
-std::unique_ptr<TdmL> ConnectLedger(const TDataModuleContext &context, const QString &root, bool create);
+// A ledger module of this process connected to the company folders under Root.
+std::unique_ptr<TdmL> ConnectLedger(const TDataModuleContext &context, const QString &root);
 // A document table with the designation split into series and number, keyed by both.
 std::unique_ptr<TFTable> DocumentTable(TDatabase *database);
 
@@ -45,8 +45,11 @@ protected:
     // The standard texts, in the list's order.
     QStringList standardTexts();
     std::unique_ptr<TFTable> documentTable(TDatabase *database) { return DocumentTable(database); }
+    // What the case's folders start from: the empty ledger tables with one company record, and what a
+    // fixture built on this one adds.
+    virtual std::vector<FolderImagePart> startingImage();
 
-    TestServerDatabase serverDatabase; // first made, last gone
+    std::unique_ptr<TestServerDatabase> serverDatabase; // first made, last gone
     QTemporaryDir dir;
     std::unique_ptr<TBoPrgParam> param;
     TDataModuleContext context;

@@ -7,7 +7,6 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
-#include "tests/support/FolderImage.h"
 
 namespace {
 
@@ -50,20 +49,7 @@ void ListsFixture::SetUp()
     BindProgramWideLists(context.Company, *g);
     g->FirmaKind = [] { return QStringLiteral("P"); };
     QString msg;
-    // Made once and copied where the engine allows: making them, the catalogues merged in, costs more
-    // than most cases.
-    const bool copied = CopyFolderImage(QStringLiteral("ledger lists' program-wide data"), gdir.path(),
-                                        [](const QString &folder) {
-                                            TDatabase local(JoinPath(folder, QStringLiteral("GDATA/L")),
-                                                            TDatabase::OpenMode::CreateFolder);
-                                            TDatabase shared(JoinPath(folder, QStringLiteral("GDATA/S")),
-                                                             TDatabase::OpenMode::CreateFolder);
-                                            makeProgramWideData(local, shared);
-                                            MergeProgramCatalogues(local);
-                                        });
     ASSERT_TRUE(g->ConnectData(gdir.path(), gdir.path(), msg, true)) << msg.toStdString();
-    if (!copied)
-        makeProgramWideData(*g->dbL(), *g->dbS());
     g->OpenTables();
     TNesrovnalostiServices::Window = [this](TNesrovnalostiModel &model) {
         ++windows;
@@ -79,6 +65,19 @@ void ListsFixture::SetUp()
     };
     TNesrovnalostiServices::FocusField = [](TField &) {};
     dm->OpenTables();
+}
+
+std::vector<FolderImagePart> ListsFixture::startingImage()
+{
+    auto parts = LedgerFixture::startingImage();
+    // The catalogues merged in, as the program-wide module's opening would.
+    parts.push_back({QStringLiteral("ledger lists' program-wide data"), gdir.path(), [](const QString &folder) {
+                         TDatabase local(JoinPath(folder, QStringLiteral("GDATA/L")), TDatabase::OpenMode::CreateFolder);
+                         TDatabase shared(JoinPath(folder, QStringLiteral("GDATA/S")), TDatabase::OpenMode::CreateFolder);
+                         makeProgramWideData(local, shared);
+                         MergeProgramCatalogues(local);
+                     }});
+    return parts;
 }
 
 void ListsFixture::TearDown()

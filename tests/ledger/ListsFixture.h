@@ -15,6 +15,7 @@ class ListsFixture : public LedgerFixture
 protected:
     void SetUp() override;
     void TearDown() override;
+    std::vector<FolderImagePart> startingImage() override;
 
     // Runs Insert on the table in insert state and posts it; the events of the table run.
     template <class Fill>

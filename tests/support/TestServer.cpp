@@ -54,9 +54,10 @@ int freeLoopbackPort()
 }
 
 constexpr const char *ServerVariable = "TOVREL_TEST_SERVER";
-// The data root whose folders' schemas are named from their place under it, for the test's child
-// processes: without it a child names them from the whole path and finds none of the root's tables.
+// The data roots whose folders' schemas are named from their place under them, for the test's child
+// processes: without them a child names them from the whole path and finds none of the roots' tables.
 constexpr const char *ServerRootVariable = "TOVREL_TEST_SERVER_ROOT";
+constexpr QChar RootsSeparator = u'\n';
 
 // The server this process makes and drops its databases on, for the client programs.
 struct ServerPlace
@@ -245,7 +246,7 @@ std::unique_ptr<TestServer> TestServer::ApplyTestEngine()
     const QString runFolder = TestRun::Folder();
     if (const QString shared = qEnvironmentVariable(ServerVariable); !shared.isEmpty()) {
         TDatabase::SetServer(QString(), shared); // a child process of a test: its parent's server
-        if (const QString root = qEnvironmentVariable(ServerRootVariable); !root.isEmpty())
+        for (const QString &root : qEnvironmentVariable(ServerRootVariable).split(RootsSeparator, Qt::SkipEmptyParts))
             TDatabase::SetServer(root, shared);
         return nullptr;
     }
@@ -347,7 +348,12 @@ QString TestServer::UniqueName(const QString &stem)
 }
 
 TestServerDatabase::TestServerDatabase(const QString &root, const QString &templateName)
-    : m_root(root)
+    : TestServerDatabase(root.isEmpty() ? QStringList() : QStringList{root}, templateName)
+{
+}
+
+TestServerDatabase::TestServerDatabase(const QStringList &roots, const QString &templateName)
+    : m_roots(roots)
 {
     if (!TestServer::MakesDatabases())
         return;
@@ -355,10 +361,13 @@ TestServerDatabase::TestServerDatabase(const QString &root, const QString &templ
     TestServer::CreateDatabase(m_name, templateName);
     const QString connection = TestServer::ConnectionTo(m_name);
     TDatabase::SetServer(QString(), connection);
-    if (!root.isEmpty()) {
+    QStringList clean;
+    for (const QString &root : roots) {
         TDatabase::SetServer(root, connection);
-        qputenv(ServerRootVariable, QDir::cleanPath(root).toUtf8());
+        clean << QDir::cleanPath(root);
     }
+    if (!clean.isEmpty())
+        qputenv(ServerRootVariable, clean.join(RootsSeparator).toUtf8());
     qputenv(ServerVariable, connection.toUtf8()); // the test's child processes
 }
 
@@ -368,10 +377,10 @@ TestServerDatabase::~TestServerDatabase()
         return;
     const QString main = serverPlace().main;
     TDatabase::SetServer(QString(), main);
-    if (!m_root.isEmpty()) {
-        TDatabase::SetServer(m_root, main);
+    for (const QString &root : m_roots)
+        TDatabase::SetServer(root, main);
+    if (!m_roots.isEmpty())
         qunsetenv(ServerRootVariable);
-    }
     qputenv(ServerVariable, main.toUtf8());
     try {
         TestServer::DropDatabase(m_name);

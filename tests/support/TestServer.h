@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -70,13 +71,14 @@ private:
 
 // On the server engine, every folder of the test keeps its tables in a database of its own, made for the
 // object from a template database (by default an empty one) and dropped when it goes: what one test
-// leaves on the server neither slows the tests after it nor meets them. A template made for a data root
-// (its folders' schemas named from their place under it) is given that root. Nothing on local files.
+// leaves on the server neither slows the tests after it nor meets them. A template made for data roots
+// (their folders' schemas named from their place under them) is given those roots. Nothing on local files.
 class TestServerDatabase
 {
 public:
     explicit TestServerDatabase(const QString &root = QString(),
                                 const QString &templateName = TestServer::EmptyTemplate());
+    TestServerDatabase(const QStringList &roots, const QString &templateName);
     ~TestServerDatabase();
     TestServerDatabase(const TestServerDatabase &) = delete;
     TestServerDatabase &operator=(const TestServerDatabase &) = delete;
@@ -85,6 +87,6 @@ public:
     const QString &Name() const { return m_name; }
 
 private:
-    QString m_root;
+    QStringList m_roots;
     QString m_name; // empty on local files
 };

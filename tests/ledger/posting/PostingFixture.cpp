@@ -91,26 +91,30 @@ TPostingSettings SingleEntrySettings(TDatabase &db)
     return s;
 }
 
+namespace {
+// The posting tables with their data, in a root's folder.
+void makeSeededPostingTables(const QString &root)
+{
+    TDatabase db(root + QStringLiteral("/CDATA/S"));
+    CreatePostingTables(db);
+    SeedPostingData(db);
+}
+} // namespace
+
 std::unique_ptr<TDatabase> OpenSeededPostingData(const QString &root)
 {
-    const QString folder = QStringLiteral("/CDATA/S");
-    const bool copied = CopyFolderImage(QStringLiteral("posting tables seeded"), root, [&folder](const QString &image) {
-        TDatabase db(image + folder);
-        CreatePostingTables(db);
-        SeedPostingData(db);
-    });
-    auto db = std::make_unique<TDatabase>(root + folder);
-    if (!copied) {
-        CreatePostingTables(*db);
-        SeedPostingData(*db);
-    }
-    return db;
+    if (!CopyFolderImage(QStringLiteral("posting tables seeded"), root, makeSeededPostingTables))
+        makeSeededPostingTables(root);
+    return std::make_unique<TDatabase>(root + QStringLiteral("/CDATA/S"));
 }
 
 void PostingFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
-    db = OpenSeededPostingData(dir.path());
+    // Made once and copied: building the tables costs more than most cases, most of all on the server.
+    serverDatabase = StartFromFolderImage(
+        {{QStringLiteral("posting tables with their data"), dir.path(), makeSeededPostingTables}});
+    db = std::make_unique<TDatabase>(dir.path() + QStringLiteral("/CDATA/S"));
     engine = std::make_unique<TPostingEngine>(*db, DoubleEntrySettings(*db));
     messages.emplace();
 }

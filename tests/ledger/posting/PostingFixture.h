@@ -4,6 +4,7 @@
 #include "platform/db/TDatabase.h"
 #include "tests/support/JournalTotalsCheck.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestServer.h"
 
 #include <QTemporaryDir>
 
@@ -33,6 +34,7 @@ protected:
     double value(const QString &sql, const QVariantList &params = {});
     std::vector<TDenikLine> lines(const QString &rada, const QString &cislo, int klic = 0);
 
+    std::unique_ptr<TestServerDatabase> serverDatabase; // first made, last gone
     QTemporaryDir dir;
     std::unique_ptr<TDatabase> db;
     std::unique_ptr<TPostingEngine> engine;
