@@ -21,6 +21,19 @@ bool showsKeyOnly(const QAction &action)
     return true;
 }
 
+// The main window's own commands: those of the windows inside its area are not walked at all, as a
+// window switch would otherwise look at every control of every open window.
+void collectMainActions(const QObject &parent, const QObject &area, QList<QAction *> &actions)
+{
+    for (QObject *child : parent.children()) {
+        if (child == &area)
+            continue;
+        if (auto *action = qobject_cast<QAction *>(child))
+            actions << action;
+        collectMainActions(*child, area, actions);
+    }
+}
+
 } // namespace
 
 TChildShortcuts::TChildShortcuts(QWidget &mainWindow, QMdiArea &area)
@@ -48,16 +61,11 @@ void TChildShortcuts::Activated(QMdiSubWindow *window)
             claimed << action->shortcut();
     if (claimed.isEmpty())
         return;
-    const auto all = m_main.findChildren<QAction *>();
-    for (QAction *action : all) {
+    QList<QAction *> all;
+    collectMainActions(m_main, m_area, all);
+    for (QAction *action : std::as_const(all)) {
         // a command bound to its own widget meets no other window's key and keeps showing it
-        if (!claimed.contains(action->shortcut()) || action->shortcutContext() == Qt::WidgetShortcut)
-            continue;
-        // only the main window's own commands, not those of the windows inside its area
-        bool inArea = false;
-        for (QObject *o = action->parent(); o && !inArea; o = o->parent())
-            inArea = o == &m_area;
-        if (inArea)
+        if (action->shortcutContext() == Qt::WidgetShortcut || !claimed.contains(action->shortcut()))
             continue;
         m_keys.insert(action, action->shortcut());
         m_lent.insert(action, QPointer<QAction>(action));

@@ -141,7 +141,9 @@ void TfmAbsMdi::OnDestroy()
 
 bool TfmAbsMdi::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == MdiWindow() && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    // Every event of the program passes here (the form previews keys application-wide): the cheap test
+    // of the kind comes before the frame's look-up.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched == MdiWindow()) {
         RememberNormalRect();
         if (TfmMain *main = MainForm())
             main->RefreshWindowBar();

@@ -631,8 +631,8 @@ QHash<QString, TFieldCatalogRow> TdmG::FieldCatalogRows(const QString &tableName
     };
     QHash<QString, int> ranks;
     TQuery query(taFields->Database());
-    query.SetSQL(QStringLiteral("SELECT TableName, FieldName, ProUcto, Visible, ReadOnly FROM %1 "
-                                "WHERE TableName = :TableName")
+    query.SetSQL(QStringLiteral("SELECT TableName, FieldName, ProUcto, Visible, ReadOnly, ShortHint, DisplayLabel "
+                                "FROM %1 WHERE TableName = :TableName")
                      .arg(GetSqlTableName(*taFields)));
     query.ParamByName(QStringLiteral("TableName")) = tableName;
     query.Open();
@@ -646,7 +646,9 @@ QHash<QString, TFieldCatalogRow> TdmG::FieldCatalogRows(const QString &tableName
         if (r == 3 || (known != ranks.cend() && *known <= r))
             continue;
         ranks.insert(name, r);
-        rows.insert(name, {proUcto, query.Fields(3)->AsBoolean(), query.Fields(4)->AsBoolean()});
+        const QString hint = query.Fields(5)->AsString();
+        rows.insert(name, {proUcto, query.Fields(3)->AsBoolean(), query.Fields(4)->AsBoolean(),
+                           hint.isEmpty() ? query.Fields(6)->AsString() : hint});
     }
     return rows;
 }

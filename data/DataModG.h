@@ -37,6 +37,7 @@ struct TFieldCatalogRow
     QString ProUcto;
     bool Visible = false;
     bool ReadOnly = false;
+    QString ShortHint; // as GetFieldShortHint gives it: the row's short hint, else its label
 };
 
 // The program-wide data module: the code lists shared by every company, the yearly legal parameters,

@@ -245,26 +245,43 @@ void TfmAbsMdiData::InitDataControls()
             label->installEventFilter(this);
         }
     }
+    // The catalogue's rows are read once per table, not searched for each control.
+    QHash<QString, QHash<QString, TFieldCatalogRow>> catalogueRows;
+    const auto catalogueRow = [&catalogueRows](const TField &field) -> const TFieldCatalogRow * {
+        const auto *table = dynamic_cast<const TTable *>(field.DataSet());
+        if (!table)
+            return nullptr;
+        auto rows = catalogueRows.find(table->TableName());
+        if (rows == catalogueRows.end())
+            rows = catalogueRows.insert(table->TableName(), dmG().FieldCatalogRows(table->TableName()));
+        const auto row = rows->constFind(field.FieldName());
+        return row == rows->cend() ? nullptr : &*row;
+    };
+    const auto shortHint = [](const TField &field, const TFieldCatalogRow *row) {
+        return row ? row->ShortHint : field.DisplayLabel();
+    };
     for (TFDBEdit *edit : findChildren<TFDBEdit *>()) {
         TField *field = edit->Field();
         if (!field)
             continue;
-        QString hint = catalogue ? dmG().GetFieldShortHint(*field) : QString();
+        const TFieldCatalogRow *row = catalogue ? catalogueRow(*field) : nullptr;
+        QString hint = catalogue ? shortHint(*field, row) : QString();
         if (field->Tag() != 0)
             hint += QStringLiteral("\n\rF12 - otevře seznam");
         edit->setToolTip(hint);
-        if (catalogue && dmG().IsFieldReadOnly(*field))
+        if (row && row->ReadOnly)
             edit->SetReadOnly(true);
     }
     if (!catalogue)
         return;
     // Check boxes and radio groups: hint and read-only state from the catalogue, read-only ones grey.
-    const auto fromCatalogue = [](auto *control) {
+    const auto fromCatalogue = [&](auto *control) {
         TField *field = control->Field();
         if (!field)
             return;
-        control->setToolTip(dmG().GetFieldShortHint(*field));
-        if (!dmG().IsFieldReadOnly(*field))
+        const TFieldCatalogRow *row = catalogueRow(*field);
+        control->setToolTip(shortHint(*field, row));
+        if (!row || !row->ReadOnly)
             return;
         control->SetReadOnly(true);
         QPalette grey = control->palette();

@@ -147,17 +147,14 @@ void TUniqueIniFile::Load()
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Exception(IoError(m_fileName, file.errorString()));
+    m_stored = bytes;
 
     Section *current = nullptr;
     const QStringList lines = SplitLines(FromCp1250(bytes));
     for (const QString &line : lines) {
         if (IsSectionHeader(line)) {
             const QString name = line.mid(1, line.size() - 2);
-            current = FindSection(name);
-            if (!current) {
-                m_sections.push_back({name, {}});
-                current = &m_sections.back();
-            }
+            current = &SectionForWrite(name);
         } else if (!current) {
             m_preamble.append(line);
         } else if (!line.isEmpty()) {
@@ -168,9 +165,8 @@ void TUniqueIniFile::Load()
 
 const TUniqueIniFile::Section *TUniqueIniFile::FindSection(const QString &name) const
 {
-    auto it = std::find_if(m_sections.begin(), m_sections.end(),
-                           [&name](const Section &s) { return s.name.compare(name, Qt::CaseInsensitive) == 0; });
-    return it == m_sections.end() ? nullptr : &*it;
+    const auto it = m_sectionIndex.constFind(SectionKey(name));
+    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
 }
 
 TUniqueIniFile::Section *TUniqueIniFile::FindSection(const QString &name)
@@ -182,6 +178,7 @@ TUniqueIniFile::Section &TUniqueIniFile::SectionForWrite(const QString &name)
 {
     if (Section *s = FindSection(name))
         return *s;
+    m_sectionIndex.insert(SectionKey(name), m_sections.size());
     m_sections.push_back({name, {}});
     return m_sections.back();
 }
@@ -235,17 +232,27 @@ void TUniqueIniFile::WriteString(const QString &section, const QString &ident, c
         EraseSection(section);
         return;
     }
+    // Only a real change marks the cache modified: windows write all their settings on every close.
+    const bool existed = FindSection(section) != nullptr;
     Section &s = SectionForWrite(section);
+    bool changed = !existed;
     const qsizetype i = FindKey(s.lines, ident);
     if (value.isEmpty()) {
-        if (i >= 0)
+        if (i >= 0) {
             s.lines.removeAt(i);
-    } else if (i >= 0) {
-        s.lines[i] = ident + u'=' + value;
+            changed = true;
+        }
     } else {
-        s.lines.append(ident + u'=' + value);
+        QString line = ident + u'=' + value;
+        if (i < 0) {
+            s.lines.append(std::move(line));
+            changed = true;
+        } else if (s.lines.at(i) != line) {
+            s.lines[i] = std::move(line);
+            changed = true;
+        }
     }
-    m_modified = true;
+    m_modified = m_modified || changed;
 }
 
 QStringList TUniqueIniFile::ReadSection(const QString &section) const
@@ -276,20 +283,18 @@ QStringList TUniqueIniFile::ReadSectionValues(const QString &section) const
 
 void TUniqueIniFile::EraseSection(const QString &section)
 {
-    auto it = std::find_if(m_sections.begin(), m_sections.end(),
-                           [&section](const Section &s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; });
-    if (it == m_sections.end())
+    const auto found = m_sectionIndex.constFind(SectionKey(section));
+    if (found == m_sectionIndex.cend())
         return;
-    m_sections.erase(it);
+    m_sections.erase(m_sections.begin() + qsizetype(*found));
+    m_sectionIndex.clear();
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+        m_sectionIndex.insert(SectionKey(m_sections[i].name), i);
     m_modified = true;
 }
 
-void TUniqueIniFile::UpdateFile()
+QByteArray TUniqueIniFile::Serialised() const
 {
-    if (m_fileName.isEmpty()) {
-        m_modified = false;
-        return;
-    }
     QString text;
     for (const QString &line : std::as_const(m_preamble))
         text += line + QLatin1String("\r\n");
@@ -300,12 +305,27 @@ void TUniqueIniFile::UpdateFile()
         for (const QString &line : std::as_const(m_sections[i].lines))
             text += line + QLatin1String("\r\n");
     }
+    return ToCp1250(text);
+}
+
+void TUniqueIniFile::UpdateFile()
+{
+    if (m_fileName.isEmpty()) {
+        m_modified = false;
+        return;
+    }
+    const QByteArray bytes = Serialised();
+    // A file that holds these bytes already is not rewritten: no new time stamp, and an edit another
+    // process made since this copy was read stays.
+    if (!m_modified && bytes == m_stored && QFileInfo::exists(m_fileName))
+        return;
     // Written beside the old file and swapped in, so a failed write leaves the old settings whole.
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Exception(IoError(m_fileName, file.errorString()));
-    file.write(ToCp1250(text));
+    file.write(bytes);
     if (!file.commit())
         throw Exception(IoError(m_fileName, file.errorString()));
+    m_stored = bytes;
     m_modified = false;
 }

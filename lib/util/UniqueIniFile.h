@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +35,7 @@ public:
     QStringList ReadSections() const;
     QStringList ReadSectionValues(const QString &section) const;
     void EraseSection(const QString &section);
+    // Writes the cache back; a file that exists and already holds these bytes is left untouched.
     void UpdateFile();
 
 private:
@@ -48,10 +51,14 @@ private:
     Section *FindSection(const QString &name);
     Section &SectionForWrite(const QString &name);
     static qsizetype FindKey(const QStringList &lines, const QString &ident);
+    static QString SectionKey(const QString &name) { return name.toCaseFolded(); }
+    QByteArray Serialised() const;
 
     QString m_fileName;
     QStringList m_preamble;
     std::vector<Section> m_sections;
+    QHash<QString, std::size_t> m_sectionIndex; // section name case-folded -> index in m_sections
+    QByteArray m_stored;                        // the bytes last read from or written to the file
     bool m_modified = false;
     int m_refCount = 0;
 };

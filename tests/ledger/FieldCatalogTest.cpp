@@ -150,6 +150,9 @@ TEST_F(FieldCatalog, OneReadOfATablesRowsFindsWhatEachFieldsSearchFinds)
                 EXPECT_EQ(row.ProUcto, rows.FieldByName(QStringLiteral("ProUcto"))->AsString());
                 EXPECT_EQ(row.Visible, rows.FieldByName(QStringLiteral("Visible"))->AsBoolean());
                 EXPECT_EQ(row.ReadOnly, rows.FieldByName(QStringLiteral("ReadOnly"))->AsBoolean());
+                const QString hint = rows.FieldByName(QStringLiteral("ShortHint"))->AsString();
+                EXPECT_EQ(row.ShortHint,
+                          hint.isEmpty() ? rows.FieldByName(QStringLiteral("DisplayLabel"))->AsString() : hint);
                 EXPECT_EQ(g->IsFieldForFirma(row.ProUcto), g->IsFieldForFirma());
             }
         }

@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,6 +31,13 @@ protected:
     {
         QFile f(Path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The file's identity: a rewrite swaps in a new file.
+    ino_t Inode(const QString &name) const
+    {
+        struct stat st{};
+        return ::stat(QFile::encodeName(Path(name)).constData(), &st) == 0 ? st.st_ino : 0;
     }
 
     QTemporaryDir m_dir;
@@ -157,6 +167,52 @@ TEST_F(ExIniFileTest, EraseSectionAndEmptyIdent)
         ini.WriteString("C", "", "ignored");
     }
     EXPECT_EQ(ReadRaw("a.ini"), "[A]\r\na=1\r\n");
+}
+
+// Windows write all their settings on every close: what changes nothing leaves the file as it is, the
+// same file, also on an explicit write-back.
+TEST_F(ExIniFileTest, WritesThatChangeNothingLeaveTheFileUntouched)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(TExIniFile &)> write;
+    } cases[] = {
+        {"SameValue", [](TExIniFile &ini) { ini.WriteString("Okno", "Sirka", "640"); }},
+        {"SameValueOtherSectionCase", [](TExIniFile &ini) { ini.WriteString("OKNO", "Sirka", "640"); }},
+        {"SameInteger", [](TExIniFile &ini) { ini.WriteInteger("Okno", "Sirka", 640); }},
+        {"SameBool", [](TExIniFile &ini) { ini.WriteBool("Okno", "Max", true); }},
+        {"RemovingAMissingKey", [](TExIniFile &ini) { ini.DeleteKey("Okno", "chybi"); }},
+        {"EmptyValueOfAMissingKey", [](TExIniFile &ini) { ini.WriteString("Okno", "chybi", ""); }},
+    };
+    const QByteArray text = "[Okno]\r\nSirka=640\r\nMax=1\r\n\r\n[Jine]\r\nx=1\r\n";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw("a.ini", text);
+        const ino_t before = Inode("a.ini");
+        {
+            TExIniFile ini(Path("a.ini"));
+            c.write(ini);
+            ini.UpdateFile();
+        }
+        EXPECT_EQ(ReadRaw("a.ini"), text);
+        EXPECT_EQ(Inode("a.ini"), before) << "rewritten";
+    }
+}
+
+// A copy that changed nothing does not put back what it read over another process's edit.
+TEST_F(ExIniFileTest, AnUnchangedCopyKeepsAnotherProcesssEdit)
+{
+    WriteRaw("a.ini", "[Okno]\r\nSirka=640\r\n");
+    {
+        TExIniFile ini(Path("a.ini"));
+        ini.WriteString("Okno", "Sirka", ini.ReadString("Okno", "Sirka", ""));
+        WriteRaw("a.ini", "[Okno]\r\nSirka=800\r\n");
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(ReadRaw("a.ini"), "[Okno]\r\nSirka=800\r\n");
+    TExIniFile again(Path("a.ini"));
+    EXPECT_EQ(again.ReadString("Okno", "Sirka", ""), "800");
 }
 
 TEST_F(ExIniFileTest, ErasingAMissingSectionWritesNothing)
