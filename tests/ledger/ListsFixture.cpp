@@ -1,12 +1,11 @@
 #include "ListsFixture.h"
 
 #include "data/ProgramFolders.h"
-#include "data/schema/FolderBuilders.h"
-#include "data/schema/InstallData.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
+#include "tests/support/ProgramWideTables.h"
 
 namespace {
 
@@ -20,11 +19,11 @@ void insertRow(TDatabase &database, const QString &table, const QStringList &fie
                      values);
 }
 
-// The program-wide tables with the banks and municipalities of the cases.
+// The program-wide tables, the catalogues merged in as the module's opening would, with the banks and
+// municipalities of the cases.
 void makeProgramWideData(TDatabase &local, TDatabase &shared)
 {
-    CreateGDataLTables(local);
-    CreateGDataSTables(shared);
+    MakeProgramWideTables(local, shared);
     const QStringList bank{QStringLiteral("Kod"), QStringLiteral("Nazev"), QStringLiteral("FormatHB")};
     insertRow(local, QStringLiteral("GBANKY"), bank,
               {QStringLiteral("0100"), QStringLiteral("Komerční banka"), QStringLiteral("MBEST")});
@@ -70,12 +69,10 @@ void ListsFixture::SetUp()
 std::vector<FolderImagePart> ListsFixture::startingImage()
 {
     auto parts = LedgerFixture::startingImage();
-    // The catalogues merged in, as the program-wide module's opening would.
     parts.push_back({QStringLiteral("ledger lists' program-wide data"), gdir.path(), [](const QString &folder) {
                          TDatabase local(JoinPath(folder, QStringLiteral("GDATA/L")), TDatabase::OpenMode::CreateFolder);
                          TDatabase shared(JoinPath(folder, QStringLiteral("GDATA/S")), TDatabase::OpenMode::CreateFolder);
                          makeProgramWideData(local, shared);
-                         MergeProgramCatalogues(local);
                      }});
     return parts;
 }
