@@ -36,13 +36,6 @@ TFTable &batchItems(TdmS &dm, TInvoiceSide side)
     return side == TInvoiceSide::Received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP;
 }
 
-std::optional<double> batchNumber(const QVariant &v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    return v.toDouble();
-}
-
 // The rate letter of an item's rate under the header's rates; an unknown rate keeps the stored letter.
 QVariant rateLetter(const TInvoiceTotalsInput &h, std::optional<double> rate, const QVariant &stored)
 {
