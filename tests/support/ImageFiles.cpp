@@ -1,31 +1,38 @@
 #include "tests/support/ImageFiles.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+bool leftOut(const fs::path &place, const std::string &name)
+{
+    const auto depth = std::distance(place.begin(), place.end());
+    const bool setting = depth == 1 || (depth == 2 && *place.begin() == "DATAPRG");
+    return setting || name.find(".locks") != std::string::npos || name.find(".sessions") != std::string::npos ||
+           name.ends_with("-shm");
+}
+} // namespace
 
 void CopyImageFiles(const QString &from, const QString &to)
 {
-    const QDir source(from);
-    QDirIterator files(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = files.next();
-        const QString name = files.fileName();
-        const QString place = source.relativeFilePath(file);
-        const bool setting = !place.contains(u'/') || (place.count(u'/') == 1 && place.startsWith(u"DATAPRG/"));
-        if (setting || name.contains(QLatin1String(".locks")) || name.contains(QLatin1String(".sessions")) ||
-            name.endsWith(QLatin1String("-shm")))
-            continue;
-        const QString target = QDir(to).filePath(place);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::remove(target);
-        if (!QFile::copy(file, target))
-            throw std::runtime_error("an image could not be copied: " + file.toStdString());
+    // A copy per case: std::filesystem walks the image once and copies each file in place with the
+    // fewest calls to the system (a folder comes before its files).
+    const fs::path source = from.toStdString();
+    const fs::path target = to.toStdString();
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(source, error), end; !error && it != end; it.increment(error)) {
+        const fs::path place = it->path().lexically_relative(source);
+        if (it->is_directory(error)) {
+            fs::create_directories(target / place, error);
+        } else if (!leftOut(place, it->path().filename().string())) {
+            fs::copy_file(it->path(), target / place, fs::copy_options::overwrite_existing, error);
+        }
+        if (error)
+            throw std::runtime_error("an image could not be copied: " + it->path().string() + ": " + error.message());
     }
-    QDirIterator folders(from, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (folders.hasNext())
-        QDir().mkpath(QDir(to).filePath(source.relativeFilePath(folders.next())));
+    if (error)
+        throw std::runtime_error("an image could not be read: " + source.string() + ": " + error.message());
 }
