@@ -51,8 +51,13 @@ QStringList InstallShippedReports(const QString &reportsDir)
             throw Exception(QStringLiteral("Definici sestavy %1 nelze zapsat: %2").arg(target, out.errorString()));
         }
         QFile source(shippedRoot + u'/' + relative);
-        if (!source.open(QIODevice::ReadOnly) || out.write(source.readAll()) < 0)
-            throw Exception(QStringLiteral("Definici sestavy %1 nelze zapsat: %2").arg(target, out.errorString()));
+        const QByteArray content = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+        if (content.isEmpty() || out.write(content) != content.size() || !out.flush()) {
+            // A file left part-written would count as there at every later install and never be whole.
+            const QString reason = out.errorString();
+            out.remove();
+            throw Exception(QStringLiteral("Definici sestavy %1 nelze zapsat: %2").arg(target, reason));
+        }
         written << relative;
     }
     return written;
