@@ -62,56 +62,36 @@ function(tovrel_layer dir target)
   set(TOVREL_LAYER_TARGETS ${TOVREL_LAYER_TARGETS} ${target} PARENT_SCOPE)
 endfunction()
 
-# The test executables that run on a PostgreSQL server too: the data layer's suite and the posting of
-# documents into a company, killed halfway and reopened, the asset registers with their totals and
-# deletes, also killed halfway, and the asset events posted each with its document and mark, also failing
-# or killed halfway (TOVREL_TEST_ENGINE=postgresql runs them all there).
-set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_assets_data test_assets_posting)
-# Cases of other executables that run on the server as well, by their test filter: what the engine changes.
-# Stations of the cash desk saving into one series at once, every document kind's save with a failed
-# commit, the record checks of the data maintenance over every accounting agenda, stations writing off
-# payment differences of one company, the ledger's saves that fail half way, and report definitions'
-# statements with their bound period and range, and the check, numbering, consumption and trip reports of the stock and office agendas, and the asset
-# lists, cards and checks, and the payroll lists' statements with their joins, groups and work table. Of the stock module: stations numbering and closing
-# documents at once and issuing invoices into one long series, the maintenance and its killed runs, each kind of document saved, posted, generated,
-# regenerated and failing half way, the stock's figures and totals, the year's end and the readers and
-# report functions that the module's own statements feed. Its windows, their commands, field reactions,
-# defaults and record checks and its pure rules run on local files only: on the server each case costs a
-# company, and the engine changes none of them. Of the conversions of older data: what is written whole or
-# not at all, killed or stopped halfway, and one whole conversion of each kind; the reading of old files is
-# the same on both engines. Of payroll: its tables opened with a company, their keys, links, look-ups and changes, also a rename killed halfway,
-# and the record checks' code look-ups by bound value, which leave every data set where it was, and the wages'
-# totals following their items, also in a save killed halfway, the wages of a period written into the books
-# in one unit, also failing halfway, and the period wizards' sums over the wages and their writes. Of the e-shop: its files received into a company,
-# whole or not at all, also a catalogue's receive killed halfway. Of the year's closing: a closing run and a
-# change of the kind of books killed halfway. Of the assets' plans: their rows rewritten in one unit, also failing or killed halfway;
-# of their windows: an instalment's copies and the maintenance's recounts, each with its totals in one unit.
-# Of the vehicle log: a trip saved or deleted with its vehicles' figures in one unit, also failing before its
-# commit, and the repeated trips stored through the same save. Of the program: the statements a company's
-# opening sends to the station's program data.
-set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:AccountingDataChecks.*:RozdilyPlatebStations.*:PZZAgend.AFailureHalfWayLeavesNothing:IntDoklZAgend.AFailureHalfWayLeavesNothing:PZOpakovani.ACopyThatFailsHalfWayLeavesNothing:RozdilyPlateb.AFailureHalfWayLeavesTheRecordOpenAndNothingWritten:PrevPrikZPZRun.AFailureHalfWayLeavesNothing:UzavOp.ASaveFailingHalfWayLeavesNothing"
+# What runs on a PostgreSQL server as well: what the engine changes. The data layer's suite whole (its
+# statements, units of work, locks, snapshots and a program killed inside a unit); of the other suites, by
+# their test filter: stations working at once (numbering, totals, record locks), each unit of work failing
+# half way (a `RefusedWrite` or a failure of the module's own), a number taken meanwhile, one save of each
+# kind of document with what it posts and moves, the ledger's running totals, the report framework's
+# statements and one report of each provider's family, the catalogue reads of a company's opening, and
+# one program killed while posting. A module's own killed, stopped and single-station runs, its windows,
+# rules, checks and conversions run on local files only: their units are the same code on both engines, and
+# on the server each case costs a company (TOVREL_TEST_ENGINE=postgresql runs any suite there whole).
+set(TOVREL_SERVER_TESTS test_platform_db)
+set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:RozdilyPlatebStations.*:DocumentKinds.*:PZZAgend.AFailureHalfWayLeavesNothing:IntDoklZAgend.AFailureHalfWayLeavesNothing:PZOpakovani.ACopyThatFailsHalfWayLeavesNothing:RozdilyPlateb.AFailureHalfWayLeavesTheRecordOpenAndNothingWritten:PrevPrikZPZRun.AFailureHalfWayLeavesNothing:UzavOp.ASaveFailingHalfWayLeavesNothing:AccountingDataChecks.EveryAgendasFindingsNameTheirDocument"
+  "test_ledger_posting=PostingCrash.*:HandPosting.AFailedLineLeavesJournalTotalsAndDocumentAsTheyWere:HandPosting.AFailureAtTheDocumentsFlagUndoesTheWholeSaveOrDelete:JournalRulesFixture.AFailedChangeLeavesLineTotalsAndDocumentAsTheyWere:Kinds/ItemPostingFailure.*:Kinds/PostingFailure.*:PostingFixture.AFailureKeepsTheOldLinesAndTotals:PostingFixture.BatchRefusalInsideTheCallersUnitLeavesNoneOfTheDocumentsLines:PostingFixture.InsideTheCallersUnit*:PostingFixture.PostingMovesTheRunningTotals:Rows/PreuctovaniRefusals.NothingChanges/FailureHalfWayRollsBack:TrackedPeriod.AnErrorLeavesTheOldPeriodAndTheOldTotals:AccountingUpkeep.AnotherStationKeepsTheRunFromStartingAndIsNamed:AccountingUpkeep.AFailingStepNamesItsDocument:Seeds/RunningTotals.EqualARebuildFromTheJournalAfterEveryChange/DoubleEntry"
   "test_reports_framework=ReportSqlEngines.*:ReportPreparation.*:ReportLookups.*:Cases/ReportScalar.*:Cases/ReportInt64.*:Cases/NumberingGaps.*:Cases/ReportWorkTablesEnd.*"
-  "test_payroll=PayrollData.*"
+  "test_reports_providers=StockChecks.TheCheckLeavesTheTablesAsItFoundThem:Cases/StockCheckRows.*/IssuedInvoiceWithAWrongVatRate:Cases/StockGapRows.*/IssuedInvoices:AssetReports.ListsSelectAndOrderTheirRows:Cases/PayrollListRows.*/InsurerSummary:Cases/PayrollListRows.*/GrossAndNetPayPerEmployee:PayrollLists.AConditionTheDataDoNotTakePrintsNothing"
   "test_app=CatalogueReads.*"
-  "test_assets_plans=PlanGeneration.*:PlanGenerationKill.*"
-  "test_assets_forms=AssetWindows.ARepeatedInstalmentMakesNumberedCopiesWithTheirTotals:AssetWindows.TheMaintenanceRebuildsTheTotalsAndAStopLeavesThemWhole"
-  "test_exchange_eshop=EShopReceive.*:EShopCatalogueKill.*"
-  "test_closing=DataClosing.AKilledClosingRunAgainEndsAsOneNeverStopped:DataClosing.AChangeOfTheKindKilledInTheMiddleLeavesTheCompanyAsItWas"
-  "test_reports_providers=StockChecks.*:Cases/StockCheckRows.*:Cases/StockGapRows.*:AssetReports.ListsSelectAndOrderTheirRows:AssetReports.TheCardsYearlyValuesSumEachYear:AssetReports.TheCheckListsEachMessageAndLeavesTheTablesAsTheyWere:Cases/PayrollListRows.*:PayrollLists.AConditionTheDataDoNotTakePrintsNothing"
-  "test_payroll_checks=ZamestChecks.*:MzdyChecks.ACheckLeavesEveryDataSetWhereItWas"
-  "test_payroll_wages=MzdaSums.*:MzdyRules.*:MzdaFill.*:WageArchive.*:PayrollUpkeep.*"
-  "test_payroll_employees=ZamestRules.*"
-  "test_payroll_periods=PeriodWizards.*"
-  "test_payroll_transfer=PZTransfer.FinishingWritesMarkedPayablesAndASecondRunIsRefused:PZTransfer.ADocumentRefusedHalfWayLeavesNothing:IDTransfer.FinishingPostsTheDocumentsAndASecondRunIsRefused"
-  "test_stock=StockKinds.*:TakenNumberStations.*:SklOperStations.*:InvoiceStations.*:InvoiceClosing.ClosingIssuesTheGoodsOnce:InvoiceClosing.AnInvoiceClosedElsewhereIsNotClosedAgain:InvoiceClosing.AFailureHalfWayLeavesEverythingAsItWas:InvoiceClosing.AnExistingStockDocumentTakesTheInvoicesPrices:InvoiceClosing.TwoStationsClosingTheSameInvoiceMoveTheGoodsOnce:InvoiceClosingPrice.*:StockUpkeep.RebuildsWhatTheDocumentsWrote:StockUpkeep.AKilledRunLeavesTheStockWhole:StockUpkeep.AStoppedRebuildLeavesTheStockAsBefore:Sides/InvoicePosting.*:Seeds/InvoicePostingInvariant.*:Rows/InvoiceSaveFailure.*:InvoicePaymentState.*:Sides/InvoiceHeaderSave.*:Answers/UsedInvoiceNumber.*:InvoiceGeneration.*:InvoiceGenerationNumbers.*:InvoiceBatch.*:Rows/InvoiceBatchKeeps.*:Rows/InvoiceBatchTotals.*:Rows/InvoiceRebuild.*:SklOperDocuments.AFailedSaveOrDeleteLeavesTheBooksAsTheyWere:SklOperDocuments.EachKindFromItemsToCards:SklOperRegeneration.TheIssueFollowsItsChangedInvoice:SklOperRegeneration.WhatCannotBeRewrittenStaysAsItWas:SklOperInStock.*:SklOperIntoInvoice.*:StockPostingA.EachSumOfAMonthIsOneDocumentNamingItsMovements:StockPostingA.ASecondRunPostsNothing:StockPostingA.ARefusedDocumentLeavesItsMovementsUnposted:Reservations.CardFiguresAreTheSumsOfTheRows:Reservations.ACardThatCannotBeUpdatedRefusesTheStockLinesSave:ReservationDeliveryState.*:Orders.ItemsGiveTotalsAndHoldReservations:Orders.DeleteIsAllOrNothing:Orders.ReservationInvariantAcrossOrders:Orders.OrderIntoAnInvoice:Orders.OrderIntoAStockOperation:Orders.ANumberTakenAtTheWriteOffersTheNextOne:Orders.AnOrderFillFailedHalfWayLeavesNothing:Answers/NewInvoiceFromOrder.*:Invoices/OrderFillInWindow.*:InvoiceItemOrder.*:InvoiceAdvances.AnAdvanceIsDeductedOnce:InvoiceAdvances.APaymentThatDeductsNothingIsNotPaired:InvoiceVatCorrection.*:StockYearEnd.*:Inventory.*:StockState.*:SerialNumbers.*:PriceListCopy.AddsTheMissingCardsWithoutTheirStock:StockReaders.MissingRecordsGiveEmptyValues:StockReaders.APartnersDataForADocumentHeader:Rows/StockReportFunctions.*:IntrastatStatement.RecordsAgreeingInTheGroupingMakeOneRow:WhereUsedInStock.ACheckThatFailsRefusesTheDelete:WhereUsedInStock.EachAgendaThatHoldsTheCodeIsNamedOnceInItsOrder"
-  "test_import_dos=LedgerListsImport.AVatGroupThatFailsKeepsTheOldOne:LedgerListsImport.CompanyParametersAreWrittenWholeOrNotAtAll:LedgerListsImport.AKilledFileLeavesTheListAsBefore:OldJournalImport.ACompanyOfTheDosGenerationIsConvertedWhole:OldJournalImport.AKilledJournalFileLeavesTheAgendasAsBefore:OldPohZavPaid.WholeUnitsLeftKeepADocumentOpen:PayrollListsImport.ParametersWholeOrNotAtAll:VuvoDosImport.ADriverKeepsAFileWholeOrNotAtAll:VuvoDosImport.AMemoOutsideItsFileFailsTheRecordNotTheRun"
-  "test_import_tovrel2005=Tovrel2005Import.TwoCompaniesConvertedFieldByFieldFromAReadOnlyInstallation:Tovrel2005Import.ADamagedTableStopsOnlyItsCompanyAndRemovesIt:Tovrel2005Import.AStopAfterTheFirstCompanyKeepsItAndConvertsNothingMore:Tovrel2005Import.AStopWhileTheCompanyIsMadeLeavesNeitherCompanyNorFolder"
-  "test_office_vehicles=VehicleLog.ATripIsStoredWithItsVehiclesFiguresOrNotAtAll:VehicleLog.ARepeatedTripIsStoredByTheTripsSaveWithoutAWindow"
-  "test_import_stock=StockImport.TheVexoRunInItsOrder:StockImportVerze8.AnErrorEndsOnlyItsTable:StockImportVerze8.AStopEndsTheImport")
-# The shares the server cases of an executable run in, where one process of them would take long (the
-# payroll lists of the report providers make a company each: 14 minutes in one process under load; the
-# wages' cases with their killed refills outlast 600 s in one).
-set(TOVREL_SERVER_SHARDS test_stock=4 test_reports_providers=3 test_payroll_wages=2)
+  "test_assets_data=AssetStations.*:AssetRules.DeletingAnAssetTakesItsNineDetailRowsWithItOrNothing"
+  "test_assets_posting=AssetPosting.AFailureHalfWayLeavesEachEventWholeOrUnposted:AssetPosting.EachEventOfThePeriodBecomesOnePostedDocumentMarkingItsRow"
+  "test_assets_plans=PlanGeneration.ARowAnotherStationEditsKeepsItsRows:PlanGeneration.AWriteFailingHalfWayLeavesTheRowsAsTheyWere"
+  "test_exchange_eshop=EShopReceive.HostileFilesLeaveTheTablesAsTheyWere"
+  "test_closing=DataClosing.ThePayrollStepArchivesTheYearAllOrNothing:DataClosing.AChangeWhoseKindWasNotStoredIsFinishedWhenRunAgain"
+  "test_payroll=PayrollData.ADuplicateKeyIsRefusedAndTheUniqueKeyPostTakesTheNextFreeVariant:PayrollData.AChangedEmployeeCodeReachesEveryTableOrNone:PayrollData.OpeningRepairsTheKeyGeneratorsOfTheKeyedTables"
+  "test_payroll_wages=MzdyRules.TheFirstItemOfANewWageStoresTheWageWithIt:MzdyRules.AnAccountHeldByAnotherStationIsAskedAboutBeforeTheUpdate:MzdyRules.ACompensationWhoseAccountFailsIsSavedAloneOnlyWhenTheUserSaysSo:MzdaFill.ARefillThatFailsHalfWayChangesNothing"
+  "test_payroll_periods=PeriodWizards.WritingTheAveragesIsAllOrNothing"
+  "test_payroll_transfer=PZTransfer.ADocumentRefusedHalfWayLeavesNothing"
+  "test_stock=StockKinds.*:TakenNumberStations.*:SklOperStations.*:InvoiceStations.*:InvoiceClosing.AFailureHalfWayLeavesEverythingAsItWas:InvoiceClosing.TwoStationsClosingTheSameInvoiceMoveTheGoodsOnce:Rows/InvoiceSaveFailure.*:Sides/InvoiceHeaderSave.ARefusedSaveLeavesTheItemsUnderTheirNumber/*:Sides/InvoicePosting.EverySaveWritesTheJournalAndTheReceivable/*:Answers/UsedInvoiceNumber.*:Answers/NewInvoiceFromOrder.*/FailedAtTheSecondItemStoresNothing:InvoiceBatch.AFailingInvoiceStaysAsItWasAndIsNamed:Rows/InvoiceBatchTotals.*:SklOperDocuments.AFailedSaveOrDeleteLeavesTheBooksAsTheyWere:SklOperInStock.ATransferIsBothSidesOrNeither:SklOperInStock.ADifferenceThatCannotGoStopsTheInventorysSave:Orders.AnOrderFillFailedHalfWayLeavesNothing:Orders.ANumberTakenAtTheWriteOffersTheNextOne:Orders.DeleteIsAllOrNothing:InvoiceItemOrder.AFailureHalfWayLeavesEverythingAsItWas:Reservations.ACardThatCannotBeUpdatedRefusesTheStockLinesSave:StockPostingA.ARefusedDocumentLeavesItsMovementsUnposted:StockYearEnd.AFailedStepEndsTheClosing"
+  "test_import_dos=LedgerListsImport.AVatGroupThatFailsKeepsTheOldOne:LedgerListsImport.CompanyParametersAreWrittenWholeOrNotAtAll:OldPohZavPaid.WholeUnitsLeftKeepADocumentOpen:PayrollListsImport.ParametersWholeOrNotAtAll:VuvoDosImport.ADriverKeepsAFileWholeOrNotAtAll:VuvoDosImport.AMemoOutsideItsFileFailsTheRecordNotTheRun"
+  "test_import_tovrel2005=Tovrel2005Import.ADamagedTableStopsOnlyItsCompanyAndRemovesIt"
+  "test_office_vehicles=VehicleLog.ATripIsStoredWithItsVehiclesFiguresOrNotAtAll"
+  "test_import_stock=StockImportVerze8.AnErrorEndsOnlyItsTable")
+set(TOVREL_SERVER_SHARDS test_stock=2)
 
 # Executables whose cases each make a company, by the number of shares they run in: on a database
 # server a company costs seconds, and one process of them all would outlast the time limit.
