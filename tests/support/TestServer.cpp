@@ -2,6 +2,7 @@
 
 #include "platform/db/ServerConnection.h"
 #include "platform/db/ServerConnectionPool.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "tests/support/TestRun.h"
 
@@ -13,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include <pwd.h>
@@ -99,22 +102,6 @@ void runAsServer(const QString &program, const QStringList &arguments)
         throw std::runtime_error(QStringLiteral("%1 failed: %2 %3")
                                      .arg(program, QString::fromLocal8Bit(process.readAllStandardError()),
                                           QString::fromLocal8Bit(process.readAllStandardOutput()))
-                                     .toStdString());
-}
-
-void runClient(const QString &program, const QStringList &arguments)
-{
-    const ServerPlace &place = serverPlace();
-    if (place.bin.isEmpty())
-        throw std::runtime_error("this test run has no server of its own");
-    QProcess process;
-    process.start(QDir(place.bin).filePath(program),
-                  QStringList{QStringLiteral("-h"), place.socketFolder, QStringLiteral("-p"), QString::number(place.port),
-                              QStringLiteral("-U"), QStringLiteral("tovrel")} +
-                      arguments);
-    if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw std::runtime_error(QStringLiteral("%1 failed: %2")
-                                     .arg(program, QString::fromLocal8Bit(process.readAllStandardError()))
                                      .toStdString());
 }
 
@@ -317,14 +304,33 @@ void TestServer::WatchRun(const QString &runFolder, qint64 run, const QString &a
     watch(run, runServerFolder(runFolder), runFolder, also);
 }
 
+namespace {
+// Databases are made and dropped through one connection this process keeps to the server's first
+// database, which is never copied nor dropped: a client program for each took two new processes on the
+// machine and a new server process at every case.
+void runMaintenance(const QString &sql)
+{
+    static std::mutex lock;
+    static std::unique_ptr<ServerConnection> connection;
+    const std::lock_guard guard(lock);
+    const ServerPlace &place = serverPlace();
+    if (place.bin.isEmpty())
+        throw std::runtime_error("this test run has no server of its own");
+    if (!connection || !connection->connected())
+        connection = std::make_unique<ServerConnection>(
+            connectionString(place.socketFolder, place.port, QStringLiteral("tovrel")));
+    connection->exec(sql);
+}
+} // namespace
+
 void TestServer::CreateDatabase(const QString &name, const QString &templateName)
 {
     // Copied file by file: a company's database is thousands of small tables, which the default copy
     // writes again page by page through the log, at several times the server's work per test. The server
     // copies only a database nobody is connected to: the connections this program keeps idle are closed.
     ServerConnectionPool::CloseIdle();
-    runClient(QStringLiteral("createdb"),
-              {QStringLiteral("--strategy=file_copy"), QStringLiteral("-T"), templateName, name});
+    runMaintenance(QStringLiteral("CREATE DATABASE %1 STRATEGY file_copy TEMPLATE %2")
+                       .arg(QuoteIdentifier(name), QuoteIdentifier(templateName)));
 }
 
 void TestServer::DropDatabase(const QString &name)
@@ -332,7 +338,7 @@ void TestServer::DropDatabase(const QString &name)
     // A forced drop that still finds a connection ends it and then waits a tenth of a second for it to go:
     // the idle connections this program keeps are closed first, as before a copy.
     ServerConnectionPool::CloseIdle();
-    runClient(QStringLiteral("dropdb"), {QStringLiteral("--force"), QStringLiteral("--if-exists"), name});
+    runMaintenance(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QuoteIdentifier(name)));
 }
 
 QString TestServer::ConnectionTo(const QString &database)
